@@ -1,0 +1,23 @@
+#pragma once
+
+// The only door from the engine to the operating system and its media libraries.
+// Two back ends: Sdl opens real devices, Headless renders into memory and has no devices,
+// so tests can run anywhere and read back what was drawn.
+
+namespace platform {
+
+enum class BackendKind { Sdl, Headless };
+
+// Starts the chosen back end. Fails (false, with a message on stderr) when the back end
+// cannot start; a second Init without Shutdown fails too.
+bool Init(BackendKind kind);
+void Shutdown();
+
+bool IsInitialised();
+BackendKind CurrentBackend();
+
+// The back end a plain run should use: Headless when VORREL_HEADLESS is set to a non-empty
+// value other than "0", or when no display is available; Sdl otherwise.
+BackendKind DefaultBackend();
+
+} // namespace platform

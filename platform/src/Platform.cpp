@@ -1,0 +1,52 @@
+#include "platform/Platform.h"
+
+#include "Backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+std::unique_ptr<detail::Backend> g_backend;
+}
+
+detail::Backend* detail::ActiveBackend() { return g_backend.get(); }
+
+bool Init(BackendKind kind) {
+    if (g_backend) {
+        std::fprintf(stderr, "platform: already initialised\n");
+        return false;
+    }
+    auto backend = kind == BackendKind::Sdl ? detail::MakeSdlBackend() : detail::MakeHeadlessBackend();
+    if (!backend->Start())
+        return false;
+    g_backend = std::move(backend);
+    return true;
+}
+
+void Shutdown() {
+    if (!g_backend)
+        return;
+    g_backend->Stop();
+    g_backend.reset();
+}
+
+bool IsInitialised() { return g_backend != nullptr; }
+
+BackendKind CurrentBackend() { return g_backend ? g_backend->Kind() : BackendKind::Headless; }
+
+BackendKind DefaultBackend() {
+    const char* forced = std::getenv("VORREL_HEADLESS");
+    if (forced && *forced && std::strcmp(forced, "0") != 0)
+        return BackendKind::Headless;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+        return BackendKind::Sdl;
+    return BackendKind::Headless;
+}
+
+} // namespace platform

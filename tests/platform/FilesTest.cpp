@@ -1,0 +1,98 @@
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using platform::files::FindLooseFile;
+using testsupport::TempDir;
+
+namespace {
+
+struct LookupCase {
+    const char* contentPath;
+    bool found;
+};
+
+class LooseFileLookup : public ::testing::TestWithParam<LookupCase> {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir;
+        s_dir->WriteFile("Data/Tex/Cursor/Zoom.ICO", "icon");
+        s_dir->WriteFile("Data/SFX/music/mainmenu.ogg", "ogg");
+        s_dir->WriteFile("outside.txt", "x");
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static TempDir* s_dir;
+};
+TempDir* LooseFileLookup::s_dir = nullptr;
+
+TEST_P(LooseFileLookup, MatchesComponentsIgnoringCaseAndStaysInsideTheFolder) {
+    const auto found = FindLooseFile(s_dir->Path(), GetParam().contentPath);
+    EXPECT_EQ(found.has_value(), GetParam().found) << GetParam().contentPath;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LooseFileLookup,
+                         ::testing::Values(LookupCase{"data/tex/cursor/zoom.ico", true},
+                                           LookupCase{"data\\tex\\cursor\\zoom.ico", true},
+                                           LookupCase{"DATA\\TEX\\CURSOR\\ZOOM.ICO", true},
+                                           LookupCase{"data//sfx/./music/MainMenu.ogg", true},
+                                           LookupCase{"data/tex/cursor", false},  // a folder, not a file
+                                           LookupCase{"data/tex/cursor/take.ico", false},
+                                           LookupCase{"data/../outside.txt", false},
+                                           LookupCase{"..\\outside.txt", false},
+                                           LookupCase{"/etc/passwd", false},
+                                           LookupCase{"\\etc\\passwd", false},
+                                           LookupCase{"C:\\windows\\win.ini", false},
+                                           LookupCase{"", false}));
+
+TEST(LooseFolderLookup, FindsFoldersCaseInsensitively) {
+    TempDir dir;
+    dir.WriteFile("Data/Video_Eng/intro.avi", "x");
+    EXPECT_TRUE(platform::files::FindLooseFolder(dir.Path(), "data\\video_eng").has_value());
+    EXPECT_FALSE(platform::files::FindLooseFolder(dir.Path(), "data\\video_eng\\intro.avi").has_value());
+}
+
+TEST(PerUserFolder, FollowsXdgDataHomeOrFallsBackToHome) {
+    {
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", "/tmp/xdg-here");
+        EXPECT_EQ(platform::files::PerUserFolder("My Title"), fs::path("/tmp/xdg-here/Vorrel/My Title"));
+    }
+    {
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", "");
+        testsupport::ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(platform::files::PerUserFolder("T"), fs::path("/home/player/.local/share/Vorrel/T"));
+    }
+}
+
+TEST(CreateFolderPath, CreatesEveryMissingLevel) {
+    TempDir dir;
+    const fs::path deep = dir.Path() / "a" / "b" / "c";
+    EXPECT_TRUE(platform::files::CreateFolderPath(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(platform::files::CreateFolderPath(deep));
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileWholeAndKeepsTheOldOneOnFailure) {
+    TempDir dir;
+    const fs::path target = dir.Path() / "profiles.xml";
+    ASSERT_TRUE(platform::files::WriteFileAtomically(target, "old", 3));
+    ASSERT_TRUE(platform::files::WriteFileAtomically(target, "newer", 5));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::files::ReadWholeFile(target, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "newer");
+
+    // A folder that does not exist: the write fails and nothing is left behind.
+    EXPECT_FALSE(platform::files::WriteFileAtomically(dir.Path() / "missing" / "x.xml", "x", 1));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+} // namespace

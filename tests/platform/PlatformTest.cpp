@@ -1,0 +1,50 @@
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Platform, HeadlessStartsAndStopsAndRefusesASecondInit) {
+    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+    EXPECT_TRUE(platform::IsInitialised());
+    EXPECT_EQ(platform::CurrentBackend(), platform::BackendKind::Headless);
+    EXPECT_FALSE(platform::Init(platform::BackendKind::Headless));
+    platform::Shutdown();
+    EXPECT_FALSE(platform::IsInitialised());
+    platform::Shutdown();
+}
+
+TEST(Platform, DefaultBackendIsHeadlessWithoutADisplayOrWhenForced) {
+    testsupport::ScopedEnv noDisplay("DISPLAY", "");
+    testsupport::ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    {
+        testsupport::ScopedEnv forced("VORREL_HEADLESS", "0");
+        EXPECT_EQ(platform::DefaultBackend(), platform::BackendKind::Headless);
+    }
+    testsupport::ScopedEnv display("DISPLAY", ":0");
+    {
+        testsupport::ScopedEnv forced("VORREL_HEADLESS", "1");
+        EXPECT_EQ(platform::DefaultBackend(), platform::BackendKind::Headless);
+    }
+    testsupport::ScopedEnv notForced("VORREL_HEADLESS", "0");
+    EXPECT_EQ(platform::DefaultBackend(), platform::BackendKind::Sdl);
+}
+
+TEST(Clock, ManualModeMovesOnlyWhenDriven) {
+    platform::clock::UseManualClock(5000);
+    EXPECT_EQ(platform::clock::NowMicroseconds(), 5000);
+    platform::clock::AdvanceMilliseconds(16.5);
+    EXPECT_EQ(platform::clock::NowMicroseconds(), 21500);
+    platform::clock::SleepMilliseconds(10);
+    EXPECT_DOUBLE_EQ(platform::clock::NowMilliseconds(), 31.5);
+    platform::clock::AdvanceMicroseconds(-100);  // never backwards
+    EXPECT_EQ(platform::clock::NowMicroseconds(), 31500);
+    platform::clock::UseRealClock();
+    const auto a = platform::clock::NowMicroseconds();
+    const auto b = platform::clock::NowMicroseconds();
+    EXPECT_LE(a, b);
+}
+
+} // namespace
