@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <tinyxml.h>
+
+// A TinyXML document read the way every loader reads its files: white space kept as written,
+// a one-line warning naming the file when the text does not parse.
+class XmlDocument {
+public:
+    enum class Result { Ok, Missing, Malformed };
+
+    // Reads the pack entry (names use '\\') and parses it. Missing entries are not reported here:
+    // the caller knows whether that is an error.
+    Result LoadFromPack(std::u16string_view entryName);
+    // UTF-8 text (or text that declares its encoding); name is used only for the warning.
+    bool Parse(std::string_view text, std::string_view name, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+    TiXmlDocument& Document() { return m_document; }
+    // The first top-level element of that name, or null.
+    const TiXmlElement* Root(const char* name) const { return m_document.FirstChildElement(name); }
+
+private:
+    TiXmlDocument m_document;
+};
+
+// Attribute readers; a null element or an absent attribute gives the fallback.
+std::string XmlAttributeNarrow(const TiXmlElement* element, const char* name);
+std::u16string XmlAttributeUtf8(const TiXmlElement* element, const char* name);
+// The attribute's bytes taken as the 8-bit code page.
+std::u16string XmlAttributeAnsi(const TiXmlElement* element, const char* name);
+// Leading decimal number as the C conversions read it ("12px" is 12); the fallback when there is none.
+int XmlAttributeInt(const TiXmlElement* element, const char* name, int fallback);
+float XmlAttributeFloat(const TiXmlElement* element, const char* name, float fallback);
+// The element's text (its first child, when that is text) as UTF-8 -> wide; empty when none.
+std::u16string XmlTextUtf8(const TiXmlElement* element);
