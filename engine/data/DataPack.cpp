@@ -1,0 +1,283 @@
+#include "engine/data/DataPack.h"
+
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr std::int64_t kIndexEntryHeaderBytes = 12;
+
+std::int32_t LoadInt32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                     (std::uint32_t(p[3]) << 24));
+}
+
+bool ReadInt32(std::FILE* file, std::int32_t& value) {
+    std::uint8_t bytes[4];
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+        return false;
+    }
+    value = LoadInt32(bytes);
+    return true;
+}
+
+std::int64_t FileSize(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    return std::ftell(file);
+}
+
+} // namespace
+
+bool UnscrambleBuffer(std::uint32_t key, std::uint8_t* buffer, std::size_t length) {
+    if (buffer == nullptr || length == 0) {
+        return false;
+    }
+    std::uint32_t k = key;
+    for (std::size_t i = 0; i + 4 < length; i += 4) {
+        buffer[i] ^= std::uint8_t(k);
+        buffer[i + 1] ^= std::uint8_t(k >> 8);
+        buffer[i + 2] ^= std::uint8_t(k >> 16);
+        buffer[i + 3] ^= std::uint8_t(k >> 24);
+        k += kPackStep;
+    }
+    return true;
+}
+
+int ReadFileRange(std::FILE* file, std::vector<std::uint8_t>& out, std::int64_t start, std::int64_t length) {
+    if (file == nullptr || start < 0 || length < -1) {
+        return -1;
+    }
+    const std::int64_t fileSize = FileSize(file);
+    if (fileSize < 0 || std::fseek(file, start, SEEK_SET) != 0) {
+        return -1;
+    }
+    const std::int64_t available = std::max<std::int64_t>(0, fileSize - start);
+    if (length == -1) {
+        length = available;
+    }
+    // A damaged size must not turn into a huge allocation: read only what the file holds.
+    const std::int64_t wanted = std::min({length, available, std::int64_t(INT_MAX)});
+    out.resize(static_cast<std::size_t>(wanted));
+    const std::size_t got = wanted > 0 ? std::fread(out.data(), 1, out.size(), file) : 0;
+    out.resize(got);
+    return static_cast<int>(got);
+}
+
+std::size_t EDataPack::FoldedHash::operator()(std::u16string_view s) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char16_t c : s) {
+        h = (h ^ FoldAsciiCase(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool EDataPack::FoldedEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+    return EqualsIgnoreAsciiCase(a, b);
+}
+
+EDataPack::EDataPack() = default;
+
+EDataPack::~EDataPack() {
+    Close();
+}
+
+bool EDataPack::Open(const std::filesystem::path& path) {
+    std::lock_guard lock(m_mutex);
+    if (m_open) {
+        return false;
+    }
+    const std::string fileName = path.string();
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        engine::LogWarning("cannot open resource pack %s", fileName.c_str());
+        return false;
+    }
+    // Every count, length, offset and size is checked against the file before it is used,
+    // and the index is built aside, so a damaged pack leaves the reader closed and empty.
+    const auto fail = [&](const std::string& why) {
+        engine::LogWarning("damaged resource pack %s: %s", fileName.c_str(), why.c_str());
+        std::fclose(file);
+        return false;
+    };
+
+    const std::int64_t fileSize = FileSize(file);
+    if (fileSize < 8) {
+        return fail("too short to hold an index");
+    }
+    std::int32_t indexOffset = 0;
+    if (std::fseek(file, fileSize - 4, SEEK_SET) != 0 || !ReadInt32(file, indexOffset)) {
+        return fail("cannot read the index offset");
+    }
+    // The index runs from the entry count to the trailing index offset.
+    const std::int64_t indexEnd = fileSize - 4;
+    if (indexOffset < 0 || indexOffset > indexEnd - 4) {
+        return fail("index offset " + std::to_string(indexOffset) + " outside the file");
+    }
+    std::int32_t count = 0;
+    if (std::fseek(file, indexOffset, SEEK_SET) != 0 || !ReadInt32(file, count)) {
+        return fail("cannot read the entry count");
+    }
+    std::int64_t pos = std::int64_t(indexOffset) + 4;
+    if (count < 0 || count > (indexEnd - pos) / kIndexEntryHeaderBytes) {
+        return fail("entry count " + std::to_string(count) + " does not fit the file");
+    }
+
+    std::vector<PackEntry> index;
+    index.reserve(static_cast<std::size_t>(count));
+    std::uint8_t nameBytes[kPackMaxNameBytes];
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string where = "entry " + std::to_string(i);
+        std::uint8_t header[kIndexEntryHeaderBytes];
+        if (indexEnd - pos < kIndexEntryHeaderBytes || std::fread(header, 1, sizeof header, file) != sizeof header) {
+            return fail(where + ": index cut short");
+        }
+        pos += kIndexEntryHeaderBytes;
+        PackEntry entry;
+        entry.offset = LoadInt32(header);
+        entry.size = LoadInt32(header + 4);
+        const std::int32_t nameLength = LoadInt32(header + 8);
+        if (nameLength < 0 || nameLength > kPackMaxNameBytes || nameLength % 2 != 0) {
+            return fail(where + ": bad name length " + std::to_string(nameLength));
+        }
+        if (entry.offset < 0 || entry.size < 0 || std::int64_t(entry.offset) + entry.size > fileSize) {
+            return fail(where + ": contents (offset " + std::to_string(entry.offset) + ", size " +
+                        std::to_string(entry.size) + ") outside the file");
+        }
+        if (indexEnd - pos < nameLength ||
+            std::fread(nameBytes, 1, static_cast<std::size_t>(nameLength), file) != std::size_t(nameLength)) {
+            return fail(where + ": index cut short");
+        }
+        pos += nameLength;
+        UnscrambleBuffer(kPackKey, nameBytes, static_cast<std::size_t>(nameLength));
+        entry.name.reserve(static_cast<std::size_t>(nameLength / 2));
+        for (std::int32_t b = 0; b < nameLength; b += 2) {
+            const char16_t unit = char16_t(nameBytes[b] | (nameBytes[b + 1] << 8));
+            // Names are zero-terminated records: a stored zero ends the name.
+            if (unit == 0) {
+                break;
+            }
+            entry.name.push_back(unit);
+        }
+        index.push_back(std::move(entry));
+    }
+
+    m_file = file;
+    m_path = path;
+    m_index = std::move(index);
+    m_lookup.reserve(m_index.size());
+    for (std::uint32_t i = 0; i < m_index.size(); ++i) {
+        m_lookup.try_emplace(m_index[i].name, i);
+    }
+    m_open = true;
+    return true;
+}
+
+void EDataPack::Close() {
+    std::lock_guard lock(m_mutex);
+    CloseLocked();
+}
+
+void EDataPack::CloseLocked() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_lookup.clear();
+    m_index.clear();
+    m_path.clear();
+    m_prefix.clear();
+    m_cursor = -1;
+    m_open = false;
+}
+
+bool EDataPack::IsOpen() const {
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+bool EDataPack::FindEntry(std::u16string_view name, std::int32_t& offset, std::int32_t& size) const {
+    std::lock_guard lock(m_mutex);
+    return FindEntryLocked(name, offset, size);
+}
+
+bool EDataPack::FindEntryLocked(std::u16string_view name, std::int32_t& offset, std::int32_t& size) const {
+    const auto it = m_lookup.find(name);
+    if (it == m_lookup.end()) {
+        return false;
+    }
+    const PackEntry& entry = m_index[it->second];
+    offset = entry.offset;
+    size = entry.size;
+    return true;
+}
+
+bool EDataPack::ReadEntry(std::u16string_view name, std::vector<std::uint8_t>& out) {
+    std::lock_guard lock(m_mutex);
+    std::int32_t offset = 0;
+    std::int32_t size = 0;
+    if (!m_open || !FindEntryLocked(name, offset, size)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (ReadFileRange(m_file, bytes, offset, size) != size) {
+        engine::LogWarning("resource pack %s: entry %s could not be read whole", m_path.string().c_str(),
+                           Utf8FromWide(name).c_str());
+        return false;
+    }
+    UnscrambleBuffer(kPackKey, bytes.data(), bytes.size());
+    out = std::move(bytes);
+    return true;
+}
+
+bool EDataPack::ReadEntryNarrow(std::string& name, std::vector<std::uint8_t>& out) {
+    ConvertSlashesNarrow(name, false);
+    std::u16string wide;
+    if (!Utf8CharsToWide(name.c_str(), wide)) {
+        return false;
+    }
+    return ReadEntry(wide, out);
+}
+
+bool EDataPack::FindFirst(std::u16string_view prefix, std::u16string& outName) {
+    std::lock_guard lock(m_mutex);
+    if (!m_open) {
+        return false;
+    }
+    m_cursor = 0;
+    m_prefix.assign(prefix);
+    // The separator keeps a sibling folder with a longer name (cursor2 for cursor) out.
+    if (m_prefix.empty() || m_prefix.back() != u'\\') {
+        m_prefix.push_back(u'\\');
+    }
+    return FindNextLocked(outName);
+}
+
+bool EDataPack::FindNext(std::u16string& outName) {
+    std::lock_guard lock(m_mutex);
+    return FindNextLocked(outName);
+}
+
+bool EDataPack::FindNextLocked(std::u16string& outName) {
+    if (!m_open || m_cursor < 0) {
+        return false;
+    }
+    for (std::size_t i = static_cast<std::size_t>(m_cursor); i < m_index.size(); ++i) {
+        if (StartsWithIgnoreAsciiCase(m_index[i].name, m_prefix)) {
+            outName = m_index[i].name;
+            m_cursor = static_cast<int>(i + 1);
+            return true;
+        }
+    }
+    m_cursor = -1;
+    return false;
+}
+
+EDataPack& GlobalDataPack() {
+    static EDataPack pack;
+    return pack;
+}
