@@ -1,0 +1,1 @@
+vorrel_benchmark(audio_bench platform PkgConfig::SNDFILE)

@@ -1,0 +1,220 @@
+#include "AudioDecoder.h"
+
+#include "platform/Audio.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio::detail {
+namespace {
+
+constexpr int kChunkFrames = 2048;
+
+// Reads libsndfile's view of a byte buffer it does not own.
+struct MemoryFile {
+    const std::uint8_t* data;
+    sf_count_t size;
+    sf_count_t pos;
+};
+
+sf_count_t MemLength(void* user) {
+    return static_cast<MemoryFile*>(user)->size;
+}
+
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+    auto* mem = static_cast<MemoryFile*>(user);
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR)
+        target = mem->pos + offset;
+    else if (whence == SEEK_END)
+        target = mem->size + offset;
+    if (target < 0 || target > mem->size)
+        return -1;
+    mem->pos = target;
+    return mem->pos;
+}
+
+sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
+    auto* mem = static_cast<MemoryFile*>(user);
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, mem->size - mem->pos));
+    if (n > 0)
+        std::memcpy(ptr, mem->data + mem->pos, static_cast<std::size_t>(n));
+    mem->pos += n;
+    return n;
+}
+
+sf_count_t MemWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t MemTell(void* user) {
+    return static_cast<MemoryFile*>(user)->pos;
+}
+
+// Appends frames of the file's own layout as stereo: mono is doubled, extra channels dropped.
+void AppendStereo(const float* in, int frames, int channels, float* out) {
+    for (int i = 0; i < frames; ++i) {
+        const float* f = in + static_cast<std::size_t>(i) * channels;
+        out[2 * i] = f[0];
+        out[2 * i + 1] = channels > 1 ? f[1] : f[0];
+    }
+}
+
+} // namespace
+
+bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut) {
+    stereoOut.clear();
+    if (!data || size == 0)
+        return false;
+    MemoryFile mem{static_cast<const std::uint8_t*>(data), static_cast<sf_count_t>(size), 0};
+    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
+    if (!file)
+        return false;
+    if (info.channels < 1 || info.samplerate < 1) {
+        sf_close(file);
+        return false;
+    }
+    std::vector<float> raw(static_cast<std::size_t>(kChunkFrames) * info.channels);
+    std::vector<float> stereo;
+    for (;;) {
+        const sf_count_t n = sf_readf_float(file, raw.data(), kChunkFrames);
+        if (n <= 0)
+            break;
+        const std::size_t at = stereo.size();
+        stereo.resize(at + static_cast<std::size_t>(n) * 2);
+        AppendStereo(raw.data(), static_cast<int>(n), info.channels, stereo.data() + at);
+    }
+    sf_close(file);
+    if (stereo.empty())
+        return false;
+    stereoOut =
+        info.samplerate == kOutputRate ? std::move(stereo) : ResampleStereo(stereo, info.samplerate, kOutputRate);
+    return !stereoOut.empty();
+}
+
+std::vector<float> ResampleStereo(const std::vector<float>& in, int fromRate, int toRate) {
+    const std::size_t inFrames = in.size() / 2;
+    if (inFrames == 0 || fromRate <= 0 || toRate <= 0)
+        return {};
+    const auto outFrames =
+        static_cast<std::size_t>(std::ceil(static_cast<double>(inFrames) * toRate / static_cast<double>(fromRate)));
+    std::vector<float> out(outFrames * 2);
+    const double step = static_cast<double>(fromRate) / toRate;
+    for (std::size_t k = 0; k < outFrames; ++k) {
+        const double t = static_cast<double>(k) * step;
+        const auto i = std::min(static_cast<std::size_t>(t), inFrames - 1);
+        const std::size_t j = std::min(i + 1, inFrames - 1);
+        const auto f = static_cast<float>(t - static_cast<double>(i));
+        for (int c = 0; c < 2; ++c)
+            out[2 * k + c] = in[2 * i + c] + (in[2 * j + c] - in[2 * i + c]) * f;
+    }
+    return out;
+}
+
+StreamDecoder::~StreamDecoder() {
+    if (m_file)
+        sf_close(static_cast<SNDFILE*>(m_file));
+}
+
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& file) {
+    SF_INFO info{};
+    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+    if (!handle)
+        return nullptr;
+    if (info.channels < 1 || info.samplerate < 1 || !info.seekable) {
+        sf_close(handle);
+        return nullptr;
+    }
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder());
+    decoder->m_file = handle;
+    decoder->m_rate = info.samplerate;
+    decoder->m_channels = info.channels;
+    decoder->m_step = static_cast<double>(info.samplerate) / kOutputRate;
+    decoder->m_raw.resize(static_cast<std::size_t>(kChunkFrames) * info.channels);
+    decoder->m_buffer.resize(static_cast<std::size_t>(kChunkFrames) * 2);
+    return decoder;
+}
+
+bool StreamDecoder::Refill(bool loop) {
+    auto* file = static_cast<SNDFILE*>(m_file);
+    sf_count_t n = sf_readf_float(file, m_raw.data(), kChunkFrames);
+    if (n <= 0 && loop && sf_seek(file, 0, SEEK_SET) == 0)
+        n = sf_readf_float(file, m_raw.data(), kChunkFrames);
+    m_bufferPos = 0;
+    m_bufferLen = n > 0 ? static_cast<int>(n) : 0;
+    if (m_bufferLen == 0)
+        return false;
+    AppendStereo(m_raw.data(), m_bufferLen, m_channels, m_buffer.data());
+    return true;
+}
+
+bool StreamDecoder::NextFrame(float& left, float& right, bool loop) {
+    if (m_bufferPos == m_bufferLen && !Refill(loop))
+        return false;
+    left = m_buffer[2 * m_bufferPos];
+    right = m_buffer[2 * m_bufferPos + 1];
+    ++m_bufferPos;
+    return true;
+}
+
+int StreamDecoder::Render(float* out, int frames, float volume, bool loop) {
+    int done = 0;
+    if (m_rate == kOutputRate) {
+        while (done < frames) {
+            if (m_bufferPos == m_bufferLen && !Refill(loop))
+                break;
+            const int n = std::min(frames - done, m_bufferLen - m_bufferPos);
+            const float* src = m_buffer.data() + 2 * m_bufferPos;
+            float* dst = out + 2 * done;
+            for (int i = 0; i < 2 * n; ++i)
+                dst[i] += src[i] * volume;
+            m_bufferPos += n;
+            done += n;
+        }
+        return done;
+    }
+    if (!m_primed) {
+        if (!NextFrame(m_a[0], m_a[1], loop))
+            return 0;
+        if (!NextFrame(m_b[0], m_b[1], loop)) {
+            m_b[0] = m_a[0];
+            m_b[1] = m_a[1];
+        }
+        m_primed = true;
+        m_frac = 0.0;
+    }
+    while (done < frames) {
+        // The source ran out: m_b duplicates m_a and nothing more is left to interpolate.
+        if (m_frac < 0.0)
+            break;
+        const auto f = static_cast<float>(m_frac);
+        out[2 * done] += (m_a[0] + (m_b[0] - m_a[0]) * f) * volume;
+        out[2 * done + 1] += (m_a[1] + (m_b[1] - m_a[1]) * f) * volume;
+        ++done;
+        m_frac += m_step;
+        while (m_frac >= 1.0) {
+            m_frac -= 1.0;
+            m_a[0] = m_b[0];
+            m_a[1] = m_b[1];
+            if (!NextFrame(m_b[0], m_b[1], loop)) {
+                m_frac = -1.0;
+                break;
+            }
+        }
+    }
+    return done;
+}
+
+void StreamDecoder::Rewind() {
+    sf_seek(static_cast<SNDFILE*>(m_file), 0, SEEK_SET);
+    m_bufferPos = m_bufferLen = 0;
+    m_primed = false;
+    m_frac = 0.0;
+}
+
+} // namespace platform::audio::detail

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// Decoding with libsndfile into the mixer's format: float, stereo, the output rate.
+namespace platform::audio::detail {
+
+// A whole file held in memory, decoded and resampled; empty (and false) when the bytes are
+// not a file libsndfile can read or hold no frames.
+bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut);
+
+// Linear-interpolating rate conversion of interleaved stereo.
+std::vector<float> ResampleStereo(const std::vector<float>& in, int fromRate, int toRate);
+
+// A file on disk decoded step by step. Render adds into the mix, converting channels and
+// rate as it goes; with loop the file is read again from the start with no gap.
+class StreamDecoder {
+public:
+    ~StreamDecoder();
+    static std::unique_ptr<StreamDecoder> Open(const std::filesystem::path& file);
+
+    // Adds up to frames output frames scaled by volume; returns the number produced, fewer
+    // than asked only when a file without loop ran out.
+    int Render(float* out, int frames, float volume, bool loop);
+    void Rewind();
+
+private:
+    StreamDecoder() = default;
+    // Refills the stereo source buffer; false at the end of the file (without loop).
+    bool Refill(bool loop);
+    bool NextFrame(float& left, float& right, bool loop);
+
+    void* m_file = nullptr; // SNDFILE*
+    int m_rate = 0;
+    int m_channels = 0;
+    std::vector<float> m_raw;    // one read of the file's own channels
+    std::vector<float> m_buffer; // the same frames as stereo
+    int m_bufferPos = 0;
+    int m_bufferLen = 0;
+    // Rate conversion state: the source frames around the output position.
+    bool m_primed = false;
+    double m_frac = 0.0;
+    double m_step = 1.0;
+    float m_a[2] = {0, 0};
+    float m_b[2] = {0, 0};
+};
+
+} // namespace platform::audio::detail

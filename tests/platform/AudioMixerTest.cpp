@@ -1,0 +1,293 @@
+#include "AudioTestUtil.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using audiotest::Level;
+using audiotest::MixLeft;
+using platform::audio::Handle;
+using platform::audio::Mixer;
+using testsupport::MakeWav16;
+
+Handle LoadSample(Mixer& m, const std::vector<std::int16_t>& mono, bool loop, int voices = 3) {
+    const auto wav = MakeWav16(44100, 1, mono);
+    return m.LoadSample(wav.data(), wav.size(), voices, loop);
+}
+
+// A channel of either kind over the same mono 44.1 kHz content.
+enum class Kind { Sample, Stream };
+
+class ChannelKinds : public ::testing::TestWithParam<Kind> {
+protected:
+    Handle Open(const std::vector<std::int16_t>& mono, bool loop) {
+        if (GetParam() == Kind::Sample)
+            return m.SampleChannel(LoadSample(m, mono, loop));
+        return m.OpenStream(dir.WriteFile("s.wav", MakeWav16(44100, 1, mono)), loop);
+    }
+
+    testsupport::TempDir dir;
+    Mixer m;
+};
+
+INSTANTIATE_TEST_SUITE_P(Audio, ChannelKinds, ::testing::Values(Kind::Sample, Kind::Stream),
+                         [](const auto& info) { return info.param == Kind::Sample ? "Sample" : "Stream"; });
+
+TEST(AudioMixer, VolumeIsLinearClampedAndTakesEffectWhilePlaying) {
+    Mixer m;
+    const Handle v = m.SampleChannel(LoadSample(m, audiotest::Constant(4000, 16384), false));
+    float volume = 0.0f;
+    ASSERT_TRUE(m.GetVolume(v, volume));
+    EXPECT_EQ(volume, 1.0f);
+    ASSERT_TRUE(m.Play(v));
+    const struct {
+        float set;
+        float expect;
+    } cases[] = {{1.0f, 1.0f}, {0.25f, 0.25f}, {0.0f, 0.0f},
+                 {2.0f, 1.0f}, {-1.0f, 0.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(m.SetVolume(v, c.set));
+        ASSERT_TRUE(m.GetVolume(v, volume));
+        EXPECT_EQ(volume, c.expect);
+        std::vector<float> stereo(2 * 16);
+        m.Mix(stereo.data(), 16);
+        for (float x : stereo)
+            EXPECT_FLOAT_EQ(x, 0.5f * c.expect);
+    }
+}
+
+TEST(AudioMixer, LoopingSampleWrapsWithoutAGapAndStopsAtTheEndOnceLoopIsCleared) {
+    Mixer m;
+    const Handle v = m.SampleChannel(LoadSample(m, audiotest::Ramp(100), true));
+    ASSERT_TRUE(m.Play(v));
+    // Odd block sizes put the wrap in the middle of a block.
+    std::vector<float> out;
+    for (int block : {37, 37, 100, 76}) {
+        const auto part = MixLeft(m, block);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(out.size(), 250u);
+    for (int k = 0; k < 250; ++k)
+        ASSERT_EQ(out[k], Level(k % 100 + 1)) << k;
+
+    ASSERT_TRUE(m.SetLoop(v, false));
+    const auto tail = MixLeft(m, 60);
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(tail[k], Level(51 + k));
+    for (int k = 50; k < 60; ++k)
+        EXPECT_EQ(tail[k], 0.0f);
+    EXPECT_FALSE(m.IsActive(v));
+}
+
+TEST_P(ChannelKinds, IsActiveEndsWithTheSoundAndPlayStartsOverAfterTheEnd) {
+    const Handle c = Open(audiotest::Ramp(100), false);
+    EXPECT_FALSE(m.IsActive(c));
+    ASSERT_TRUE(m.Play(c));
+    EXPECT_TRUE(m.IsActive(c));
+    const auto out = MixLeft(m, 150);
+    EXPECT_EQ(out[99], Level(100));
+    EXPECT_EQ(out[100], 0.0f);
+    EXPECT_FALSE(m.IsActive(c));
+    EXPECT_FALSE(m.IsPaused(c));
+    ASSERT_TRUE(m.Play(c));
+    EXPECT_EQ(MixLeft(m, 1)[0], Level(1));
+}
+
+TEST_P(ChannelKinds, PauseThenPlayResumesAtTheSamePosition) {
+    const Handle c = Open(audiotest::Ramp(1000), false);
+    EXPECT_FALSE(m.Pause(c)); // not playing
+    ASSERT_TRUE(m.Play(c));
+    MixLeft(m, 30);
+    ASSERT_TRUE(m.Pause(c));
+    EXPECT_FALSE(m.IsActive(c));
+    EXPECT_TRUE(m.IsPaused(c));
+    for (float x : MixLeft(m, 10))
+        EXPECT_EQ(x, 0.0f);
+    ASSERT_TRUE(m.Play(c));
+    EXPECT_TRUE(m.IsActive(c));
+    EXPECT_EQ(MixLeft(m, 1)[0], Level(31));
+}
+
+TEST_P(ChannelKinds, StopKeepsThePositionAndRewindGoesBackToTheStart) {
+    const Handle c = Open(audiotest::Ramp(1000), false);
+    ASSERT_TRUE(m.Play(c));
+    MixLeft(m, 30);
+    ASSERT_TRUE(m.Stop(c));
+    EXPECT_FALSE(m.IsActive(c));
+    for (float x : MixLeft(m, 5))
+        EXPECT_EQ(x, 0.0f);
+    ASSERT_TRUE(m.Play(c));
+    EXPECT_EQ(MixLeft(m, 10)[0], Level(31));
+    ASSERT_TRUE(m.Rewind(c)); // while playing
+    EXPECT_EQ(MixLeft(m, 10)[0], Level(1));
+    ASSERT_TRUE(m.Stop(c));
+    ASSERT_TRUE(m.Rewind(c));
+    EXPECT_FALSE(m.IsActive(c));
+    ASSERT_TRUE(m.Play(c));
+    EXPECT_EQ(MixLeft(m, 10)[0], Level(1));
+    ASSERT_TRUE(m.Play(c, true));
+    EXPECT_EQ(MixLeft(m, 1)[0], Level(1));
+}
+
+TEST(AudioMixer, FourthPlayOfASampleTakesOverTheVoiceThatPlayedLongest) {
+    Mixer m;
+    const Handle s = LoadSample(m, audiotest::Ramp(1000), false);
+    const Handle a = m.SampleChannel(s);
+    m.Play(a);
+    MixLeft(m, 30);
+    const Handle b = m.SampleChannel(s);
+    m.Play(b);
+    MixLeft(m, 20);
+    const Handle c = m.SampleChannel(s);
+    m.Play(c);
+    MixLeft(m, 10); // a at 60, b at 30, c at 10
+
+    const Handle d = m.SampleChannel(s);
+    ASSERT_NE(d, 0u);
+    EXPECT_FALSE(m.IsActive(a));
+    EXPECT_FALSE(m.Play(a));
+    EXPECT_FALSE(m.SetVolume(a, 0.5f));
+    EXPECT_TRUE(m.IsActive(b));
+    EXPECT_TRUE(m.IsActive(c));
+    ASSERT_TRUE(m.Play(d));
+    EXPECT_FLOAT_EQ(MixLeft(m, 1)[0], Level(31) + Level(11) + Level(1));
+
+    // An idle voice is reused before a busy one is taken over.
+    ASSERT_TRUE(m.Stop(c));
+    const Handle e = m.SampleChannel(s);
+    EXPECT_FALSE(m.Play(c));
+    EXPECT_TRUE(m.IsActive(b));
+    EXPECT_TRUE(m.IsActive(d));
+    EXPECT_FALSE(m.IsActive(e));
+
+    ASSERT_TRUE(m.FreeSample(s));
+    EXPECT_FALSE(m.IsActive(b));
+    EXPECT_FALSE(m.SampleChannel(s));
+    EXPECT_FALSE(m.FreeSample(s));
+}
+
+TEST(AudioMixer, StreamsLoopWithoutAGapAtAnyRate) {
+    const struct {
+        int rate;
+        int channels;
+    } cases[] = {{44100, 1}, {44100, 2}, {22050, 1}, {32000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        testsupport::TempDir dir;
+        const auto file =
+            dir.WriteFile("dc.wav", MakeWav16(c.rate, c.channels, audiotest::Constant(1000 * c.channels, 8192)));
+        Mixer m;
+        const Handle looping = m.OpenStream(file, true);
+        ASSERT_TRUE(m.Play(looping));
+        for (int block = 0; block < 10; ++block)
+            for (float x : MixLeft(m, 512))
+                ASSERT_FLOAT_EQ(x, Level(8192));
+        EXPECT_TRUE(m.IsActive(looping));
+        ASSERT_TRUE(m.FreeStream(looping));
+
+        // Without loop the stream lasts its length converted to the output rate.
+        const Handle once = m.OpenStream(file, false);
+        ASSERT_TRUE(m.Play(once));
+        const auto out = MixLeft(m, 4000);
+        int sounding = 0;
+        while (sounding < 4000 && out[sounding] != 0.0f)
+            ++sounding;
+        EXPECT_NEAR(sounding, 1000.0 * 44100 / c.rate, 2.0);
+        EXPECT_FALSE(m.IsActive(once));
+    }
+}
+
+TEST(AudioMixer, TwoStreamsCrossfade) {
+    testsupport::TempDir dir;
+    Mixer m;
+    const Handle a = m.OpenStream(dir.WriteFile("a.wav", MakeWav16(44100, 1, audiotest::Constant(3000, 16384))), true);
+    const Handle b = m.OpenStream(dir.WriteFile("b.wav", MakeWav16(44100, 1, audiotest::Constant(5000, 8192))), true);
+    ASSERT_TRUE(m.SetVolume(b, 0.0f));
+    ASSERT_TRUE(m.Play(a));
+    ASSERT_TRUE(m.Play(b));
+    for (int step = 0; step <= 10; ++step) {
+        const float t = static_cast<float>(step) / 10.0f;
+        m.SetVolume(a, 1.0f - t);
+        m.SetVolume(b, t);
+        for (float x : MixLeft(m, 700))
+            ASSERT_NEAR(x, 0.5f * (1.0f - t) + 0.25f * t, 1e-6f) << step;
+    }
+    EXPECT_TRUE(m.IsActive(a));
+    EXPECT_TRUE(m.IsActive(b));
+}
+
+int CountSignChanges(const std::vector<float>& v, std::size_t begin, std::size_t end) {
+    int n = 0;
+    for (std::size_t i = begin + 1; i < end; ++i)
+        n += (v[i - 1] < 0.0f) != (v[i] < 0.0f);
+    return n;
+}
+
+TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
+    testsupport::TempDir dir;
+    const auto file = dir.Path() / "tone.ogg";
+    // One second of 441 Hz at half scale, recorded at half the output rate.
+    ASSERT_TRUE(audiotest::WriteOggSine(file, 22050, 1, 22050, 441.0, 0.5));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::files::ReadWholeFile(file, bytes));
+
+    Mixer m;
+    const Handle voice = m.SampleChannel(m.LoadSample(bytes.data(), bytes.size(), 1, false));
+    ASSERT_NE(voice, 0u);
+    const Handle stream = m.OpenStream(file, false);
+    ASSERT_NE(stream, 0u);
+    for (Handle c : {voice, stream}) {
+        SCOPED_TRACE(c);
+        ASSERT_TRUE(m.Play(c));
+        const auto out = MixLeft(m, 46000);
+        EXPECT_NEAR(audiotest::Rms(out, 2000, 42000), 0.5 / std::sqrt(2.0), 0.02);
+        EXPECT_NEAR(CountSignChanges(out, 0, 44100), 2 * 441, 4);
+        EXPECT_EQ(audiotest::Rms(out, 44300, 46000), 0.0);
+        EXPECT_FALSE(m.IsActive(c));
+    }
+}
+
+TEST(AudioMixer, RefusesWhatItCannotDecodeAndIgnoresBadHandles) {
+    testsupport::TempDir dir;
+    Mixer m;
+    const auto wav = MakeWav16(44100, 1, audiotest::Ramp(10));
+    const std::string garbage = "definitely not a sound file";
+    EXPECT_EQ(m.LoadSample(garbage.data(), garbage.size(), 3, false), 0u);
+    EXPECT_EQ(m.LoadSample(wav.data(), 20, 3, false), 0u); // cut inside the header
+    EXPECT_EQ(m.LoadSample(nullptr, 0, 3, false), 0u);
+    EXPECT_EQ(m.LoadSample(wav.data(), wav.size(), 0, false), 0u);
+    EXPECT_EQ(m.OpenStream(dir.Path() / "missing.ogg", false), 0u);
+    EXPECT_EQ(m.OpenStream(dir.WriteFile("text.ogg", garbage), false), 0u);
+
+    const Handle sample = m.LoadSample(wav.data(), wav.size(), 3, false);
+    ASSERT_NE(sample, 0u);
+    float volume = 0.0f;
+    for (Handle bad : {Handle{0}, Handle{12345}, sample}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(m.Play(bad));
+        EXPECT_FALSE(m.Stop(bad));
+        EXPECT_FALSE(m.Pause(bad));
+        EXPECT_FALSE(m.Rewind(bad));
+        EXPECT_FALSE(m.IsActive(bad));
+        EXPECT_FALSE(m.SetVolume(bad, 0.5f));
+        EXPECT_FALSE(m.GetVolume(bad, volume));
+        EXPECT_FALSE(m.SetLoop(bad, true));
+        EXPECT_FALSE(m.FreeStream(bad));
+    }
+    const Handle voice = m.SampleChannel(sample);
+    EXPECT_FALSE(m.FreeSample(voice));
+    EXPECT_EQ(m.SampleChannel(voice), 0u);
+    m.Clear();
+    EXPECT_FALSE(m.Play(voice));
+    EXPECT_FALSE(m.FreeSample(sample));
+}
+
+} // namespace
