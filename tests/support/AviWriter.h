@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace testsupport {
+
+// A clip of uncompressed 24-bit frames in an AVI file, the layout old video tools wrote:
+// bottom-up rows padded to four bytes, one '00db' chunk per frame and an index.
+struct AviClip {
+    int width = 0;
+    int height = 0;
+    // Frame rate = rate / scale frames per second.
+    std::uint32_t rate = 10;
+    std::uint32_t scale = 1;
+    // Each frame is width * height pixels 0xRRGGBB, top row first.
+    std::vector<std::vector<std::uint32_t>> frames;
+};
+
+std::vector<std::uint8_t> BuildAvi(const AviClip& clip);
+bool WriteAvi(const std::filesystem::path& file, const AviClip& clip);
+
+// A frame of one colour.
+std::vector<std::uint32_t> SolidFrame(int width, int height, std::uint32_t rgb);
+
+} // namespace testsupport
