@@ -1,0 +1,117 @@
+#include "tests/engine/scene/SceneTestEnv.h"
+
+#include "engine/data/DataPack.h"
+#include "engine/graphics/TextureManager.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace scenetest {
+
+namespace gfx = platform::gfx;
+
+gfx::PixelBuffer SolidImage(int width, int height, std::uint32_t argb) {
+    gfx::PixelBuffer image;
+    image.Resize(width, height, argb);
+    return image;
+}
+
+gfx::PixelBuffer QuadrantImage(int size) {
+    gfx::PixelBuffer image;
+    image.Resize(size, size);
+    const int half = size / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.At(x, y) = y < half ? (x < half ? 0xFFFF0000u : 0xFF00FF00u) : (x < half ? 0xFF0000FFu : 0xFFFFFFFFu);
+    return image;
+}
+
+std::vector<std::uint8_t> Png(const gfx::PixelBuffer& image) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(gfx::EncodePng(image, bytes));
+    return bytes;
+}
+
+std::vector<std::uint8_t> Utf16Script(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    return bytes;
+}
+
+void SceneEnvTest::SetUp() {
+    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+    ASSERT_TRUE(m_window.Create(u"scene tests", 1024, 768, false));
+    // Loose-file fallbacks must not find anything outside the test's own folder.
+    m_oldGameFolder = platform::files::GameFolder();
+    platform::files::SetGameFolder(m_dir.Path());
+}
+
+void SceneEnvTest::TearDown() {
+    GlobalTextureManager().ReleaseAll();
+    GlobalDataPack().Close();
+    m_window.Release();
+    platform::Shutdown();
+    platform::files::SetGameFolder(m_oldGameFolder);
+}
+
+void SceneEnvTest::OpenPack() {
+    const auto path = m_dir.Path() / "test.pak";
+    ASSERT_TRUE(m_pack.Write(path));
+    ASSERT_TRUE(GlobalDataPack().Open(path));
+}
+
+SpriteHolder SceneEnvTest::Holder(float scale, int offsetX, int offsetY) {
+    SpriteHolder holder;
+    holder.renderer = m_window.GetRenderer();
+    holder.mapping.scaleX = scale;
+    holder.mapping.scaleY = scale;
+    holder.mapping.offsetX = offsetX;
+    holder.mapping.offsetY = offsetY;
+    return holder;
+}
+
+gfx::PixelBuffer SceneEnvTest::Render(const std::function<void(const SpriteHolder&)>& draw,
+                                      const SpriteHolder& holder) {
+    gfx::PixelBuffer frame;
+    gfx::Renderer* renderer = m_window.GetRenderer();
+    EXPECT_NE(renderer, nullptr);
+    if (!renderer)
+        return frame;
+    renderer->SetBlendMode(gfx::BlendMode::Normal);
+    renderer->Clear();
+    draw(holder);
+    renderer->Present();
+    EXPECT_TRUE(renderer->ReadPixels(frame));
+    return frame;
+}
+
+void SceneEnvTest::ExpectGolden(const gfx::PixelBuffer& frame, const std::string& name) {
+    const auto golden = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
+                        "golden" / ("scene_" + name + ".png");
+    const char* update = std::getenv("VORREL_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        EXPECT_TRUE(gfx::SavePng(frame, golden)) << golden;
+        return;
+    }
+    gfx::PixelBuffer expected;
+    ASSERT_TRUE(gfx::DecodeImageFile(golden, expected)) << "missing golden " << golden;
+    ASSERT_EQ(expected.width, frame.width);
+    ASSERT_EQ(expected.height, frame.height);
+    int mismatches = 0;
+    int firstX = -1;
+    int firstY = -1;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.At(x, y) != expected.At(x, y) && mismatches++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    EXPECT_EQ(mismatches, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
+}
+
+} // namespace scenetest

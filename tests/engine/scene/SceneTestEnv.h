@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/graphics/RenderWindow.h"
+#include "engine/scene/SpriteHolder.h"
+#include "platform/Graphics.h"
+#include "tests/support/TempDir.h"
+#include "tools/pack_builder/PackWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenetest {
+
+// Images of the test pack.
+platform::gfx::PixelBuffer SolidImage(int width, int height, std::uint32_t argb);
+// Red top-left, green top-right, blue bottom-left, white bottom-right.
+platform::gfx::PixelBuffer QuadrantImage(int size);
+std::vector<std::uint8_t> Png(const platform::gfx::PixelBuffer& image);
+// A text script as UTF-16 little-endian with its byte-order mark.
+std::vector<std::uint8_t> Utf16Script(std::u16string_view text);
+
+// A headless 1024x768 render window, the texture manager on it, and a pack built from what
+// the test adds before calling OpenPack. Everything is released at the end of the test.
+class SceneEnvTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void AddEntry(std::u16string name, std::vector<std::uint8_t> bytes) {
+        m_pack.Add(std::move(name), std::move(bytes));
+    }
+    void AddText(std::u16string name, std::string_view text) { m_pack.AddFile(std::move(name), text); }
+    void AddImage(std::u16string name, const platform::gfx::PixelBuffer& image) {
+        AddEntry(std::move(name), Png(image));
+    }
+    // Writes and opens the pack.
+    void OpenPack();
+
+    SpriteHolder Holder(float scale = 1.0f, int offsetX = 0, int offsetY = 0);
+    // Clears the back buffer, lets draw paint, presents and reads the frame back.
+    platform::gfx::PixelBuffer Render(const std::function<void(const SpriteHolder&)>& draw, const SpriteHolder& holder);
+    // Compares with tests/fixtures/golden/scene_<name>.png (VORREL_UPDATE_GOLDEN=1 rewrites it).
+    void ExpectGolden(const platform::gfx::PixelBuffer& frame, const std::string& name);
+
+    testsupport::TempDir m_dir;
+    PackWriter m_pack;
+    ERenderWindow m_window;
+    std::filesystem::path m_oldGameFolder;
+};
+
+} // namespace scenetest
