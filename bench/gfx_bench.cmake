@@ -1,0 +1,1 @@
+vorrel_benchmark(gfx_bench engine_graphics pack_builder_lib vorrel_test_support PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)

@@ -1,0 +1,195 @@
+// Texture loading and sprite drawing through the graphics layer against the same work done
+// with SDL and SDL2_image directly, on the headless software renderer.
+#include "engine/data/DataPack.h"
+#include "engine/graphics/RenderWindow.h"
+#include "engine/graphics/TextureManager.h"
+#include "platform/Platform.h"
+#include "tests/support/TempDir.h"
+#include "tools/pack_builder/PackWriter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+constexpr int kTextureCount = 200;
+constexpr int kTextureSize = 256;
+constexpr int kSpriteCount = 2000;
+constexpr int kSpriteSize = 64;
+
+// A generated picture that compresses like real artwork rather than a flat colour.
+gfx::PixelBuffer Picture(int seed, int size) {
+    gfx::PixelBuffer image;
+    image.Resize(size, size);
+    std::uint32_t noise = 0x9E3779B9u * std::uint32_t(seed + 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const std::uint32_t r = std::uint32_t(x + seed * 7) & 0xFF;
+            const std::uint32_t g = std::uint32_t(y * 2 + seed) & 0xFF;
+            const std::uint32_t b = ((x ^ y) + (noise >> 28)) & 0xFF;
+            const std::uint32_t a = 128 + ((x + y) & 0x7F);
+            image.At(x, y) = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    return image;
+}
+
+std::u16string Name(int i) {
+    const std::string name = "bench\\p" + std::to_string(i) + ".png";
+    return std::u16string(name.begin(), name.end());
+}
+
+struct LoadFixture {
+    testsupport::TempDir dir;
+    std::vector<std::vector<std::uint8_t>> pngs;
+    ERenderWindow window;
+
+    LoadFixture() {
+        platform::Init(platform::BackendKind::Headless);
+        PackWriter writer;
+        for (int i = 0; i < kTextureCount; ++i) {
+            std::vector<std::uint8_t> png;
+            gfx::EncodePng(Picture(i, kTextureSize), png);
+            writer.Add(u"data\\tex\\" + Name(i), png);
+            pngs.push_back(std::move(png));
+        }
+        writer.Write(dir.Path() / "bench.pak");
+        GlobalDataPack().Close();
+        GlobalDataPack().Open(dir.Path() / "bench.pak");
+        window.Create(u"bench", 1024, 768, false);
+    }
+    ~LoadFixture() {
+        GlobalTextureManager().ReleaseAll();
+        window.Release();
+        GlobalDataPack().Close();
+        platform::Shutdown();
+    }
+};
+
+void LoadThroughTextureManager(benchmark::State& state) {
+    LoadFixture fixture;
+    ETextureManager& manager = GlobalTextureManager();
+    for (auto _ : state) {
+        for (int i = 0; i < kTextureCount; ++i)
+            benchmark::DoNotOptimize(manager.LoadTexture(Name(i), false, ETextureManager::kModePlain));
+        state.PauseTiming();
+        manager.ReleaseAll();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTextureCount);
+}
+BENCHMARK(LoadThroughTextureManager)->Unit(benchmark::kMillisecond);
+
+void LoadWithSdlImageDirectly(benchmark::State& state) {
+    LoadFixture fixture;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    std::vector<SDL_Texture*> textures;
+    for (auto _ : state) {
+        for (const auto& png : fixture.pngs) {
+            SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            textures.push_back(SDL_CreateTextureFromSurface(renderer, argb));
+            SDL_FreeSurface(argb);
+            SDL_FreeSurface(surface);
+        }
+        state.PauseTiming();
+        for (SDL_Texture* t : textures)
+            SDL_DestroyTexture(t);
+        textures.clear();
+        state.ResumeTiming();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    state.SetItemsProcessed(state.iterations() * kTextureCount);
+}
+BENCHMARK(LoadWithSdlImageDirectly)->Unit(benchmark::kMillisecond);
+
+struct SpritePlacement {
+    float x, y, rotation;
+    std::uint32_t color;
+};
+
+std::vector<SpritePlacement> Placements() {
+    std::vector<SpritePlacement> placements;
+    for (int i = 0; i < kSpriteCount; ++i)
+        placements.push_back({float((i * 37) % 960), float((i * 53) % 704), float(i) * 0.01f,
+                              0x80000000u | (std::uint32_t(i * 97) & 0xFFFFFF)});
+    return placements;
+}
+
+void DrawThroughLayer(benchmark::State& state) {
+    platform::Init(platform::BackendKind::Headless);
+    {
+        auto window = gfx::Window::Open("bench", 1024, 768, false);
+        gfx::Renderer& r = window->GetRenderer();
+        auto texture = r.CreateTexture(Picture(1, kSpriteSize));
+        const auto placements = Placements();
+        for (auto _ : state) {
+            r.Clear();
+            for (const SpritePlacement& p : placements) {
+                gfx::SpriteDraw sprite;
+                sprite.texture = texture.get();
+                sprite.centreX = kSpriteSize / 2.0f;
+                sprite.centreY = kSpriteSize / 2.0f;
+                sprite.rotation = p.rotation;
+                sprite.translateX = p.x;
+                sprite.translateY = p.y;
+                sprite.color = p.color;
+                r.DrawSprite(sprite);
+            }
+            r.Present();
+        }
+        state.SetItemsProcessed(state.iterations() * kSpriteCount);
+    }
+    platform::Shutdown();
+}
+BENCHMARK(DrawThroughLayer)->Unit(benchmark::kMillisecond);
+
+void DrawWithSdlDirectly(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    const gfx::PixelBuffer picture = Picture(1, kSpriteSize);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSpriteSize, kSpriteSize);
+    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), kSpriteSize * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const auto placements = Placements();
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const SpritePlacement& p : placements) {
+            const float c = std::cos(p.rotation);
+            const float s = std::sin(p.rotation);
+            const float half = kSpriteSize / 2.0f;
+            const SDL_Color color{Uint8(p.color >> 16), Uint8(p.color >> 8), Uint8(p.color), Uint8(p.color >> 24)};
+            SDL_Vertex v[4];
+            const float corners[4][2] = {{0, 0}, {kSpriteSize, 0}, {kSpriteSize, kSpriteSize}, {0, kSpriteSize}};
+            for (int k = 0; k < 4; ++k) {
+                const float dx = corners[k][0] - half;
+                const float dy = corners[k][1] - half;
+                v[k].position = {dx * c - dy * s + half + p.x, dx * s + dy * c + half + p.y};
+                v[k].color = color;
+                v[k].tex_coord = {corners[k][0] / kSpriteSize, corners[k][1] / kSpriteSize};
+            }
+            SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+        }
+        SDL_RenderPresent(renderer);
+    }
+    state.SetItemsProcessed(state.iterations() * kSpriteCount);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(DrawWithSdlDirectly)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "../src/GraphicsInternal.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace platform::gfx {
+namespace {
+
+struct HeadlessDisplay {
+    std::mutex mutex;
+    int width = 1024;
+    int height = 768;
+    std::vector<DisplayMode> modes{{1024, 768, 32, 60}};
+};
+
+HeadlessDisplay& Display() {
+    static HeadlessDisplay display;
+    return display;
+}
+
+class HeadlessWindow final : public Window::Impl {
+public:
+    bool ChangeMode(int newWidth, int newHeight, bool newFullScreen) override {
+        if (!detail::ResizeHeadlessBackBuffer(*renderer->GetImpl(), newWidth, newHeight))
+            return false;
+        width = newWidth;
+        height = newHeight;
+        fullScreen = newFullScreen;
+        return true;
+    }
+
+    void ClientSize(int& w, int& h) const override {
+        w = width;
+        h = height;
+    }
+};
+
+} // namespace
+
+void SetHeadlessDisplay(int desktopWidth, int desktopHeight, std::vector<DisplayMode> modes) {
+    HeadlessDisplay& display = Display();
+    std::lock_guard<std::mutex> lock(display.mutex);
+    display.width = desktopWidth;
+    display.height = desktopHeight;
+    if (modes.empty())
+        modes.push_back({desktopWidth, desktopHeight, 32, 60});
+    display.modes = std::move(modes);
+}
+
+namespace detail {
+
+std::vector<DisplayMode> HeadlessDisplayModes() {
+    HeadlessDisplay& display = Display();
+    std::lock_guard<std::mutex> lock(display.mutex);
+    return display.modes;
+}
+
+Rect HeadlessDesktopRect() {
+    HeadlessDisplay& display = Display();
+    std::lock_guard<std::mutex> lock(display.mutex);
+    return Rect{0, 0, display.width, display.height};
+}
+
+bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target || SDL_SetRenderTarget(renderer.renderer, target) != 0) {
+        std::fprintf(stderr, "warning: cannot make a %dx%d headless back buffer: %s\n", width, height, SDL_GetError());
+        if (target)
+            SDL_DestroyTexture(target);
+        return false;
+    }
+    if (renderer.backBuffer)
+        SDL_DestroyTexture(renderer.backBuffer);
+    renderer.backBuffer = target;
+    renderer.width = width;
+    renderer.height = height;
+    return true;
+}
+
+OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
+    OpenedWindow opened;
+    auto renderer = std::make_unique<Renderer::Impl>();
+    // The software renderer needs a surface to start from; drawing goes to the back buffer.
+    renderer->baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (renderer->baseSurface)
+        renderer->renderer = SDL_CreateSoftwareRenderer(renderer->baseSurface);
+    if (!renderer->renderer) {
+        std::fprintf(stderr, "warning: cannot create the headless renderer: %s\n", SDL_GetError());
+        return opened;
+    }
+    renderer->software = true;
+    if (!ResizeHeadlessBackBuffer(*renderer, width, height))
+        return opened;
+    auto window = std::make_unique<HeadlessWindow>();
+    window->width = width;
+    window->height = height;
+    window->fullScreen = fullScreen;
+    opened.window = std::move(window);
+    opened.renderer = std::move(renderer);
+    return opened;
+}
+
+} // namespace detail
+} // namespace platform::gfx

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Windows, renderers, textures and image decoding. Every pixel crossing this interface is
+// ARGB8888: one 32-bit value 0xAARRGGBB per pixel (bytes B, G, R, A in memory).
+namespace platform::gfx {
+
+// A decoded image or a frame read back from the renderer. Rows top to bottom, no padding.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void Resize(int w, int h, std::uint32_t fill = 0);
+};
+
+// Decodes PNG, JPEG, BMP or TGA bytes into ARGB8888, whatever the file held. The format is
+// taken from the content; TGA has no signature, so it is tried after the others (first when
+// nameHint ends in ".tga"). nameHint (UTF-8) only orders the attempts and names the file in
+// the error. Safe to call from any thread. On failure out is emptied and error (when given)
+// says why.
+bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view nameHint, PixelBuffer& out,
+                 std::string* error = nullptr);
+bool DecodeImageFile(const std::filesystem::path& path, PixelBuffer& out, std::string* error = nullptr);
+
+// PNG encoding, for generated fixtures and golden images.
+bool EncodePng(const PixelBuffer& image, std::vector<std::uint8_t>& out);
+bool SavePng(const PixelBuffer& image, const std::filesystem::path& path);
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int refreshRate = 0;
+};
+
+// The primary display's modes in the order the system lists them (one entry per refresh rate
+// and depth), and the desktop's bounds. Headless reports the simulated display below.
+std::vector<DisplayMode> ListDisplayModes();
+Rect DesktopRect();
+
+// The display the headless back end pretends to have (default: a 1024x768 desktop with the
+// single 32-bit mode 1024x768). Modes empty: just the desktop size.
+void SetHeadlessDisplay(int desktopWidth, int desktopHeight, std::vector<DisplayMode> modes = {});
+
+enum class BlendMode {
+    Normal,   // source alpha, inverse source alpha
+    Additive, // source alpha, one
+};
+
+enum class TextureAccess {
+    Static,    // written now and then with Update
+    Streaming, // written every frame with Lock/Unlock (video)
+};
+
+class Renderer;
+
+// A texture of one renderer. Its pixels can be replaced but not read back.
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    TextureAccess Access() const { return m_access; }
+
+    // Replaces the whole texture; the buffer must have the texture's size.
+    bool Update(const PixelBuffer& pixels);
+    bool Update(const std::uint32_t* pixels, int pitchBytes);
+
+    // Write-only access to the whole texture: the memory's old contents are undefined.
+    // Unlock uploads what was written. False when already locked or the texture is gone.
+    bool Lock(std::uint32_t*& pixels, int& pitchBytes);
+    bool Unlock();
+
+    // False once the renderer that made it has been destroyed.
+    bool IsValid() const;
+
+    struct Impl;
+    Impl* GetImpl() const { return m_impl.get(); }
+
+private:
+    friend class Renderer;
+    Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAccess access);
+
+    std::unique_ptr<Impl> m_impl;
+    int m_width = 0;
+    int m_height = 0;
+    TextureAccess m_access = TextureAccess::Static;
+};
+
+// One textured quad, transformed like this: the source rectangle (w x h texels) is laid at
+// the origin, scaled by (scaleX, scaleY) about the origin (a negative factor mirrors it onto
+// the other side of the origin), turned by rotation radians (clockwise on screen) about
+// (centreX, centreY) in those scaled pixels, then moved by (translateX, translateY).
+// All in back-buffer pixels.
+struct SpriteDraw {
+    const Texture* texture = nullptr;
+    bool useSource = false; // false: the whole texture
+    Rect source;            // texels, right and bottom exclusive
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    float rotation = 0.0f;
+    float translateX = 0.0f;
+    float translateY = 0.0f;
+    std::uint32_t color = 0xFFFFFFFFu; // ARGB modulation of the texels
+};
+
+// Draws into the back buffer of a window. Owned by its Window.
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Back-buffer size in pixels.
+    int Width() const;
+    int Height() const;
+    bool IsSoftware() const;
+
+    std::unique_ptr<Texture> CreateTexture(int width, int height, TextureAccess access = TextureAccess::Static);
+    std::unique_ptr<Texture> CreateTexture(const PixelBuffer& pixels);
+
+    void SetBlendMode(BlendMode mode);
+    BlendMode GetBlendMode() const;
+
+    // Opaque black.
+    void Clear();
+    // Draws with the current blend mode; false for an invalid texture or source rectangle.
+    bool DrawSprite(const SpriteDraw& sprite);
+    void Present();
+
+    // The back buffer's current contents; after Present, the frame just shown (headless).
+    bool ReadPixels(PixelBuffer& out);
+
+    struct Impl;
+    Impl* GetImpl() const { return m_impl.get(); }
+
+private:
+    friend class Window;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The game's one window with its renderer. The back end chosen at platform::Init decides
+// whether it is a real window (sdl) or a back buffer in memory (headless). The client area
+// is exactly width x height; full screen switches the display to that mode.
+class Window {
+public:
+    static std::unique_ptr<Window> Open(std::string_view titleUtf8, int width, int height, bool fullScreen);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Resizes the back buffer and switches between windowed (centred on the desktop) and full
+    // screen. Textures survive.
+    bool ChangeMode(int width, int height, bool fullScreen);
+
+    int Width() const;
+    int Height() const;
+    bool IsFullScreen() const;
+    Renderer& GetRenderer();
+
+    // Size of the client area as the system reports it (headless: the back buffer).
+    void ClientSize(int& width, int& height) const;
+
+    struct Impl;
+
+private:
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform::gfx

@@ -1,0 +1,115 @@
+#include "../src/GraphicsInternal.h"
+
+#include <cstdio>
+#include <string>
+
+namespace platform::gfx {
+namespace {
+
+class SdlWindow final : public Window::Impl {
+public:
+    ~SdlWindow() override {
+        renderer.reset();
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+
+    bool ChangeMode(int newWidth, int newHeight, bool newFullScreen) override {
+        if (newFullScreen) {
+            SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, newWidth, newHeight, 0, nullptr};
+            SDL_DisplayMode closest;
+            const int display = SDL_GetWindowDisplayIndex(window);
+            if (!SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest)) {
+                std::fprintf(stderr, "warning: no %dx%d display mode: %s\n", newWidth, newHeight, SDL_GetError());
+                return false;
+            }
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+                SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowDisplayMode(window, &closest);
+            SDL_SetWindowSize(window, newWidth, newHeight);
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+                std::fprintf(stderr, "warning: cannot switch to full screen: %s\n", SDL_GetError());
+                return false;
+            }
+        } else {
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+                SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowSize(window, newWidth, newHeight);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        SDL_ShowWindow(window);
+        width = newWidth;
+        height = newHeight;
+        fullScreen = newFullScreen;
+        Renderer::Impl& impl = *renderer->GetImpl();
+        impl.width = newWidth;
+        impl.height = newHeight;
+        return true;
+    }
+
+    void ClientSize(int& w, int& h) const override { SDL_GetWindowSize(window, &w, &h); }
+
+    SDL_Window* window = nullptr;
+};
+
+} // namespace
+
+namespace detail {
+
+OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bool fullScreen) {
+    OpenedWindow opened;
+    const std::string title(titleUtf8);
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN;
+    auto window = std::make_unique<SdlWindow>();
+    // The size given is the client area's; SDL adds the frame around it.
+    window->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window->window) {
+        std::fprintf(stderr, "warning: cannot open the window: %s\n", SDL_GetError());
+        return opened;
+    }
+    auto renderer = std::make_unique<Renderer::Impl>();
+    renderer->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer->renderer)
+        renderer->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer->renderer) {
+        std::fprintf(stderr, "warning: cannot create a renderer: %s\n", SDL_GetError());
+        return opened;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer->renderer, &info) == 0)
+        renderer->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    renderer->width = width;
+    renderer->height = height;
+    window->width = width;
+    window->height = height;
+    window->fullScreen = fullScreen;
+    opened.window = std::move(window);
+    opened.renderer = std::move(renderer);
+    return opened;
+}
+
+std::vector<DisplayMode> SdlDisplayModes() {
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0)
+            break;
+        // Depth as the bytes a pixel takes: a 24-bit colour padded to 32 counts as 32.
+        modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate});
+    }
+    return modes;
+}
+
+Rect SdlDesktopRect() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return Rect{};
+    return Rect{0, 0, mode.w, mode.h};
+}
+
+} // namespace detail
+} // namespace platform::gfx

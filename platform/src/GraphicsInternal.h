@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
+
+// Shared state of the graphics layer; the back ends only differ in how the window and the
+// back buffer are made.
+namespace platform::gfx {
+
+struct Renderer::Impl {
+    ~Impl();
+
+    SDL_Renderer* renderer = nullptr;
+    // Headless: the back buffer is a target texture so that it can change size while the
+    // renderer (and every texture made on it) lives on.
+    SDL_Texture* backBuffer = nullptr;
+    SDL_Surface* baseSurface = nullptr;
+    int width = 0;
+    int height = 0;
+    bool software = false;
+    BlendMode blend = BlendMode::Normal;
+    std::set<Texture::Impl*> textures;
+    std::vector<SDL_Vertex> vertices;
+};
+
+struct Texture::Impl {
+    SDL_Texture* texture = nullptr;
+    Renderer::Impl* owner = nullptr;
+    std::vector<std::uint32_t> scratch; // lock memory of static textures
+    bool locked = false;
+};
+
+struct Window::Impl {
+    virtual ~Impl();
+    virtual bool ChangeMode(int width, int height, bool fullScreen) = 0;
+    virtual void ClientSize(int& width, int& height) const = 0;
+
+    // A back end's destructor resets this before it destroys its window.
+    std::unique_ptr<Renderer> renderer;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
+
+namespace detail {
+
+struct OpenedWindow {
+    std::unique_ptr<Window::Impl> window;
+    std::unique_ptr<Renderer::Impl> renderer;
+};
+
+OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bool fullScreen);
+OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen);
+
+std::vector<DisplayMode> SdlDisplayModes();
+Rect SdlDesktopRect();
+std::vector<DisplayMode> HeadlessDisplayModes();
+Rect HeadlessDesktopRect();
+
+// Headless back buffer of the given size made the renderer's target; false when it cannot be made.
+bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height);
+
+} // namespace detail
+} // namespace platform::gfx
