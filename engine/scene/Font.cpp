@@ -1,0 +1,461 @@
+#include "engine/scene/Font.h"
+
+#include "engine/data/DataPack.h"
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
+#include "engine/data/TextFileReader.h"
+#include "engine/data/XmlDocument.h"
+#include "engine/graphics/TextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr std::u16string_view kFontFolder = u"data\\fonts\\";
+constexpr std::u16string_view kFontTextureFolder = u"fonts/";
+constexpr std::size_t kMaxLineBytes = 4095;
+constexpr char16_t kBlank = u' ';
+
+bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// A byte of the ANSI code page as UTF-16. The content expects C0..FF to land on the Cyrillic
+// letters U+0410..U+044F even where the code page leaves them at U+00C0..U+00FF.
+char16_t CodePageChar(unsigned byte) {
+    std::u16string wide;
+    char16_t c = u'?';
+    if (AnsiToWide(std::string(1, static_cast<char>(byte)), wide) && !wide.empty())
+        c = wide[0];
+    if (c >= 0x00C0 && c <= 0x00FF)
+        c = static_cast<char16_t>(c + 0x350);
+    return c;
+}
+
+// Keeps the texture manager from deferring the font texture while a font loads, whatever way
+// the load ends.
+class ImmediateTextureLoads {
+public:
+    ImmediateTextureLoads() : m_wasDeferred(GlobalTextureManager().IsDeferredLoading()) {
+        GlobalTextureManager().SetDeferredLoading(false);
+    }
+    ~ImmediateTextureLoads() { GlobalTextureManager().SetDeferredLoading(m_wasDeferred); }
+    ImmediateTextureLoads(const ImmediateTextureLoads&) = delete;
+    ImmediateTextureLoads& operator=(const ImmediateTextureLoads&) = delete;
+
+private:
+    bool m_wasDeferred;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Leading hexadecimal digits; false when there are none. Saturates instead of wrapping.
+bool ParseHexCode(std::string_view text, std::uint32_t& code) {
+    std::size_t i = 0;
+    std::uint64_t value = 0;
+    while (i < text.size() && HexDigit(text[i]) >= 0) {
+        value = std::min<std::uint64_t>(value * 16 + static_cast<unsigned>(HexDigit(text[i])), 0xFFFFFFFFu);
+        ++i;
+    }
+    if (i == 0)
+        return false;
+    code = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+std::string Narrow(std::u16string_view text) {
+    return Utf8FromWide(text);
+}
+
+} // namespace
+
+EFont::EFont() : m_codes(kCodeCount) {}
+
+EFont::~EFont() = default;
+
+const FontGlyph* EFont::FindGlyph(std::uint32_t code) const {
+    if (code >= static_cast<std::uint32_t>(kCodeCount))
+        return nullptr;
+    const int index = m_codes[code].glyph;
+    return index < 0 ? nullptr : &m_glyphs[static_cast<std::size_t>(index)];
+}
+
+int EFont::AnimationOf(char16_t code) const {
+    return code < kCodeCount ? m_codes[code].animation : -1;
+}
+
+void EFont::AddGlyph(const FontGlyph& glyph) {
+    if (m_glyphs.size() >= static_cast<std::size_t>(kMaxGlyphs) || glyph.code >= static_cast<std::uint32_t>(kCodeCount))
+        return;
+    m_glyphs.push_back(glyph);
+    m_codes[glyph.code].glyph = static_cast<int>(m_glyphs.size()) - 1;
+}
+
+bool EFont::Load(std::u16string_view name) {
+    if (name.empty())
+        return false;
+    std::u16string path(kFontFolder);
+    path += name;
+    ImmediateTextureLoads immediate;
+    bool loaded = false;
+    if (EndsWith(path, u".fnt"))
+        loaded = LoadLineForm(path);
+    else if (EndsWith(path, u".xml"))
+        loaded = LoadXmlForm(path);
+    else
+        loaded = LoadScript(path);
+    if (loaded)
+        BuildFrames();
+    return loaded;
+}
+
+// ---- The line form ----
+
+void EFont::ParseCharLine(std::string_view rest, float textureWidth, float textureHeight) {
+    std::uint32_t code = 0;
+    std::size_t numbersAt = 0;
+    if (!rest.empty() && rest[0] == '"') {
+        if (rest.size() < 2)
+            return;
+        // The byte between the quotes is the code as it stands, whatever the code page says.
+        code = static_cast<unsigned char>(rest[1]);
+        numbersAt = 4;
+    } else {
+        if (!ParseHexCode(rest, code))
+            return;
+        numbersAt = code <= 0xFF ? 3 : 5;
+        if (code >= 0x80 && code <= 0xFF)
+            code = CodePageChar(code);
+    }
+    if (numbersAt > rest.size())
+        return;
+    const std::string numbers(rest.substr(numbersAt));
+    int x = 0, y = 0, w = 0, h = 0, a = 0, b = 0;
+    if (std::sscanf(numbers.c_str(), "%i,%i,%i,%i,%i,%i", &x, &y, &w, &h, &a, &b) < 1)
+        return;
+    FontGlyph glyph;
+    glyph.code = code;
+    glyph.left = static_cast<float>(x) / textureWidth;
+    glyph.top = static_cast<float>(y) / textureHeight;
+    glyph.right = (static_cast<float>(x) + static_cast<float>(w)) / textureWidth;
+    glyph.bottom = (static_cast<float>(y) + static_cast<float>(h)) / textureHeight;
+    glyph.spaceBefore = static_cast<float>(a);
+    glyph.spaceAfter = static_cast<float>(b) + 1.0f;
+    AddGlyph(glyph);
+}
+
+bool EFont::LoadLineForm(const std::u16string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!GlobalDataPack().ReadEntry(path, bytes)) {
+        engine::LogWarning("font not found: %s", Narrow(path).c_str());
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    float textureWidth = 1.0f;
+    float textureHeight = 1.0f;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        // Only a CR of a CR LF end goes; files with bare LF ends keep their last character.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        line = line.substr(0, kMaxLineBytes);
+
+        if (line.starts_with("Bitmap=")) {
+            std::u16string name(kFontTextureFolder);
+            name += WideFromUtf8(line.substr(7));
+            const int slot = AddTexture(name, kTexModeDefault);
+            if (slot < 0) {
+                engine::LogWarning("%s: font texture %s not loaded", Narrow(path).c_str(), Narrow(name).c_str());
+                continue;
+            }
+            m_texture = slot;
+            const TextureRecord record = GlobalTextureManager().GetTextureInfo(slot);
+            if (record.imageWidth > 0 && record.imageHeight > 0) {
+                textureWidth = static_cast<float>(record.imageWidth);
+                textureHeight = static_cast<float>(record.imageHeight);
+            }
+        } else if (line.starts_with("Char=")) {
+            ParseCharLine(line.substr(5), textureWidth, textureHeight);
+        }
+    }
+    return true;
+}
+
+// ---- The XML form ----
+
+bool EFont::LoadXmlForm(const std::u16string& path) {
+    const std::string name = Narrow(path);
+    XmlDocument document;
+    const XmlDocument::Result result = document.LoadFromPack(path);
+    if (result == XmlDocument::Result::Missing) {
+        engine::LogWarning("font not found: %s", name.c_str());
+        return false;
+    }
+    if (result != XmlDocument::Result::Ok)
+        return false;
+    const TiXmlElement* root = document.Document().RootElement();
+    if (!root) {
+        engine::LogWarning("%s: no root element", name.c_str());
+        return false;
+    }
+    const TiXmlElement* common = root->FirstChildElement("common");
+    int scaleW = 0;
+    int scaleH = 0;
+    if (!common || common->QueryIntAttribute("scaleW", &scaleW) != TIXML_SUCCESS ||
+        common->QueryIntAttribute("scaleH", &scaleH) != TIXML_SUCCESS || scaleW < 1 || scaleH < 1) {
+        engine::LogWarning("%s: missing or unusable \"common\" scale", name.c_str());
+        return false;
+    }
+    const TiXmlElement* pages = root->FirstChildElement("pages");
+    const TiXmlElement* page = pages ? pages->FirstChildElement("page") : nullptr;
+    if (!page || !page->Attribute("file")) {
+        engine::LogWarning("%s: no font page file", name.c_str());
+        return false;
+    }
+    std::u16string textureName(kFontTextureFolder);
+    textureName += XmlAttributeAnsi(page, "file");
+    m_texture = AddTexture(textureName, kTexModeDefault);
+    if (m_texture < 0)
+        engine::LogWarning("%s: font texture %s not loaded", name.c_str(), Narrow(textureName).c_str());
+
+    const TiXmlElement* chars = root->FirstChildElement("chars");
+    if (!chars) {
+        engine::LogWarning("%s: no \"chars\"", name.c_str());
+        EAniObject::Unload(true);
+        m_texture = -1;
+        return false;
+    }
+    const float w = static_cast<float>(scaleW);
+    const float h = static_cast<float>(scaleH);
+    for (const TiXmlElement* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char")) {
+        int id = 0, x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
+        if (c->QueryIntAttribute("id", &id) != TIXML_SUCCESS || c->QueryIntAttribute("x", &x) != TIXML_SUCCESS ||
+            c->QueryIntAttribute("y", &y) != TIXML_SUCCESS || c->QueryIntAttribute("width", &width) != TIXML_SUCCESS ||
+            c->QueryIntAttribute("height", &height) != TIXML_SUCCESS ||
+            c->QueryIntAttribute("xoffset", &xoffset) != TIXML_SUCCESS ||
+            c->QueryIntAttribute("yoffset", &yoffset) != TIXML_SUCCESS ||
+            c->QueryIntAttribute("xadvance", &xadvance) != TIXML_SUCCESS)
+            continue;
+        if (id < 0 || id >= kCodeCount) {
+            engine::LogWarning("%s: character id %d out of range", name.c_str(), id);
+            continue;
+        }
+        FontGlyph glyph;
+        glyph.code = static_cast<std::uint32_t>(id);
+        glyph.left = static_cast<float>(x) / w;
+        glyph.top = static_cast<float>(y) / h;
+        glyph.right = (static_cast<float>(x) + static_cast<float>(width)) / w;
+        glyph.bottom = (static_cast<float>(y) + static_cast<float>(height)) / h;
+        glyph.spaceAfter = static_cast<float>(xadvance - width);
+        glyph.offsetX = static_cast<float>(xoffset);
+        glyph.offsetY = static_cast<float>(yoffset);
+        AddGlyph(glyph);
+    }
+    return true;
+}
+
+// ---- The description script ----
+
+bool EFont::LoadScript(const std::u16string& path) {
+    ETextFileReader reader;
+    if (!reader.Open(path, true)) {
+        engine::LogWarning("font not found: %s", Narrow(path).c_str());
+        return false;
+    }
+    std::u16string keyword;
+    std::u16string value;
+    while (!reader.IsEof()) {
+        if (!reader.ReadKeyword(keyword))
+            continue;
+        if (keyword == u"FontTexture") {
+            if (!reader.ReadString(value, false) || value.size() < 2 || value.front() != u'"' || value.back() != u'"')
+                continue;
+            const std::u16string name = value.substr(1, value.size() - 2);
+            const int slot = AddTexture(name, kTexModeDefault);
+            if (slot < 0)
+                engine::LogWarning("%s: font texture %s not loaded", Narrow(path).c_str(), Narrow(name).c_str());
+            else
+                m_texture = slot;
+        } else if (keyword == u"ModeCoords") {
+            if (reader.ReadString(value, true) && value == u"PIXELS")
+                m_coordMode = kCoordPixels;
+        } else if (keyword == u"AddSymbol") {
+            // A delimiter, the character, a delimiter, then left top right bottom.
+            if (!reader.ReadString(value, false) || value.size() < 3)
+                continue;
+            std::string numbers;
+            for (char16_t unit : std::u16string_view(value).substr(3))
+                numbers += unit < 0x80 ? static_cast<char>(unit) : '?';
+            FontGlyph glyph;
+            if (std::sscanf(numbers.c_str(), "%f%f%f%f", &glyph.left, &glyph.top, &glyph.right, &glyph.bottom) != 4)
+                continue;
+            char16_t code = value[1];
+            // Script bytes above 127 are characters of the code page; a UTF-16 script already
+            // holds its characters.
+            if (code >= 0x80 && code <= 0xFF)
+                code = CodePageChar(code);
+            glyph.code = code;
+            AddGlyph(glyph);
+        }
+    }
+    return true;
+}
+
+// ---- Frames ----
+
+void EFont::BuildFrames() {
+    float divideX = 1.0f;
+    float divideY = 1.0f;
+    if (m_coordMode == kCoordPixels) {
+        const TextureRecord record = GlobalTextureManager().GetTextureInfo(m_texture);
+        if (record.imageWidth > 0 && record.imageHeight > 0) {
+            divideX = static_cast<float>(record.imageWidth);
+            divideY = static_cast<float>(record.imageHeight);
+        }
+    }
+    for (int code = 0; code < kCodeCount; ++code) {
+        CodeEntry& entry = m_codes[static_cast<std::size_t>(code)];
+        if (entry.glyph < 0)
+            continue;
+        FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(entry.glyph)];
+        if (m_coordMode == kCoordPixels) {
+            glyph.left /= divideX;
+            glyph.right /= divideX;
+            glyph.top /= divideY;
+            glyph.bottom /= divideY;
+        }
+        entry.animation = AddAnimation();
+        AddFrame(m_texture, glyph.left, glyph.top, glyph.right, glyph.bottom);
+    }
+}
+
+// ---- Measuring and drawing ----
+
+float EFont::MeasureText(std::u16string_view text) {
+    const float sx = m_scale.x;
+    float width = 0.0f;
+    int last = -1;
+    for (char16_t c : text) {
+        const int animation = AnimationOf(c);
+        if (animation < 0)
+            continue;
+        const FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(m_codes[c].glyph)];
+        const AniAnimation& frames = m_animations[static_cast<std::size_t>(animation)];
+        const float frameWidth = frames.frames.empty() ? 0.0f : static_cast<float>(frames.frames[0].width) * sx;
+        width += (static_cast<float>(m_letterSpacing) + glyph.spaceBefore) * sx + frameWidth + glyph.spaceAfter * sx;
+        last = animation;
+    }
+    if (last >= 0)
+        PlayAnimation(last, -1);
+    return width;
+}
+
+void EFont::DrawTextAt(const SpriteHolder& holder, std::u16string_view text, float x, float y, int justify) {
+    RenderText(holder, text, x, y, justify);
+}
+
+void EFont::DrawText(const SpriteHolder& holder, std::u16string_view text, PointF position, int justify) {
+    RenderText(holder, text, position.x, position.y, justify);
+}
+
+void EFont::RenderText(const SpriteHolder& holder, std::u16string_view text, float x, float y, int justify) {
+    if (text.empty())
+        return;
+    const float width = MeasureText(text);
+    float extra = 0.0f;
+    if (justify == kJustify) {
+        const auto blanks = std::count(text.begin(), text.end(), kBlank);
+        if (blanks > 0)
+            extra = (m_justifyWidth - width) / static_cast<float>(blanks);
+    }
+    const int orientation = GetOrientation();
+    if (orientation == kOrientCentre)
+        x -= width / 2.0f;
+    else if (orientation == kOrientBottomCentre)
+        x -= width;
+
+    const float r = m_rotation;
+    const float cosR = std::cos(-r);
+    const float sinR = std::sin(-r);
+    for (char16_t c : text) {
+        const int animation = AnimationOf(c);
+        if (animation < 0)
+            continue;
+        const FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(m_codes[c].glyph)];
+        const float before = static_cast<float>(m_letterSpacing) + glyph.spaceBefore;
+        x += r == 0.0f ? before : cosR * before;
+
+        PointF position{std::trunc(x + glyph.offsetX), y + glyph.offsetY};
+        if (!m_subpixelY)
+            position.y = std::trunc(position.y);
+        SetPositionVector(position);
+        PlayAnimation(animation, -1);
+        Draw(holder);
+
+        const PointF size = GetFrameSize();
+        const float e = c == kBlank && justify == kJustify ? extra : 0.0f;
+        const float advance = size.x + e + glyph.spaceAfter;
+        if (r == 0.0f) {
+            x += advance;
+        } else {
+            x += cosR * advance;
+            y += sinR * size.y * size.x / 32.0f;
+        }
+    }
+}
+
+// ---- Wrapping ----
+
+bool EFont::WrapText(float width, std::u16string_view text, std::vector<std::u16string>* lines, bool append) {
+    if (!lines || text.data() == nullptr || !(width > 0.0f))
+        return false;
+    if (!append)
+        lines->clear();
+    const float blankWidth = MeasureText(std::u16string_view(&kBlank, 1));
+    std::u16string current;
+    float currentWidth = 0.0f;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == kBlank || text[i] == u'\n') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != kBlank && text[end] != u'\n')
+            ++end;
+        const std::u16string_view word = text.substr(i, end - i);
+        i = end;
+        const float w = MeasureText(word);
+        if (width < currentWidth + w) {
+            lines->push_back(std::move(current));
+            current.assign(word);
+            currentWidth = w;
+        } else {
+            if (!current.empty()) {
+                current += kBlank;
+                currentWidth += blankWidth;
+            }
+            current += word;
+            currentWidth += w;
+        }
+    }
+    lines->push_back(std::move(current));
+    return true;
+}
