@@ -1,6 +1,7 @@
 #include "engine/scene/AbstractScene.h"
 
 #include "engine/scene/EditField.h"
+#include "engine/scene/MoveObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 
 #include <new>
@@ -108,6 +109,23 @@ int EAbstractScene::AddAniObjectAndPlay(std::u16string_view name, int animation)
 
 int EAbstractScene::AddParticleSystem(std::u16string_view name) {
     return AddLoadedObject(std::unique_ptr<EAniObject>(new (std::nothrow) ParticleSystem2d()), name, kKindAni);
+}
+
+int EAbstractScene::AddButton(std::u16string_view name, const EButton::FocusRect* focus, const PointF* position) {
+    std::unique_ptr<EButton> button(new (std::nothrow) EButton());
+    if (!button || !button->Load(name))
+        return -1;
+    if (position)
+        button->SetPositionVector(*position);
+    if (focus)
+        button->SetFocusRect(focus->offsetX, focus->offsetY, focus->width, focus->height);
+    return AddObject(std::unique_ptr<EAbstractObject>(std::move(button)), kKindAni);
+}
+
+int EAbstractScene::AddMoveObject(std::u16string_view name) {
+    if (name.empty())
+        return -1;
+    return AddLoadedObject(std::unique_ptr<EAniObject>(new (std::nothrow) EMoveObject()), name, kKindMove);
 }
 
 int EAbstractScene::AddEditField(std::u16string_view name) {

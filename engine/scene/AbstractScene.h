@@ -2,11 +2,18 @@
 
 #include "engine/data/EventSystem.h"
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "engine/scene/SceneSlideGroups.h"
+#include "engine/scene/SceneTimers.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+class ParticleSystem2d;
+struct ParticleRect;
 
 // The base of every scene and scene aspect. It owns the scene's objects in a table addressed by
 // integer handles (the index in the table; -1 means none), keeps the draw, update and input
@@ -61,6 +68,10 @@ public:
     int AddAniObjectAt(std::u16string_view name, PointF position, int animation);
     int AddAniObjectAndPlay(std::u16string_view name, int animation);
     int AddParticleSystem(std::u16string_view name);
+    // Position and focus rectangle, when given, are applied after the load.
+    int AddButton(std::u16string_view name, const EButton::FocusRect* focus, const PointF* position);
+    // An object of kind 2: drawn with DrawAnyObject, reached by its owner through GetObject.
+    int AddMoveObject(std::u16string_view name);
     // -1 on failure like every other factory (0 would be a valid handle).
     int AddEditField(std::u16string_view name);
 
@@ -89,6 +100,38 @@ public:
     bool IsObjectRotating(int handle) const;
     bool IsObjectPlaying(int handle) const;
 
+    // Timers in the game time given to UpdateTimers, which the scene calls from its own update.
+    // A one-shot timer that ends calls OnTimer; a repeating one starts its next cycle silently.
+    int AddTimer(int intervalMs, bool startNow, bool repeat);
+    bool StartTimer(int index, int intervalMs, bool repeat);
+    void PauseTimer(int index, bool paused);
+    void StopTimer(int index);
+    bool IsTimerRunning(int index) const;
+    float GetTimerProgress(int index) const;
+    void UpdateTimers(std::uint32_t now);
+
+    // Slide groups 0 and 1: entries move 200 pixels down over 800 ms and back. A point entry
+    // is written only while its owner keeps the point.
+    int AddObjectToSlideGroup(int group, int handle);
+    int AddPointToSlideGroup(int group, const std::shared_ptr<PointF>& point);
+    void StartSlideGroup(int group, bool back);
+    int GetSlideGroupState(int group) const;
+    void UpdateSlideGroups(std::uint32_t now);
+    // Lands the group at its end (or back at rest) at once; entries in motion in either group
+    // jump to their ends too.
+    void SetSlideGroupAtOnce(int group, bool back);
+    void ClearSlideGroup(int group);
+
+    // Numeric commands on kind-1 objects (ObjectParamCode) and on emitters (ParticleParamCode).
+    bool SetObjectParam(int handle, int code, int a, int b);
+    bool SetObjectParamF(int handle, int code, float a, float b);
+    // Code 2 (spawn rectangle) needs an address: through the int form only 0 (nothing) is
+    // accepted; SetParticleSpawnRect is its typed form.
+    bool SetParticleParam(int handle, int code, int a, int b);
+    bool SetParticleSpawnRect(int handle, ParticleRect* rect);
+    // Null unless the handle holds an emitter.
+    ParticleSystem2d* GetParticleSystem(int handle) const;
+
 protected:
     // Loads a freshly made object and adds it; on failure the object is unloaded and deleted and
     // the result is -1. The factories of the derived object kinds go through here.
@@ -107,4 +150,6 @@ private:
     std::vector<int> m_updateList;
     std::vector<int> m_inputList;
     std::uint32_t m_lastUpdateTime = 0;
+    SceneTimers m_timers;
+    SceneSlideGroups m_slideGroups;
 };

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "Backend.h"
+#include "CursorInternal.h"
 
 #include <SDL.h>
 
@@ -24,12 +25,14 @@ bool Init(BackendKind kind) {
     if (!backend->Start())
         return false;
     g_backend = std::move(backend);
+    cursor::detail::OnPlatformStarted();
     return true;
 }
 
 void Shutdown() {
     if (!g_backend)
         return;
+    cursor::detail::OnPlatformStopping();
     g_backend->Stop();
     g_backend.reset();
 }

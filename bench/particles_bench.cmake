@@ -1,0 +1,1 @@
+vorrel_benchmark(particles_bench engine_scene pack_builder_lib vorrel_test_support)

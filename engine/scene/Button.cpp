@@ -1,0 +1,158 @@
+#include "engine/scene/Button.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+
+namespace {
+
+EButton::PointerSource& PointerSourceSlot() {
+    static EButton::PointerSource source;
+    return source;
+}
+
+int IntAttribute(const TiXmlElement* element, const char* name) {
+    int value = 0;
+    element->QueryIntAttribute(name, &value);
+    return value;
+}
+
+} // namespace
+
+void EButton::SetPointerSource(PointerSource source) {
+    PointerSourceSlot() = std::move(source);
+}
+
+EButton::~EButton() = default;
+
+void EButton::Show(int state, int animation, int loops) {
+    m_state = state;
+    PlayAnimation(animation, loops);
+}
+
+void EButton::ShowPressed() {
+    // Once as a press, endlessly as the checked look.
+    Show(kStatePressed, 2, m_toggleMode ? -1 : 1);
+}
+
+bool EButton::LoadParams(const TiXmlElement* element) {
+    if (!element)
+        return false;
+    const TiXmlElement* params = element->FirstChildElement("button_params");
+    const TiXmlElement* rect = params ? params->FirstChildElement("focus_rect") : nullptr;
+    if (rect)
+        SetFocusRect(IntAttribute(rect, "offset_x"), IntAttribute(rect, "offset_y"), IntAttribute(rect, "width"),
+                     IntAttribute(rect, "height"));
+    return true;
+}
+
+void EButton::SetFocusRect(int offsetX, int offsetY, int width, int height) {
+    m_focus = {offsetX, offsetY, width, height};
+}
+
+bool EButton::HitTest(int x, int y) {
+    int originX = static_cast<int>(m_position.x);
+    int originY = static_cast<int>(m_position.y);
+    if (m_orientation == kOrientCentre) {
+        const platform::gfx::Rect screen = GetScreenRect();
+        originX -= (screen.right - screen.left) / 2;
+        originY -= (screen.bottom - screen.top) / 2;
+    }
+    const int left = originX + m_focus.offsetX;
+    const int top = originY + m_focus.offsetY;
+    return left <= x && x < left + m_focus.width && top <= y && y < top + m_focus.height;
+}
+
+bool EButton::WasClicked() {
+    const bool clicked = m_clickLatch;
+    m_clickLatch = false;
+    return clicked;
+}
+
+void EButton::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (!m_toggleMode)
+        Show(kStateNormal, 0);
+    int x = m_lastMouseX;
+    int y = m_lastMouseY;
+    if (const PointerSource& source = PointerSourceSlot())
+        source(x, y);
+    if (HitTest(x, y) && m_enabled && m_state == kStateNormal)
+        Show(kStateHover, 1);
+}
+
+bool EButton::SetChecked(bool checked) {
+    if (!m_toggleMode || !IsVisible())
+        return false;
+    if (checked && (m_state == kStateNormal || m_state == kStateHover))
+        Show(kStatePressed, 2);
+    else if (!checked && m_state == kStatePressed)
+        Show(kStateHover, 0);
+    return true;
+}
+
+void EButton::SetHighlighted(bool on) {
+    m_forcedHighlight = on;
+    if (on && m_state == kStateNormal)
+        Show(kStateHover, 1);
+    else if (!on && m_state == kStateHover)
+        Show(kStateNormal, 0);
+}
+
+void EButton::Press() {
+    ShowPressed();
+}
+
+int EButton::OnLButtonDown(int x, int y, int) {
+    if (!IsVisible() || !m_enabled)
+        return -1;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+    if (!HitTest(x, y))
+        return -1;
+    if (m_state == kStateHover)
+        ShowPressed();
+    else if (m_state == kStatePressed && m_toggleMode)
+        Show(kStateHover, 0); // unchecked, still under the mouse
+    // A press without a hover before it presses nothing.
+    if (m_toggleMode)
+        m_clickPending = true;
+    return 0;
+}
+
+void EButton::OnMouseMove(int x, int y, int) {
+    if (!IsVisible())
+        return;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+    if (HitTest(x, y) && m_enabled) {
+        if (m_state == kStateNormal)
+            Show(kStateHover, 1);
+        return;
+    }
+    if (m_forcedHighlight)
+        return;
+    // Leaving during the press animation cancels the click; a checked box stays checked.
+    if (!m_toggleMode ? m_state != kStateNormal : m_state == kStateHover)
+        Show(kStateNormal, 0);
+}
+
+void EButton::Update(std::uint32_t now) {
+    EAniObject::Update(now);
+    GetScreenRect();
+    if (!IsVisible()) {
+        m_clickLatch = false;
+        m_clickPending = false;
+        return;
+    }
+    if (m_forcedHighlight && m_state == kStateNormal)
+        Show(kStateHover, 1);
+    if (m_clickPending) {
+        m_clickLatch = true;
+        m_clickPending = false;
+    }
+    if (m_state == kStatePressed && !m_toggleMode && !IsPlaying()) {
+        m_clickPending = true;
+        Show(kStateHover, 1);
+    }
+}

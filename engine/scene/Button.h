@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/scene/AniObject.h"
+
+#include <cstdint>
+#include <functional>
+
+// The clickable sprite of menus, panels and dialogues. Animations 0, 1 and 2 are its normal,
+// hover and pressed looks. It takes the scene's left presses and mouse moves, can work as a
+// check box (toggle mode, where pressed is the checked state), and reports a click through a
+// latch that the owner polls with WasClicked; it publishes no events.
+class EButton : public EAniObject {
+public:
+    static constexpr int kStateNormal = 0;
+    static constexpr int kStateHover = 1;
+    static constexpr int kStatePressed = 2;
+
+    struct FocusRect {
+        int offsetX = 0;
+        int offsetY = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // Where SetEnabled looks for the mouse: the game's input state. Without one it uses the
+    // last position the button itself was given.
+    using PointerSource = std::function<void(int& x, int& y)>;
+    static void SetPointerSource(PointerSource source);
+
+    EButton() = default;
+    ~EButton() override;
+
+    int GetType() const override { return kTypeInput; }
+    void Update(std::uint32_t now) override;
+    int OnLButtonDown(int x, int y, int keys) override;
+    void OnMouseMove(int x, int y, int keys) override;
+    // Reads "button_params" > "focus_rect" from the description's root element.
+    bool LoadParams(const TiXmlElement* element) override;
+
+    void SetFocusRect(int offsetX, int offsetY, int width, int height);
+    FocusRect GetFocusRect() const { return m_focus; }
+    // The focus rectangle from the position (the frame's top-left for centred buttons); right
+    // and bottom edges lie outside.
+    bool HitTest(int x, int y);
+    // The click latch; reading clears it.
+    bool WasClicked();
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    void SetToggleMode(bool on) { m_toggleMode = on; }
+    bool IsChecked() const { return m_toggleMode && m_state == kStatePressed; }
+    // False, with nothing changed, outside toggle mode or while hidden.
+    bool SetChecked(bool checked);
+    void SetHighlighted(bool on);
+    // As if the user pressed it.
+    void Press();
+    int GetState() const { return m_state; }
+
+private:
+    void Show(int state, int animation, int loops = -1);
+    void ShowPressed();
+
+    FocusRect m_focus;
+    bool m_clickPending = false;
+    bool m_clickLatch = false;
+    int m_lastMouseX = 0;
+    int m_lastMouseY = 0;
+    int m_state = kStateNormal;
+    bool m_enabled = true;
+    bool m_toggleMode = false;
+    bool m_forcedHighlight = false;
+};

@@ -1,0 +1,22 @@
+#include "../src/CursorInternal.h"
+
+namespace platform::cursor::detail {
+
+HeadlessRecord& HeadlessState() {
+    static HeadlessRecord record;
+    return record;
+}
+
+void HeadlessSetCursor(const std::string& name) {
+    HeadlessRecord& record = HeadlessState();
+    ++record.setCalls;
+    record.current = name;
+}
+
+void HeadlessShowCursor(bool show, int displayCount) {
+    HeadlessRecord& record = HeadlessState();
+    ++(show ? record.showCalls : record.hideCalls);
+    record.displayCount = displayCount;
+}
+
+} // namespace platform::cursor::detail
