@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/audio/SoundCueHost.h"
+#include "engine/audio/SoundCueTable.h"
+#include "engine/core/BaseGame.h"
+#include "engine/core/LoadingScreenData.h"
+#include "engine/core/ProfilesData.h"
+#include "engine/data/EventSystem.h"
+#include "engine/data/GameDialogSystem.h"
+#include "engine/scene/AniObject.h"
+#include "engine/scene/Cursor.h"
+#include "engine/scene/FontCache.h"
+#include "platform/InstanceLock.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class EAbstractScene;
+class TiXmlDocument;
+
+// The game object: everything the game keeps across scenes (the game-wide named events, the
+// cursor, the fonts, the music, the player profiles, the loading-screen data), the current
+// scene with the loading hand-over, and the command hub scenes steer the game through.
+class EGame : public EBaseGame, public event_system::IEventListener, public IProfilesHost, public ISoundCueHost {
+public:
+    static constexpr const char16_t* kMusicTracks[3] = {u"music/mainmenu.ogg", u"music/game1.ogg", u"music/game2.ogg"};
+
+    // Becomes the game object (GameObject()) unless one exists already.
+    EGame();
+    ~EGame() override;
+
+    int Command(int code, std::intptr_t parameter) override;
+    // The start-up sequence; false when the game cannot run (another instance, no window,
+    // or "main_events.xml" or "loading_data.xml" missing, each with a message on stderr).
+    bool Start() override;
+    // Frees what the game holds, in order. Safe to call more than once.
+    void Shutdown() override;
+    void Render() override;
+    // One frame: the current scene, the loading hand-over, the cursor, a pending scene
+    // request, the sound fades and the texture queue.
+    void Update(std::uint32_t now) override;
+
+    int OnLButtonDown(int x, int y, int keys) override;
+    int OnRButtonDown(int x, int y, int keys) override;
+    int OnLButtonDown2(int x, int y, int keys) override;
+    int OnLButtonUp(int x, int y, int keys) override;
+    void OnMouseMove(int x, int y, int keys) override;
+    void OnKeyDown(int keyCode, int keyData) override;
+    void OnKeyUp(int keyCode, int keyData) override;
+    void OnChar(int character, int keyData) override;
+    // Application deactivated (true) or activated (false).
+    void SetPaused(bool paused) override;
+
+    // Listens to the crash handler's event 0: a game scene gets the chance to save.
+    bool OnEvent(void* sender, event_system::CEvent* event) override;
+
+    bool IsWideScreenAvailable() const override;
+    bool IsLoadingSceneCurrent() override;
+    int GroupVolumePercent(int group) override;
+
+    bool ApplyProfileOptions(ProfileSettings* settings);
+    bool IsWidescreen();
+    bool GetWideScreenFlag() const { return m_wideScreen; }
+    bool GetFullScreenFlag() const { return m_fullScreen; }
+    void OpenAllDiaryEntries();
+
+    // 1024x768, or the desktop's size in wide full screen on a desktop at least 768 high.
+    void GetDisplayMode(int& width, int& height);
+    bool InitGraphics();
+    bool LoadLoadingData(std::u16string_view fileName);
+    // Window pixels to logical coordinates.
+    void WindowToScene(int& x, int& y) const;
+    PointF GetSceneScale() const;
+    void GetSceneOffset(int& x, int& y) const;
+    void DrawLetterbox(const SpriteHolder& holder);
+
+    EGameDialogSystem& GetDialogSystem() { return m_dialogSystem; }
+    EFontCache& GetFontCache() { return m_fontCache; }
+    CProfilesData& GetProfiles() { return m_profiles; }
+    // Null when no profile is current.
+    ProfileRecord* GetCurrentProfile();
+    // The current profile's settings, or the default block.
+    ProfileSettings& GetCurrentSettings();
+    const LoadingScreenData& GetLoadingScreenData() const { return m_loadingData; }
+    SoundCueTable& GetMusicTable() { return m_music; }
+    EAniObject& GetBlackPoint() { return m_blackPoint; }
+    ECursor& GetCursor() { return m_cursor; }
+
+    EAbstractScene* GetCurrentScene() const { return m_current.get(); }
+    EAbstractScene* GetNextScene() const { return m_next.get(); }
+    int GetCurrentSceneId() const { return m_currentId; }
+    int GetRequestedSceneId() const { return m_requestedId; }
+    int GetTargetSceneId() const { return m_targetId; }
+    bool GetApplySaveFlag() const { return m_applySave; }
+    const TiXmlDocument* GetPendingSave() const { return m_pendingSave.get(); }
+    float GetLoadProgress() const { return m_loadProgress; }
+
+    // The rules that make the game run full screen on a small desktop.
+    static bool NeedsFullScreenByModes(int desktopWidth, int desktopHeight, const std::vector<DisplayModeSize>& modes);
+    static bool NeedsFullScreenByDpi(int dpi, int desktopWidth, int desktopHeight);
+
+private:
+    bool CheckSingleInstance();
+    void SwitchScene(std::uint32_t now);
+    void BuildTarget();
+    std::unique_ptr<EAbstractScene> CreateScene(int id, const LevelTitleEntry* levelTitle = nullptr);
+    // Stores a request to go through a loading screen (1 or 22) to target; refused, with a
+    // warning and nothing changed, when a scene of it could not be built.
+    bool RequestScene(int loadingScreen, int target);
+    bool CanBuildTarget(int loadingScreen, int target) const;
+    int SendToCurrent(int message, int parameter);
+    int LoadTempleSideSave();
+    void PlayMusic(int track);
+    void ToggleFullScreen();
+
+    // Cursor operations of the command hub.
+    void SetCursorKind(int kind);
+    void SetCursorFps(int fps);
+    int GetCursorKind() const;
+    void BlinkCursor(int cycles);
+    void SetCursorSystemMode(bool on);
+    void SetCursorPointerInside(bool inside);
+    void UpdateCursor(std::uint32_t now);
+    void DrawCursor(const SpriteHolder& holder);
+    void MoveCursor(int x, int y, int keys);
+
+    EGameDialogSystem m_dialogSystem;
+    bool m_fullScreen = false;
+    bool m_wideScreen = false;
+    EAniObject m_blackPoint;
+    ECursor m_cursor;
+    EFontCache m_fontCache;
+    SoundCueTable m_music;
+    int m_musicAlternation = 0;
+    int m_musicTrack = -1;
+    std::unique_ptr<EAbstractScene> m_current;
+    std::unique_ptr<EAbstractScene> m_next;
+    bool m_applySave = false;
+    CProfilesData m_profiles;
+    std::unique_ptr<TiXmlDocument> m_pendingSave;
+    float m_loadProgress = 0.0f;
+    bool m_mainMenuFlag = false;
+    int m_sceneParameter = -1;
+    int m_currentId = 0;
+    int m_requestedId = 2;
+    int m_targetId = 0;
+    LoadingScreenData m_loadingData;
+    platform::InstanceLock m_instanceLock;
+    bool m_shutDown = false;
+};
+
+// The game object as an EGame; null when there is none.
+EGame* GetGame();

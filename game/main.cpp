@@ -1,0 +1,5 @@
+#include "engine/core/EntryPoint.h"
+
+int main() {
+    return RunGame(platform::DefaultBackend());
+}
