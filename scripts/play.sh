@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the game: in a window when there is a display,
-# headless otherwise.
+# Installs what is missing, builds (the build also generates the demo game folder,
+# build/demo_game), and runs the game on the demo content: in a window when there is a
+# display, headless otherwise, stopped after a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ -x build/game/game ]; then
-    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        build/game/game
-    else
-        echo "No display: running headless for a few seconds."
-        VORREL_HEADLESS=1 timeout --preserve-status 5 build/game/game || true
-    fi
-else
-    echo "The game executable is not built yet; the engine libraries and tools are."
+if [ ! -x build/game/game ]; then
+    echo "The game executable is not built yet; the engine libraries, tools and demo content are."
+    exit 0
 fi
+# The game runs from its game folder: the one holding data/data_eng.pak.
+cd build/demo_game
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VORREL_HEADLESS:-0}" = "0" ]; then
+    exec ../game/game
+fi
+echo "No display: running headless for a few seconds."
+status=0
+VORREL_HEADLESS=1 timeout --preserve-status 5 ../game/game || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "The game ended with exit code $status." >&2
+    exit "$status"
+fi
+echo "The game ran and exited cleanly."

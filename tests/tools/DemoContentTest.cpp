@@ -1,0 +1,143 @@
+// The demo-content generator itself: what it writes where, and what it refuses.
+#include "engine/data/DataPack.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunGenerator(const fs::path& sources, const fs::path& gameFolder) {
+    const std::string command =
+        std::string("'") + VORREL_DEMO_CONTENT + "' '" + sources.string() + "' '" + gameFolder.string() + "' 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadEntry(EDataPack& pack, std::u16string_view name) {
+    std::vector<std::uint8_t> bytes;
+    if (!pack.ReadEntry(name, bytes))
+        return "<missing>";
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(DemoContentTest, WritesTextTreesAndGeneratedItemsIntoPackAndFolder) {
+    testsupport::TempDir dir;
+    dir.WriteFile("src/startup/data/scr_eng/texts.xml", "<texts language=\"rus\">\n</texts>\n");
+    dir.WriteFile("src/extra/data/anim/already_crlf.txt", "AddTexture a.png\r\n");
+    dir.WriteFile("src/generated.txt",
+                  "# pictures\n"
+                  "image pack:data/tex/dot_%02d.png size=2x2 count=2 first=7 draw=fill:FF00FF00\n"
+                  "\n"
+                  "icon disk:data/tex/cursor/x.ico size=16x16 draw=disc:8,8,6:FFFFFFFF\n"
+                  "sound pack:data/sfx/beep.wav wave=sine ms=50\n"
+                  "font pack:data/fonts/tiny scale=1\n"
+                  "video disk:data/video/clip.avi size=8x6 fps=5 frames=3 draw=sweep:2:FFFF0000\n");
+    const fs::path game = dir.Path() / "game";
+    dir.WriteFile("game/.vorrel_demo_content", "");
+    dir.WriteFile("game/data/stale.txt", "left over from an earlier run");
+
+    const RunResult run = RunGenerator(dir.Path() / "src", game);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists(game / "data/stale.txt"));
+    for (const char* loose : {"data/tex/cursor/x.ico", "data/video/clip.avi", ".vorrel_demo_content"})
+        EXPECT_TRUE(fs::is_regular_file(game / loose)) << loose;
+
+    EDataPack pack;
+    ASSERT_TRUE(pack.Open(game / "data/data_eng.pak"));
+    // Text sources get the CR LF line ends of the original's files; ones that have them stay.
+    EXPECT_EQ(ReadEntry(pack, u"data\\scr_eng\\texts.xml"), "<texts language=\"rus\">\r\n</texts>\r\n");
+    EXPECT_EQ(ReadEntry(pack, u"data\\anim\\already_crlf.txt"), "AddTexture a.png\r\n");
+    std::int32_t offset = 0;
+    std::int32_t size = 0;
+    for (const char16_t* name :
+         {u"data\\tex\\dot_07.png", u"data\\tex\\dot_08.png", u"data\\sfx\\beep.wav", u"data\\tex\\fonts\\tiny.png",
+          u"data\\fonts\\tiny.fnt", u"data\\fonts\\tiny.xml", u"data\\fonts\\tiny.dsc"})
+        EXPECT_TRUE(pack.FindEntry(name, offset, size)) << std::string(name, name + 4);
+    EXPECT_FALSE(pack.FindEntry(u"data\\tex\\cursor\\x.ico", offset, size));
+    EXPECT_FALSE(pack.FindEntry(u"generated.txt", offset, size));
+    pack.Close();
+}
+
+TEST(DemoContentTest, LeavesAFolderItDidNotWriteAlone) {
+    testsupport::TempDir dir;
+    dir.WriteFile("src/generated.txt", "");
+    const fs::path save = dir.WriteFile("game/profiles.xml", "<profiles/>");
+    const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("did not write"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(save));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/data/data_eng.pak"));
+}
+
+TEST(DemoContentTest, RejectsBadManifestLinesNamingTheLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sprite pack:data/a.png size=4x4", "unknown kind"},
+        {"image disk:../escape.png size=4x4", "not a relative path"},
+        {"image pack:/abs.png size=4x4", "not a relative path"},
+        {"image disk:data\\a.png size=4x4", "not a relative path"},
+        {"image data/a.png size=4x4", "must begin with pack: or disk:"},
+        {"icon disk:data/data_eng.pak size=1x1", "written by the tool itself"},
+        {"image pack:data/a.png", "size="},
+        {"image pack:data/a.png size=0x4", "size="},
+        {"image pack:data/a.gif size=4x4", "no image format"},
+        {"image pack:data/a.png size=4x4 colour=1", "unknown option"},
+        {"image pack:data/a.png size=4x4 count=2", "one %d"},
+        {"image pack:data/a_%s.png size=4x4 count=2", "one %d"},
+        {"image pack:data/a.png size=4x4 draw=disc:1,1:FF000000", "malformed drawing step"},
+        {"image pack:data/a.png size=4x4 draw=fill:red", "malformed drawing step"},
+        {"image pack:data/a.png size=4x4 draw=blob:1:FF000000", "unknown drawing step"},
+        {"icon disk:a.ico size=300x300", "256"},
+        {"sound pack:data/a.mp3", "no sound format"},
+        {"sound pack:data/a.wav wave=saw", "wave must be"},
+        {"sound pack:data/a.wav ms=0", "ms must be"},
+        {"font disk:data/fonts/f scale=2", "from the pack only"},
+        {"video disk:a.avi size=8x8 fps=0", "fps must be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testsupport::TempDir dir;
+        dir.WriteFile("src/generated.txt", std::string("# one bad line\n") + c.line + "\n");
+        const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find("generated.txt:2:"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/data/data_eng.pak"));
+    }
+}
+
+TEST(DemoContentTest, RejectsTwoItemsWithOnePackName) {
+    // The pack compares names without regard to ASCII case, so these would shadow each other.
+    testsupport::TempDir dir;
+    dir.WriteFile("src/startup/data/tex/A.png", "text");
+    dir.WriteFile("src/generated.txt", "image pack:data/tex/a.png size=1x1\n");
+    const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("in the pack already"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "tools/demo_content/AviBuilder.h"
+
+#include <string_view>
+
+namespace democontent {
+namespace {
+
+class Riff {
+public:
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            m_bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void U16(std::uint16_t v) {
+        m_bytes.push_back(static_cast<std::uint8_t>(v));
+        m_bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    void FourCc(std::string_view code) { m_bytes.insert(m_bytes.end(), code.begin(), code.end()); }
+
+    // Starts a chunk (or a LIST/RIFF with its form type); returns the place of its size.
+    std::size_t Open(std::string_view id, std::string_view form = {}) {
+        FourCc(id);
+        const std::size_t sizeAt = m_bytes.size();
+        U32(0);
+        if (!form.empty())
+            FourCc(form);
+        return sizeAt;
+    }
+    void Close(std::size_t sizeAt) {
+        const std::size_t size = m_bytes.size() - sizeAt - 4;
+        for (int i = 0; i < 4; ++i)
+            m_bytes[sizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        if (size % 2)
+            m_bytes.push_back(0);
+    }
+    std::size_t Size() const { return m_bytes.size(); }
+    std::vector<std::uint8_t>& Bytes() { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(clip.width) * 3 + 3) & ~3u;
+    const std::uint32_t frameBytes = rowBytes * static_cast<std::uint32_t>(clip.height);
+    const auto frameCount = static_cast<std::uint32_t>(clip.frames.size());
+    const std::uint32_t rate = clip.rate == 0 ? 1 : clip.rate;
+
+    Riff riff;
+    const std::size_t riffAt = riff.Open("RIFF", "AVI ");
+    const std::size_t hdrlAt = riff.Open("LIST", "hdrl");
+    const std::size_t avihAt = riff.Open("avih");
+    riff.U32(1000000u / rate); // microseconds per frame
+    riff.U32(frameBytes * rate);
+    riff.U32(0);
+    riff.U32(0x10); // has an index
+    riff.U32(frameCount);
+    riff.U32(0);
+    riff.U32(1); // streams
+    riff.U32(frameBytes);
+    riff.U32(static_cast<std::uint32_t>(clip.width));
+    riff.U32(static_cast<std::uint32_t>(clip.height));
+    for (int i = 0; i < 4; ++i)
+        riff.U32(0);
+    riff.Close(avihAt);
+
+    const std::size_t strlAt = riff.Open("LIST", "strl");
+    const std::size_t strhAt = riff.Open("strh");
+    riff.FourCc("vids");
+    riff.FourCc("DIB ");
+    riff.U32(0); // flags
+    riff.U16(0); // priority
+    riff.U16(0); // language
+    riff.U32(0); // initial frames
+    riff.U32(1); // scale
+    riff.U32(rate);
+    riff.U32(0); // start
+    riff.U32(frameCount);
+    riff.U32(frameBytes);
+    riff.U32(0xFFFFFFFFu); // quality
+    riff.U32(0);           // sample size
+    riff.U16(0);
+    riff.U16(0);
+    riff.U16(static_cast<std::uint16_t>(clip.width));
+    riff.U16(static_cast<std::uint16_t>(clip.height));
+    riff.Close(strhAt);
+    const std::size_t strfAt = riff.Open("strf");
+    riff.U32(40);
+    riff.U32(static_cast<std::uint32_t>(clip.width));
+    riff.U32(static_cast<std::uint32_t>(clip.height)); // positive: bottom-up
+    riff.U16(1);
+    riff.U16(24);
+    riff.U32(0); // uncompressed
+    riff.U32(frameBytes);
+    for (int i = 0; i < 4; ++i)
+        riff.U32(0);
+    riff.Close(strfAt);
+    riff.Close(strlAt);
+    riff.Close(hdrlAt);
+
+    const std::size_t moviAt = riff.Open("LIST", "movi");
+    const std::size_t moviTypeAt = moviAt + 4; // offsets in the index count from the 'movi' tag
+    std::vector<std::uint32_t> offsets;
+    for (const Canvas& frame : clip.frames) {
+        offsets.push_back(static_cast<std::uint32_t>(riff.Size() - moviTypeAt));
+        const std::size_t chunkAt = riff.Open("00db");
+        for (int y = clip.height - 1; y >= 0; --y) {
+            std::uint32_t written = 0;
+            for (int x = 0; x < clip.width; ++x) {
+                const std::uint32_t rgb = (x < frame.Width() && y < frame.Height()) ? frame.At(x, y) : 0;
+                riff.Bytes().push_back(static_cast<std::uint8_t>(rgb));
+                riff.Bytes().push_back(static_cast<std::uint8_t>(rgb >> 8));
+                riff.Bytes().push_back(static_cast<std::uint8_t>(rgb >> 16));
+                written += 3;
+            }
+            for (; written < rowBytes; ++written)
+                riff.Bytes().push_back(0);
+        }
+        riff.Close(chunkAt);
+    }
+    riff.Close(moviAt);
+
+    const std::size_t idxAt = riff.Open("idx1");
+    for (std::uint32_t offset : offsets) {
+        riff.FourCc("00db");
+        riff.U32(0x10); // key frame
+        riff.U32(offset);
+        riff.U32(frameBytes);
+    }
+    riff.Close(idxAt);
+    riff.Close(riffAt);
+    return std::move(riff.Bytes());
+}
+
+} // namespace democontent
