@@ -1,21 +1,14 @@
 #include "engine/scene/AniObject.h"
 
 #include "engine/graphics/TextureManager.h"
+#include "engine/scene/SceneMath.h"
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 
 namespace {
 
-// Float to int cut toward zero, kept inside int so that absurd content cannot overflow.
-int TruncToInt(float value) {
-    if (!(value > static_cast<float>(INT_MIN)))
-        return value != value ? 0 : INT_MIN;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
+using engine::TruncToInt;
 
 platform::gfx::Rect FrameSourceRect(const AniFrame& frame, const TextureRecord& record,
                                     const platform::gfx::Rect& override) {

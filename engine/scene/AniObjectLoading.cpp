@@ -8,6 +8,7 @@
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/FramePattern.h"
+#include "engine/scene/SceneMath.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,8 @@ namespace {
 constexpr std::u16string_view kTexturePrefix = u"data\\tex\\";
 constexpr std::u16string_view kAnimFolder = u"data\\anim\\";
 constexpr std::u16string_view kListFolder = u"data\\anio\\";
-constexpr float kPi = 3.1415925f;
+
+using engine::kPi;
 
 std::string Narrow(std::u16string_view text) {
     return Utf8FromWide(text);
@@ -49,6 +51,33 @@ bool ParseHexColor(const char* text, std::uint32_t& value) {
     if (end == text)
         return false;
     value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+// Opens folder + name as a script; a missing one is reported as the kind of file it is.
+bool OpenScript(ETextFileReader& reader, std::u16string_view folder, std::u16string_view name, const char* kind,
+                std::u16string& path) {
+    path.assign(folder);
+    path += name;
+    if (reader.Open(path, true))
+        return true;
+    engine::LogWarning("%s not found: %s", kind, Narrow(path).c_str());
+    return false;
+}
+
+// Calls add with each name of the numbered series first, first + step, ... (count names); false
+// for a negative count or a bad pattern, and as soon as add fails.
+template <typename Add> bool ForEachSeriesName(std::u16string_view pattern, int first, int count, int step, Add add) {
+    if (count < 0)
+        return false;
+    if (count > 0 && !IsValidFramePattern(pattern))
+        return false;
+    std::u16string name;
+    for (int i = 0; i < count; ++i) {
+        FormatFramePattern(pattern, first + i * step, name);
+        if (!add(std::u16string_view(name)))
+            return false;
+    }
     return true;
 }
 
@@ -155,30 +184,15 @@ bool EAniObject::AddFramesFromTextures(const std::vector<std::u16string>& names,
 }
 
 bool EAniObject::AddArrayTextures(std::u16string_view pattern, int first, int count, int step, int mode) {
-    if (count < 0)
-        return false;
-    if (count > 0 && !IsValidFramePattern(pattern))
-        return false;
-    std::u16string name;
-    for (int i = 0; i < count; ++i) {
-        FormatFramePattern(pattern, first + i * step, name);
-        if (AddTexture(name, mode) < 0)
-            return false;
-    }
-    return true;
+    return ForEachSeriesName(pattern, first, count, step,
+                             [&](std::u16string_view name) { return AddTexture(name, mode) >= 0; });
 }
 
 bool EAniObject::AddArrayFullFrames(std::u16string_view pattern, int first, int count, int step) {
-    if (count < 0)
-        return false;
-    if (count > 0 && !IsValidFramePattern(pattern))
-        return false;
-    std::u16string name;
-    for (int i = 0; i < count; ++i) {
-        FormatFramePattern(pattern, first + i * step, name);
+    return ForEachSeriesName(pattern, first, count, step, [&](std::u16string_view name) {
         AddFullFrame(name);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool EAniObject::AddTexturesFromDir(std::u16string_view folder, int mode) {
@@ -204,13 +218,10 @@ bool EAniObject::AddTexturesFromDir(std::u16string_view folder, int mode) {
 }
 
 bool EAniObject::LoadAnimationScript(std::u16string_view name) {
-    std::u16string path(kAnimFolder);
-    path += name;
+    std::u16string path;
     ETextFileReader reader;
-    if (!reader.Open(path, true)) {
-        engine::LogWarning("animation script not found: %s", Narrow(path).c_str());
+    if (!OpenScript(reader, kAnimFolder, name, "animation script", path))
         return false;
-    }
     ETextureManager& textures = GlobalTextureManager();
     int mode = kTexModeDefault;
     std::u16string keyword;
@@ -407,13 +418,10 @@ bool EAniObject::LoadXml(std::u16string_view name) {
 }
 
 bool EAniObject::LoadList(std::u16string_view name) {
-    std::u16string path(kListFolder);
-    path += name;
+    std::u16string path;
     ETextFileReader reader;
-    if (!reader.Open(path, true)) {
-        engine::LogWarning("animation list not found: %s", Narrow(path).c_str());
+    if (!OpenScript(reader, kListFolder, name, "animation list", path))
         return false;
-    }
     std::u16string keyword;
     std::u16string script;
     while (!reader.IsEof()) {

@@ -2,31 +2,16 @@
 
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
+#include "engine/scene/SceneMath.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
-
-// Float to int cut toward zero, kept inside int.
-int TruncToInt(float value) {
-    if (!(value > static_cast<float>(INT_MIN)))
-        return value != value ? 0 : INT_MIN;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
-
-std::uint32_t TruncToUnsigned(float value) {
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 4294967295.0f)
-        return UINT32_MAX;
-    return static_cast<std::uint32_t>(value);
-}
+using engine::kPi;
+using engine::TruncToInt;
+using engine::TruncToUnsigned;
 
 int Channel(std::uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFFu);

@@ -1,24 +1,17 @@
 #include "engine/scene/AbstractScene.h"
 
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
+using engine::TruncToInt;
+
 // Degrees to radians with the engine's pi, computed in double and stored as float.
 float DegreesToRadians(int degrees) {
-    return static_cast<float>(static_cast<double>(degrees) / 180.0 * static_cast<double>(3.1415925f));
-}
-
-// Float to int cut toward zero, kept inside int.
-int TruncToInt(float value) {
-    if (!(value > static_cast<float>(INT_MIN)))
-        return value != value ? 0 : INT_MIN;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
+    return static_cast<float>(static_cast<double>(degrees) / 180.0 * static_cast<double>(engine::kPi));
 }
 
 } // namespace

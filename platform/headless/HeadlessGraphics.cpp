@@ -78,7 +78,7 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
     return true;
 }
 
-OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
+OpenedWindow OpenHeadlessWindow(int width, int height) {
     OpenedWindow opened;
     auto renderer = std::make_unique<Renderer::Impl>();
     // The software renderer needs a surface to start from; drawing goes to the back buffer.
@@ -92,11 +92,7 @@ OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
     renderer->software = true;
     if (!ResizeHeadlessBackBuffer(*renderer, width, height))
         return opened;
-    auto window = std::make_unique<HeadlessWindow>();
-    window->width = width;
-    window->height = height;
-    window->fullScreen = fullScreen;
-    opened.window = std::move(window);
+    opened.window = std::make_unique<HeadlessWindow>();
     opened.renderer = std::move(renderer);
     return opened;
 }

@@ -81,11 +81,6 @@ OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bo
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer->renderer, &info) == 0)
         renderer->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    renderer->width = width;
-    renderer->height = height;
-    window->width = width;
-    window->height = height;
-    window->fullScreen = fullScreen;
     opened.window = std::move(window);
     opened.renderer = std::move(renderer);
     return opened;

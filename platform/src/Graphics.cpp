@@ -239,9 +239,14 @@ std::unique_ptr<Window> Window::Open(std::string_view titleUtf8, int width, int 
         return nullptr;
     detail::OpenedWindow opened = CurrentBackend() == BackendKind::Sdl && IsInitialised()
                                       ? detail::OpenSdlWindow(titleUtf8, width, height, fullScreen)
-                                      : detail::OpenHeadlessWindow(width, height, fullScreen);
+                                      : detail::OpenHeadlessWindow(width, height);
     if (!opened.window || !opened.renderer)
         return nullptr;
+    opened.window->width = width;
+    opened.window->height = height;
+    opened.window->fullScreen = fullScreen;
+    opened.renderer->width = width;
+    opened.renderer->height = height;
     opened.window->renderer.reset(new Renderer(std::move(opened.renderer)));
     return std::unique_ptr<Window>(new Window(std::move(opened.window)));
 }

@@ -50,13 +50,14 @@ struct Window::Impl {
 
 namespace detail {
 
+// What a back end makes; the shared code then records the size and mode on both halves.
 struct OpenedWindow {
     std::unique_ptr<Window::Impl> window;
     std::unique_ptr<Renderer::Impl> renderer;
 };
 
 OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bool fullScreen);
-OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen);
+OpenedWindow OpenHeadlessWindow(int width, int height);
 
 std::vector<DisplayMode> SdlDisplayModes();
 Rect SdlDesktopRect();

@@ -1,4 +1,5 @@
 #include "platform/Crash.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 using testsupport::TempDir;
 
 namespace {
@@ -26,33 +25,12 @@ const std::regex kStampShape(R"(\d{4}_(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|N
 const std::regex kDumpNameShape(R"(\d{4}_[A-Z][a-z]{2}_\d{2}__\d{2}_\d{2}_\d{2}__)"
                                 R"([0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}\.dmp)");
 
-// Runs body in a child process and returns its wait status. The child never returns into the
-// test framework.
-int RunChild(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
 std::vector<fs::path> DumpFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dmp")
             found.push_back(entry.path());
     return found;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The callback leaves a mark so the parent knows it ran, after the report was complete.
@@ -87,7 +65,7 @@ TEST(SystemReport, NamesWhatABugReportNeeds) {
     TempDir dir;
     const fs::path file = dir.Path() / "system_info.txt";
     ASSERT_TRUE(platform::crash::WriteSystemReport(file, "Renderer: software"));
-    const std::string text = ReadText(file);
+    const std::string text = ReadFileText(file);
     for (const char* line : {"Build: ", "Kernel: ", "Distribution: ", "CPU: ", "Memory: ", "Video driver: ",
                              "Audio driver: ", "Renderer: software\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
@@ -129,7 +107,7 @@ TEST_P(FatalSignals, WriteOneReportThenCallBackThenExit) {
     const fs::path dumps = dir.Path() / "dumps";
     fs::create_directories(dumps);
 
-    const int status = RunChild([&] {
+    const int status = testsupport::RunInChild([&] {
         g_markerPath = marker.c_str();
         static char text[] = "called";
         if (platform::crash::InstallCrashHandler(dumps, WriteMarker, text))
@@ -141,7 +119,7 @@ TEST_P(FatalSignals, WriteOneReportThenCallBackThenExit) {
     const auto reports = DumpFiles(dumps);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(std::regex_match(reports[0].filename().string(), kDumpNameShape)) << reports[0];
-    const std::string text = ReadText(reports[0]);
+    const std::string text = ReadFileText(reports[0]);
     EXPECT_NE(text.find("Signal: " + std::to_string(c.signal) + " (" + c.name + ")"), std::string::npos) << text;
     EXPECT_NE(text.find("Backtrace:\n"), std::string::npos) << text;
     // At least one frame below the header.
@@ -149,7 +127,7 @@ TEST_P(FatalSignals, WriteOneReportThenCallBackThenExit) {
     if (c.nullAddress) {
         EXPECT_NE(text.find("Fault address: 0x0000000000000000"), std::string::npos) << text;
     }
-    EXPECT_EQ(ReadText(marker), "called");
+    EXPECT_EQ(ReadFileText(marker), "called");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignals,
@@ -163,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignals,
 TEST(CrashHandler, OverflowingTheStackStillWritesTheReport) {
     TempDir dir;
     const std::string marker = (dir.Path() / "marker").string();
-    const int status = RunChild([&] {
+    const int status = testsupport::RunInChild([&] {
         g_markerPath = marker.c_str();
         static char text[] = "overflow";
         struct Recurse {
@@ -180,13 +158,13 @@ TEST(CrashHandler, OverflowingTheStackStillWritesTheReport) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
     EXPECT_EQ(DumpFiles(dir.Path()).size(), 1u);
-    EXPECT_EQ(ReadText(marker), "overflow");
+    EXPECT_EQ(ReadFileText(marker), "overflow");
 }
 
 TEST(CrashHandler, NoReportFileMeansNoCallback) {
     TempDir dir;
     const std::string marker = (dir.Path() / "marker").string();
-    const int status = RunChild([&] {
+    const int status = testsupport::RunInChild([&] {
         g_markerPath = marker.c_str();
         static char text[] = "called";
         if (platform::crash::InstallCrashHandler(dir.Path() / "no_such_folder", WriteMarker, text))
@@ -199,7 +177,7 @@ TEST(CrashHandler, NoReportFileMeansNoCallback) {
 
 TEST(CrashHandler, UninstallPutsBackThePreviousHandler) {
     TempDir dir;
-    const int status = RunChild([&] {
+    const int status = testsupport::RunInChild([&] {
         struct sigaction own {};
         own.sa_handler = [](int) { _exit(42); };
         sigaction(SIGFPE, &own, nullptr);

@@ -3,27 +3,18 @@
 // output (then review them before committing).
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <numbers>
 
 namespace {
 
 namespace gfx = platform::gfx;
-
-std::filesystem::path GoldenFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "golden";
-}
-
-bool UpdateGolden() {
-    const char* value = std::getenv("VORREL_UPDATE_GOLDEN");
-    return value && std::string(value) == "1";
-}
 
 // 32x32, quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
 gfx::PixelBuffer Quadrants() {
@@ -97,24 +88,7 @@ protected:
         EXPECT_TRUE(r.ReadPixels(frame));
         EXPECT_EQ(frame.width, 1024);
         EXPECT_EQ(frame.height, 768);
-        const auto golden = GoldenFolder() / (std::string("graphics_") + name + ".png");
-        if (UpdateGolden()) {
-            EXPECT_TRUE(gfx::SavePng(frame, golden)) << golden;
-            return frame;
-        }
-        gfx::PixelBuffer expected;
-        EXPECT_TRUE(gfx::DecodeImageFile(golden, expected)) << "missing golden " << golden;
-        if (expected.width != frame.width || expected.height != frame.height)
-            return frame;
-        int mismatches = 0;
-        int firstX = -1, firstY = -1;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                if (frame.At(x, y) != expected.At(x, y) && mismatches++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(mismatches, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
+        testsupport::ExpectMatchesGolden(frame, std::string("graphics_") + name);
         return frame;
     }
 

@@ -1,4 +1,5 @@
 #include "platform/InstanceLock.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,10 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
 TEST(InstanceLock, AnotherProcessIsRefusedWhileHeldAndAdmittedAfterwards) {
     testsupport::TempDir dir;
     auto tryInChild = [&]() {
-        const pid_t pid = fork();
-        if (pid == 0) {
+        const int status = testsupport::RunInChild([&] {
             InstanceLock lock;
             _exit(lock.Acquire(dir.Path()) == InstanceLock::Result::Acquired ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        });
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     {

@@ -1,16 +1,16 @@
 #include "platform/Video.h"
 #include "platform/Files.h"
-#include "tests/support/AviWriter.h"
 #include "tests/support/TempDir.h"
+#include "tools/media/AviWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+using media::AviClip;
+using media::SolidFrame;
 using platform::video::VideoClip;
-using testsupport::AviClip;
-using testsupport::SolidFrame;
 using testsupport::TempDir;
 
 namespace {
@@ -56,7 +56,7 @@ TEST_P(SolidClips, GiveTheFrameOfEachTimeUntilTheEnd) {
     const SolidCase& c = GetParam();
     TempDir dir;
     const auto file = dir.Path() / "clip.avi";
-    ASSERT_TRUE(testsupport::WriteAvi(file, SolidClip(c.width, c.height, c.rate, c.scale, c.frames)));
+    ASSERT_TRUE(media::WriteAvi(file, SolidClip(c.width, c.height, c.rate, c.scale, c.frames)));
 
     VideoClip clip;
     ASSERT_TRUE(clip.OpenFile(file));
@@ -100,7 +100,7 @@ TEST(VideoClip, OddWidthKeepsRowsAlignedAndUpright) {
         avi.frames.push_back(std::move(frame));
     }
     TempDir dir;
-    ASSERT_TRUE(testsupport::WriteAvi(dir.Path() / "odd.avi", avi));
+    ASSERT_TRUE(media::WriteAvi(dir.Path() / "odd.avi", avi));
 
     VideoClip clip;
     ASSERT_TRUE(clip.OpenFile(dir.Path() / "odd.avi"));
@@ -116,7 +116,7 @@ TEST(VideoClip, OddWidthKeepsRowsAlignedAndUpright) {
 
 TEST(VideoClip, CopyIsClippedToTheDestination) {
     TempDir dir;
-    ASSERT_TRUE(testsupport::WriteAvi(dir.Path() / "c.avi", SolidClip(66, 10, 10, 1, 1)));
+    ASSERT_TRUE(media::WriteAvi(dir.Path() / "c.avi", SolidClip(66, 10, 10, 1, 1)));
     VideoClip clip;
     ASSERT_TRUE(clip.OpenFile(dir.Path() / "c.avi"));
     ASSERT_TRUE(clip.FrameAt(0));
@@ -143,7 +143,7 @@ TEST(VideoClip, CopyIsClippedToTheDestination) {
 
 TEST(VideoClip, SkipsForwardCachesAndRestartsFromTheFirstFrame) {
     TempDir dir;
-    ASSERT_TRUE(testsupport::WriteAvi(dir.Path() / "c.avi", SolidClip(4, 4, 10, 1, 8)));
+    ASSERT_TRUE(media::WriteAvi(dir.Path() / "c.avi", SolidClip(4, 4, 10, 1, 8)));
     VideoClip clip;
     ASSERT_TRUE(clip.OpenFile(dir.Path() / "c.avi"));
 
@@ -173,7 +173,7 @@ TEST(VideoClip, SkipsForwardCachesAndRestartsFromTheFirstFrame) {
 TEST(VideoClip, FindsContentPathsIgnoringCase) {
     TempDir dir;
     ASSERT_TRUE(platform::files::CreateFolderPath(dir.Path() / "Data" / "Video_Eng"));
-    ASSERT_TRUE(testsupport::WriteAvi(dir.Path() / "Data" / "Video_Eng" / "Intro.AVI", SolidClip(4, 2, 10, 1, 2)));
+    ASSERT_TRUE(media::WriteAvi(dir.Path() / "Data" / "Video_Eng" / "Intro.AVI", SolidClip(4, 2, 10, 1, 2)));
     const auto oldFolder = platform::files::GameFolder();
     platform::files::SetGameFolder(dir.Path());
     VideoClip clip;
@@ -187,7 +187,7 @@ TEST(VideoClip, FindsContentPathsIgnoringCase) {
 TEST(VideoClip, BadFilesFailCleanly) {
     TempDir dir;
     const auto garbage = dir.WriteFile("garbage.avi", std::string(300, 'x'));
-    auto truncatedBytes = testsupport::BuildAvi(SolidClip(8, 8, 10, 1, 3));
+    auto truncatedBytes = media::BuildAvi(SolidClip(8, 8, 10, 1, 3));
     truncatedBytes.resize(40); // inside the headers
     const auto truncated = dir.WriteFile("truncated.avi", truncatedBytes);
 
@@ -202,7 +202,7 @@ TEST(VideoClip, BadFilesFailCleanly) {
     }
 
     // Headers intact, frame data cut off: it opens, but no time has a frame.
-    auto cutBytes = testsupport::BuildAvi(SolidClip(8, 8, 10, 1, 2));
+    auto cutBytes = media::BuildAvi(SolidClip(8, 8, 10, 1, 2));
     cutBytes.resize(300);
     VideoClip clip;
     ASSERT_TRUE(clip.OpenFile(dir.WriteFile("cut.avi", cutBytes)));

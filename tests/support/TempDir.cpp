@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -30,6 +31,13 @@ fs::path TempDir::WriteFile(std::string_view relative, std::string_view bytes) c
 
 fs::path TempDir::WriteFile(std::string_view relative, const std::vector<std::uint8_t>& bytes) const {
     return WriteFile(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string ReadFileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {

@@ -27,6 +27,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The whole file as it is on disk; empty when it cannot be read.
+std::string ReadFileText(const std::filesystem::path& file);
+
 // Sets an environment variable for the lifetime of the object, restoring the old value.
 class ScopedEnv {
 public:

@@ -1,11 +1,11 @@
 #include "tools/demo_content/ContentGenerator.h"
 
 #include "engine/data/Strings.h"
-#include "tools/demo_content/AviBuilder.h"
 #include "tools/demo_content/Canvas.h"
 #include "tools/demo_content/GlyphFont.h"
 #include "tools/demo_content/ImageFiles.h"
 #include "tools/demo_content/SoundFiles.h"
+#include "tools/media/AviWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -315,7 +315,7 @@ bool ContentGenerator::RunLine(const std::vector<std::string>& words) {
             return false;
         if (fps < 1 || fps > 60 || frames < 1 || frames > 1000)
             return Fail("fps must be 1 to 60 and frames 1 to 1000");
-        AviClip clip;
+        media::AviClip clip;
         clip.width = width;
         clip.height = height;
         clip.rate = static_cast<std::uint32_t>(fps);
@@ -324,9 +324,9 @@ bool ContentGenerator::RunLine(const std::vector<std::string>& words) {
             canvas.Fill(0xFF000000u);
             if (!Paint(canvas, options.draw, i, frames, i, error))
                 return Fail(error);
-            clip.frames.push_back(std::move(canvas));
+            clip.frames.push_back(canvas.Pixels());
         }
-        return Put(target, BuildAvi(clip));
+        return Put(target, media::BuildAvi(clip));
     }
 
     if (kind == "sound") {

@@ -1,5 +1,7 @@
 #include "tools/demo_content/GlyphFont.h"
 
+#include "tools/media/TextFileBytes.h"
+
 #include <bit>
 #include <cstdio>
 
@@ -118,30 +120,6 @@ std::string Format(const char* format, auto... values) {
     return buffer;
 }
 
-// Characters that need escaping inside an XML attribute.
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 bool GlyphPixel(char c, int column, int row) {
@@ -222,7 +200,7 @@ std::string FontXmlForm(const FontAtlas& atlas, std::string_view textureName) {
     out += Format("  <info face=\"Demo\" size=\"%d\"/>\r\n", kGlyphRows * atlas.scale);
     out += Format("  <common lineHeight=\"%d\" base=\"%d\" scaleW=\"%d\" scaleH=\"%d\" pages=\"1\"/>\r\n",
                   kGlyphRows * atlas.scale, 7 * atlas.scale, atlas.picture.Width(), atlas.picture.Height());
-    out += "  <pages>\r\n    <page id=\"0\" file=\"" + XmlEscape(textureName) + "\"/>\r\n  </pages>\r\n";
+    out += "  <pages>\r\n    <page id=\"0\" file=\"" + media::XmlEscape(textureName) + "\"/>\r\n  </pages>\r\n";
     out += Format("  <chars count=\"%d\">\r\n", static_cast<int>(atlas.boxes.size()));
     for (const FontAtlas::Box& box : atlas.boxes)
         out += Format("    <char id=\"%d\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"0\" yoffset=\"0\" "

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -24,8 +25,17 @@ std::vector<std::uint8_t> ToneWav() {
     return testsupport::MakeWav16(44100, 1, pcm);
 }
 
+// Milliseconds of sound the device has written to the capture file (stereo float at 44.1 kHz).
+double CapturedMilliseconds(const std::filesystem::path& capture) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(capture, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (2 * sizeof(float)) / 44.1;
+}
+
 // Plays through the real device path, with SDL writing what the device would hear into a file
-// in real time, and reads the fade-in back from that file.
+// at the pace of a real device, and reads the fade-in back from that file. The fade is driven
+// by the device's own clock, the sound it has written so far: on a busy machine either thread
+// may fall behind the wall clock, which would stretch or squeeze the fade as the file records it.
 TEST(SdlOutputCapture, OneSecondFadeInReachesTheDevice) {
     testsupport::TempDir dir;
     const auto capture = dir.Path() / "capture.raw";
@@ -41,14 +51,20 @@ TEST(SdlOutputCapture, OneSecondFadeInReachesTheDevice) {
 
     ASSERT_TRUE(platform::Init(platform::BackendKind::Sdl));
     platform::clock::UseRealClock();
+    bool stalled = false;
     {
         ESoundMaster master;
         ASSERT_TRUE(master.Init());
         const int tone = master.Load(u"tone.wav", false, true);
         ASSERT_GE(tone, 0);
-        const double start = platform::clock::NowMilliseconds();
+        const double start = CapturedMilliseconds(capture);
+        const double wallStart = platform::clock::NowMilliseconds();
         ASSERT_TRUE(master.Play(tone, true, -1));
-        for (double elapsed = 0.0; elapsed < 1600.0; elapsed = platform::clock::NowMilliseconds() - start) {
+        for (double elapsed = 0.0; elapsed < 1600.0; elapsed = CapturedMilliseconds(capture) - start) {
+            if (platform::clock::NowMilliseconds() - wallStart > 30000.0) {
+                stalled = true;
+                break;
+            }
             master.Update(static_cast<std::uint32_t>(elapsed));
             platform::clock::SleepMilliseconds(2);
         }
@@ -56,6 +72,7 @@ TEST(SdlOutputCapture, OneSecondFadeInReachesTheDevice) {
     }
     platform::Shutdown();
     GlobalDataPack().Close();
+    ASSERT_FALSE(stalled) << "the device stopped writing";
 
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(platform::files::ReadWholeFile(capture, bytes));

@@ -2,6 +2,7 @@
 #include "engine/data/Strings.h"
 #include "platform/Crash.h"
 #include "platform/Files.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,37 +13,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 namespace fs = std::filesystem;
+using testsupport::ReadFileText;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
 namespace {
 
 constexpr const char* kTitle = "Crash Test Title";
-
-int RunChild(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> DumpNames(const fs::path& folder) {
     std::vector<std::string> names;
@@ -99,19 +80,19 @@ TEST_F(CrashDumpHelperTest, FirstStartCreatesTheWholeFolderAndTheSystemReportOnc
         EXPECT_TRUE(platform::crash::IsCrashHandlerInstalled());
         EXPECT_EQ(CCrashDumpHelper::DumpFolder(), DumpFolder() / "");
         ASSERT_TRUE(fs::is_directory(DumpFolder()));
-        EXPECT_NE(ReadText(DumpFolder() / "system_info.txt").find("Renderer: test renderer\n"), std::string::npos);
+        EXPECT_NE(ReadFileText(DumpFolder() / "system_info.txt").find("Renderer: test renderer\n"), std::string::npos);
     }
     EXPECT_EQ(CCrashDumpHelper::Instance(), nullptr);
     EXPECT_FALSE(platform::crash::IsCrashHandlerInstalled());
 
     std::ofstream(DumpFolder() / "system_info.txt") << "kept";
     { CCrashDumpHelper again(PerUserFolder(), "Renderer: another"); }
-    EXPECT_EQ(ReadText(DumpFolder() / "system_info.txt"), "kept");
+    EXPECT_EQ(ReadFileText(DumpFolder() / "system_info.txt"), "kept");
 }
 
 TEST_F(CrashDumpHelperTest, EachCrashWritesItsOwnReportAndTellsTheListener) {
     auto crashOnce = [&] {
-        return RunChild([&] {
+        return testsupport::RunInChild([&] {
             CCrashDumpHelper helper(PerUserFolder(), "Renderer: test renderer");
             MarkerListener game(Marker().string());
             helper.Subscribe(CCrashDumpHelper::kCrashEvent, &game);
@@ -129,7 +110,7 @@ TEST_F(CrashDumpHelperTest, EachCrashWritesItsOwnReportAndTellsTheListener) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV);
 
-    EXPECT_EQ(ReadText(DumpFolder() / "system_info.txt"), "first run's report");
+    EXPECT_EQ(ReadFileText(DumpFolder() / "system_info.txt"), "first run's report");
     const auto names = DumpNames(DumpFolder());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(names[0], names[1]);
@@ -137,7 +118,7 @@ TEST_F(CrashDumpHelperTest, EachCrashWritesItsOwnReportAndTellsTheListener) {
                            R"([0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}\.dmp)");
     for (const auto& name : names)
         EXPECT_TRUE(std::regex_match(name, shape)) << name;
-    EXPECT_EQ(ReadText(Marker()), "event 0 from helper\nevent 0 from helper\n");
+    EXPECT_EQ(ReadFileText(Marker()), "event 0 from helper\nevent 0 from helper\n");
 }
 
 TEST_F(CrashDumpHelperTest, ARemovedListenerHearsNothingMore) {
@@ -161,7 +142,7 @@ TEST_F(CrashDumpHelperTest, ARemovedListenerHearsNothingMore) {
 }
 
 TEST_F(CrashDumpHelperTest, ACrashAfterTheGameObjectIsGoneStillWritesItsReport) {
-    const int status = RunChild([&] {
+    const int status = testsupport::RunInChild([&] {
         CCrashDumpHelper helper(PerUserFolder());
         auto game = std::make_unique<MarkerListener>(Marker().string());
         helper.Subscribe(CCrashDumpHelper::kCrashEvent, game.get());

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileText;
 
 class RecordingHost : public IProfilesHost {
 public:
@@ -85,7 +78,7 @@ protected:
 };
 
 TEST_F(ProfilesDataTest, GoldenFileLoadsAndSavesByteForByte) {
-    const std::string golden = ReadText(fs::path(VORREL_FIXTURES_DIR) / "profiles_golden.xml");
+    const std::string golden = ReadFileText(fs::path(VORREL_FIXTURES_DIR) / "profiles_golden.xml");
     ASSERT_FALSE(golden.empty());
     WriteInFolder("profiles.xml", golden);
     WriteInFolder("profile3.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
@@ -114,14 +107,14 @@ TEST_F(ProfilesDataTest, GoldenFileLoadsAndSavesByteForByte) {
 
     fs::remove(Folder() / "profiles.xml");
     ASSERT_TRUE(m_profiles.Save());
-    EXPECT_EQ(ReadText(Folder() / "profiles.xml"), golden);
+    EXPECT_EQ(ReadFileText(Folder() / "profiles.xml"), golden);
 }
 
 TEST_F(ProfilesDataTest, LoadSelectsByExactNameOnly) {
     // Nobody current: the file names "invalid_profile", which selects nothing on reload ...
     AddProfiles(2);
     ASSERT_TRUE(m_profiles.Save());
-    EXPECT_NE(ReadText(Folder() / "profiles.xml").find("value=\"invalid_profile\""), std::string::npos);
+    EXPECT_NE(ReadFileText(Folder() / "profiles.xml").find("value=\"invalid_profile\""), std::string::npos);
     CProfilesData other;
     other.SetFolder(Folder());
     other.Load("profiles.xml");
@@ -343,7 +336,7 @@ TEST_F(ProfilesDataTest, SaveFileNamesOtherThanProfileNumberXmlAreRefused) {
         EXPECT_EQ(m_profiles.GetProfile(0)->file, u"profile1.xml") << name;
         EXPECT_NE(err.find("refused"), std::string::npos) << name;
         m_profiles.Delete(0, true);
-        EXPECT_EQ(ReadText(victim), "keep") << name;
+        EXPECT_EQ(ReadFileText(victim), "keep") << name;
     }
     // Leading zeros are still the plain form.
     WriteInFolder("profiles.xml", "<object><object_params>"
@@ -377,7 +370,7 @@ private:
 TEST_F(ProfilesDataTest, FailedWriteReportsFailureAndKeepsTheOldFile) {
     AddProfiles(1);
     ASSERT_TRUE(m_profiles.Save());
-    const std::string before = ReadText(Folder() / "profiles.xml");
+    const std::string before = ReadFileText(Folder() / "profiles.xml");
     for (int i = 0; i < 20; ++i)
         m_profiles.Add(u"another player with a long name", false);
     {
@@ -386,7 +379,7 @@ TEST_F(ProfilesDataTest, FailedWriteReportsFailureAndKeepsTheOldFile) {
         EXPECT_FALSE(m_profiles.Save());
         EXPECT_NE(testing::internal::GetCapturedStderr().find("profiles.xml"), std::string::npos);
     }
-    EXPECT_EQ(ReadText(Folder() / "profiles.xml"), before);
+    EXPECT_EQ(ReadFileText(Folder() / "profiles.xml"), before);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder()))
         ++files;
@@ -412,12 +405,12 @@ TEST_F(ProfilesDataTest, DamagedListIsSetAsideAndNeverOverwritten) {
         EXPECT_EQ(m_profiles.GetCurrentIndex(), -1) << i;
         EXPECT_FALSE(fs::exists(Folder() / "profiles.xml")) << i;
         const std::string aside = i == 0 ? "profiles.xml.bad" : "profiles.xml." + std::to_string(i) + ".bad";
-        EXPECT_EQ(ReadText(Folder() / aside), damaged[i]) << i;
+        EXPECT_EQ(ReadFileText(Folder() / aside), damaged[i]) << i;
     }
     // The game goes on with a fresh list; the damaged copies stay.
     m_profiles.Add(u"A", true);
     EXPECT_TRUE(m_profiles.Save());
-    EXPECT_EQ(ReadText(Folder() / "profiles.xml.bad"), damaged[0]);
+    EXPECT_EQ(ReadFileText(Folder() / "profiles.xml.bad"), damaged[0]);
 }
 
 TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {

@@ -2,6 +2,7 @@
 
 #include "engine/data/Strings.h"
 #include "tests/engine/data/ScopedPack.h"
+#include "tools/media/TextFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +22,6 @@ std::u16string U(std::string_view utf8) {
 std::string Ansi(std::u16string_view text) {
     std::string out;
     WideToAnsi(text, out);
-    return out;
-}
-
-// UTF-16LE with its byte-order mark, as the script reader takes it.
-std::string Utf16File(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
     return out;
 }
 
@@ -118,7 +86,7 @@ struct XmlWriter {
     std::string out;
 
     static std::string Attr(const char* name, const std::string& value) {
-        return std::string(" ") + name + "=\"" + XmlEscape(value) + "\"";
+        return std::string(" ") + name + "=\"" + media::XmlEscape(value) + "\"";
     }
 
     void Terms(const char* element, const std::vector<DialogTerm>& terms) {
@@ -330,7 +298,7 @@ struct ScriptWriter {
             }
             Line(0, u"}");
         }
-        return Utf16File(out);
+        return media::Utf16LeWithBom(out);
     }
 };
 

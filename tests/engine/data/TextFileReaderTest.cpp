@@ -8,20 +8,12 @@
 
 #include "engine/data/Strings.h"
 #include "tests/engine/data/ScopedPack.h"
+#include "tools/media/TextFileBytes.h"
 
 namespace {
 
 using testsupport::ScopedGameFolder;
 using testsupport::ScopedPack;
-
-std::string Utf16File(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
 
 std::vector<std::u16string> Keywords(ETextFileReader& reader, std::vector<std::u16string>* rests = nullptr) {
     std::vector<std::u16string> keywords;
@@ -46,7 +38,7 @@ TEST(TextFileReader, Utf16ScriptFromPack) {
                                   u"AddTexture  name with space.png\r\n"
                                   u"Имя кириллица\r\n" +
                                   longWord + u" tail\r\n" + u"Last line without end";
-    ScopedPack pack({{u"data\\anim\\script.txt", Utf16File(script)}});
+    ScopedPack pack({{u"data\\anim\\script.txt", media::Utf16LeWithBom(script)}});
 
     ETextFileReader reader;
     // Forward slashes and a different case name the same entry.
@@ -88,7 +80,7 @@ TEST(TextFileReader, RawLines) {
         {"no final line end", "a\r\nlast", {u"a", u"last"}},
         {"bare line feeds keep their last character", "ab\ncd", {u"ab", u"cd"}},
         {"carriage return alone", "\r\r\nx", {u"\r", u"x"}},
-        {"utf16", Utf16File(u"\u0416\r\n\u0436"), {u"\u0416", u"\u0436"}},
+        {"utf16", media::Utf16LeWithBom(u"\u0416\r\n\u0436"), {u"\u0416", u"\u0436"}},
         // A BOM alone is an empty text: one empty line.
         {"utf16 empty", "\xFF\xFE", {u""}},
     };

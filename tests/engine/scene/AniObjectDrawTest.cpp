@@ -382,8 +382,8 @@ TEST_F(AniObjectDraw, GoldenCompositions) {
         for (auto& o : objects)
             o->Draw(h);
     };
-    ExpectGolden(Render(drawAll, Holder()), "placement");
-    ExpectGolden(Render(drawAll, Holder(1.40625f, 240, 0)), "placement_scaled");
+    testsupport::ExpectMatchesGolden(Render(drawAll, Holder()), "scene_placement");
+    testsupport::ExpectMatchesGolden(Render(drawAll, Holder(1.40625f, 240, 0)), "scene_placement_scaled");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "engine/scene/AviObject.h"
 #include "engine/graphics/TextureManager.h"
 #include "tests/engine/scene/SceneTestEnv.h"
-#include "tests/support/AviWriter.h"
+#include "tools/media/AviWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +42,13 @@ class AviObjectTest : public SceneEnvTest {
 protected:
     // Four solid frames at 10 per second: 400 ms.
     void WriteSolidClip(std::string_view relative) {
-        testsupport::AviClip clip;
+        media::AviClip clip;
         clip.width = 8;
         clip.height = 6;
         clip.rate = 10;
         for (std::uint32_t colour : kColours)
-            clip.frames.push_back(testsupport::SolidFrame(clip.width, clip.height, colour));
-        m_dir.WriteFile(relative, testsupport::BuildAvi(clip));
+            clip.frames.push_back(media::SolidFrame(clip.width, clip.height, colour));
+        m_dir.WriteFile(relative, media::BuildAvi(clip));
     }
 
     platform::gfx::PixelBuffer Show(CAVIObject& object) {
@@ -126,7 +126,7 @@ TEST_F(AviObjectTest, StopKeepsTheFrameAndPlayingAgainStartsOver) {
 TEST_F(AviObjectTest, AClipThatCannotPlayEndsAtTheFirstUpdate) {
     m_dir.WriteFile("data/video/garbage.avi", std::string(200, 'x'));
     // Headers intact, frame data cut off: it opens and loads, but nothing decodes.
-    auto truncated = testsupport::BuildAvi({8, 8, 10, 1, {testsupport::SolidFrame(8, 8, 0xFF)}});
+    auto truncated = media::BuildAvi({8, 8, 10, 1, {media::SolidFrame(8, 8, 0xFF)}});
     truncated.resize(300);
     m_dir.WriteFile("data/video/truncated.avi", truncated);
 
@@ -155,7 +155,7 @@ TEST_F(AviObjectTest, AClipThatCannotPlayEndsAtTheFirstUpdate) {
 TEST_F(AviObjectTest, OddWidthFramesLandUprightPixelForPixel) {
     constexpr int kWidth = 66;
     constexpr int kHeight = 7;
-    testsupport::AviClip clip;
+    media::AviClip clip;
     clip.width = kWidth;
     clip.height = kHeight;
     clip.rate = 10;
@@ -164,7 +164,7 @@ TEST_F(AviObjectTest, OddWidthFramesLandUprightPixelForPixel) {
         for (int x = 0; x < kWidth; ++x)
             frame.push_back(static_cast<std::uint32_t>((x * 3) << 16 | (y * 30) << 8 | (x + y)));
     clip.frames.push_back(frame);
-    m_dir.WriteFile("data/video/odd.avi", testsupport::BuildAvi(clip));
+    m_dir.WriteFile("data/video/odd.avi", media::BuildAvi(clip));
 
     CAVIObject video;
     ASSERT_TRUE(video.Load(u"data/video/odd.avi"));

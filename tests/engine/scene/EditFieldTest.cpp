@@ -264,7 +264,7 @@ TEST_F(EditFieldTest, DrawsCentredTextAndCaret) {
     ASSERT_TRUE(field.IsCaretVisible());
     // Text 14 wide centred in the 200 wide field: x = 400 + 100 - 7; the caret follows it.
     auto frame = Render([&](const SpriteHolder& holder) { field.Draw(holder); }, Holder());
-    ExpectFontGolden(frame, "edit_field");
+    testsupport::ExpectMatchesGolden(frame, "font_edit_field");
     EXPECT_EQ(frame.At(492, 301), 0xFF404040u);
     EXPECT_EQ(frame.At(493, 301), kRed);
     EXPECT_EQ(frame.At(501, 301), kGreen);

@@ -56,7 +56,7 @@ TEST_F(FontDrawTest, GoldenLines) {
                 m_font->SetUniformScale(1.0f);
             },
             Holder());
-        ExpectFontGolden(frame, c.name);
+        testsupport::ExpectMatchesGolden(frame, std::string("font_") + c.name);
     }
 }
 

@@ -152,25 +152,6 @@ protected:
         return *m_fonts.back();
     }
 
-    // Compares with tests/fixtures/golden/font_<name>.png (VORREL_UPDATE_GOLDEN=1 rewrites it).
-    void ExpectFontGolden(const platform::gfx::PixelBuffer& frame, const std::string& name) {
-        const auto golden = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
-                            "golden" / ("font_" + name + ".png");
-        const char* update = std::getenv("VORREL_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") {
-            EXPECT_TRUE(platform::gfx::SavePng(frame, golden)) << golden;
-            return;
-        }
-        platform::gfx::PixelBuffer expected;
-        ASSERT_TRUE(platform::gfx::DecodeImageFile(golden, expected)) << "missing golden " << golden;
-        ASSERT_EQ(expected.width, frame.width);
-        ASSERT_EQ(expected.height, frame.height);
-        int mismatches = 0;
-        for (std::size_t i = 0; i < frame.pixels.size(); ++i)
-            mismatches += frame.pixels[i] != expected.pixels[i];
-        EXPECT_EQ(mismatches, 0) << name;
-    }
-
     std::vector<std::unique_ptr<EFont>> m_fonts;
 };
 

@@ -359,24 +359,6 @@ protected:
     }
 
     static std::uint32_t Pixel(const gfx::PixelBuffer& frame, int x, int y) { return frame.At(x, y) & 0xFFFFFFu; }
-
-    void ExpectParticleGolden(const gfx::PixelBuffer& frame, const std::string& name) {
-        const auto golden = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
-                            "golden" / ("particles_" + name + ".png");
-        const char* update = std::getenv("VORREL_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") {
-            EXPECT_TRUE(gfx::SavePng(frame, golden)) << golden;
-            return;
-        }
-        gfx::PixelBuffer expected;
-        ASSERT_TRUE(gfx::DecodeImageFile(golden, expected)) << "missing golden " << golden;
-        ASSERT_EQ(expected.width, frame.width);
-        ASSERT_EQ(expected.height, frame.height);
-        int mismatches = 0;
-        for (std::size_t i = 0; i < frame.pixels.size(); ++i)
-            mismatches += frame.pixels[i] != expected.pixels[i];
-        EXPECT_EQ(mismatches, 0) << name;
-    }
 };
 
 TEST_F(ParticleDraw, LoadsItsSpriteFromTheParameterFile) {
@@ -474,7 +456,7 @@ TEST_F(ParticleDraw, AdditiveEmitterGoldenFrame) {
         emitter.Update(static_cast<std::uint32_t>(t));
     ASSERT_GT(emitter.GetLiveCount(), 200);
     const gfx::PixelBuffer frame = Render([&](const SpriteHolder& h) { emitter.Draw(h); }, Holder());
-    ExpectParticleGolden(frame, "additive");
+    testsupport::ExpectMatchesGolden(frame, "particles_additive");
 }
 
 } // namespace

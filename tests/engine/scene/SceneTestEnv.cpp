@@ -4,8 +4,8 @@
 #include "engine/graphics/TextureManager.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "tools/media/TextFileBytes.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace scenetest {
@@ -35,12 +35,8 @@ std::vector<std::uint8_t> Png(const gfx::PixelBuffer& image) {
 }
 
 std::vector<std::uint8_t> Utf16Script(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
-    }
-    return bytes;
+    const std::string bytes = media::Utf16LeWithBom(text);
+    return {bytes.begin(), bytes.end()};
 }
 
 void SceneEnvTest::SetUp() {
@@ -88,30 +84,6 @@ gfx::PixelBuffer SceneEnvTest::Render(const std::function<void(const SpriteHolde
     renderer->Present();
     EXPECT_TRUE(renderer->ReadPixels(frame));
     return frame;
-}
-
-void SceneEnvTest::ExpectGolden(const gfx::PixelBuffer& frame, const std::string& name) {
-    const auto golden = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
-                        "golden" / ("scene_" + name + ".png");
-    const char* update = std::getenv("VORREL_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        EXPECT_TRUE(gfx::SavePng(frame, golden)) << golden;
-        return;
-    }
-    gfx::PixelBuffer expected;
-    ASSERT_TRUE(gfx::DecodeImageFile(golden, expected)) << "missing golden " << golden;
-    ASSERT_EQ(expected.width, frame.width);
-    ASSERT_EQ(expected.height, frame.height);
-    int mismatches = 0;
-    int firstX = -1;
-    int firstY = -1;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x)
-            if (frame.At(x, y) != expected.At(x, y) && mismatches++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    EXPECT_EQ(mismatches, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
 }
 
 } // namespace scenetest

@@ -3,6 +3,7 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/SpriteHolder.h"
 #include "platform/Graphics.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
 #include "tools/pack_builder/PackWriter.h"
 
@@ -45,8 +46,6 @@ protected:
     SpriteHolder Holder(float scale = 1.0f, int offsetX = 0, int offsetY = 0);
     // Clears the back buffer, lets draw paint, presents and reads the frame back.
     platform::gfx::PixelBuffer Render(const std::function<void(const SpriteHolder&)>& draw, const SpriteHolder& holder);
-    // Compares with tests/fixtures/golden/scene_<name>.png (VORREL_UPDATE_GOLDEN=1 rewrites it).
-    void ExpectGolden(const platform::gfx::PixelBuffer& frame, const std::string& name);
 
     testsupport::TempDir m_dir;
     PackWriter m_pack;

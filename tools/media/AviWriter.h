@@ -4,17 +4,18 @@
 #include <filesystem>
 #include <vector>
 
-namespace testsupport {
+namespace media {
 
 // A clip of uncompressed 24-bit frames in an AVI file, the layout old video tools wrote:
 // bottom-up rows padded to four bytes, one '00db' chunk per frame and an index.
 struct AviClip {
     int width = 0;
     int height = 0;
-    // Frame rate = rate / scale frames per second.
+    // Frame rate = rate / scale frames per second (a zero counts as one).
     std::uint32_t rate = 10;
     std::uint32_t scale = 1;
-    // Each frame is width * height pixels 0xRRGGBB, top row first.
+    // Each frame is width * height pixels 0x??RRGGBB (the top byte is dropped), top row first.
+    // Pixels a short frame lacks are written black.
     std::vector<std::vector<std::uint32_t>> frames;
 };
 
@@ -24,4 +25,4 @@ bool WriteAvi(const std::filesystem::path& file, const AviClip& clip);
 // A frame of one colour.
 std::vector<std::uint32_t> SolidFrame(int width, int height, std::uint32_t rgb);
 
-} // namespace testsupport
+} // namespace media

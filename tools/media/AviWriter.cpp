@@ -1,9 +1,9 @@
-#include "tests/support/AviWriter.h"
+#include "tools/media/AviWriter.h"
 
 #include <fstream>
 #include <string_view>
 
-namespace testsupport {
+namespace media {
 namespace {
 
 class Riff {
@@ -47,13 +47,15 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(clip.width) * 3 + 3) & ~3u;
     const std::uint32_t frameBytes = rowBytes * static_cast<std::uint32_t>(clip.height);
     const auto frameCount = static_cast<std::uint32_t>(clip.frames.size());
+    const std::uint32_t rate = clip.rate == 0 ? 1 : clip.rate;
+    const std::uint32_t scale = clip.scale == 0 ? 1 : clip.scale;
 
     Riff riff;
     const std::size_t riffAt = riff.Open("RIFF", "AVI ");
     const std::size_t hdrlAt = riff.Open("LIST", "hdrl");
     const std::size_t avihAt = riff.Open("avih");
-    riff.U32(static_cast<std::uint32_t>(1000000ull * clip.scale / clip.rate)); // microseconds per frame
-    riff.U32(frameBytes * clip.rate / clip.scale);
+    riff.U32(static_cast<std::uint32_t>(1000000ull * scale / rate)); // microseconds per frame
+    riff.U32(frameBytes * rate / scale);
     riff.U32(0);
     riff.U32(0x10); // has an index
     riff.U32(frameCount);
@@ -74,8 +76,8 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     riff.U16(0); // priority
     riff.U16(0); // language
     riff.U32(0); // initial frames
-    riff.U32(clip.scale);
-    riff.U32(clip.rate);
+    riff.U32(scale);
+    riff.U32(rate);
     riff.U32(0); // start
     riff.U32(frameCount);
     riff.U32(frameBytes);
@@ -109,7 +111,8 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
         for (int y = clip.height - 1; y >= 0; --y) {
             std::uint32_t written = 0;
             for (int x = 0; x < clip.width; ++x) {
-                const std::uint32_t rgb = frame[static_cast<std::size_t>(y) * clip.width + x];
+                const std::size_t at = static_cast<std::size_t>(y) * clip.width + x;
+                const std::uint32_t rgb = at < frame.size() ? frame[at] : 0;
                 riff.Bytes().push_back(static_cast<std::uint8_t>(rgb));
                 riff.Bytes().push_back(static_cast<std::uint8_t>(rgb >> 8));
                 riff.Bytes().push_back(static_cast<std::uint8_t>(rgb >> 16));
@@ -145,4 +148,4 @@ std::vector<std::uint32_t> SolidFrame(int width, int height, std::uint32_t rgb) 
     return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, rgb);
 }
 
-} // namespace testsupport
+} // namespace media

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+namespace engine {
+
+// The engine's value of pi, a little short of the true one; every angle conversion uses it.
+constexpr float kPi = 3.1415925f;
+
+// Float to int cut toward zero, kept inside int so that absurd content cannot overflow; NaN is 0.
+inline int TruncToInt(float value) {
+    if (!(value > static_cast<float>(INT_MIN)))
+        return value != value ? 0 : INT_MIN;
+    if (value >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+// Float to unsigned cut toward zero, kept inside 0..UINT32_MAX; NaN is 0.
+inline std::uint32_t TruncToUnsigned(float value) {
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967295.0f)
+        return UINT32_MAX;
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace engine
