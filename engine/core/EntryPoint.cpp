@@ -185,7 +185,7 @@ void RunFramePass(EBaseGame& game) {
             proc(event);
 }
 
-int RunGame(platform::BackendKind backend) {
+int RunGame(platform::BackendKind backend, int frameLimit) {
     auto game = std::make_unique<EGame>();
 
     const auto pack = platform::files::FindLooseFile(kPackName);
@@ -207,8 +207,14 @@ int RunGame(platform::BackendKind backend) {
         CCrashDumpHelper crashDumps(WideFromUtf8(perUserFolder.string()));
         crashDumps.Subscribe(CCrashDumpHelper::kCrashEvent, game.get());
         if (InitApplication(*game)) {
-            while (game->IsRunning())
+            int presented = 0;
+            while (game->IsRunning()) {
+                const ERenderWindow* window = game->GetRenderWindow();
+                const bool renders = window && window->IsActive();
                 RunFramePass(*game);
+                if (renders && frameLimit > 0 && ++presented >= frameLimit)
+                    game->Quit();
+            }
         } else {
             exitCode = -1;
         }

@@ -27,5 +27,6 @@ void RunFramePass(EBaseGame& game);
 // The whole program: opens "data/data_eng.pak" below the game folder, resolves the title,
 // installs the crash handler, starts the game and runs the frame loop until the game quits.
 // 0 when the game ended (or there is no pack, with a message saying where it looked);
-// -1 when it could not start.
-int RunGame(platform::BackendKind backend);
+// -1 when it could not start. frameLimit above 0 ends the game like a quit once it has presented
+// that many frames (start-up timing and smoke runs).
+int RunGame(platform::BackendKind backend, int frameLimit = 0);
