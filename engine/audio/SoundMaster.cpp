@@ -277,13 +277,13 @@ void ESoundMaster::Update(std::uint32_t now) {
             r.fadeStart = now;
             r.startPending = false;
         }
-        const std::uint32_t elapsed = now - r.fadeStart;
-        if (r.fadeDuration == 0 || static_cast<float>(elapsed) / static_cast<float>(r.fadeDuration) > 1.0f) {
+        // A zero length counts as over at once instead of dividing by zero.
+        const float t =
+            r.fadeDuration == 0 ? 2.0f : static_cast<float>(now - r.fadeStart) / static_cast<float>(r.fadeDuration);
+        if (t > 1.0f)
             FinishFade(i);
-            continue;
-        }
-        const float t = static_cast<float>(elapsed) / static_cast<float>(r.fadeDuration);
-        SetVolume(i, r.fadeFrom + (r.fadeTo - r.fadeFrom) * t, false);
+        else
+            SetVolume(i, r.fadeFrom + (r.fadeTo - r.fadeFrom) * t, false);
     }
 }
 

@@ -123,7 +123,7 @@ bool EGame::Start() {
     }
     if (!InitGraphics())
         return false;
-    SetCursorSystemMode(settings.specialCursor == 0);
+    m_cursor.SetSystemMode(settings.specialCursor == 0);
 
     // Without sound output the game runs silent.
     GlobalSoundMaster().Init();
@@ -177,7 +177,7 @@ void EGame::Shutdown() {
     m_pendingSave.reset();
     GlobalSoundMaster().FreeAll();
     m_current.reset();
-    // The original left a scene still loading behind the loading screen to the process end.
+    // A scene still being built behind the loading screen goes too; nothing else would free it.
     m_next.reset();
     m_cursor.Unload(true);
     m_blackPoint.Unload(true);

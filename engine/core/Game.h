@@ -114,16 +114,8 @@ private:
     void PlayMusic(int track);
     void ToggleFullScreen();
 
-    // Cursor operations of the command hub.
-    void SetCursorKind(int kind);
+    // A new speed restarts the current kind's animation.
     void SetCursorFps(int fps);
-    int GetCursorKind() const;
-    void BlinkCursor(int cycles);
-    void SetCursorSystemMode(bool on);
-    void SetCursorPointerInside(bool inside);
-    void UpdateCursor(std::uint32_t now);
-    void DrawCursor(const SpriteHolder& holder);
-    void MoveCursor(int x, int y, int keys);
 
     EGameDialogSystem m_dialogSystem;
     bool m_fullScreen = false;

@@ -41,8 +41,8 @@ enum GameCommand : int {
     kCmdSceneMessage46 = 46,
     kCmdToggleFullScreen = 47,
     kCmdCloseWindow = 48,
-    // The original handed out pointers through the int result; EGame::GetProfiles and
-    // EGame::GetCurrentProfile give them typed. The commands say only whether they exist.
+    // A pointer does not fit the int result: EGame::GetProfiles and EGame::GetCurrentProfile
+    // give them typed. The commands say only whether they exist (0, or -1 for none).
     kCmdGetProfiles = 52,
     kCmdGetCurrentProfile = 53,
     kCmdSaveProfiles = 54,

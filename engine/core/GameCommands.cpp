@@ -71,18 +71,18 @@ int EGame::Command(int code, std::intptr_t parameter) {
         m_loadProgress = static_cast<float>(value);
         return -1;
     case kCmdSetCursorKind:
-        SetCursorKind(value);
+        m_cursor.SetKind(value);
         return -1;
     case kCmdSetCursorFps:
         SetCursorFps(value);
         return -1;
     case kCmdGetCursorKind:
-        return GetCursorKind();
+        return m_cursor.GetKind();
     case kCmdBlinkCursor:
-        BlinkCursor(value);
+        m_cursor.StartBlink(value);
         return -1;
     case kCmdSetSystemCursor:
-        SetCursorSystemMode(value != 0);
+        m_cursor.SetSystemMode(value != 0);
         return -1;
     case kCmdResetDiaryBooks:
         // The diary books are not part of this build yet; there is nothing to reset.
@@ -145,10 +145,10 @@ int EGame::Command(int code, std::intptr_t parameter) {
         m_pendingSave.reset();
         return -1;
     case kCmdPointerLeft:
-        SetCursorPointerInside(false);
+        m_cursor.SetPointerInside(false);
         return -1;
     case kCmdPointerEntered:
-        SetCursorPointerInside(true);
+        m_cursor.SetPointerInside(true);
         return -1;
     case kCmdSceneMessage46:
         return m_current ? m_current->OnMessage(kMsgCommand46, 0) : 0;
@@ -175,6 +175,13 @@ int EGame::Command(int code, std::intptr_t parameter) {
     default:
         return -1;
     }
+}
+
+void EGame::SetCursorFps(int fps) {
+    if (m_cursor.GetFps() == static_cast<float>(fps))
+        return;
+    m_cursor.SetFps(static_cast<float>(fps));
+    m_cursor.PlayAnimation(m_cursor.GetKind(), -1);
 }
 
 void EGame::PlayMusic(int track) {
@@ -257,7 +264,7 @@ void EGame::ToggleFullScreen() {
 bool EGame::ApplyProfileOptions(ProfileSettings* settings) {
     if (settings == nullptr)
         return false;
-    SetCursorSystemMode(settings->specialCursor == 0);
+    m_cursor.SetSystemMode(settings->specialCursor == 0);
     m_wideScreen = settings->widescreen != 0;
     m_fullScreen = settings->fullscreen != 0;
     int width = 0;
@@ -282,7 +289,7 @@ void EGame::SetPaused(bool paused) {
         return;
     }
     EBaseGame::SetPaused(paused);
-    SetCursorPointerInside(!paused);
+    m_cursor.SetPointerInside(!paused);
     if (m_current)
         m_current->OnPause(paused);
 }
@@ -316,7 +323,7 @@ int EGame::OnLButtonUp(int x, int y, int keys) {
 void EGame::OnMouseMove(int x, int y, int keys) {
     if (m_current)
         m_current->OnMouseMove(x, y, keys);
-    MoveCursor(x, y, keys);
+    m_cursor.OnMouseMove(x, y, keys);
 }
 
 void EGame::OnKeyDown(int keyCode, int keyData) {

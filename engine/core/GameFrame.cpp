@@ -102,7 +102,7 @@ void EGame::Update(std::uint32_t now) {
                 m_current->OnBecameCurrent();
         }
     }
-    UpdateCursor(now);
+    m_cursor.Update(now);
     if (m_currentId != m_requestedId)
         SwitchScene(now);
     GlobalSoundMaster().Update(now);
@@ -220,7 +220,7 @@ void EGame::Render() {
     if (m_current)
         m_current->Render(holder);
     DrawLetterbox(holder);
-    DrawCursor(holder);
+    m_cursor.Draw(holder);
     renderer->Present();
 }
 

@@ -104,6 +104,35 @@ TEST_F(GameCommandTest, MusicSwitchFadesTheOldTrackOutAndTheNewOneIn) {
     EXPECT_TRUE(TrackPlaying(2));
 }
 
+TEST_F(GameCommandTest, MusicVolumeReachesOnlyPlayingTracksAndASoundFadesToSilenceByIndex) {
+    StartActive();
+    const auto volume = [this](int track) {
+        return GlobalSoundMaster().GetVolume(m_game->GetMusicTable().Cue(track)->Sound());
+    };
+    Cmd(kCmdPlayMusic, 1);
+    Pass();
+    platform::clock::AdvanceMilliseconds(1100);
+    Pass();
+    EXPECT_FLOAT_EQ(volume(1), 0.15f); // faded in to the default music volume
+    const float idle = volume(0);
+
+    Cmd(kCmdApplyMusicVolume, 50);
+    EXPECT_FLOAT_EQ(volume(1), 0.5f);
+    EXPECT_FLOAT_EQ(volume(0), idle);
+
+    Cmd(kCmdFadeOutSound, m_game->GetMusicTable().Cue(1)->Sound());
+    Pass();
+    EXPECT_FLOAT_EQ(volume(1), 0.5f);
+    platform::clock::AdvanceMilliseconds(500);
+    Pass();
+    EXPECT_NEAR(volume(1), 0.25f, 0.02f);
+    platform::clock::AdvanceMilliseconds(600);
+    Pass();
+    EXPECT_EQ(volume(1), 0.0f);
+    EXPECT_TRUE(TrackPlaying(1)); // silent, not stopped
+    EXPECT_EQ(Cmd(kCmdGetMusicTrack), 1);
+}
+
 TEST_F(GameCommandTest, CursorCommandsAndThePointerLeavingTheWindow) {
     WriteProfile("special_cursor=\"1\"");
     StartActive();

@@ -1,5 +1,6 @@
 // Scene requests, the loading hand-over and the messages around a scene's initialisation.
 #include "engine/core/GameCodes.h"
+#include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/graphics/TextureManager.h"
 #include "platform/Files.h"
@@ -120,6 +121,33 @@ TEST_F(GameSceneTest, ReloadBuildsTheCurrentSceneAgainAndOnlyTheLastRequestCount
     ASSERT_TRUE(PassUntilScene(kSceneLevel003));
     EXPECT_EQ(m_log.Take(),
               (Lines{"delete 4", "new 1", "init 1", "new 4", "msg 4 20 0", "init 4", "delete 1", "current 4"}));
+}
+
+TEST_F(GameSceneTest, LoadingScreenCommandGoesToTheStoredTargetOrShowsOnlyTheLoadingScreen) {
+    StartActive();
+    CommandDuringUpdate(kSceneLogos, {{kCmdGoToScene, kSceneLevel003}, {kCmdGoToLoadingScreen, 0}});
+    ASSERT_TRUE(PassUntilScene(kSceneLevel003));
+    EXPECT_EQ(m_log.Take(kQuiet),
+              (Lines{"delete 15", "new 1", "init 1", "new 4", "msg 4 20 0", "init 4", "delete 1", "current 4"}));
+
+    // After the hand-over no target is stored: the loading screen stays, with nothing behind it.
+    CommandDuringUpdate(kSceneLevel003, {{kCmdGoToLoadingScreen, 0}});
+    Pass(4);
+    EXPECT_EQ(m_log.Take(kQuiet), (Lines{"delete 4", "new 1", "init 1"}));
+    EXPECT_EQ(m_game->GetCurrentSceneId(), kSceneLoading);
+    EXPECT_EQ(m_game->GetNextScene(), nullptr);
+}
+
+TEST_F(GameSceneTest, RandomGeneratorIsSeededAtTheFirstSceneSwitchOnly) {
+    StartActive(); // the logos scene was the first switch
+    SeedRandom(77);
+    const int first = RandomInt();
+    const int second = RandomInt();
+    SeedRandom(77);
+    EXPECT_EQ(RandomInt(), first);
+    m_game->Command(kCmdGoToScene, kSceneLevel001);
+    ASSERT_TRUE(PassUntilScene(kSceneLevel001));
+    EXPECT_EQ(RandomInt(), second);
 }
 
 TEST_F(GameSceneTest, TargetDecidesTheHeroineClothes) {
