@@ -42,7 +42,13 @@ bool DialogScriptReader::NextKeyword(std::u16string& keyword) {
         m_hasPending = false;
         return true;
     }
-    return m_reader.ReadKeyword(keyword);
+    // A line of blanks holds no keyword but does not end the script.
+    while (!m_reader.IsEof()) {
+        if (m_reader.ReadKeyword(keyword)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Only the keyword is kept: the reader still holds the rest of that line, since nothing was

@@ -124,6 +124,11 @@ std::optional<fs::path> FindLooseFolder(const fs::path& root, std::string_view c
 
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& out) {
     out.clear();
+    // A folder opens as a stream whose end lies at the largest offset; sizing a buffer from it
+    // would throw.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

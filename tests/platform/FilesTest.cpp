@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using platform::files::FindLooseFile;
@@ -42,14 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LooseFileLookup,
                                            LookupCase{"data\\tex\\cursor\\zoom.ico", true},
                                            LookupCase{"DATA\\TEX\\CURSOR\\ZOOM.ICO", true},
                                            LookupCase{"data//sfx/./music/MainMenu.ogg", true},
-                                           LookupCase{"data/tex/cursor", false},  // a folder, not a file
+                                           LookupCase{"data/tex/cursor", false}, // a folder, not a file
                                            LookupCase{"data/tex/cursor/take.ico", false},
                                            LookupCase{"data/../outside.txt", false},
-                                           LookupCase{"..\\outside.txt", false},
-                                           LookupCase{"/etc/passwd", false},
+                                           LookupCase{"..\\outside.txt", false}, LookupCase{"/etc/passwd", false},
                                            LookupCase{"\\etc\\passwd", false},
-                                           LookupCase{"C:\\windows\\win.ini", false},
-                                           LookupCase{"", false}));
+                                           LookupCase{"C:\\windows\\win.ini", false}, LookupCase{"", false}));
 
 TEST(LooseFolderLookup, FindsFoldersCaseInsensitively) {
     TempDir dir;
@@ -78,6 +78,29 @@ TEST(CreateFolderPath, CreatesEveryMissingLevel) {
     EXPECT_TRUE(platform::files::CreateFolderPath(deep));
 }
 
+TEST(ReadWholeFile, ReadsRegularFilesOnly) {
+    TempDir dir;
+    dir.WriteFile("save.xml", "<root/>");
+    dir.WriteFile("empty.xml", "");
+    dir.WriteFile("folder/inside.txt", "x");
+    struct Case {
+        const char* name;
+        bool read;
+        std::string bytes;
+    };
+    // A folder where a file was expected (a damaged save name, say) must fail, not throw.
+    const Case cases[] = {
+        {"save.xml", true, "<root/>"}, {"empty.xml", true, ""}, {"folder", false, ""}, {"missing.xml", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = {1, 2, 3};
+        EXPECT_EQ(platform::files::ReadWholeFile(dir.Path() / c.name, bytes), c.read);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+    }
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(platform::files::ReadWholeFile(dir.Path(), bytes));
+}
+
 TEST(WriteFileAtomically, ReplacesTheFileWholeAndKeepsTheOldOneOnFailure) {
     TempDir dir;
     const fs::path target = dir.Path() / "profiles.xml";
@@ -93,6 +116,17 @@ TEST(WriteFileAtomically, ReplacesTheFileWholeAndKeepsTheOldOneOnFailure) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.Path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+
+    // The final rename fails (a folder stands in the way): what was there stays, and the
+    // temporary file is removed.
+    const fs::path blocked = dir.Path() / "blocked.xml";
+    dir.WriteFile("blocked.xml/kept.txt", "kept");
+    EXPECT_FALSE(platform::files::WriteFileAtomically(blocked, "new", 3));
+    EXPECT_EQ(testsupport::ReadFileText(blocked / "kept.txt"), "kept");
+    entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 2);
 }
 
 } // namespace

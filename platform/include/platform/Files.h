@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> FindLooseFile(const std::filesystem::path& 
 // The same lookup for a folder.
 std::optional<std::filesystem::path> FindLooseFolder(const std::filesystem::path& root, std::string_view contentPath);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file; false when it is missing, not a regular file, or cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
 
 // $XDG_DATA_HOME (default ~/.local/share) + "/Vorrel/" + title. Not created here.

@@ -429,8 +429,8 @@ std::vector<RuleCase> RuleCases() {
              EXPECT_EQ(s.GetActors(), (std::vector<DialogActor>{{u"A", u"text"}}));
              EXPECT_EQ(s.GetEventValue(u"e"), 1);
          }},
-        {"script: values, texts, comments and bytes widened without a code page", u"t.txt",
-         Script({"// comment", "AddActor A  the rest  of the line", "AddEvent e 5", "AddEvent f -2 some text",
+        {"script: values, texts, comments, blank lines and bytes widened without a code page", u"t.txt",
+         Script({"// comment", "AddActor A  the rest  of the line", "AddEvent e 5", "  \t ", "AddEvent f -2 some text",
                  "AddEvent g x not a number", "\r", "Unknown keyword", "AddEvent \xC0 1"}),
          [](const EGameDialogSystem& s) {
              EXPECT_EQ(s.GetActors(), (std::vector<DialogActor>{{u"A", u"the rest  of the line"}}));
@@ -438,8 +438,8 @@ std::vector<RuleCase> RuleCases() {
              EXPECT_EQ(s.GetEvents(), expected);
          }},
         {"script terms: != gives not equal, an unknown event gives -1", u"t.txt",
-         Script({"AddActor A a", "AddEvent e 0", "Dialogs A", "{", "AddDialog d", "{", "term_in e 3 !=", "term_in e 4",
-                 "term_out nothing 1", "term_out e", "}", "}"}),
+         Script({"AddActor A a", "AddEvent e 0", "Dialogs A", "{", "AddDialog d", "{", "term_in e 3 !=", " ",
+                 "term_in e 4", "term_out nothing 1", "term_out e", "}", "}"}),
          [](const EGameDialogSystem& s) {
              const GameDialog& d = OnlyDialog(s);
              EXPECT_EQ(d.termsIn, (std::vector<DialogTerm>{{0, 3, kTermNotEqual}, {0, 4, kTermEqual}}));
