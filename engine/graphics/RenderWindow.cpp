@@ -3,8 +3,6 @@
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 
-#include <cmath>
-
 namespace {
 ERenderWindow* g_current = nullptr;
 }

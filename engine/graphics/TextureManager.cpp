@@ -42,10 +42,10 @@ struct ETextureManager::Worker {
     std::thread thread;
 };
 
-bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out, bool& found) {
+bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out) {
     std::vector<std::uint8_t> bytes;
     const std::string pathUtf8 = Utf8FromWide(path);
-    found = GlobalDataPack().ReadEntry(path, bytes);
+    bool found = GlobalDataPack().ReadEntry(path, bytes);
     if (!found) {
         const auto loose = platform::files::FindLooseFile(pathUtf8);
         found = loose && platform::files::ReadWholeFile(*loose, bytes);
@@ -149,8 +149,7 @@ int ETextureManager::LoadNow(const std::u16string& key, int mode, bool cutSuffix
     if (!ImagePath(key, cutSuffix, path))
         return -1;
     platform::gfx::PixelBuffer pixels;
-    bool found = false;
-    if (!ReadTextureImage(path, pixels, found))
+    if (!ReadTextureImage(path, pixels))
         return -1;
     if (mode == kModeGrey)
         ConvertTextureToGrey(pixels);
@@ -330,8 +329,7 @@ float ETextureManager::ProcessLoadQueue(std::uint32_t /*now*/) {
             worker->mode = mode;
             Worker* job = worker.get();
             worker->thread = std::thread([job] {
-                bool found = false;
-                job->ok = ReadTextureImage(job->path, job->pixels, found);
+                job->ok = ReadTextureImage(job->path, job->pixels);
                 if (job->ok && job->mode == kModeGrey)
                     ConvertTextureToGrey(job->pixels);
                 job->done.store(true, std::memory_order_release);

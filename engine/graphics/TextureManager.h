@@ -112,4 +112,4 @@ ETextureManager& GlobalTextureManager();
 // Reads an image's bytes: the pack entry under path first, else the loose file of that path
 // below the game folder. Decodes them into ARGB8888; false with a warning naming the file.
 // Safe on the worker thread.
-bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out, bool& found);
+bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out);

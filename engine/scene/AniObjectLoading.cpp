@@ -135,8 +135,9 @@ bool EAniObject::AddFrame(int texture, float left, float top, float right, float
     frame.top = top;
     frame.right = right;
     frame.bottom = bottom;
-    frame.width = static_cast<int>(static_cast<float>(record.surfaceWidth) * (right - left));
-    frame.height = static_cast<int>(static_cast<float>(record.surfaceHeight) * (bottom - top));
+    // The coordinates come from content: keep absurd ones inside int.
+    frame.width = engine::TruncToInt(static_cast<float>(record.surfaceWidth) * (right - left));
+    frame.height = engine::TruncToInt(static_cast<float>(record.surfaceHeight) * (bottom - top));
     animation->frames.push_back(frame);
     return true;
 }
@@ -251,7 +252,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
                 count = 0;
             if (!reader.ReadInt(step))
                 step = 1;
-            if (count <= 0 || CheckPattern(word, path))
+            if (count > 0 && CheckPattern(word, path))
                 AddArrayTextures(word, first, count, step, mode);
         } else if (keyword == u"AddTexturesFromDir") {
             if (reader.ReadString(word, true))
@@ -291,7 +292,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
                 continue;
             if (!reader.ReadInt(step))
                 step = 1;
-            if (count <= 0 || CheckPattern(word, path))
+            if (count > 0 && CheckPattern(word, path))
                 AddArrayFullFrames(word, first, count, step);
         } else if (keyword == u"SetSpeedAnimation") {
             int fps = 0;

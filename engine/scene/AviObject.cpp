@@ -81,20 +81,18 @@ bool CAVIObject::Load(std::u16string_view path) {
         EAniObject::Unload(true);
         m_loaded = false;
         m_playing = false;
-        m_format = nullptr;
         m_textureSlot = -1;
     }
     if (!m_avi.Open(path))
         return false;
-    m_format = m_avi.GetVideoStreamCount() > 0 ? m_avi.GetVideoFormat(0) : nullptr;
-    if (!m_format)
+    const AviVideoFormat* format = m_avi.GetVideoFormat(0);
+    if (!format)
         return false;
     ETextureManager& textures = GlobalTextureManager();
-    m_textureSlot = textures.CreateBlankTexture(u"texture_for_video", -1, m_format->width, m_format->height);
+    m_textureSlot = textures.CreateBlankTexture(u"texture_for_video", -1, format->width, format->height);
     if (m_textureSlot < 0) {
         engine::LogWarning("video %s: no texture for its frames", Utf8FromWide(path).c_str());
         m_avi.Close();
-        m_format = nullptr;
         return false;
     }
     // Owned like the sprite's other textures, so it goes with the object.

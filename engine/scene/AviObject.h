@@ -71,7 +71,6 @@ public:
 
 private:
     CAviFile m_avi;
-    const AviVideoFormat* m_format = nullptr;
     int m_textureSlot = -1;
     bool m_dynamic = false;
     bool m_loaded = false;

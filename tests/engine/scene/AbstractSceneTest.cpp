@@ -2,6 +2,7 @@
 // lists that shrink during a pass, factories and pointer queries.
 #include "engine/scene/AbstractScene.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/scene/MoveObject.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,54 @@ TEST_F(SceneFactories, AddAniObjectAndItsVariants) {
     EXPECT_EQ(scene.AddEditField(u"missing.xml"), -1);
     EXPECT_EQ(scene.AddParticleSystem(u"missing.txt"), -1);
     EXPECT_EQ(scene.GetObjectCount(), 0);
+}
+
+TEST_F(SceneFactories, ButtonAndMoveObjectFactories) {
+    AddImage(u"data\\tex\\a.png", SolidImage(8, 8, 0xFFFF0000u));
+    AddText(u"data\\anim\\button.xml",
+            R"(<animation_set position_x="3" position_y="4"><animation><frame>a.png</frame></animation>)"
+            R"(<button_params><focus_rect offset_x="1" offset_y="2" width="5" height="6"/></button_params>)"
+            "</animation_set>");
+    AddText(u"data\\anim\\plain.xml", "<animation_set><animation><frame>a.png</frame></animation></animation_set>");
+    OpenPack();
+    TestScene scene;
+
+    // Without position or focus the description's own stand.
+    const int described = scene.AddButton(u"button.xml", nullptr, nullptr);
+    ASSERT_EQ(described, 0);
+    auto* button = dynamic_cast<EButton*>(scene.GetAniObject(described));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPosition().x, 3.0f);
+    EXPECT_EQ(button->GetFocusRect().width, 5);
+
+    // Given ones replace them after the load.
+    const EButton::FocusRect focus{10, 20, 30, 40};
+    const PointF position{100.0f, 200.0f};
+    const int placed = scene.AddButton(u"button.xml", &focus, &position);
+    ASSERT_EQ(placed, 1);
+    button = dynamic_cast<EButton*>(scene.GetAniObject(placed));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPosition().x, 100.0f);
+    EXPECT_EQ(button->GetPosition().y, 200.0f);
+    const EButton::FocusRect applied = button->GetFocusRect();
+    EXPECT_EQ((std::vector<int>{applied.offsetX, applied.offsetY, applied.width, applied.height}),
+              (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(scene.GetInputList(), (std::vector<int>{0, 1})) << "buttons take input";
+
+    // A move object is kind 2: out of reach of the kind-1 operations, never in the input list.
+    EXPECT_EQ(scene.AddMoveObject(u""), -1);
+    const int mover = scene.AddMoveObject(u"plain.xml");
+    ASSERT_EQ(mover, 2);
+    EXPECT_NE(dynamic_cast<EMoveObject*>(scene.GetObject(mover)), nullptr);
+    EXPECT_EQ(scene.GetAniObject(mover), nullptr);
+    EXPECT_EQ(scene.GetObjectPositionPtr(mover), nullptr);
+    EXPECT_EQ(scene.GetInputList(), (std::vector<int>{0, 1}));
+
+    // Failed loads leave no entry.
+    EXPECT_EQ(scene.AddButton(u"missing.xml", &focus, &position), -1);
+    EXPECT_EQ(scene.AddMoveObject(u"missing.xml"), -1);
+    EXPECT_EQ(scene.GetObjectCount(), 3);
+    EXPECT_EQ(scene.GetInputList().size(), 2u);
 }
 
 TEST_F(SceneFactories, DrawListOrderOnScreen) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace scenetest {
 namespace {
 
@@ -362,6 +364,14 @@ TEST_F(AniObjectLoad, BuildingWithoutCurrentAnimationAndBlankTextures) {
     EXPECT_EQ(object.GetFrameTexture(0), -1);
     EXPECT_EQ(object.Animations()[0].frames[1].width, 0);
     EXPECT_EQ(object.Textures(), std::vector<int>{blank});
+
+    // Texture coordinates from content far outside 0..1 give sizes kept inside int.
+    EXPECT_TRUE(object.AddFrame(blank, 0.0f, -1e30f, 1e30f, 1e30f));
+    EXPECT_TRUE(object.AddFrame(blank, 1e30f, 0.0f, -1e30f, 1.0f));
+    EXPECT_EQ(object.Animations()[0].frames[2].width, INT_MAX);
+    EXPECT_EQ(object.Animations()[0].frames[2].height, INT_MAX);
+    EXPECT_EQ(object.Animations()[0].frames[3].width, INT_MIN);
+    EXPECT_EQ(object.Animations()[0].frames[3].height, 2);
 }
 
 } // namespace
