@@ -3,6 +3,7 @@
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
+#include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/AbstractScene.h"
+#include "engine/scene/Button.h"
 #include "platform/Cursor.h"
 #include "platform/Events.h"
 
@@ -33,6 +35,11 @@ EGame::EGame() {
     m_cursor.SetClock([this] { return static_cast<std::uint32_t>(GetTimeMs(false)); });
     if (GetSoundCueHost() == nullptr)
         SetSoundCueHost(this);
+    // A button enabled again checks the pointer where the window last saw it.
+    EButton::SetPointerSource([](int& x, int& y) {
+        x = GlobalInputState().mouseX;
+        y = GlobalInputState().mouseY;
+    });
 }
 
 EGame::~EGame() {

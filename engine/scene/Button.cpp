@@ -2,8 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cmath>
-
 namespace {
 
 EButton::PointerSource& PointerSourceSlot() {

@@ -29,7 +29,7 @@ void CEditField::SetText(std::u16string_view text, bool replaceOnType) {
 }
 
 float CEditField::EmptyTextWidth() const {
-    return std::trunc(-m_font->MeasureText(m_caret) / 2.0f);
+    return std::trunc(-m_font->MeasureText(kCaret) / 2.0f);
 }
 
 void CEditField::MeasureTextWidth() {
@@ -149,5 +149,5 @@ void CEditField::Draw(const SpriteHolder& holder) {
     const float x = p.x + static_cast<float>(m_focusRect.width / 2) - std::trunc(m_textWidth / 2.0f);
     m_font->DrawText(holder, m_text, {x, p.y}, 0);
     if (m_hasFocus && m_caretVisible)
-        m_font->DrawText(holder, m_caret, {x + m_textWidth, p.y}, 0);
+        m_font->DrawText(holder, kCaret, {x + m_textWidth, p.y}, 0);
 }

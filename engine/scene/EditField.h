@@ -68,6 +68,8 @@ public:
     bool IsCaretVisible() const { return m_caretVisible; }
 
 private:
+    static constexpr std::u16string_view kCaret = u"|";
+
     void MeasureTextWidth();
     // Minus half the caret's width, whole pixels: where an empty text leaves the caret centred.
     float EmptyTextWidth() const;
@@ -81,7 +83,6 @@ private:
     int m_maxSymbols = -1;
     int m_maxWidth = -1;
     float m_textWidth = 0.0f;
-    std::u16string m_caret = u"|";
     int m_blinkStart = -1;
     bool m_caretVisible = false;
     bool m_replaceOnType = false;

@@ -3,8 +3,6 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
 
-#include <cmath>
-
 namespace {
 
 using engine::TruncToInt;
@@ -85,8 +83,6 @@ bool EAbstractScene::SetObjectParam(int handle, int code, int a, int b) {
         break;
     case kObjFps:
         object->SetFps(static_cast<float>(a));
-        break;
-    default:
         break;
     }
     return true;

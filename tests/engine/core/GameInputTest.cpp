@@ -2,6 +2,7 @@
 #include "engine/core/EntryPoint.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
+#include "engine/scene/Button.h"
 #include "platform/Graphics.h"
 #include "tests/engine/core/GameTestEnv.h"
 
@@ -143,6 +144,28 @@ TEST_F(GameInputTest, PointerLeavingAndComingBackTellsTheCursor) {
     Feed(Simple(EventType::PointerLeft));
     Feed(Mouse(EventType::MouseMove, 3, 3));
     EXPECT_TRUE(cursor.IsPointerInside());
+}
+
+TEST_F(GameInputTest, ButtonsEnabledAgainLookAtThePointerTheWindowSaw) {
+    m_entries.push_back(
+        {u"data\\anim\\btn.xml", Bytes("<animation_set><animation><frame>cursor/arrow.png</frame></animation>"
+                                       "<animation><frame>cursor/hand.png</frame></animation>"
+                                       "<animation><frame>cursor/arrow.png</frame></animation>"
+                                       "<button_params><focus_rect offset_x=\"0\" offset_y=\"0\" width=\"50\" "
+                                       "height=\"50\"/></button_params></animation_set>")});
+    WriteProfile("fullscreen=\"0\"");
+    StartActive();
+    EButton button;
+    ASSERT_TRUE(button.Load(u"btn.xml"));
+    button.SetPosition(100.0f, 100.0f);
+    button.SetEnabled(false);
+    // The pointer moves while the button is disabled: the button itself hears nothing of it.
+    Feed(Mouse(EventType::MouseMove, 120, 120));
+    button.SetEnabled(true);
+    EXPECT_EQ(button.GetState(), EButton::kStateHover);
+    Feed(Mouse(EventType::MouseMove, 500, 500));
+    button.SetEnabled(true);
+    EXPECT_EQ(button.GetState(), EButton::kStateNormal);
 }
 
 TEST_F(GameInputTest, CloseButtonAsksTheScene) {

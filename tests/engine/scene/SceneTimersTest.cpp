@@ -126,8 +126,16 @@ TEST(SceneTimers, BadArgumentsAndIndexes) {
     EXPECT_FALSE(scene.IsTimerRunning(-1));
     EXPECT_FALSE(scene.IsTimerRunning(7));
     EXPECT_EQ(scene.GetTimerProgress(7), 0.0f);
+    // Calls on bad indexes reach no timer: both still run and expire on time.
     scene.PauseTimer(7, true);
+    scene.PauseTimer(-1, true);
     scene.StopTimer(-3);
+    scene.StopTimer(2);
+    scene.Update(0);
+    EXPECT_TRUE(scene.IsTimerRunning(0));
+    EXPECT_TRUE(scene.IsTimerRunning(1));
+    scene.Update(100);
+    EXPECT_EQ(scene.fired, (std::vector<int>{0, 1}));
 }
 
 TEST(SceneTimers, TimersAddedDuringThePassAreVisitedInIt) {
