@@ -62,7 +62,6 @@ public:
     int GetHeight() const { return m_height; }
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
-    const std::u16string& GetErrorText() const { return m_errorText; }
     const std::u16string& GetTitle() const { return m_title; }
 
     // Null before Create and after Release.
@@ -73,7 +72,6 @@ public:
     static ERenderWindow* Current();
 
 private:
-    std::u16string m_errorText;
     bool m_fullScreen = false;
     int m_width = 0;
     int m_height = 0;
