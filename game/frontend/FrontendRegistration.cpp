@@ -1,0 +1,7 @@
+#include "game/frontend/FrontendRegistration.h"
+
+namespace game {
+
+void RegisterFrontendModule() {}
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/interface/InterfaceRegistration.h"
+
+namespace game {
+
+void RegisterInterfaceModule() {}
+
+} // namespace game

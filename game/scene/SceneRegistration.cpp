@@ -1,0 +1,7 @@
+#include "game/scene/SceneRegistration.h"
+
+namespace game {
+
+void RegisterSceneModule() {}
+
+} // namespace game

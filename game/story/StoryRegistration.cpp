@@ -1,0 +1,7 @@
+#include "game/story/StoryRegistration.h"
+
+namespace game {
+
+void RegisterStoryModule() {}
+
+} // namespace game
