@@ -102,6 +102,10 @@ struct ContentCase {
     std::function<void(const TestPanel&)> check;
 };
 
+void PrintTo(const ContentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DialogPanelContentTest : public StoryTest, public ::testing::WithParamInterface<ContentCase> {};
 
 TEST_P(DialogPanelContentTest, ReadsWhatItCan) {

@@ -95,8 +95,9 @@ TEST_F(DialogPanelResourcesTest, MissingEventFileOrFontFailsWithOneWarning) {
 
 // A missing back or button leaves its handle at -1; everything else works around it.
 TEST_F(DialogPanelResourcesTest, MissingInterfaceObjectsAreSkipped) {
-    OpenDemoPackWith({}, {u"data\\anim\\interface1\\dlg\\Dialog_back.xml", u"data\\anim\\interface1\\dlg\\button_skip.xml",
-                          u"data\\anim\\interface1\\dlg\\button_close.xml"});
+    OpenDemoPackWith({},
+                     {u"data\\anim\\interface1\\dlg\\Dialog_back.xml", u"data\\anim\\interface1\\dlg\\button_skip.xml",
+                      u"data\\anim\\interface1\\dlg\\button_close.xml"});
     TestPanel panel;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadDemoPanel(panel));

@@ -50,8 +50,11 @@ TEST_F(DialogPanelRunTest, PressesPageThroughThreeLinesAtATime) {
         int phrase, page, person, lines;
         bool skip, close;
     };
-    const std::vector<Row> rows{{0, 0, 0, 3, true, false}, {0, 1, 0, 3, true, false}, {0, 2, 0, 1, true, false},
-                                {1, 0, 1, 3, true, false}, {2, 0, 2, 2, false, true}};
+    const std::vector<Row> rows{{0, 0, 0, 3, true, false},
+                                {0, 1, 0, 3, true, false},
+                                {0, 2, 0, 1, true, false},
+                                {1, 0, 1, 3, true, false},
+                                {2, 0, 2, 2, false, true}};
     std::uint32_t now = 100;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -148,8 +151,8 @@ TEST_F(DialogPanelRunTest, FadeOutEndsTwoSecondsAfterTheFinish) {
         int alpha; // -1: none set
     };
     // The first fade-out update only takes its start.
-    for (const Row& row : {Row{120, 0.0f, true, -1}, Row{1120, 0.5f, true, 128}, Row{2120, 1.0f, true, 0},
-                           Row{2121, 0.0f, false, 0}}) {
+    for (const Row& row :
+         {Row{120, 0.0f, true, -1}, Row{1120, 0.5f, true, 128}, Row{2120, 1.0f, true, 0}, Row{2121, 0.0f, false, 0}}) {
         SCOPED_TRACE(row.now);
         Panel().UpdateDialog(row.now);
         EXPECT_FLOAT_EQ(Panel().GetFadeOutProgress(), row.progress);
