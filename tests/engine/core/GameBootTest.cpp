@@ -268,7 +268,7 @@ public:
     int GroupVolumePercent(int) override { return 100; }
 };
 
-TEST_F(GameBootTest, ResetPutsEveryPieceOfEngineStateBack) {
+TEST_F(GameBootTest, ResetPutsAllEngineStateBack) {
     SeedRandom(1);
     const int firstRandom = RandomInt();
     const int secondRandom = RandomInt();
