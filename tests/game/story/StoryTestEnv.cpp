@@ -1,5 +1,6 @@
 #include "tests/game/story/StoryTestEnv.h"
 
+#include "engine/core/EngineReset.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
@@ -42,9 +43,8 @@ void StoryTest::SetUp() {
 
 void StoryTest::TearDown() {
     m_documents.clear();
-    // Closes the pack, releases the textures and the window.
     m_game.reset();
-    ETextTable::Instance().Clear();
+    ResetEngineState();
     platform::files::SetGameFolder(m_oldGameFolder);
     platform::Shutdown();
 }
