@@ -106,6 +106,32 @@ TEST_F(DialogPanelLayoutTest, ModeTwoCentresWithTheSecondFontAndShowsThePrompt) 
     EXPECT_TRUE(Panel().GetLayout().promptVisible);
 }
 
+// The prompt shows only while the last phrase is current and the panel is not fading out.
+TEST_F(DialogPanelLayoutTest, PromptShowsOnTheLastPhraseOnly) {
+    const auto promptPixels = [&](std::uint32_t now) {
+        Panel().UpdateDialog(now);
+        const auto frame = Frame([&](const SpriteHolder& holder) { Panel().Render(holder); });
+        int lit = 0;
+        for (int y = 600; y < 620; ++y)
+            for (int x = 400; x < 624; ++x)
+                lit += (frame.At(x, y) & 0x00FFFFFFu) != 0 ? 1 : 0;
+        return lit;
+    };
+    Panel().SetDialogMode(0, true);
+    Panel().SetDialogMode(2, true);
+    Panel().SetFadeOutOnFinish(true);
+    ASSERT_TRUE(Panel().StartDialog(u"demo_prompt", false));
+    Panel().UpdateDialog(0);
+    EXPECT_EQ(promptPixels(750), 0);
+    Panel().OnMouseDown(0, 0, 0);
+    Panel().UpdateDialog(800);
+    // The pulse starts again with the page, at its brightest a quarter period later.
+    Panel().UpdateDialog(820);
+    EXPECT_GT(promptPixels(1570), 0);
+    Panel().FinishDialog(1580);
+    EXPECT_EQ(promptPixels(1590), 0);
+}
+
 // Text line positions, when set, replace the anchor's lines.
 TEST_F(DialogPanelLayoutTest, TextLinePositionsReplaceTheAnchorsLines) {
     Panel().SetDialogMode(0, true);
