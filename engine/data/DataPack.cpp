@@ -45,43 +45,83 @@ bool IsPlausibleName(std::u16string_view name) {
     return true;
 }
 
+// The unscrambling runs at memory speed in vectors of word keys (byte i of a word takes byte
+// i % 4 of its key, so a little-endian load lines them up), with wider vectors where the
+// processor has them; the loop in UnscrambleBuffer finishes what the blocks leave.
+#if defined(__GNUC__)
+#define VORREL_XOR_LANES 1
+using Lanes4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint32_t __attribute__((vector_size(32)));
+
+// Unscrambles whole blocks of two vectors of words from the start of buffer; returns the
+// words done and leaves key at the next word's key.
+template <typename Lanes>
+[[gnu::always_inline]] inline std::size_t XorWordBlocks(std::uint32_t& key, std::uint8_t* buffer, std::size_t words) {
+    constexpr std::size_t kLaneWords = sizeof(Lanes) / 4;
+    Lanes first{};
+    for (std::size_t j = 0; j < kLaneWords; ++j) {
+        first[j] = key + std::uint32_t(j) * kPackStep;
+    }
+    Lanes second = first + std::uint32_t(kLaneWords) * kPackStep;
+    const Lanes advance = Lanes{} + std::uint32_t(2 * kLaneWords) * kPackStep;
+    std::size_t w = 0;
+    for (; w + 2 * kLaneWords <= words; w += 2 * kLaneWords) {
+        std::uint8_t* p = buffer + 4 * w;
+        Lanes a;
+        Lanes b;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, p + sizeof a, sizeof b);
+        a ^= first;
+        b ^= second;
+        std::memcpy(p, &a, sizeof a);
+        std::memcpy(p + sizeof a, &b, sizeof b);
+        first += advance;
+        second += advance;
+    }
+    key = first[0];
+    return w;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VORREL_XOR_AVX2 1
+[[gnu::target("avx2")]] std::size_t XorWordsAvx2(std::uint32_t& key, std::uint8_t* buffer, std::size_t words) {
+    return XorWordBlocks<Lanes8>(key, buffer, words);
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+#endif
+
 } // namespace
 
 bool UnscrambleBuffer(std::uint32_t key, std::uint8_t* buffer, std::size_t length) {
     if (buffer == nullptr || length == 0) {
         return false;
     }
-    // Every whole word before the one holding the last byte, a word at a time: byte i takes
-    // byte i % 4 of the word's key, least significant first, so a little-endian load lines
-    // the key up with the bytes. The key advances by the step per word.
+    // Every whole word before the one holding the last byte, a word at a time.
     const std::size_t words = (length - 1) / 4;
-    std::uint32_t k = key;
-    std::size_t w = 0;
+    std::size_t done = 0;
+#if VORREL_XOR_LANES
     if constexpr (std::endian::native == std::endian::little) {
-        // Eight words at a time in two lanes of four, each lane's key eight steps on.
-        const std::uint32_t s = kPackStep;
-        std::uint32_t lanes[8];
-        for (std::uint32_t j = 0; j < 8; ++j) {
-            lanes[j] = k + j * s;
-        }
-        for (; w + 8 <= words; w += 8) {
-            std::uint32_t block[8];
-            std::memcpy(block, buffer + 4 * w, sizeof block);
-            for (int j = 0; j < 8; ++j) {
-                block[j] ^= lanes[j];
-                lanes[j] += 8 * s;
-            }
-            std::memcpy(buffer + 4 * w, block, sizeof block);
-        }
-        k = lanes[0];
+#if VORREL_XOR_AVX2
+        done = HasAvx2() ? XorWordsAvx2(key, buffer, words) : XorWordBlocks<Lanes4>(key, buffer, words);
+#else
+        done = XorWordBlocks<Lanes4>(key, buffer, words);
+#endif
     }
-    for (; w < words; ++w) {
-        std::uint8_t* p = buffer + 4 * w;
-        p[0] ^= std::uint8_t(k);
-        p[1] ^= std::uint8_t(k >> 8);
-        p[2] ^= std::uint8_t(k >> 16);
-        p[3] ^= std::uint8_t(k >> 24);
-        k += kPackStep;
+#endif
+    for (std::uint8_t* p = buffer + 4 * done; done < words; ++done, p += 4) {
+        p[0] ^= std::uint8_t(key);
+        p[1] ^= std::uint8_t(key >> 8);
+        p[2] ^= std::uint8_t(key >> 16);
+        p[3] ^= std::uint8_t(key >> 24);
+        key += kPackStep;
     }
     return true;
 }
