@@ -24,9 +24,9 @@ if [[ -z "$root" || ! -d "$root" ]]; then
     echo "usage: check_layering.sh <source root> [pending list]" >&2
     exit 2
 fi
+# A pending list that is gone (its last entry dropped) counts as empty.
 if [[ -n "$pending" && ! -f "$pending" ]]; then
-    echo "check_layering.sh: no pending list $pending" >&2
-    exit 2
+    pending=""
 fi
 
 # The C++ standard headers the upper layers may use.
