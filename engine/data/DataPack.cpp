@@ -27,8 +27,8 @@ bool ReadInt32At(const platform::files::ReadOnlyFile& file, std::int64_t offset,
 }
 
 // Whether a decoded name could be a content path: no control characters, lone surrogates,
-// private-use or special code points. Names read with another key are noise and nearly
-// always hold some.
+// private-use code points or the last block of the range (U+FFF0 on). Names read with
+// another key are noise and nearly always hold some.
 bool IsPlausibleName(std::u16string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char16_t c = name[i];

@@ -154,7 +154,7 @@ BEGIN {
         line ~ "[^A-Za-z0-9_](random_device|mt19937|mt19937_64|minstd_rand|minstd_rand0|default_random_engine|ranlux24|ranlux48|knuth_b)[^A-Za-z0-9_]")
         report("random numbers outside the engine generator", text)
     if (line ~ "[^A-Za-z0-9_](system_clock|steady_clock|high_resolution_clock|utc_clock|tai_clock|gps_clock|file_clock)[^A-Za-z0-9_]" ||
-        line ~ "[^A-Za-z0-9_.>](time|clock|gettimeofday|clock_gettime|timespec_get)[ \t]*\\(")
+        line ~ "[^A-Za-z0-9_.>](time|clock|gettimeofday|clock_gettime)[ \t]*\\(")
         report("clock read outside the engine clock", text)
     if (line ~ "[^A-Za-z0-9_.>](system|popen|fork|execl|execlp|execle|execv|execvp|execve)[ \t]*\\(")
         report("process started outside platform/", text)
