@@ -12,7 +12,8 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "tests/e2e/ShowcaseScene.h"
+#include "tests/support/ShowcaseScene.h"
+#include "tests/support/DemoGame.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ public:
         platform::clock::UseManualClock(1'000'000);
         platform::gfx::SetHeadlessDisplay(1024, 768);
         m_oldGameFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(VORREL_DEMO_GAME);
+        platform::files::SetGameFolder(testsupport::BuiltDemoGame());
         m_home.WriteFile("Vorrel/Vorrel Demo/profiles.xml",
                          "<object><object_params><param name=\"current_profile\" value=\"A\" />"
                          "<param name=\"profile\" value=\"A\" param=\"profile1.xml\"><settings fullscreen=\"0\" "

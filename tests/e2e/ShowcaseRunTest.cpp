@@ -23,7 +23,8 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
-#include "tests/e2e/ShowcaseScene.h"
+#include "tests/support/ShowcaseScene.h"
+#include "tests/support/DemoGame.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
 
@@ -47,7 +48,7 @@ namespace gfx = platform::gfx;
 using platform::events::Event;
 using platform::events::EventType;
 
-const fs::path kGame = VORREL_DEMO_GAME;
+const fs::path kGame = testsupport::BuiltDemoGame();
 // The demo content's title, which names the per-user folder.
 constexpr const char* kDemoTitle = "Vorrel Demo";
 constexpr int kStepMs = 20;
