@@ -37,6 +37,12 @@ CCrashDumpHelper::~CCrashDumpHelper() {
         s_instance = nullptr;
 }
 
+void CCrashDumpHelper::ResetGlobalState() {
+    platform::crash::UninstallCrashHandler();
+    s_instance = nullptr;
+    s_dumpFolder.clear();
+}
+
 void CCrashDumpHelper::RemoveListener(event_system::IEventListener* listener) {
     if (!listener)
         return;

@@ -31,6 +31,7 @@ EGame::EGame() {
     if (GameObject() == nullptr)
         SetGameObject(this);
     m_profiles.SetHost(this);
+    m_diaryBooks = GameParts::Instance().CreateDiaryBooks();
     // The cursor animates and blinks on the clock that keeps running while the game is paused.
     m_cursor.SetClock([this] { return static_cast<std::uint32_t>(GetTimeMs(false)); });
     if (GetSoundCueHost() == nullptr)
@@ -57,7 +58,9 @@ bool EGame::CheckSingleInstance() {
 }
 
 bool EGame::NeedsFullScreenByModes(int desktopWidth, int desktopHeight, const std::vector<DisplayModeSize>& modes) {
-    if (desktopWidth < ERenderWindow::kLogicalWidth || desktopHeight < ERenderWindow::kLogicalHeight)
+    // A windowed client area of the logical size with its frame does not fit on a desktop of
+    // that size either.
+    if (desktopWidth <= ERenderWindow::kLogicalWidth || desktopHeight <= ERenderWindow::kLogicalHeight)
         return true;
     for (const DisplayModeSize& mode : modes)
         if (mode.width >= ERenderWindow::kLogicalWidth && mode.height >= ERenderWindow::kLogicalHeight)
@@ -147,6 +150,23 @@ bool EGame::Start() {
     ETextTable::Instance().Load(u"rus", u"common_texts.xml");
     if (!LoadLoadingData(u"loading_data.xml"))
         return false;
+    return InitDiaryBooks();
+}
+
+bool EGame::InitDiaryBooks() {
+    // Parts registered after the game object was made still count.
+    if (!m_diaryBooks)
+        m_diaryBooks = GameParts::Instance().CreateDiaryBooks();
+    if (!m_diaryBooks)
+        return true;
+    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::Bookmarks)) {
+        engine::LogWarning("cannot start: the diary's bookmarks book cannot be initialised");
+        return false;
+    }
+    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::History)) {
+        engine::LogWarning("cannot start: the diary's history book cannot be initialised");
+        return false;
+    }
     return true;
 }
 
