@@ -10,12 +10,11 @@
 namespace testsupport {
 
 namespace {
-constexpr int kDesktopWidth = 1024;
-constexpr int kDesktopHeight = 768;
 constexpr int kDpi = 96;
 
+// The headless back end's own default: room for a window of the logical size.
 void DefaultDesktop() {
-    platform::gfx::SetHeadlessDisplay(kDesktopWidth, kDesktopHeight);
+    platform::gfx::SetHeadlessDisplay(1280, 1024, {{1280, 1024, 32, 60}, {1024, 768, 32, 60}});
     platform::events::SetHeadlessDpi(kDpi);
 }
 } // namespace

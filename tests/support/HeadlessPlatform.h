@@ -14,8 +14,9 @@ public:
     ScopedManualClock& operator=(const ScopedManualClock&) = delete;
 };
 
-// The headless back end for the object's lifetime, on a 1024x768 desktop at 96 dpi; a test
-// may change those, they are put back afterwards with the queue of events emptied.
+// The headless back end for the object's lifetime, on its default desktop (1280x1024, with
+// the 1024x768 mode) at 96 dpi; a test may change those, they are put back afterwards with
+// the queue of events emptied.
 class HeadlessPlatform {
 public:
     // init false leaves starting the back end to the code under test (the game's boot does it);

@@ -220,10 +220,14 @@ ScriptRunner::StepEnd ScriptRunner::PassUntil(std::int64_t untilMs, Result& resu
 }
 
 void ScriptRunner::Pass() {
-    const std::int64_t ranAt = ElapsedMs();
+    const std::int64_t before = platform::clock::NowMicroseconds();
     if (m_pass)
         m_pass();
-    platform::clock::AdvanceMilliseconds(m_settings.frameMs);
+    // The boot moves a hand-driven clock before each pass; a pass that leaves it standing
+    // would have the script wait for ever.
+    if (platform::clock::NowMicroseconds() == before)
+        platform::clock::AdvanceMilliseconds(m_settings.frameMs);
+    const std::int64_t ranAt = ElapsedMs();
     MixUpToNow();
     if (m_startPending && IsStartUpDone())
         ApplyStart();

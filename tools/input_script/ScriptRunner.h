@@ -34,9 +34,10 @@ struct StartRequest {
 // "<scene>:<value>"; false for anything else or a scene outside the scene table.
 bool ParseStartRequest(std::string_view text, StartRequest& out);
 
-// Runs a script against a started game object. Each pass of the frame loop is followed by the
-// clock moving on by the frame time and the sound output being mixed for that time; input goes
-// through the platform's event queue, in window pixels, as the window system would send it.
+// Runs a script against a started game object. Each pass of the frame loop moves the clock on
+// by the frame time (the boot does it on a hand-driven clock; the runner when the pass did
+// not) and is followed by the sound output being mixed for that time. Input goes through the
+// platform's event queue, in window pixels, as the window system would send it.
 class ScriptRunner {
 public:
     struct Settings {
@@ -71,7 +72,7 @@ public:
     std::function<bool(const std::string& name, const platform::gfx::PixelBuffer& frame)> captureSink;
     // Receives the sound output of each pass, interleaved stereo at the output rate.
     std::function<void(const float* stereo, int frames)> audioSink;
-    // Called after each pass with the time the pass ran at (milliseconds since the run began).
+    // Called after each pass with the clock's reading then (milliseconds since the run began).
     std::function<void(std::int64_t elapsedMs)> afterPass;
 
     // Failures are reported on stderr with the script's name and the step's line.
