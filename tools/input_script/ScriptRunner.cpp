@@ -317,8 +317,8 @@ void ScriptRunner::PushMouse(int button, int x, int y) {
     Push(event);
 }
 
-bool ScriptRunner::ReadLogicalFrame(platform::gfx::PixelBuffer& out) const {
-    const ERenderWindow* window = m_game.GetRenderWindow();
+bool ReadPresentedFrame(const EGame& game, platform::gfx::PixelBuffer& out) {
+    const ERenderWindow* window = game.GetRenderWindow();
     platform::gfx::Renderer* renderer = window ? window->GetRenderer() : nullptr;
     platform::gfx::PixelBuffer frame;
     if (!renderer || !renderer->ReadPixels(frame) || frame.width <= 0 || frame.height <= 0)
@@ -346,7 +346,7 @@ bool ScriptRunner::ReadLogicalFrame(platform::gfx::PixelBuffer& out) const {
 
 bool ScriptRunner::Capture(const std::string& name) {
     platform::gfx::PixelBuffer frame;
-    if (!ReadLogicalFrame(frame))
+    if (!ReadPresentedFrame(m_game, frame))
         return false;
     if (captureSink)
         return captureSink(name, frame);

@@ -34,6 +34,10 @@ struct StartRequest {
 // "<scene>:<value>"; false for anything else or a scene outside the scene table.
 bool ParseStartRequest(std::string_view text, StartRequest& out);
 
+// The frame the game presented last, as the logical 1024x768 screen (the logical area of a
+// bigger window, one sample per point); false when there is none.
+bool ReadPresentedFrame(const EGame& game, platform::gfx::PixelBuffer& out);
+
 // Runs a script against a started game object. Each pass of the frame loop moves the clock on
 // by the frame time (the boot does it on a hand-driven clock; the runner when the pass did
 // not) and is followed by the sound output being mixed for that time. Input goes through the
@@ -82,8 +86,6 @@ public:
     std::int64_t ElapsedMs() const;
     // One pass with the clock, sound and start handling of a run.
     void Pass();
-    // The presented frame as the logical 1024x768 screen; false when there is none.
-    bool ReadLogicalFrame(platform::gfx::PixelBuffer& out) const;
 
 private:
     enum class StepEnd { Next, Stop };
