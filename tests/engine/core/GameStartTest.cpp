@@ -58,9 +58,10 @@ TEST_F(GameTest, StartLoadsEverythingTheGameKeepsInItsOrder) {
     EXPECT_EQ(m_game->GetCurrentSceneId(), kSceneNone);
     EXPECT_EQ(m_game->GetCurrentScene(), nullptr);
     EXPECT_TRUE(m_game->IsRunning());
-    // Nothing runs before the first activation.
-    EXPECT_TRUE(m_game->IsPaused());
-    EXPECT_FALSE(window->IsActive());
+    // Headless, nothing else would activate the game: the boot takes the activation at once,
+    // so the first pass already runs it.
+    EXPECT_FALSE(m_game->IsPaused());
+    EXPECT_TRUE(window->IsActive());
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "instance.lock"));
 }
 
@@ -163,17 +164,16 @@ TEST_F(GameTest, SmallOrCrowdedDesktopsForceFullScreenAndWideScreenUsesTheDeskto
         int y = 0;
         m_game->GetSceneOffset(x, y);
         EXPECT_EQ(x, c.offsetX);
-        m_game.reset();
+        StopGame();
     }
 }
 
 TEST_F(GameTest, GameTimeStartsAtActivationAndStandsStillWhileInactive) {
     ASSERT_TRUE(StartGame());
-    // Inactive passes only sleep: the game time has not begun.
-    Pass();
-    EXPECT_FALSE(m_game->IsPaused()); // the headless back end activated it during that pass
+    // The game time began with the activation the boot took; the clock had run 5 s before.
+    EXPECT_FALSE(m_game->IsPaused());
     EXPECT_LT(m_game->GetTimeMs(true), 5u);
-    EXPECT_GT(m_game->GetTimeMs(false), 5000u);
+    EXPECT_GE(m_game->GetTimeMs(false), 5000u);
 
     Pass(); // builds the logos scene
     platform::clock::AdvanceMilliseconds(1000);
@@ -244,7 +244,7 @@ TEST_F(GameTest, StartFailsWithoutWhatTheGameCannotRunWithout) {
         EXPECT_FALSE(StartGame());
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        m_game.reset();
+        StopGame();
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(GameTest, ShutdownFreesEverythingOnceAndDeletesTheScenes) {
     const std::vector<std::string> deleted = m_log.Take({"msg", "new", "init"});
     EXPECT_EQ(deleted, (std::vector<std::string>{"delete 15", "delete 1", "delete 2"}));
     m_game->Shutdown();
-    m_game.reset();
+    StopGame();
     EXPECT_TRUE(m_log.Take().empty());
 }
 

@@ -1,7 +1,7 @@
 #include "engine/core/LoadingScreenData.h"
 
 #include "engine/data/TextTable.h"
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 

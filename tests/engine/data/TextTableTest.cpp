@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 
 namespace {
 
