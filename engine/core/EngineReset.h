@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-// Puts every piece of engine-wide state back as a fresh process has it, so that one process
+// Puts all engine-wide state back as a fresh process has it, so that one process
 // can build scenes or the whole game several times (tests, benchmarks): the pack (closed), the
 // text table, the scene registry, the game parts, the game title, the game-object pointer, the
 // input block, the random generator (seed 1), the sound master (everything freed), the texture

@@ -100,7 +100,7 @@ bool EGame::Start() {
     m_shutDown = false;
 
     if (!CheckSingleInstance()) {
-        std::fprintf(stderr, "another copy of the game is already running\n");
+        engine::LogInfo("another copy of the game is already running");
         return false;
     }
     ERenderWindow* window = GetRenderWindow();
@@ -128,7 +128,7 @@ bool EGame::Start() {
     GetDisplayMode(width, height);
 
     if (!CreateRenderWindow(GameTitle(), width, height, m_fullScreen)) {
-        std::fprintf(stderr, "cannot open the game window (%dx%d)\n", width, height);
+        engine::LogWarning("cannot open the game window (%dx%d)", width, height);
         return false;
     }
     if (!InitGraphics())
@@ -176,11 +176,11 @@ bool EGame::InitGraphics() {
     ERenderWindow* window = GetRenderWindow();
     platform::gfx::Renderer* renderer = window ? window->GetRenderer() : nullptr;
     if (renderer == nullptr) {
-        std::fprintf(stderr, "cannot create the renderer\n");
+        engine::LogWarning("cannot create the renderer");
         return false;
     }
     if (!m_cursor.Load(u"cursor/cursor.xml")) {
-        std::fprintf(stderr, "cannot start without the cursor (cursor/cursor.xml)\n");
+        engine::LogWarning("cannot start without the cursor (cursor/cursor.xml)");
         return false;
     }
     m_cursor.PlayAnimation(0, -1);

@@ -41,7 +41,9 @@ bool GameBoot::OpenContent() {
 }
 
 bool GameBoot::Start() {
-    if (!m_contentOpen || m_game || m_shutDown) {
+    if (m_game || m_shutDown)
+        return false;
+    if (!m_contentOpen) {
         m_exitCode = -1;
         return false;
     }

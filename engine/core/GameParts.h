@@ -12,7 +12,8 @@ public:
     virtual ~IDiaryBooks() = default;
     // The book's scene initialisation; false stops the game from starting.
     virtual bool InitBook(Book book) = 0;
-    // The book forgets which pages were opened.
+    // The book forgets which pages were opened. May come before InitBook: loading the profiles
+    // at start-up selects the current player.
     virtual void ResetPages(Book book) = 0;
 };
 

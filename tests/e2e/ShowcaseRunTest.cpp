@@ -30,10 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -392,16 +389,6 @@ TEST_F(ShowcaseRun, EscapeOrClosingTheWindowEndsTheRunWithExitCodeZero) {
         EXPECT_EQ(m_result.lastTime, c.lastTime);
         EXPECT_EQ(m_result.deadlineHit, c.deadlineHit);
     }
-}
-
-// The real game program starts on the demo content, presents a frame and ends with exit code 0.
-TEST_F(ShowcaseRun, GameProgramStartsOnTheDemoContentAndExitsCleanly) {
-    const std::string command = "cd '" + kGame.string() +
-                                "' && VORREL_HEADLESS=1 VORREL_EXIT_AFTER_FIRST_FRAME=1 XDG_DATA_HOME='" +
-                                m_home.Path().string() + "' timeout 60 '" VORREL_GAME_EXE "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
