@@ -33,10 +33,6 @@ bool GenerateDemoGame(const std::vector<std::string>& sets, const fs::path& game
             return false;
         }
     }
-    // A manifest shared by all sets, where there is one, comes along.
-    const fs::path shared = DemoSources() / "generated.txt";
-    if (fs::is_regular_file(shared, error))
-        fs::copy_file(shared, sources.Path() / "generated.txt", error);
     return democontent::ContentGenerator(sources.Path(), gameFolder).Run();
 }
 

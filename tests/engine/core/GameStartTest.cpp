@@ -164,7 +164,7 @@ TEST_F(GameTest, SmallOrCrowdedDesktopsForceFullScreenAndWideScreenUsesTheDeskto
         int y = 0;
         m_game->GetSceneOffset(x, y);
         EXPECT_EQ(x, c.offsetX);
-        StopGame();
+        m_game.reset();
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(GameTest, StartFailsWithoutWhatTheGameCannotRunWithout) {
         EXPECT_FALSE(StartGame());
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        StopGame();
+        m_game.reset();
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(GameTest, ShutdownFreesEverythingOnceAndDeletesTheScenes) {
     const std::vector<std::string> deleted = m_log.Take({"msg", "new", "init"});
     EXPECT_EQ(deleted, (std::vector<std::string>{"delete 15", "delete 1", "delete 2"}));
     m_game->Shutdown();
-    StopGame();
+    m_game.reset();
     EXPECT_TRUE(m_log.Take().empty());
 }
 

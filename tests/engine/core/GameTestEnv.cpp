@@ -17,13 +17,7 @@ void GameTest::SetUp() {
 
 bool GameTest::StartGame() {
     EXPECT_TRUE(m_host.WritePack(m_entries));
-    const bool started = m_host.Start();
-    m_game = m_host.Boot().GetGame();
-    return started;
-}
-
-void GameTest::StopGame() {
-    m_host.Shutdown();
+    return m_host.Start();
 }
 
 void GameTest::Pass(int count) {

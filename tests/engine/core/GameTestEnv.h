@@ -26,6 +26,20 @@ using testsupport::WritePack;
 
 constexpr const char* kTitle = testsupport::kStartableTitle;
 
+// The game the host started, used like the owning pointer it once was: reset() shuts it down.
+class GameHandle {
+public:
+    explicit GameHandle(testsupport::GameHost& host) : m_host(host) {}
+    EGame* get() const { return m_host.IsStarted() ? &m_host.Game() : nullptr; }
+    EGame* operator->() const { return get(); }
+    EGame& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { m_host.Shutdown(); }
+
+private:
+    testsupport::GameHost& m_host;
+};
+
 // The game object under test (testsupport::GameHost) with test scenes for every id, on a
 // clock that only the test moves: passes leave it where it is.
 class GameTest : public ::testing::Test {
@@ -36,8 +50,6 @@ protected:
     // Writes the pack of m_entries, opens it and starts the game through the boot. False when
     // either fails.
     bool StartGame();
-    // Shuts the game down (a test may start another).
-    void StopGame();
     // Passes of the frame loop.
     void Pass(int count = 1);
     // Passes until the current scene id is the one given (at most 20); false when it never is.
@@ -55,8 +67,8 @@ protected:
     SceneLog m_log;
     testsupport::PackEntries m_entries;
     testsupport::GameHost m_host;
-    // The started game; null before StartGame, dangling after StopGame.
-    EGame* m_game = nullptr;
+    // The started game; null before StartGame and after m_game.reset().
+    GameHandle m_game{m_host};
 };
 
 } // namespace gametest
