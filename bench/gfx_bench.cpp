@@ -1,11 +1,10 @@
 // Texture loading and sprite drawing through the graphics layer against the same work done
 // with SDL and SDL2_image directly, on the headless software renderer.
-#include "engine/data/DataPack.h"
+#include "engine/core/EngineReset.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
-#include "platform/Platform.h"
-#include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,31 +46,26 @@ std::u16string Name(int i) {
     return std::u16string(name.begin(), name.end());
 }
 
+testsupport::PackEntries Pictures(std::vector<std::vector<std::uint8_t>>& pngs) {
+    testsupport::PackEntries entries;
+    for (int i = 0; i < kTextureCount; ++i) {
+        std::vector<std::uint8_t> png;
+        gfx::EncodePng(Picture(i, kTextureSize), png);
+        entries.emplace_back(u"data\\tex\\" + Name(i), png);
+        pngs.push_back(std::move(png));
+    }
+    return entries;
+}
+
 struct LoadFixture {
-    testsupport::TempDir dir;
+    testsupport::HeadlessPlatform platform;
     std::vector<std::vector<std::uint8_t>> pngs;
+    testsupport::ScopedPack pack{Pictures(pngs)};
     ERenderWindow window;
 
-    LoadFixture() {
-        platform::Init(platform::BackendKind::Headless);
-        PackWriter writer;
-        for (int i = 0; i < kTextureCount; ++i) {
-            std::vector<std::uint8_t> png;
-            gfx::EncodePng(Picture(i, kTextureSize), png);
-            writer.Add(u"data\\tex\\" + Name(i), png);
-            pngs.push_back(std::move(png));
-        }
-        writer.Write(dir.Path() / "bench.pak");
-        GlobalDataPack().Close();
-        GlobalDataPack().Open(dir.Path() / "bench.pak");
-        window.Create(u"bench", 1024, 768, false);
-    }
-    ~LoadFixture() {
-        GlobalTextureManager().ReleaseAll();
-        window.Release();
-        GlobalDataPack().Close();
-        platform::Shutdown();
-    }
+    LoadFixture() { window.Create(u"bench", 1024, 768, false); }
+    // The textures go before the window that made them.
+    ~LoadFixture() { ResetEngineState(); }
 };
 
 void LoadThroughTextureManager(benchmark::State& state) {
@@ -127,7 +121,7 @@ std::vector<SpritePlacement> Placements() {
 }
 
 void DrawThroughLayer(benchmark::State& state) {
-    platform::Init(platform::BackendKind::Headless);
+    testsupport::HeadlessPlatform platform;
     {
         auto window = gfx::Window::Open("bench", 1024, 768, false);
         gfx::Renderer& r = window->GetRenderer();
@@ -150,7 +144,6 @@ void DrawThroughLayer(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * kSpriteCount);
     }
-    platform::Shutdown();
 }
 BENCHMARK(DrawThroughLayer)->Unit(benchmark::kMillisecond);
 
