@@ -17,7 +17,6 @@ const char16_t* kEntry = u"data\\scr_eng\\loading_data.xml";
 // The text table starts empty: the test main resets engine-wide state around every test.
 class LoadingScreenDataTest : public ::testing::Test {
 protected:
-
     // Stands in for the font registry: every name gets its own fake font.
     LoadingScreenData::FontLookup Fonts() {
         return [this](std::u16string_view name) {
