@@ -140,8 +140,11 @@ ScopedPack::~ScopedPack() {
     GlobalDataPack().Close();
 }
 
-ScopedGameFolder::ScopedGameFolder() : m_old(platform::files::GameFolder()) {
-    platform::files::SetGameFolder(m_dir.Path());
+ScopedGameFolder::ScopedGameFolder() : ScopedGameFolder(std::filesystem::path()) {}
+
+ScopedGameFolder::ScopedGameFolder(const std::filesystem::path& existing)
+    : m_path(existing.empty() ? m_dir.Path() : existing), m_old(platform::files::GameFolder()) {
+    platform::files::SetGameFolder(m_path);
 }
 
 ScopedGameFolder::~ScopedGameFolder() {

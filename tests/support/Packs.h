@@ -50,19 +50,23 @@ private:
     std::filesystem::path m_file;
 };
 
-// Points the game folder at a fresh temporary folder, restoring the old one afterwards.
+// Points the game folder at a fresh temporary folder (or at an existing one, which the test
+// then only reads), restoring the old one afterwards.
 class ScopedGameFolder {
 public:
     ScopedGameFolder();
+    explicit ScopedGameFolder(const std::filesystem::path& existing);
     ~ScopedGameFolder();
     ScopedGameFolder(const ScopedGameFolder&) = delete;
     ScopedGameFolder& operator=(const ScopedGameFolder&) = delete;
 
+    // The temporary folder (unused when an existing folder was given).
     const TempDir& Dir() const { return m_dir; }
-    const std::filesystem::path& Path() const { return m_dir.Path(); }
+    const std::filesystem::path& Path() const { return m_path; }
 
 private:
     TempDir m_dir;
+    std::filesystem::path m_path;
     std::filesystem::path m_old;
 };
 
