@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 GameHost::GameHost(std::int64_t clockStartMicroseconds)
-    : m_xdg("XDG_DATA_HOME", m_home.Path().string()), m_clock(clockStartMicroseconds), m_platform(false),
-      m_gameFolderPath(m_gameFolder.Path()), m_oldGameFolder(platform::files::GameFolder()) {
+    : m_clock(clockStartMicroseconds), m_platform(false), m_gameFolderPath(m_gameFolder.Path()),
+      m_oldGameFolder(platform::files::GameFolder()) {
     platform::files::SetGameFolder(m_gameFolderPath);
     m_options.backend = platform::BackendKind::Headless;
     m_options.manualClock = true;

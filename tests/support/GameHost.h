@@ -97,8 +97,7 @@ public:
 private:
     ScriptRun Run(const inputscript::InputScript& script, const ScriptHooks& hooks);
 
-    TempDir m_home;
-    ScopedEnv m_xdg;
+    TempDataHome m_home;
     ScopedManualClock m_clock;
     HeadlessPlatform m_platform;
     TempDir m_gameFolder;
