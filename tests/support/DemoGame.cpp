@@ -23,7 +23,8 @@ bool GenerateDemoGame(const std::vector<std::string>& sets, const fs::path& game
     std::error_code error;
     for (const std::string& set : sets) {
         const fs::path folder = DemoSources() / set;
-        if (set.empty() || set.find('/') != std::string::npos || !fs::is_directory(folder, error)) {
+        if (set.empty() || set == "." || set == ".." || set.find('/') != std::string::npos ||
+            !fs::is_directory(folder, error)) {
             std::fprintf(stderr, "no demo set '%s' in %s\n", set.c_str(), DemoSources().string().c_str());
             return false;
         }
