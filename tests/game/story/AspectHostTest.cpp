@@ -1,6 +1,5 @@
 // The dialogue panel inside the aspect host, the stand-in level: loading order, the one
 // parameter hook, the scene slots in a level's order, the saved state, and the panel's frames.
-#include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "tests/game/story/StoryTestEnv.h"
 #include "tests/game/support/AspectHostScene.h"
@@ -94,7 +93,6 @@ TEST_F(AspectHostTest, InitStopsAtTheFirstMissingFile) {
         EXPECT_EQ(host.log.back(), row.lastLog);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(row.warned), std::string::npos) << warnings[0];
-        GlobalDataPack().Close();
     }
 }
 

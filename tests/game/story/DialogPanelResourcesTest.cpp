@@ -1,6 +1,5 @@
 // What the dialogue panel loads: the heroine's pair by costume, the fonts, the event store and
 // the interface objects, and what it does when some of them are missing.
-#include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "tests/game/story/StoryTestEnv.h"
 
@@ -89,7 +88,6 @@ TEST_F(DialogPanelResourcesTest, MissingEventFileOrFontFailsWithOneWarning) {
         ASSERT_EQ(warnings.size(), 1u);
         const std::string file = Utf8FromWide(missing.substr(missing.rfind(u'\\') + 1));
         EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
-        GlobalDataPack().Close();
     }
 }
 

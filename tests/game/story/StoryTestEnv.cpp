@@ -1,22 +1,14 @@
 #include "tests/game/story/StoryTestEnv.h"
 
-#include "engine/core/EngineReset.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
-#include "engine/graphics/RenderWindow.h"
-#include "engine/graphics/TextureManager.h"
-#include "platform/Files.h"
-#include "platform/Platform.h"
+#include "tests/support/DemoGame.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace storytest {
-
-namespace fs = std::filesystem;
-
-const fs::path kDemoGame = VORREL_DEMO_GAME;
 
 void TestPanel::OnDialogStart(const std::u16string& id) {
     log.push_back("start " + Utf8FromWide(id));
@@ -33,24 +25,20 @@ std::vector<std::string> TestPanel::Take() {
 }
 
 void StoryTest::SetUp() {
-    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+    ASSERT_TRUE(m_platform.Started());
     m_game = std::make_unique<EGame>();
     ASSERT_TRUE(m_game->CreateRenderWindow(u"story tests", 1024, 768, false));
-    m_oldGameFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(kDemoGame);
-    ETextTable::Instance().Clear();
 }
 
 void StoryTest::TearDown() {
     m_documents.clear();
+    // The game object releases the textures and its window while the platform is up.
     m_game.reset();
-    ResetEngineState();
-    platform::files::SetGameFolder(m_oldGameFolder);
-    platform::Shutdown();
+    m_pack.reset();
 }
 
 void StoryTest::OpenDemoPack() {
-    ASSERT_TRUE(GlobalDataPack().Open(kDemoGame / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
     ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
     ASSERT_GT(ETextTable::Instance().Load(u"rus", u"levels/demo_aspects_texts.xml"), -1);
 }
@@ -58,8 +46,8 @@ void StoryTest::OpenDemoPack() {
 void StoryTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                                  const std::vector<std::u16string>& removed) {
     EDataPack demo;
-    ASSERT_TRUE(demo.Open(kDemoGame / "data" / "data_eng.pak"));
-    PackWriter writer;
+    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    testsupport::PackEntries entries;
     std::u16string name;
     for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
         const auto matches = [&](const std::u16string& other) { return EqualsIgnoreAsciiCase(other, name); };
@@ -68,14 +56,15 @@ void StoryTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std
             continue;
         std::vector<std::uint8_t> bytes;
         ASSERT_TRUE(demo.ReadEntry(name, bytes));
-        writer.Add(name, std::move(bytes));
+        entries.emplace_back(name, std::move(bytes));
     }
     for (const auto& [entry, text] : replaced)
-        writer.AddFile(entry, text);
-    const fs::path pack = m_dir.Path() / "test.pak";
-    ASSERT_TRUE(writer.Write(pack));
-    ASSERT_TRUE(GlobalDataPack().Open(pack));
+        entries.emplace_back(entry, testsupport::Bytes(text));
+    // One pack at a time: the old one closes the global pack when it goes.
+    m_pack.reset();
+    m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
+    ETextTable::Instance().Clear();
     ETextTable::Instance().Load(u"rus", u"levels/demo_aspects_texts.xml");
 }
 

@@ -4,13 +4,13 @@
 #include "engine/data/XmlDocument.h"
 #include "game/story/QelDialogScene.h"
 #include "platform/Graphics.h"
-#include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,17 +37,17 @@ public:
 };
 
 // A headless game object with its window (the panel asks its game-wide store for the heroine's
-// costume) on the generated demo game folder, or on a pack the test builds. The aspects set's
-// texts are loaded when the demo pack is used.
+// costume) on the built demo game folder, reading its pack or one the test derives from it.
+// The aspects set's texts are loaded with either.
 class StoryTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The demo game folder's pack, its game-wide events and the aspect level's texts.
+    // The demo game's pack, its game-wide events and the aspect level's texts.
     void OpenDemoPack();
-    // The demo pack's entries with these added or replaced, written to a pack of the test's own
-    // (loose files stay those of the demo folder).
+    // The demo pack's entries with these added or replaced and those removed, as the global
+    // pack (loose files stay those of the demo folder).
     void OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                           const std::vector<std::u16string>& removed = {});
 
@@ -61,9 +61,10 @@ protected:
     // Clears, lets draw paint, presents and reads the frame back.
     platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
 
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
     std::unique_ptr<EGame> m_game;
-    testsupport::TempDir m_dir;
-    std::filesystem::path m_oldGameFolder;
     std::vector<std::unique_ptr<XmlDocument>> m_documents;
 };
 
