@@ -58,17 +58,17 @@ std::u16string Utf8(const TiXmlElement* element, const char* name, bool required
     return text;
 }
 
-// Line feeds end pieces; empty pieces go; the rest become one paragraph.
-std::u16string JoinPieces(std::u16string_view text) {
-    std::vector<std::u16string> pieces;
-    SplitLines(text, pieces);
+// Line feeds end segments; empty segments go; the rest become one paragraph.
+std::u16string OneParagraph(std::u16string_view text) {
+    std::vector<std::u16string> segments;
+    SplitLines(text, segments);
     std::u16string joined;
-    for (const std::u16string& piece : pieces) {
-        if (piece.empty())
+    for (const std::u16string& segment : segments) {
+        if (segment.empty())
             continue;
         if (!joined.empty())
             joined += u' ';
-        joined += piece;
+        joined += segment;
     }
     return joined;
 }
@@ -154,7 +154,7 @@ DialogPhrase EQelDialogScene::ReadPhrase(const TiXmlElement* element) {
     std::u16string text = Utf8(element, "text", true);
     if (text.starts_with(u"id_"))
         text = ETextTable::Instance().GetText(text);
-    phrase.lines.push_back(JoinPieces(text));
+    phrase.lines.push_back(OneParagraph(text));
     WrapPhrase(phrase);
     phrase.time = XmlAttributeInt(element, "time", -1);
     return phrase;

@@ -30,6 +30,7 @@ bool EQelDialogScene::StartNow(const std::u16string& id, bool swallowFirstClick)
     const int person = FindPerson(record.phrases.front().speaker);
     if (person == -1)
         return false;
+    const bool onePhrase = record.phrases.size() == 1;
 
     OnDialogStart(id);
     m_run.dialogIndex = dialog;
@@ -41,7 +42,7 @@ bool EQelDialogScene::StartNow(const std::u16string& id, bool swallowFirstClick)
     m_run.state = 0;
     // A press taken by a dialogue that ended before serving it does not turn this one's page.
     m_run.advanceRequest = false;
-    ShowButtonsFor(record.phrases.size() == 1);
+    ShowButtonsFor(onePhrase);
     SetDialogAlpha(255);
     m_run.promptPulseStart = -1;
     m_run.running = true;
