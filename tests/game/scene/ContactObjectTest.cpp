@@ -2,8 +2,8 @@
 // scene asks of one.
 #include "game/scene/ContactObject.h"
 
-#include <functional>
 #include "tests/game/scene/LevelModelTestEnv.h"
+#include <functional>
 
 namespace leveltest {
 namespace {
@@ -252,7 +252,8 @@ TEST_F(ContactObjectReadTest, MissingRequiredValuesGetDefaultsWithOneWarningEach
     for (const Case& c : cases) {
         SCOPED_TRACE(c.use);
         CContactObject contact;
-        const TiXmlElement* root = Parse(std::string("<contact_object>\n<contact>") + c.use + "</contact></contact_object>");
+        const TiXmlElement* root =
+            Parse(std::string("<contact_object>\n<contact>") + c.use + "</contact></contact_object>");
         const auto warnings = Warnings([&] { contact.Read(root, &m_owner); });
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], std::string("warning: ") + c.warning);
@@ -329,8 +330,8 @@ TEST_F(ContactObjectQueryTest, AvailabilityFollowsTheCollectScreensStage) {
         bool available;
     };
     const std::vector<Case> cases = {
-        {false, false, 0, false}, {true, false, 0, true},  {true, true, 0, true},   {false, false, 1, true},
-        {true, false, 1, false},  {true, true, 1, true},   {false, false, -1, true}, {true, false, 5, true},
+        {false, false, 0, false}, {true, false, 0, true}, {true, true, 0, true},    {false, false, 1, true},
+        {true, false, 1, false},  {true, true, 1, true},  {false, false, -1, true}, {true, false, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.onlyForItems << c.forAllModes << " stage " << c.stage);

@@ -1,9 +1,9 @@
 // Screens and sub-screens: the "screen" element, the two orders of contact objects, entering
 // sub-screens, and the searches over a screen tree.
+#include "game/scene/GameScreen.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
-#include "game/scene/GameScreen.h"
 #include "tests/game/scene/LevelModelTestEnv.h"
 
 namespace leveltest {
@@ -37,22 +37,38 @@ TEST_F(GameScreenReadTest, TicketsGiveTheRenderAndContactOrders) {
     };
     const std::vector<Case> cases = {
         // Q is drawn last (on top), and P is hit first.
-        {"render tickets 2, 1, 2", Contact("P", -1, 2) + Contact("Q", -1, 1) + Contact("R", -1, 2), "",
-         {u"P", u"R", u"Q"}, {u"P", u"Q", u"R"}},
-        {"unticketed", Contact("P", -1, -1) + Contact("Q", -1, -1) + Contact("R", -1, -1), "", {u"R", u"Q", u"P"},
+        {"render tickets 2, 1, 2",
+         Contact("P", -1, 2) + Contact("Q", -1, 1) + Contact("R", -1, 2),
+         "",
+         {u"P", u"R", u"Q"},
          {u"P", u"Q", u"R"}},
-        {"unticketed, inverse queue", Contact("P", -1, -1) + Contact("Q", -1, -1) + Contact("R", -1, -1),
-         "inverse_contact_queue=\"true\"", {u"P", u"Q", u"R"}, {u"R", u"Q", u"P"}},
+        {"unticketed",
+         Contact("P", -1, -1) + Contact("Q", -1, -1) + Contact("R", -1, -1),
+         "",
+         {u"R", u"Q", u"P"},
+         {u"P", u"Q", u"R"}},
+        {"unticketed, inverse queue",
+         Contact("P", -1, -1) + Contact("Q", -1, -1) + Contact("R", -1, -1),
+         "inverse_contact_queue=\"true\"",
+         {u"P", u"Q", u"R"},
+         {u"R", u"Q", u"P"}},
         // Contact order: ticketed by rising ticket (equal ones in file order), then the rest.
-        {"contact tickets 3, -1, 1, 3", Contact("P", 3, -1) + Contact("Q", -1, -1) + Contact("R", 1, -1) +
-                                            Contact("S", 3, -1),
-         "", {u"S", u"R", u"Q", u"P"}, {u"R", u"P", u"S", u"Q"}},
+        {"contact tickets 3, -1, 1, 3",
+         Contact("P", 3, -1) + Contact("Q", -1, -1) + Contact("R", 1, -1) + Contact("S", 3, -1),
+         "",
+         {u"S", u"R", u"Q", u"P"},
+         {u"R", u"P", u"S", u"Q"}},
         // Render order: the unticketed in reverse file order, then the ticketed by falling ticket.
-        {"mixed render tickets", Contact("P", -1, 1) + Contact("Q", -1, -1) + Contact("R", -1, 5) +
-                                     Contact("S", -1, -1),
-         "", {u"S", u"Q", u"R", u"P"}, {u"P", u"Q", u"R", u"S"}},
-        {"mixed, inverse queue", Contact("P", 2, 1) + Contact("Q", -1, -1) + Contact("R", 1, 5) + Contact("S", -1, -1),
-         "inverse_contact_queue=\"true\"", {u"Q", u"S", u"R", u"P"}, {u"R", u"P", u"S", u"Q"}},
+        {"mixed render tickets",
+         Contact("P", -1, 1) + Contact("Q", -1, -1) + Contact("R", -1, 5) + Contact("S", -1, -1),
+         "",
+         {u"S", u"Q", u"R", u"P"},
+         {u"P", u"Q", u"R", u"S"}},
+        {"mixed, inverse queue",
+         Contact("P", 2, 1) + Contact("Q", -1, -1) + Contact("R", 1, 5) + Contact("S", -1, -1),
+         "inverse_contact_queue=\"true\"",
+         {u"Q", u"S", u"R", u"P"},
+         {u"R", u"P", u"S", u"Q"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,23 +172,19 @@ TEST_F(GameScreenReadTest, ScansOfContentTextAreBounded) {
     };
     const std::string longId(5000, 'x');
     const std::vector<Case> cases = {
-        {"id_a 2", true, "id_a", 2},
-        {"id_a -7", true, "id_a", -7},
+        {"id_a 2", true, "id_a", 2},        {"id_a -7", true, "id_a", -7},
         {"id_a 010", true, "id_a", 8}, // %i reads a leading 0 as octal
-        {"id_a 2junk", true, "id_a", 2},
-        {"id_a", false, "", 0},
-        {"id_a x", false, "", 0},
-        {"", false, "", 0},
-        {"id_a 99999999999", false, "", 0},
-        {"id_a -2147483648", true, "id_a", -2147483648},
+        {"id_a 2junk", true, "id_a", 2},    {"id_a", false, "", 0},
+        {"id_a x", false, "", 0},           {"", false, "", 0},
+        {"id_a 99999999999", false, "", 0}, {"id_a -2147483648", true, "id_a", -2147483648},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         CGameScreen screen;
         std::vector<std::string> warnings = Warnings([&] {
-            screen.Read(Parse(std::string("<screen filename=\"b\" id=\"s\" change_screen_fade_dir1=\"") + c.value +
-                              "\"/>"),
-                        &m_owner);
+            screen.Read(
+                Parse(std::string("<screen filename=\"b\" id=\"s\" change_screen_fade_dir1=\"") + c.value + "\"/>"),
+                &m_owner);
         });
         ASSERT_EQ(screen.fadeDirections.size(), c.stored ? 1u : 0u);
         EXPECT_EQ(warnings.size(), c.stored ? 0u : 1u);
@@ -290,7 +302,8 @@ TEST_F(GameScreenReadTest, SubScreensReadTheirLinkAndOnlyStayWithAScreen) {
         </subscreens></screen>)"),
                                 &m_owner));
     });
-    EXPECT_EQ(warnings, (std::vector<std::string>{"warning: level.xml: <subscreen> (line 15) has no \"screen\"; left out"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"warning: level.xml: <subscreen> (line 15) has no \"screen\"; left out"}));
     ASSERT_EQ(screen.subScreens.size(), 2u);
     const CSubScreen& first = *screen.subScreens[0];
     EXPECT_EQ(first.focus.focusImageFile, u"focus.xml");
@@ -509,8 +522,8 @@ TEST_F(ScreenTreeTest, FindUseTargetFollowsTheSameModes) {
 TEST_F(ScreenTreeTest, ItemIdsOfAKindAcrossTheTree) {
     std::vector<std::u16string> ids{u"kept"};
     EXPECT_EQ(m_root.CollectItemIds(ids, -1), 7);
-    EXPECT_EQ(ids, (std::vector<std::u16string>{u"kept", u"vase", u"lamp", u"key", u"gated", u"ring", u"vase",
-                                                u"coin"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::u16string>{u"kept", u"vase", u"lamp", u"key", u"gated", u"ring", u"vase", u"coin"}));
     ids.clear();
     EXPECT_EQ(m_root.CollectItemIds(ids, CScreenItem::kKindObject), 2);
     EXPECT_EQ(ids, (std::vector<std::u16string>{u"vase", u"ring"}));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Game.h"
-#include "engine/data/NamedEventStore.h"
+#include "engine/data/GameDialogSystem.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/scene/AbstractScene.h"
 #include "game/scene/LevelModelTypes.h"
@@ -35,7 +35,7 @@ public:
     // Live objects in the table.
     int LiveObjects() const;
 
-    NamedEventStore store;
+    EGameDialogSystem store;
     int stage = -1;
 };
 

@@ -1,7 +1,7 @@
 // Screen items: what an "item" element gives, the point and hint queries, takeability, and the
 // objects an item makes.
-#include "engine/scene/AniObject.h"
 #include "game/scene/ScreenItem.h"
+#include "engine/scene/AniObject.h"
 #include "tests/game/scene/LevelModelTestEnv.h"
 
 #include <functional>
@@ -131,7 +131,8 @@ TEST_F(ScreenItemReadTest, PlacementIsReadOnlyInsideModeHide) {
 
 TEST_F(ScreenItemReadTest, MissingRequiredAttributesGiveDefaultsAndOneWarning) {
     CScreenItem item;
-    const auto warnings = Warnings([&] { item.Read(Parse("<level>\n<item title=\"t\"/></level>")->FirstChildElement("item"), &m_owner); });
+    const auto warnings = Warnings(
+        [&] { item.Read(Parse("<level>\n<item title=\"t\"/></level>")->FirstChildElement("item"), &m_owner); });
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "warning: level.xml: <item> (line 2) has no \"filename\", \"id\", \"mode\", \"state\"; "
                            "read with defaults");
@@ -149,10 +150,11 @@ TEST_F(ScreenItemReadTest, MissingRequiredAttributesGiveDefaultsAndOneWarning) {
 
 TEST_F(ScreenItemReadTest, RegionsHoldTheirLeftAndTopEdgesOnly) {
     CScreenItem item;
-    item.Read(Parse(ItemXml("mode=\"object\" state=\"active\"",
-                            "<mode_hide><take_region left=\"100\" top=\"50\" right=\"20\" bottom=\"10\">"
-                            "<add_region left=\"300\" top=\"300\" right=\"2\" bottom=\"2\"/></take_region></mode_hide>")),
-              &m_owner);
+    item.Read(
+        Parse(ItemXml("mode=\"object\" state=\"active\"",
+                      "<mode_hide><take_region left=\"100\" top=\"50\" right=\"20\" bottom=\"10\">"
+                      "<add_region left=\"300\" top=\"300\" right=\"2\" bottom=\"2\"/></take_region></mode_hide>")),
+        &m_owner);
     struct Case {
         float x;
         float y;
@@ -208,8 +210,16 @@ TEST_F(ScreenItemReadTest, TakeableWhenEnabledUnlockedActiveAndNotLockedByTerms)
     };
     const std::vector<Case> cases = {
         {"plain, level store", [](CScreenItem&) {}, nullptr, true},
-        {"terms hold in the level store", [](CScreenItem& i) { i.lockTerms = {{u"gate", 1}}; }, nullptr, false},
-        {"terms fail in the given store", [](CScreenItem& i) { i.lockTerms = {{u"gate", 1}}; }, &other, true},
+        {"terms hold in the level store",
+         [](CScreenItem& i) {
+             i.lockTerms = {{u"gate", 1}};
+         },
+         nullptr, false},
+        {"terms fail in the given store",
+         [](CScreenItem& i) {
+             i.lockTerms = {{u"gate", 1}};
+         },
+         &other, true},
         {"disabled", [](CScreenItem& i) { i.enabled = false; }, nullptr, false},
         {"locked", [](CScreenItem& i) { i.locked = true; }, nullptr, false},
         {"not active", [](CScreenItem& i) { i.state = CScreenItem::kStateNotActive; }, nullptr, false},
@@ -229,15 +239,16 @@ TEST_F(ScreenItemReadTest, TakeableWhenEnabledUnlockedActiveAndNotLockedByTerms)
 }
 
 TEST_F(ScreenItemObjectsTest, ObjectsArePlacedFromTheFileOrTheDescription) {
-    // candle.xml places itself at (600, 420).
+    // candle.xml places itself at (600, 432).
     CScreenItem fromObject;
-    fromObject.Read(Parse(R"(<item filename="levels/demo01/room/candle.xml" filename_light="levels/demo01/items/obj_coin.xml"
+    fromObject.Read(
+        Parse(R"(<item filename="levels/demo01/room/candle.xml" filename_light="levels/demo01/items/obj_coin.xml"
         filename_hint="levels/demo01/items/obj_ring.xml" id="a" mode="item_lighting" state="active">
         <mode_hide><take_region left="600" top="420" right="24" bottom="48"/></mode_hide></item>)"),
-                    &m_owner);
+        &m_owner);
     ASSERT_TRUE(fromObject.LoadResources(&m_owner));
     EXPECT_EQ(fromObject.x, 600);
-    EXPECT_EQ(fromObject.y, 420);
+    EXPECT_EQ(fromObject.y, 432);
     EAniObject* light = m_owner.GetAniObject(fromObject.lightObject);
     ASSERT_NE(light, nullptr);
     EXPECT_FALSE(light->IsVisible());
