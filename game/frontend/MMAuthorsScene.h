@@ -46,6 +46,7 @@ public:
     const std::vector<PointF>& GetOffsets() const { return m_offsets; }
     PointF GetOrigin() const { return m_origin; }
     bool IsRunning() const { return m_running; }
+    int GetSeparator() const { return m_separator; }
 
 private:
     EFont* m_bigFont = nullptr;

@@ -103,6 +103,17 @@ public:
     int GetLight(int index) const { return m_l0[static_cast<std::size_t>(index)]; }
     int GetLightSteps(int index) const { return index == 0 ? m_lightSteps1 : m_lightSteps2; }
     int GetLogo() const { return m_logo; }
+    // The start times of the backdrop's timers (-1 while idle).
+    struct BackdropTimers {
+        int colon;
+        int lightFlash;
+        int light;
+        int steps;
+        int hologram;
+    };
+    BackdropTimers GetBackdropTimers() const {
+        return {m_colonTimer, m_lfTimer, m_l0Timer, m_stepsTimer, m_hologramTimer};
+    }
 
     void UpdateBackdrop(std::uint32_t now);
     void DrawBackdrop(const SpriteHolder& holder);

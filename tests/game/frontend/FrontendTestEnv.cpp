@@ -38,8 +38,9 @@ std::vector<std::pair<int, int>> RecordingGame::TakeCommands() {
     std::vector<std::pair<int, int>> out;
     for (const auto& command : commands) {
         const int code = command.first;
-        if (code != kCmdSetCursorKind && code != kCmdGetTargetScene && code != kCmdGetSceneParameter &&
-            code != kCmdGetMusicTrack)
+        const bool query = code == kCmdGetTargetScene || code == kCmdGetSceneParameter || code == kCmdGetMusicTrack ||
+                           code == kCmdGetMusicVolume || code == kCmdGetSoundVolume || code == kCmdGetSfxVolume;
+        if (code != kCmdSetCursorKind && !query)
             out.push_back(command);
     }
     commands.clear();
@@ -99,6 +100,8 @@ bool FrontendTest::StartGame() {
     SetGameTitle(ETextTable::Instance().GetText(u"id_dlg_text_interface_init_params_00165"));
     m_game = std::make_unique<RecordingGame>();
     const bool started = InitApplication(*m_game);
+    // The menu hosts load the captions' texts; the screens are tested without them too.
+    ETextTable::Instance().Load(u"rus", u"mainmenu_texts.xml");
     m_game->commands.clear();
     return started;
 }

@@ -26,8 +26,8 @@ class RecordingGame : public EGame {
 public:
     int Command(int code, std::intptr_t parameter) override;
 
-    // The commands so far, without the queries that change nothing (cursor kind 7 and the
-    // reads 16, 21, 34); cleared by the call.
+    // The commands so far, without the cursor kind (7) and the reads that change nothing (16,
+    // 21, 25 to 27, 34); cleared by the call.
     std::vector<std::pair<int, int>> TakeCommands();
 
     std::vector<std::pair<int, int>> commands;
@@ -54,7 +54,8 @@ protected:
     // names, as in the pack) and with the extra ones.
     void UsePack(const std::set<std::u16string>& leaveOut,
                  const std::vector<std::pair<std::u16string, std::string>>& extra = {});
-    // Opens the pack and starts the game object; false when the start fails.
+    // Opens the pack, starts the game object and loads the menu texts; false when the start
+    // fails.
     bool StartGame();
     // Registers stand-ins for the loading screen and the levels, so that requests for them
     // are accepted.
