@@ -6,10 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ ! -x build/game/game ]; then
-    echo "The game executable is not built yet; the engine libraries, tools and demo content are."
-    exit 0
-fi
 # The game runs from its game folder: the one holding data/data_eng.pak.
 cd build/demo_game
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VORREL_HEADLESS:-0}" = "0" ]; then

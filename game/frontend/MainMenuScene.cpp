@@ -219,7 +219,7 @@ int CMainMenuScene::OnMessage(int message, int parameter) {
                                    settings ? settings->fullscreen + 2 * settings->widescreen : 0);
         }
         return -1;
-    case kMsgCommand31:
+    case kMsgEffectsVolume:
         m_cues.ApplyVolumeSetting(parameter, true);
         return -1;
     case kMsgDeactivated:

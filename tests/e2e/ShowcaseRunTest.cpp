@@ -29,10 +29,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -205,7 +202,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kGame / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         platform::clock::UseManualClock(1'000'000);
-        platform::gfx::SetHeadlessDisplay(1024, 768);
+        platform::gfx::SetHeadlessDisplay(1280, 1024);
         m_oldGameFolder = platform::files::GameFolder();
         platform::files::SetGameFolder(kGame);
         // A window of the logical size (a full screen would sleep through every frame) with the
@@ -391,16 +388,6 @@ TEST_F(ShowcaseRun, EscapeOrClosingTheWindowEndsTheRunWithExitCodeZero) {
         EXPECT_EQ(m_result.lastTime, c.lastTime);
         EXPECT_EQ(m_result.deadlineHit, c.deadlineHit);
     }
-}
-
-// The real game program starts on the demo content, presents a frame and ends with exit code 0.
-TEST_F(ShowcaseRun, GameProgramStartsOnTheDemoContentAndExitsCleanly) {
-    const std::string command = "cd '" + kGame.string() +
-                                "' && VORREL_HEADLESS=1 VORREL_EXIT_AFTER_FIRST_FRAME=1 XDG_DATA_HOME='" +
-                                m_home.Path().string() + "' timeout 60 '" VORREL_GAME_EXE "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

@@ -43,9 +43,10 @@ std::string ReadEntry(EDataPack& pack, std::u16string_view name) {
 
 TEST(DemoContentTest, WritesTextTreesAndGeneratedItemsIntoPackAndFolder) {
     testsupport::TempDir dir;
-    dir.WriteFile("src/startup/data/scr_eng/texts.xml", "<texts language=\"rus\">\n</texts>\n");
+    // Two sets: one of text sources only, one with text sources and a manifest.
     dir.WriteFile("src/extra/data/anim/already_crlf.txt", "AddTexture a.png\r\n");
-    dir.WriteFile("src/generated.txt",
+    dir.WriteFile("src/startup/data/scr_eng/texts.xml", "<texts language=\"rus\">\n</texts>\n");
+    dir.WriteFile("src/startup/generated.txt",
                   "# pictures\n"
                   "image pack:data/tex/dot_%02d.png size=2x2 count=2 first=7 draw=fill:FF00FF00\n"
                   "\n"
@@ -81,7 +82,7 @@ TEST(DemoContentTest, WritesTextTreesAndGeneratedItemsIntoPackAndFolder) {
 
 TEST(DemoContentTest, LeavesAFolderItDidNotWriteAlone) {
     testsupport::TempDir dir;
-    dir.WriteFile("src/generated.txt", "");
+    dir.WriteFile("src/only/generated.txt", "");
     const fs::path save = dir.WriteFile("game/profiles.xml", "<profiles/>");
     const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
     EXPECT_EQ(run.exitCode, 1);
@@ -121,23 +122,60 @@ TEST(DemoContentTest, RejectsBadManifestLinesNamingTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         testsupport::TempDir dir;
-        dir.WriteFile("src/generated.txt", std::string("# one bad line\n") + c.line + "\n");
+        dir.WriteFile("src/set/generated.txt", std::string("# one bad line\n") + c.line + "\n");
         const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
         EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find("set \"set\": "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("generated.txt:2:"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(dir.Path() / "game/data/data_eng.pak"));
     }
 }
 
-TEST(DemoContentTest, RejectsTwoItemsWithOnePackName) {
-    // The pack compares names without regard to ASCII case, so these would shadow each other.
-    testsupport::TempDir dir;
-    dir.WriteFile("src/startup/data/tex/A.png", "text");
-    dir.WriteFile("src/generated.txt", "image pack:data/tex/a.png size=1x1\n");
-    const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("in the pack already"), std::string::npos) << run.output;
+// Sets are made by different hands: nothing one set makes may silently replace or hide what
+// another (or the same) set makes, and the sources must be laid out as sets.
+TEST(DemoContentTest, RejectsClashesAndMisplacedSourcesNamingTheSets) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        // The pack compares names without regard to ASCII case, so these would shadow each other.
+        {"pack name from a text source and a manifest line",
+         {{"a/data/tex/A.png", "text"}, {"b/generated.txt", "image pack:data/tex/a.png size=1x1\n"}},
+         {"set \"b\": ", "b/generated.txt:1: ", "\"data\\tex\\a.png\" is in the pack already, from set \"a\" (",
+          "a/data/tex/A.png)"}},
+        {"one set making a pack name twice",
+         {{"a/generated.txt", "sound pack:data/sfx/x.wav\nsound pack:data/sfx/X.wav\n"}},
+         {"set \"a\": ", "a/generated.txt:2: ", "in the pack already, from set \"a\" (", "a/generated.txt:1)"}},
+        {"one loose file from two sets",
+         {{"a/generated.txt", "sound disk:data/sfx/x.wav\n"}, {"b/generated.txt", "sound disk:data/sfx/x.wav\n"}},
+         {"set \"b\": ", "loose file \"data/sfx/x.wav\" is written already, from set \"a\" (", "a/generated.txt:1)"}},
+        // Loose files are found case-insensitively, component by component.
+        {"loose folders differing in case",
+         {{"a/generated.txt", "sound disk:data/Music/x.wav\n"}, {"b/generated.txt", "sound disk:data/music/y.wav\n"}},
+         {"set \"b\": ", "\"data/music\" differs only in case from \"data/Music\", from set \"a\""}},
+        {"a loose file where another set needs a folder",
+         {{"a/generated.txt", "sound disk:data/clip.wav\n"}, {"b/generated.txt", "sound disk:data/clip.wav/x.wav\n"}},
+         {"set \"b\": ", "loose file \"data/clip.wav\" is written already, from set \"a\""}},
+        {"a manifest outside any set", {{"generated.txt", ""}, {"a/generated.txt", ""}}, {"manifests are per set"}},
+        {"a stray file beside a set's manifest",
+         {{"a/generated.txt", ""}, {"a/notes.txt", "x"}},
+         {"set \"a\": ", "notes.txt: ", "holds only generated.txt"}},
+        {"no sets at all", {{"README.md", "notes"}}, {"holds no demo sets"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        for (const auto& [path, text] : c.files)
+            dir.WriteFile(std::string("src/") + path, text);
+        const RunResult run = RunGenerator(dir.Path() / "src", dir.Path() / "game");
+        EXPECT_EQ(run.exitCode, 1);
+        for (const char* message : c.messages)
+            EXPECT_NE(run.output.find(message), std::string::npos) << message << " in\n" << run.output;
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/data/data_eng.pak"));
+    }
 }
 
 } // namespace

@@ -43,8 +43,8 @@ private:
     std::vector<std::uint32_t> m_pixels;
 };
 
-// Paints one drawing step written as "op:numbers:colour[:colour|:text]" (see demo/generated.txt
-// for the list). index and count place the picture within a series (animation frames, video
+// Paints one drawing step written as "op:numbers:colour[:colour|:text]" (demo/README.md
+// lists them). index and count place the picture within a series (animation frames, video
 // frames) for the steps "hand" and "sweep"; number is what "{i}" in "text" shows. False, with
 // the reason in error, for an unknown or malformed step.
 bool PaintStep(Canvas& canvas, std::string_view step, int index, int count, int number, std::string& error);

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPackPrefix = "pack:";
 constexpr std::string_view kDiskPrefix = "disk:";
 constexpr const char* kPackFile = "data/data_eng.pak";
+constexpr const char* kManifestName = "generated.txt";
 
 // Options of one manifest line: key=value words; "draw" may repeat and keeps its order.
 struct Options {
@@ -140,24 +141,51 @@ ContentGenerator::ContentGenerator(fs::path sources, fs::path gameFolder)
     : m_sources(std::move(sources)), m_gameFolder(std::move(gameFolder)) {}
 
 bool ContentGenerator::Fail(const std::string& message) {
-    if (m_where.empty())
-        std::fprintf(stderr, "demo_content: %s\n", message.c_str());
-    else
-        std::fprintf(stderr, "demo_content: %s: %s\n", m_where.c_str(), message.c_str());
+    std::string where = m_set.empty() ? std::string() : "set \"" + m_set + "\": ";
+    if (!m_where.empty())
+        where += m_where + ": ";
+    std::fprintf(stderr, "demo_content: %s%s\n", where.c_str(), message.c_str());
     return false;
 }
 
 bool ContentGenerator::Run() {
-    if (!fs::is_regular_file(m_sources / "generated.txt"))
-        return Fail(m_sources.string() + " holds no demo sources (generated.txt is missing)");
-    if (!PrepareGameFolder() || !AddTextTrees() || !RunManifest())
+    std::vector<fs::path> sets;
+    if (!ListSets(sets) || !PrepareGameFolder())
         return false;
+    for (const fs::path& set : sets) {
+        m_set = set.filename().string();
+        if (!AddTextTree(set))
+            return false;
+        const fs::path manifest = set / kManifestName;
+        if (fs::is_regular_file(manifest) && !RunManifest(manifest))
+            return false;
+    }
+    m_set.clear();
     m_where.clear();
     const fs::path packFile = m_gameFolder / kPackFile;
     std::error_code ec;
     fs::create_directories(packFile.parent_path(), ec);
     if (!m_pack.Write(packFile))
         return Fail("cannot write " + packFile.string());
+    return true;
+}
+
+bool ContentGenerator::ListSets(std::vector<fs::path>& sets) {
+    std::error_code ec;
+    if (!fs::is_directory(m_sources, ec))
+        return Fail(m_sources.string() + " is not a folder of demo sets");
+    // A manifest at the top would be silently left out; its lines belong to a set.
+    if (fs::exists(m_sources / kManifestName, ec))
+        return Fail((m_sources / kManifestName).string() +
+                    ": manifests are per set; move its lines to <set>/generated.txt");
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_sources, ec))
+        if (entry.is_directory())
+            sets.push_back(entry.path());
+    if (ec)
+        return Fail("cannot list " + m_sources.string() + ": " + ec.message());
+    if (sets.empty())
+        return Fail(m_sources.string() + " holds no demo sets (folders with text sources and a generated.txt)");
+    std::sort(sets.begin(), sets.end());
     return true;
 }
 
@@ -186,35 +214,36 @@ bool ContentGenerator::PrepareGameFolder() {
     return true;
 }
 
-bool ContentGenerator::AddTextTrees() {
+bool ContentGenerator::AddTextTree(const fs::path& set) {
     std::error_code ec;
-    std::vector<fs::path> roots;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_sources, ec))
-        if (entry.is_directory())
-            roots.push_back(entry.path());
-    std::sort(roots.begin(), roots.end());
-    for (const fs::path& root : roots) {
-        std::vector<fs::path> files;
-        for (fs::recursive_directory_iterator it(root, ec), end; it != end && !ec; it.increment(ec))
-            if (it->is_regular_file())
-                files.push_back(it->path());
-        if (ec)
-            return Fail("cannot list " + root.string() + ": " + ec.message());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            m_where = file.string();
-            std::vector<std::uint8_t> bytes;
-            if (!ReadFile(file, bytes))
-                return Fail("cannot read the file");
-            if (!Put(std::string(kPackPrefix) + fs::relative(file, root).generic_string(), WithCrLf(bytes)))
-                return false;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(set, ec), end; it != end && !ec; it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        if (it.depth() == 0) {
+            // The set's own folder is not the pack's root: only the manifest lives there.
+            if (it->path().filename() == kManifestName)
+                continue;
+            m_where = it->path().string();
+            return Fail("a set's folder holds only generated.txt and folders mirroring the pack");
         }
+        files.push_back(it->path());
+    }
+    if (ec)
+        return Fail("cannot list " + set.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        m_where = file.string();
+        std::vector<std::uint8_t> bytes;
+        if (!ReadFile(file, bytes))
+            return Fail("cannot read the file");
+        if (!Put(std::string(kPackPrefix) + fs::relative(file, set).generic_string(), WithCrLf(bytes)))
+            return false;
     }
     return true;
 }
 
-bool ContentGenerator::RunManifest() {
-    const fs::path manifest = m_sources / "generated.txt";
+bool ContentGenerator::RunManifest(const fs::path& manifest) {
     std::ifstream in(manifest);
     if (!in)
         return Fail("cannot read " + manifest.string());
@@ -395,19 +424,47 @@ bool ContentGenerator::Put(std::string_view target, std::vector<std::uint8_t> by
     if (!toPack) {
         if (path == kPackFile || path == kMarkerName)
             return Fail("\"" + std::string(path) + "\" is written by the tool itself");
+        if (!ClaimDiskPath(path))
+            return false;
         if (!WriteFile(m_gameFolder / fs::path(std::string(path)), bytes))
             return Fail("cannot write " + (m_gameFolder / std::string(path)).string());
         return true;
     }
     std::string name(path);
     std::replace(name.begin(), name.end(), '/', '\\');
-    if (!m_packNames.emplace(FoldAscii(name), name).second)
-        return Fail("\"" + name + "\" is in the pack already");
+    const auto [made, fresh] = m_packNames.emplace(FoldAscii(name), Origin{m_set, m_where});
+    if (!fresh)
+        return Fail("\"" + name + "\" is in the pack already, " + MadeBy(made->second));
     std::u16string wide;
     if (!Utf8ToWide(name, wide))
         return Fail("\"" + name + "\" is not UTF-8");
     m_pack.Add(std::move(wide), std::move(bytes));
     return true;
+}
+
+bool ContentGenerator::ClaimDiskPath(std::string_view path) {
+    const Origin here{m_set, m_where};
+    std::size_t end = 0;
+    do {
+        end = std::min(path.find('/', end + 1), path.size());
+        const bool isFile = end == path.size();
+        const std::string spelling(path.substr(0, end));
+        const auto [known, fresh] = m_diskPaths.emplace(FoldAscii(spelling), DiskEntry{spelling, isFile, here});
+        if (fresh)
+            continue;
+        const DiskEntry& earlier = known->second;
+        if (earlier.spelling != spelling)
+            return Fail("loose path \"" + spelling + "\" differs only in case from \"" + earlier.spelling + "\", " +
+                        MadeBy(earlier.origin) + "; the game would find only one of them");
+        if (isFile || earlier.isFile)
+            return Fail("loose " + std::string(earlier.isFile ? "file" : "folder") + " \"" + spelling +
+                        "\" is written already, " + MadeBy(earlier.origin));
+    } while (end < path.size());
+    return true;
+}
+
+std::string ContentGenerator::MadeBy(const Origin& origin) {
+    return "from set \"" + origin.set + "\" (" + origin.where + ")";
 }
 
 } // namespace democontent

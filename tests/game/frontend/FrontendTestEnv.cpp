@@ -1,5 +1,6 @@
 #include "tests/game/frontend/FrontendTestEnv.h"
 
+#include "engine/core/EngineReset.h"
 #include "engine/core/EntryPoint.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
@@ -52,7 +53,7 @@ FrontendTest::FrontendTest() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {}
 void FrontendTest::SetUp() {
     platform::clock::UseManualClock(5'000'000);
     ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
-    platform::gfx::SetHeadlessDisplay(1024, 768);
+    platform::gfx::SetHeadlessDisplay(1280, 1024);
     platform::events::SetHeadlessDpi(96);
     m_oldGameFolder = platform::files::GameFolder();
     platform::files::SetGameFolder(kDemoGame);
@@ -65,10 +66,7 @@ void FrontendTest::TearDown() {
         m_game->Shutdown();
         m_game.reset();
     }
-    SceneRegistry::Instance().Clear();
-    ETextTable::Instance().Clear();
-    GlobalDataPack().Close();
-    SetGameTitle(u"");
+    ResetEngineState();
     platform::files::SetGameFolder(m_oldGameFolder);
     platform::Shutdown();
     platform::clock::UseRealClock();

@@ -113,7 +113,7 @@ protected:
 
 // Select posts these for a profile with the default settings.
 const Commands kSelect = {
-    {kCmdResetEvents, 0}, {kCmdResetDiaryBooks, 0}, {kCmdApplyMusicVolume, 15}, {kCmdSceneMessage31, 40}};
+    {kCmdResetEvents, 0}, {kCmdResetDiaryBooks, 0}, {kCmdApplyMusicVolume, 15}, {kCmdPassEffectsVolume, 40}};
 
 Commands Join(Commands a, const Commands& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -512,7 +512,7 @@ TEST_F(MainMenuHostTest, MessagesFromTheGameObject) {
     const SoundCueTable& cues = menu->GetCues();
     const int ambience = cues.Cue(cues.FindCue(CMainMenuScene::kAmbienceCue))->Sound();
     EXPECT_TRUE(GlobalSoundMaster().IsPlaying(ambience));
-    menu->OnMessage(kMsgCommand31, 20);
+    menu->OnMessage(kMsgEffectsVolume, 20);
     EXPECT_NEAR(GlobalSoundMaster().GetVolume(ambience), 0.20f, 0.001f);
     menu->OnMessage(kMsgDeactivated, 0);
     EXPECT_TRUE(GlobalSoundMaster().IsPaused(ambience));
