@@ -9,6 +9,7 @@
 #include "engine/scene/EditField.h"
 #include "engine/scene/HorizSpin.h"
 #include "game/frontend/FrontendRegistration.h"
+#include "game/frontend/InGameMenuScene.h"
 #include "game/frontend/MMChangePlayerScene.h"
 #include "game/frontend/MMMainScene.h"
 #include "game/frontend/MMNewProfileScene.h"
@@ -605,6 +606,37 @@ TEST_F(MainMenuHostTest, TheGameObjectBuildsTheMainMenuAsScene14) {
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetProfiles(), &m_game->GetProfiles());
     EXPECT_EQ(built->GetCurrentScreenNumber(), CMainMenuScene::kNewProfileScreen);
+}
+
+} // namespace
+
+namespace {
+
+class DemoContentTest : public fetest::FrontendTest {};
+
+TEST_F(DemoContentTest, TheMenusFindEverythingTheyLoadInTheDemoContent) {
+    ASSERT_TRUE(StartGame());
+    WriteProfiles({"Ann"}, "Ann");
+    const std::vector<std::string> warnings = fetest::WarningsDuring([&] {
+        CMainMenuScene menu(nullptr);
+        ASSERT_TRUE(menu.Init());
+        menu.OnMessage(kMsgProfiles, kProfilesHandedOver);
+        std::uint32_t now = 1000;
+        for (int screen = 0; screen < CMainMenuScene::kScreenCount; ++screen) {
+            menu.ShowScreen(screen);
+            fetest::Updates(menu, now, 500, 50);
+            RenderScene(menu);
+        }
+        CInGameMenuScene inGame;
+        ASSERT_TRUE(inGame.Init());
+        inGame.SetVisible(true, false, false, false);
+        for (int screen = 0; screen < 3; ++screen) {
+            inGame.ShowScreen(screen, false);
+            fetest::Updates(inGame, now, 500, 50);
+            RenderScene(inGame);
+        }
+    });
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 } // namespace
