@@ -17,6 +17,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "tests/support/DemoGame.h"
 #include "tools/pack_builder/PackWriter.h"
 
 #include <sstream>
@@ -26,7 +27,6 @@ namespace fetest {
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kDemoGame = VORREL_DEMO_GAME;
 constexpr const char* kDemoTitle = "Vorrel Demo";
 } // namespace
 
@@ -48,34 +48,26 @@ std::vector<std::pair<int, int>> RecordingGame::TakeCommands() {
     return out;
 }
 
-FrontendTest::FrontendTest() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {}
-
-void FrontendTest::SetUp() {
-    platform::clock::UseManualClock(5'000'000);
-    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
-    platform::gfx::SetHeadlessDisplay(1280, 1024);
-    platform::events::SetHeadlessDpi(96);
-    m_oldGameFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(kDemoGame);
-    m_pack = kDemoGame / "data" / "data_eng.pak";
-    SeedRandom(1);
-}
+FrontendTest::FrontendTest()
+    : m_gameFolder(testsupport::BuiltDemoGame()), m_pack(testsupport::BuiltDemoGame() / "data" / "data_eng.pak") {}
 
 void FrontendTest::TearDown() {
     if (m_game) {
         m_game->Shutdown();
         m_game.reset();
     }
+}
+
+void FrontendTest::Restart() {
+    TearDown();
     ResetEngineState();
-    platform::files::SetGameFolder(m_oldGameFolder);
-    platform::Shutdown();
-    platform::clock::UseRealClock();
+    std::filesystem::remove_all(m_home.Path() / "Vorrel");
 }
 
 void FrontendTest::UsePack(const std::set<std::u16string>& leaveOut,
                            const std::vector<std::pair<std::u16string, std::string>>& extra) {
     EDataPack demo;
-    ASSERT_TRUE(demo.Open(kDemoGame / "data" / "data_eng.pak"));
+    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
     PackWriter writer;
     std::u16string name;
     for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {

@@ -3,6 +3,8 @@
 #include "engine/core/Game.h"
 #include "engine/scene/AbstractScene.h"
 #include "platform/Graphics.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +44,11 @@ public:
 };
 
 // What a frontend test works with: the headless platform on a hand-driven clock, a per-user
-// folder of its own, the demo content (or a copy of its pack with entries left out or added)
-// and a started game object. The random generator is seeded with 1.
+// folder of its own, the built demo game (or a copy of its pack with entries left out or added)
+// and a started game object. The random generator is seeded with 1 (the reset around each test).
 class FrontendTest : public ::testing::Test {
 protected:
     FrontendTest();
-    void SetUp() override;
     void TearDown() override;
 
     // Replaces the pack before StartGame: the demo pack without the named entries (backslash
@@ -57,6 +58,9 @@ protected:
     // Opens the pack, starts the game object and loads the menu texts; false when the start
     // fails.
     bool StartGame();
+    // Shuts the game down, resets the engine and empties the per-user folder: a table's next
+    // row starts from nothing (StartGame again).
+    void Restart();
     // Registers stand-ins for the loading screen and the levels, so that requests for them
     // are accepted.
     void RegisterStandIns();
@@ -68,11 +72,12 @@ protected:
     // The frame the scene draws, read back.
     platform::gfx::PixelBuffer RenderScene(EAbstractScene& scene);
 
-    testsupport::TempDir m_home;
-    testsupport::ScopedEnv m_xdg;
+    testsupport::TempDataHome m_home;
+    testsupport::ScopedManualClock m_clock{5'000'000};
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder;
     testsupport::TempDir m_packFolder;
     std::filesystem::path m_pack;
-    std::filesystem::path m_oldGameFolder;
     std::unique_ptr<RecordingGame> m_game;
 };
 

@@ -85,9 +85,7 @@ protected:
     // A fresh game object and per-user folder for the next row of a table.
     void Restart() {
         menu.reset();
-        TearDown();
-        std::filesystem::remove_all(m_home.Path() / "Vorrel");
-        SetUp();
+        FrontendTest::Restart();
     }
 
     std::string CurrentName() {

@@ -9,6 +9,7 @@
 #include "game/frontend/MMDeleteProfileScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
+#include "tests/support/DemoGame.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(ProfileScreensTest, WithoutTheListFontTheRowsWarnOnceAndStillSelect) {
     std::vector<std::uint8_t> params;
     {
         EDataPack demo;
-        ASSERT_TRUE(demo.Open(std::filesystem::path(VORREL_DEMO_GAME) / "data" / "data_eng.pak"));
+        ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
         ASSERT_TRUE(demo.ReadEntry(u"data\\scr_eng\\mainmenu_init_params.xml", params));
     }
     std::string text(params.begin(), params.end());
