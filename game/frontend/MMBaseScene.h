@@ -23,7 +23,7 @@ struct MenuText {
 
 // The base of every menu screen of the main menu and the in-game menu: a background, decorative
 // objects, buttons whose clicks are published as events (the id is the button's number, the
-// sender the screen's publisher part) and captions that fade with the background. A host creates
+// sender the screen's publisher) and captions that fade with the background. A host creates
 // a screen once and draws, updates and feeds it only while it is the host's current screen.
 class CMMBaseScene : public virtual EAbstractScene {
 public:
@@ -78,7 +78,7 @@ public:
     MenuText* GetText(int index);
     int GetTextCount() const { return static_cast<int>(m_texts.size()); }
 
-    // The publisher part the hosts compare an event's sender with.
+    // The publisher the hosts compare an event's sender with.
     event_system::CEventPublisher* Publisher() { return this; }
 
 protected:
