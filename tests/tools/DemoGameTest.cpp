@@ -103,7 +103,9 @@ TEST_F(DemoPackTest, StartupTextsAndEventsLoad) {
     // The diary entries the developer command opens, and the temple return, are all declared.
     for (const char16_t* name : {u"open_bookmarks_state", u"indeez_return_key", u"return_to_temple_from_indeez2"})
         EXPECT_EQ(events.GetEventValue(name), 0) << Narrow(name);
-    EXPECT_EQ(events.GetEvents().size(), 20u);
+    // The heroine's costume, which the game sets for every level it builds.
+    EXPECT_EQ(events.GetEventValue(u"main_pers_change_clothes"), 1);
+    EXPECT_EQ(events.GetEvents().size(), 21u);
     ASSERT_EQ(events.GetDialogGroups().size(), 1u);
     const GameDialog& dialog = events.GetDialogGroups()[0].dialogues.at(0);
     EXPECT_EQ(dialog.id, u"showcase_greeting");
