@@ -91,8 +91,8 @@ bool CFadeTaskList::AddTasks(const std::vector<std::u16string>* active, const st
         const FadeTaskEntry& entry = m_entries[i];
         for (std::size_t m = 0; m < entry.lines.size(); ++m) {
             const int idx = linesBefore + static_cast<int>(m);
-            ParticleSystem2d* strip = idx < kStripCount ? GetParticleSystem(m_strips[static_cast<std::size_t>(idx)])
-                                                        : nullptr;
+            ParticleSystem2d* strip =
+                idx < kStripCount ? GetParticleSystem(m_strips[static_cast<std::size_t>(idx)]) : nullptr;
             if (!strip)
                 continue;
             const int y = static_cast<int>(top + kLinePitch * static_cast<float>(idx));
@@ -123,8 +123,7 @@ void CFadeTaskList::Update(std::uint32_t now) {
         FadeTaskEntry& entry = m_entries[i];
         if (entry.stage == FadeTaskEntry::kFadingIn) {
             // A new line shows only once its sparkle has run.
-            const ParticleSystem2d* strip =
-                i < kStripCount ? GetParticleSystem(m_strips[i]) : nullptr;
+            const ParticleSystem2d* strip = i < kStripCount ? GetParticleSystem(m_strips[i]) : nullptr;
             if (strip && strip->IsRunning())
                 continue;
             if (entry.stageStart == -1)

@@ -66,8 +66,8 @@ void InterfacePanelScene::RenderButtonCaptions(const SpriteHolder& holder) {
     };
 
     // The two large captions get a light line under a dark one.
-    for (const auto& [index, centre] : {std::pair{kCaptionMainMenu, kMainMenuCaptionX},
-                                        std::pair{kCaptionInventory, kInventoryCaptionX}}) {
+    for (const auto& [index, centre] :
+         {std::pair{kCaptionMainMenu, kMainMenuCaptionX}, std::pair{kCaptionInventory, kInventoryCaptionX}}) {
         const PanelButtonCaption& caption = m_captions[static_cast<std::size_t>(index)];
         const float y = caption.buttonPosition.y + caption.offset.y + slide.y;
         const float x = centre - width(caption, caption.text) / 2.0f;

@@ -8,7 +8,6 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/interface/FieldScanner.h"
 
-
 namespace {
 
 // Shared emitter settings: additive, one colour, fixed rate and scale.
@@ -72,9 +71,12 @@ bool InterfacePanelScene::Init() {
     }
 
     static constexpr const char16_t* kFrameFiles[] = {
-        u"interface1/frame/up.xml",           u"interface1/frame/down.xml",
-        u"interface1/frame/left.xml",         u"interface1/frame/right.xml",
-        u"interface1/frame/left_up_corner.xml", u"interface1/frame/right_up_corner.xml",
+        u"interface1/frame/up.xml",
+        u"interface1/frame/down.xml",
+        u"interface1/frame/left.xml",
+        u"interface1/frame/right.xml",
+        u"interface1/frame/left_up_corner.xml",
+        u"interface1/frame/right_up_corner.xml",
         u"interface1/frame/left_down.xml",
     };
     for (std::size_t i = 0; i < m_framePieces.size(); ++i)
@@ -168,8 +170,7 @@ bool InterfacePanelScene::OnParam(const std::string& name, const std::string& va
     return true;
 }
 
-bool InterfacePanelScene::ReadCaptionKey(const std::string& name, const std::string& value,
-                                         const std::string& param) {
+bool InterfacePanelScene::ReadCaptionKey(const std::string& name, const std::string& value, const std::string& param) {
     int index = -1;
     if (name == "button_mainmenu_text")
         index = kCaptionMainMenu;

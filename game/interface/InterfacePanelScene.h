@@ -216,8 +216,8 @@ protected:
     EButton* GetButton(int handle) const;
     // The paper object's position, or its closed place while it is missing.
     PointF PaperPosition() const;
-    void DrawCaption(const SpriteHolder& holder, const PanelButtonCaption& caption, const std::u16string& text,
-                     float x, float y, std::uint32_t argb);
+    void DrawCaption(const SpriteHolder& holder, const PanelButtonCaption& caption, const std::u16string& text, float x,
+                     float y, std::uint32_t argb);
     bool ReadCaptionKey(const std::string& name, const std::string& value, const std::string& param);
 
     // The owner reads and writes several of these directly.

@@ -127,8 +127,7 @@ bool InterfacePanelScene::IsInventorySliding() const {
     return m_slideState == 1 || IsTimerRunning(m_slideTimer);
 }
 
-bool InterfacePanelScene::SetInventoryOpen(bool open, bool autoReturn, bool allowAutoReturn, int delay,
-                                           int slideTime) {
+bool InterfacePanelScene::SetInventoryOpen(bool open, bool autoReturn, bool allowAutoReturn, int delay, int slideTime) {
     // Delays below the "remember" value -1 mean nothing of their own: start at once.
     if (delay < -1)
         delay = 0;
