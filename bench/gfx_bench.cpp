@@ -1,5 +1,7 @@
 // Texture loading and sprite drawing through the graphics layer against the same work done
-// with SDL and SDL2_image directly, on the headless software renderer.
+// with SDL and SDL2_image directly, on the headless software renderer. Each pair runs its two
+// sides interleaved in one loop; "ratio" is the layer's time over SDL's.
+#include "bench/PairedRatio.h"
 #include "engine/data/DataPack.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
@@ -74,44 +76,52 @@ struct LoadFixture {
     }
 };
 
-void LoadThroughTextureManager(benchmark::State& state) {
+// Textures are loaded in batches, the same batch on both sides, so that the two sides
+// alternate often enough to meet the same machine.
+constexpr int kLoadBatch = 20;
+
+void LoadTexturesLayerOverSdlImage(benchmark::State& state) {
     LoadFixture fixture;
     ETextureManager& manager = GlobalTextureManager();
-    for (auto _ : state) {
-        for (int i = 0; i < kTextureCount; ++i)
-            benchmark::DoNotOptimize(manager.LoadTexture(Name(i), false, ETextureManager::kModePlain));
-        state.PauseTiming();
-        manager.ReleaseAll();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kTextureCount);
-}
-BENCHMARK(LoadThroughTextureManager)->Unit(benchmark::kMillisecond);
-
-void LoadWithSdlImageDirectly(benchmark::State& state) {
-    LoadFixture fixture;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     std::vector<SDL_Texture*> textures;
-    for (auto _ : state) {
-        for (const auto& png : fixture.pngs) {
-            SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            textures.push_back(SDL_CreateTextureFromSurface(renderer, argb));
-            SDL_FreeSurface(argb);
-            SDL_FreeSurface(surface);
-        }
-        state.PauseTiming();
-        for (SDL_Texture* t : textures)
-            SDL_DestroyTexture(t);
-        textures.clear();
-        state.ResumeTiming();
-    }
+    int batch = 0;
+    const auto batchStart = [&] { return (batch % (kTextureCount / kLoadBatch)) * kLoadBatch; };
+    bench::RunPaired(state,
+                     {"layer",
+                      [&] {
+                          for (int i = batchStart(); i < batchStart() + kLoadBatch; ++i)
+                              benchmark::DoNotOptimize(
+                                  manager.LoadTexture(Name(i), false, ETextureManager::kModePlain));
+                      },
+                      [&] { manager.ReleaseAll(); }},
+                     {"sdl_image",
+                      [&] {
+                          for (int i = batchStart(); i < batchStart() + kLoadBatch; ++i) {
+                              const auto& png = fixture.pngs[std::size_t(i)];
+                              SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+                              SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+                              textures.push_back(SDL_CreateTextureFromSurface(renderer, argb));
+                              SDL_FreeSurface(argb);
+                              SDL_FreeSurface(surface);
+                          }
+                      },
+                      [&] {
+                          for (SDL_Texture* t : textures)
+                              SDL_DestroyTexture(t);
+                          textures.clear();
+                          ++batch;
+                      }});
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
-    state.SetItemsProcessed(state.iterations() * kTextureCount);
+    state.SetItemsProcessed(state.iterations() * kLoadBatch * 2);
 }
-BENCHMARK(LoadWithSdlImageDirectly)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTexturesLayerOverSdlImage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 struct SpritePlacement {
     float x, y, rotation;
@@ -126,70 +136,74 @@ std::vector<SpritePlacement> Placements() {
     return placements;
 }
 
-void DrawThroughLayer(benchmark::State& state) {
+// One frame of kSpriteCount rotated, tinted sprites on each side.
+void DrawLayerOverSdl(benchmark::State& state) {
     platform::Init(platform::BackendKind::Headless);
     {
         auto window = gfx::Window::Open("bench", 1024, 768, false);
         gfx::Renderer& r = window->GetRenderer();
         auto texture = r.CreateTexture(Picture(1, kSpriteSize));
+
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        const gfx::PixelBuffer picture = Picture(1, kSpriteSize);
+        SDL_Texture* sdlTexture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSpriteSize, kSpriteSize);
+        SDL_UpdateTexture(sdlTexture, nullptr, picture.pixels.data(), kSpriteSize * 4);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+
         const auto placements = Placements();
-        for (auto _ : state) {
-            r.Clear();
-            for (const SpritePlacement& p : placements) {
-                gfx::SpriteDraw sprite;
-                sprite.texture = texture.get();
-                sprite.centreX = kSpriteSize / 2.0f;
-                sprite.centreY = kSpriteSize / 2.0f;
-                sprite.rotation = p.rotation;
-                sprite.translateX = p.x;
-                sprite.translateY = p.y;
-                sprite.color = p.color;
-                r.DrawSprite(sprite);
-            }
-            r.Present();
-        }
-        state.SetItemsProcessed(state.iterations() * kSpriteCount);
+        bench::RunPaired(state,
+                         {"layer",
+                          [&] {
+                              r.Clear();
+                              for (const SpritePlacement& p : placements) {
+                                  gfx::SpriteDraw sprite;
+                                  sprite.texture = texture.get();
+                                  sprite.centreX = kSpriteSize / 2.0f;
+                                  sprite.centreY = kSpriteSize / 2.0f;
+                                  sprite.rotation = p.rotation;
+                                  sprite.translateX = p.x;
+                                  sprite.translateY = p.y;
+                                  sprite.color = p.color;
+                                  r.DrawSprite(sprite);
+                              }
+                              r.Present();
+                          },
+                          {}},
+                         {"sdl",
+                          [&] {
+                              SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                              SDL_RenderClear(renderer);
+                              for (const SpritePlacement& p : placements) {
+                                  const float c = std::cos(p.rotation);
+                                  const float s = std::sin(p.rotation);
+                                  const float half = kSpriteSize / 2.0f;
+                                  const SDL_Color color{Uint8(p.color >> 16), Uint8(p.color >> 8), Uint8(p.color),
+                                                        Uint8(p.color >> 24)};
+                                  SDL_Vertex v[4];
+                                  const float corners[4][2] = {
+                                      {0, 0}, {kSpriteSize, 0}, {kSpriteSize, kSpriteSize}, {0, kSpriteSize}};
+                                  for (int k = 0; k < 4; ++k) {
+                                      const float dx = corners[k][0] - half;
+                                      const float dy = corners[k][1] - half;
+                                      v[k].position = {dx * c - dy * s + half + p.x, dx * s + dy * c + half + p.y};
+                                      v[k].color = color;
+                                      v[k].tex_coord = {corners[k][0] / kSpriteSize, corners[k][1] / kSpriteSize};
+                                  }
+                                  SDL_RenderGeometry(renderer, sdlTexture, v, 4, indices, 6);
+                              }
+                              SDL_RenderPresent(renderer);
+                          },
+                          {}});
+        state.SetItemsProcessed(state.iterations() * kSpriteCount * 2);
+        SDL_DestroyTexture(sdlTexture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
     }
     platform::Shutdown();
 }
-BENCHMARK(DrawThroughLayer)->Unit(benchmark::kMillisecond);
-
-void DrawWithSdlDirectly(benchmark::State& state) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    const gfx::PixelBuffer picture = Picture(1, kSpriteSize);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSpriteSize, kSpriteSize);
-    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), kSpriteSize * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const auto placements = Placements();
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const SpritePlacement& p : placements) {
-            const float c = std::cos(p.rotation);
-            const float s = std::sin(p.rotation);
-            const float half = kSpriteSize / 2.0f;
-            const SDL_Color color{Uint8(p.color >> 16), Uint8(p.color >> 8), Uint8(p.color), Uint8(p.color >> 24)};
-            SDL_Vertex v[4];
-            const float corners[4][2] = {{0, 0}, {kSpriteSize, 0}, {kSpriteSize, kSpriteSize}, {0, kSpriteSize}};
-            for (int k = 0; k < 4; ++k) {
-                const float dx = corners[k][0] - half;
-                const float dy = corners[k][1] - half;
-                v[k].position = {dx * c - dy * s + half + p.x, dx * s + dy * c + half + p.y};
-                v[k].color = color;
-                v[k].tex_coord = {corners[k][0] / kSpriteSize, corners[k][1] / kSpriteSize};
-            }
-            SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
-        }
-        SDL_RenderPresent(renderer);
-    }
-    state.SetItemsProcessed(state.iterations() * kSpriteCount);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-}
-BENCHMARK(DrawWithSdlDirectly)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,12 +1,14 @@
-// Resource pack: opening a 20,000-entry pack, looking names up, and reading a 1 MiB entry
-// against a plain read of the same bytes plus the XOR pass.
+// Resource pack: opening a 20,000-entry pack, looking names up, unscrambling, and reading a
+// 1 MiB entry against the physical floor, a plain read of the same bytes (target: at most 1.3x).
+#include "bench/PairedRatio.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "tools/pack_builder/PackWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -114,26 +116,44 @@ void BM_ReadEntry1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEntry1MiB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The floor ReadEntry is measured against: one seek, one read into a fresh buffer, one XOR pass.
-void BM_PlainRead1MiBPlusXor(benchmark::State& state) {
+// The unscrambling alone, in place over 1 MiB that stays in the cache.
+void BM_Unscramble1MiB(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes(kBigSize, 0x5A);
+    for (auto _ : state) {
+        UnscrambleBuffer(kPackKey, bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kBigSize));
+}
+BENCHMARK(BM_Unscramble1MiB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ReadEntry against the floor under it: the same bytes read into a fresh buffer of their size
+// with one system call, nothing unscrambled. "ratio" is ReadEntry over the plain read.
+void BM_ReadEntry1MiBOverPlainRead(benchmark::State& state) {
     EDataPack pack;
     pack.Open(Pack().File());
     std::int32_t offset = 0;
     std::int32_t size = 0;
     pack.FindEntry(kBigName, offset, size);
-    std::FILE* file = std::fopen(Pack().File().string().c_str(), "rb");
-    std::vector<std::uint8_t> out;
-    for (auto _ : state) {
-        std::vector<std::uint8_t> bytes(std::size_t(size), 0);
-        std::fseek(file, offset, SEEK_SET);
-        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), file));
-        UnscrambleBuffer(kPackKey, bytes.data(), bytes.size());
-        out = std::move(bytes);
-        benchmark::DoNotOptimize(out.data());
+    const int fd = ::open(Pack().File().c_str(), O_RDONLY);
+    std::vector<std::uint8_t> entry;
+    std::vector<std::uint8_t> plain;
+    bool ok = fd >= 0;
+    bench::RunPaired(state, {"read_entry", [&] { ok = pack.ReadEntry(kBigName, entry) && ok; }, {}},
+                     {"plain_read",
+                      [&] {
+                          std::vector<std::uint8_t> bytes(std::size_t(size), 0);
+                          ok = ::pread(fd, bytes.data(), bytes.size(), offset) == ssize_t(size) && ok;
+                          plain = std::move(bytes);
+                      },
+                      {}});
+    if (!ok || entry.size() != plain.size()) {
+        state.SkipWithError("read failed");
     }
-    std::fclose(file);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kBigSize));
+    if (fd >= 0) {
+        ::close(fd);
+    }
 }
-BENCHMARK(BM_PlainRead1MiBPlusXor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadEntry1MiBOverPlainRead)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -35,7 +35,7 @@ class ShowcaseGame {
 public:
     ShowcaseGame() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {
         platform::clock::UseManualClock(1'000'000);
-        platform::gfx::SetHeadlessDisplay(1024, 768);
+        platform::gfx::SetHeadlessDisplay(1280, 1024);
         m_oldGameFolder = platform::files::GameFolder();
         platform::files::SetGameFolder(VORREL_DEMO_GAME);
         m_home.WriteFile("Vorrel/Vorrel Demo/profiles.xml",

@@ -1,13 +1,13 @@
-#include "engine/core/EntryPoint.h"
+#include "engine/core/GameBoot.h"
 #include "game/GameLayer.h"
-
-#include <cstdlib>
-#include <string_view>
+#include "platform/Environment.h"
 
 int main() {
-    game::RegisterGameLayer();
+    BootOptions options;
+    options.backend = platform::DefaultBackend();
+    options.registerGameLayer = &game::RegisterGameLayer;
     // VORREL_EXIT_AFTER_FIRST_FRAME=1 ends the game after its first frame: start-up timing.
-    const char* exitAfterFirstFrame = std::getenv("VORREL_EXIT_AFTER_FIRST_FRAME");
-    const int frameLimit = exitAfterFirstFrame && std::string_view(exitAfterFirstFrame) == "1" ? 1 : 0;
-    return RunGame(platform::DefaultBackend(), frameLimit);
+    if (platform::GetEnvironment("VORREL_EXIT_AFTER_FIRST_FRAME") == "1")
+        options.frameLimit = 1;
+    return RunGame(options);
 }

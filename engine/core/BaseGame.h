@@ -56,6 +56,12 @@ public:
     bool IsRunning() const { return m_running; }
     void SetRunning() { m_running = true; }
     void Quit() { m_running = false; }
+    // Ends the game with an exit code other than the normal 0 (a game that cannot go on).
+    void Quit(int exitCode) {
+        m_exitCode = exitCode;
+        m_running = false;
+    }
+    int GetExitCode() const { return m_exitCode; }
     // Seeds the engine's random generator on the first call only.
     void SeedRandomOnce(std::uint32_t seed);
     void ResetClock() { m_clock.Reset(); }
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<ERenderWindow> m_renderWindow;
     engine::GameClock m_clock;
     bool m_running = false;
+    int m_exitCode = 0;
     bool m_randomSeeded = false;
     WindowProc m_windowProc = nullptr;
 };

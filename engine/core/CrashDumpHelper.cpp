@@ -3,8 +3,8 @@
 #include "engine/data/Strings.h"
 #include "platform/Crash.h"
 #include "platform/Files.h"
+#include "platform/ReadOnlyFile.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -23,9 +23,9 @@ CCrashDumpHelper::CCrashDumpHelper(const std::u16string& perUserFolder, std::str
     s_dumpFolder = folder / "";
 
     const std::filesystem::path reportPath = folder / "system_info.txt";
-    if (std::FILE* existing = std::fopen(reportPath.c_str(), "r"))
-        std::fclose(existing);
-    else
+    // A report from an earlier start is kept.
+    platform::files::ReadOnlyFile existing;
+    if (!existing.Open(reportPath))
         RunSystemReport(reportPath, driverInfo);
 
     platform::crash::InstallCrashHandler(folder, &CCrashDumpHelper::OnUnhandledException, this);
@@ -35,6 +35,12 @@ CCrashDumpHelper::~CCrashDumpHelper() {
     platform::crash::UninstallCrashHandler();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void CCrashDumpHelper::ResetGlobalState() {
+    platform::crash::UninstallCrashHandler();
+    s_instance = nullptr;
+    s_dumpFolder.clear();
 }
 
 void CCrashDumpHelper::RemoveListener(event_system::IEventListener* listener) {

@@ -32,6 +32,9 @@ public:
     static CCrashDumpHelper* Instance() { return s_instance; }
     // The folder reports go to, with a trailing separator; empty before construction.
     static const std::filesystem::path& DumpFolder() { return s_dumpFolder; }
+    // Removes the crash handler and forgets the folder, as before any helper was made. Only
+    // while no helper is alive.
+    static void ResetGlobalState();
 
 private:
     static void OnUnhandledException(void* context);

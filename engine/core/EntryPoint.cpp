@@ -1,26 +1,18 @@
 #include "engine/core/EntryPoint.h"
 
 #include "engine/audio/SoundMaster.h"
-#include "engine/core/CrashDumpHelper.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/GameTitle.h"
 #include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
-#include "engine/data/Strings.h"
-#include "engine/data/TextTable.h"
 #include "engine/graphics/RenderWindow.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
-#include "platform/Files.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
-constexpr const char* kPackName = "data/data_eng.pak";
-constexpr const char16_t* kTitleTextId = u"id_dlg_text_interface_init_params_00165";
 constexpr int kInactiveSleepMs = 100;
 
 // Whether the pointer is inside the window; the first move after start-up sends nothing.
@@ -183,44 +175,4 @@ void RunFramePass(EBaseGame& game) {
     if (platform::events::PollEvent(event))
         if (const EBaseGame::WindowProc proc = game.GetWindowProc())
             proc(event);
-}
-
-int RunGame(platform::BackendKind backend, int frameLimit) {
-    auto game = std::make_unique<EGame>();
-
-    const auto pack = platform::files::FindLooseFile(kPackName);
-    if (!pack || !GlobalDataPack().Open(*pack)) {
-        std::fprintf(stderr, "cannot open the resource pack %s (looked in %s)\n", kPackName,
-                     platform::files::GameFolder().string().c_str());
-        return 0;
-    }
-    ETextTable::Instance().Load(u"rus", u"common_texts.xml");
-    SetGameTitle(ETextTable::Instance().GetText(kTitleTextId));
-    const std::filesystem::path perUserFolder = PerUserFolder();
-
-    if (!platform::Init(backend)) {
-        game.reset();
-        return -1;
-    }
-    int exitCode = 0;
-    {
-        CCrashDumpHelper crashDumps(WideFromUtf8(perUserFolder.string()));
-        crashDumps.Subscribe(CCrashDumpHelper::kCrashEvent, game.get());
-        if (InitApplication(*game)) {
-            int presented = 0;
-            while (game->IsRunning()) {
-                const ERenderWindow* window = game->GetRenderWindow();
-                const bool renders = window && window->IsActive();
-                RunFramePass(*game);
-                if (renders && frameLimit > 0 && ++presented >= frameLimit)
-                    game->Quit();
-            }
-        } else {
-            exitCode = -1;
-        }
-        crashDumps.RemoveListener(game.get());
-        ShutdownApplication(game);
-    }
-    platform::Shutdown();
-    return exitCode;
 }

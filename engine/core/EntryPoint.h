@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Platform.h"
+// The whole program (RunGame) and its steps (GameBoot) are declared with the boot.
+#include "engine/core/GameBoot.h"
 
 #include <memory>
 
@@ -23,10 +24,3 @@ void ShutdownApplication(std::unique_ptr<EGame>& game);
 // One pass of the frame loop: while the window is active the game renders and updates with
 // the game time, otherwise the pass sleeps 100 ms; then at most one event is handled.
 void RunFramePass(EBaseGame& game);
-
-// The whole program: opens "data/data_eng.pak" below the game folder, resolves the title,
-// installs the crash handler, starts the game and runs the frame loop until the game quits.
-// 0 when the game ended (or there is no pack, with a message saying where it looked);
-// -1 when it could not start. frameLimit above 0 ends the game like a quit once it has presented
-// that many frames (start-up timing and smoke runs).
-int RunGame(platform::BackendKind backend, int frameLimit = 0);

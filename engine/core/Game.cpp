@@ -31,6 +31,7 @@ EGame::EGame() {
     if (GameObject() == nullptr)
         SetGameObject(this);
     m_profiles.SetHost(this);
+    m_diaryBooks = GameParts::Instance().CreateDiaryBooks();
     // The cursor animates and blinks on the clock that keeps running while the game is paused.
     m_cursor.SetClock([this] { return static_cast<std::uint32_t>(GetTimeMs(false)); });
     if (GetSoundCueHost() == nullptr)
@@ -57,7 +58,9 @@ bool EGame::CheckSingleInstance() {
 }
 
 bool EGame::NeedsFullScreenByModes(int desktopWidth, int desktopHeight, const std::vector<DisplayModeSize>& modes) {
-    if (desktopWidth < ERenderWindow::kLogicalWidth || desktopHeight < ERenderWindow::kLogicalHeight)
+    // A windowed client area of the logical size with its frame does not fit on a desktop of
+    // that size either.
+    if (desktopWidth <= ERenderWindow::kLogicalWidth || desktopHeight <= ERenderWindow::kLogicalHeight)
         return true;
     for (const DisplayModeSize& mode : modes)
         if (mode.width >= ERenderWindow::kLogicalWidth && mode.height >= ERenderWindow::kLogicalHeight)
@@ -97,7 +100,7 @@ bool EGame::Start() {
     m_shutDown = false;
 
     if (!CheckSingleInstance()) {
-        std::fprintf(stderr, "another copy of the game is already running\n");
+        engine::LogInfo("another copy of the game is already running");
         return false;
     }
     ERenderWindow* window = GetRenderWindow();
@@ -125,7 +128,7 @@ bool EGame::Start() {
     GetDisplayMode(width, height);
 
     if (!CreateRenderWindow(GameTitle(), width, height, m_fullScreen)) {
-        std::fprintf(stderr, "cannot open the game window (%dx%d)\n", width, height);
+        engine::LogWarning("cannot open the game window (%dx%d)", width, height);
         return false;
     }
     if (!InitGraphics())
@@ -147,6 +150,23 @@ bool EGame::Start() {
     ETextTable::Instance().Load(u"rus", u"common_texts.xml");
     if (!LoadLoadingData(u"loading_data.xml"))
         return false;
+    return InitDiaryBooks();
+}
+
+bool EGame::InitDiaryBooks() {
+    // Parts registered after the game object was made still count.
+    if (!m_diaryBooks)
+        m_diaryBooks = GameParts::Instance().CreateDiaryBooks();
+    if (!m_diaryBooks)
+        return true;
+    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::Bookmarks)) {
+        engine::LogWarning("cannot start: the diary's bookmarks book cannot be initialised");
+        return false;
+    }
+    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::History)) {
+        engine::LogWarning("cannot start: the diary's history book cannot be initialised");
+        return false;
+    }
     return true;
 }
 
@@ -156,11 +176,11 @@ bool EGame::InitGraphics() {
     ERenderWindow* window = GetRenderWindow();
     platform::gfx::Renderer* renderer = window ? window->GetRenderer() : nullptr;
     if (renderer == nullptr) {
-        std::fprintf(stderr, "cannot create the renderer\n");
+        engine::LogWarning("cannot create the renderer");
         return false;
     }
     if (!m_cursor.Load(u"cursor/cursor.xml")) {
-        std::fprintf(stderr, "cannot start without the cursor (cursor/cursor.xml)\n");
+        engine::LogWarning("cannot start without the cursor (cursor/cursor.xml)");
         return false;
     }
     m_cursor.PlayAnimation(0, -1);

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundCueHost.h"
 #include "engine/audio/SoundCueTable.h"
 #include "engine/core/BaseGame.h"
+#include "engine/core/GameParts.h"
 #include "engine/core/LoadingScreenData.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/data/EventSystem.h"
@@ -32,7 +33,8 @@ public:
 
     int Command(int code, std::intptr_t parameter) override;
     // The start-up sequence; false when the game cannot run (another instance, no window,
-    // or "main_events.xml" or "loading_data.xml" missing, each with a message on stderr).
+    // "main_events.xml" or "loading_data.xml" missing, or a diary book that cannot be
+    // initialised, each with a message on stderr).
     bool Start() override;
     // Frees what the game holds, in order. Safe to call more than once.
     void Shutdown() override;
@@ -86,6 +88,8 @@ public:
     SoundCueTable& GetMusicTable() { return m_music; }
     EAniObject& GetBlackPoint() { return m_blackPoint; }
     ECursor& GetCursor() { return m_cursor; }
+    // The diary's books the game layer registered (GameParts); null when it registered none.
+    IDiaryBooks* GetDiaryBooks() const { return m_diaryBooks.get(); }
 
     EAbstractScene* GetCurrentScene() const { return m_current.get(); }
     EAbstractScene* GetNextScene() const { return m_next.get(); }
@@ -102,8 +106,12 @@ public:
 
 private:
     bool CheckSingleInstance();
+    bool InitDiaryBooks();
     void SwitchScene(std::uint32_t now);
     void BuildTarget();
+    // A target whose Init failed: the main menu takes its place when there is one, otherwise
+    // the game ends with exit code -1.
+    void OnTargetInitFailed(int target);
     std::unique_ptr<EAbstractScene> CreateScene(int id, const LevelTitleEntry* levelTitle = nullptr);
     // Stores a request to go through a loading screen (1 or 22) to target; refused, with a
     // warning and nothing changed, when a scene of it could not be built.
@@ -138,6 +146,7 @@ private:
     int m_requestedId = 2;
     int m_targetId = 0;
     LoadingScreenData m_loadingData;
+    std::unique_ptr<IDiaryBooks> m_diaryBooks;
     platform::InstanceLock m_instanceLock;
     bool m_shutDown = false;
 };

@@ -30,15 +30,18 @@ enum GameCommand : int {
     kCmdToggleMusicAlternation = 28,
     kCmdPlayMusic = 29,
     kCmdApplyMusicVolume = 30,
-    kCmdSceneMessage31 = 31,
+    // The profile selection hands the effects volume to the current scene (its message 31).
+    kCmdPassEffectsVolume = 31,
     kCmdFadeOutSound = 32,
-    kCmdNothing33 = 33,
+    // Known to the hub but without effect.
+    kCmdNoOperation = 33,
     kCmdGetMusicTrack = 34,
     kCmdResetEvents = 37,
     kCmdDeleteCurrentSave = 40,
     kCmdPointerLeft = 44,
     kCmdPointerEntered = 45,
-    kCmdSceneMessage46 = 46,
+    // Asks the current scene whether its random-click penalty runs (its message 46).
+    kCmdIsClickPenaltyRunning = 46,
     kCmdToggleFullScreen = 47,
     kCmdCloseWindow = 48,
     // A pointer does not fit the int result: EGame::GetProfiles and EGame::GetCurrentProfile
@@ -60,12 +63,13 @@ enum SceneMessage : int {
     kMsgApplySaveFollows = 20,
     // Parameter: the id of the level title entry to show (EGame::GetLoadingScreenData).
     kMsgShowLevelTitle = 24,
-    kMsgCommand31 = 31,
+    kMsgEffectsVolume = 31,
     kMsgKeepRunningWhenInactive = 35,
     kMsgDeactivated = 38,
     kMsgActivated = 39,
     kMsgCrashSave = 41,
-    kMsgCommand46 = 46,
+    // 1 while the random-click penalty runs, else -1.
+    kMsgIsClickPenaltyRunning = 46,
     kMsgDisplayModeChanged = 47,
     kMsgCloseWindow = 48,
 };

@@ -85,7 +85,10 @@ int EGame::Command(int code, std::intptr_t parameter) {
         m_cursor.SetSystemMode(value != 0);
         return -1;
     case kCmdResetDiaryBooks:
-        // The diary books are not part of this build yet; there is nothing to reset.
+        if (m_diaryBooks) {
+            m_diaryBooks->ResetPages(IDiaryBooks::Book::Bookmarks);
+            m_diaryBooks->ResetPages(IDiaryBooks::Book::History);
+        }
         return -1;
     case kCmdReloadScene:
         RequestScene(kSceneLoading, m_currentId);
@@ -128,11 +131,13 @@ int EGame::Command(int code, std::intptr_t parameter) {
     case kCmdApplyMusicVolume:
         m_music.ApplyVolumeSetting(value, false);
         return -1;
-    case kCmdSceneMessage31:
-        SendToCurrent(kMsgCommand31, value);
+    case kCmdPassEffectsVolume:
+        SendToCurrent(kMsgEffectsVolume, value);
         return -1;
     case kCmdFadeOutSound:
         GlobalSoundMaster().SetVolume(value, 0.0f, true);
+        return -1;
+    case kCmdNoOperation:
         return -1;
     case kCmdGetMusicTrack:
         return m_musicTrack;
@@ -150,8 +155,8 @@ int EGame::Command(int code, std::intptr_t parameter) {
     case kCmdPointerEntered:
         m_cursor.SetPointerInside(true);
         return -1;
-    case kCmdSceneMessage46:
-        return m_current ? m_current->OnMessage(kMsgCommand46, 0) : 0;
+    case kCmdIsClickPenaltyRunning:
+        return m_current ? m_current->OnMessage(kMsgIsClickPenaltyRunning, 0) : 0;
     case kCmdToggleFullScreen:
         ToggleFullScreen();
         return -1;

@@ -136,7 +136,10 @@ void EGame::SwitchScene(std::uint32_t now) {
             if (m_targetId == kSceneMainMenu) {
                 m_next = CreateScene(kSceneMainMenu);
                 if (m_next) {
-                    m_next->Init();
+                    if (!m_next->Init()) {
+                        OnTargetInitFailed(kSceneMainMenu);
+                        break;
+                    }
                     m_next->OnMessage(kMsgProfiles, kProfilesHandedOver);
                 }
             }
@@ -170,13 +173,18 @@ void EGame::BuildTarget() {
             break;
         case BuildAs::Target:
             m_next = CreateScene(target);
-            if (m_next)
-                m_next->Init();
+            if (m_next && !m_next->Init()) {
+                OnTargetInitFailed(target);
+                return;
+            }
             break;
         case BuildAs::MainMenu:
             m_next = CreateScene(target);
             if (m_next) {
-                m_next->Init();
+                if (!m_next->Init()) {
+                    OnTargetInitFailed(target);
+                    return;
+                }
                 m_next->OnMessage(kMsgProfiles, kProfilesHandedOver);
                 m_next->OnMessage(kMsgMainMenuFlag, m_mainMenuFlag ? 1 : 0);
                 m_mainMenuFlag = false;
@@ -187,7 +195,10 @@ void EGame::BuildTarget() {
             m_next = CreateScene(target);
             if (m_next) {
                 m_next->OnMessage(kMsgApplySaveFollows, m_applySave ? 1 : 0);
-                m_next->Init();
+                if (!m_next->Init()) {
+                    OnTargetInitFailed(target);
+                    return;
+                }
             }
             break;
         }
@@ -208,6 +219,23 @@ void EGame::BuildTarget() {
     if (target == kSceneLevel10Temple && m_current &&
         m_dialogSystem.GetEventValue(u"return_to_temple_from_indeez2") == 2)
         m_current->OnMessage(kMsgShowLevelTitle, kTempleReturnTitleId);
+}
+
+void EGame::OnTargetInitFailed(int target) {
+    // A scene that failed half way must never be handed over, and neither may the save that
+    // was meant for it be applied to another one.
+    m_next.reset();
+    m_applySave = false;
+    m_pendingSave.reset();
+    if (target != kSceneMainMenu && SceneRegistry::Instance().Has(kSceneMainMenu)) {
+        engine::LogWarning("scene %d cannot be initialised; going to the main menu instead", target);
+        m_targetId = kSceneMainMenu;
+        BuildTarget();
+        return;
+    }
+    engine::LogWarning("scene %d cannot be initialised; the game cannot go on", target);
+    m_targetId = kSceneNone;
+    Quit(-1);
 }
 
 void EGame::Render() {

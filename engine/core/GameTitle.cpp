@@ -18,6 +18,17 @@ void SetGameTitle(std::u16string_view title) {
     TitleStorage().assign(title);
 }
 
+std::string PerUserFolderName(std::u16string_view title) {
+    std::string name = Utf8FromWide(title);
+    // The title comes from content: it names one folder and can never lead elsewhere.
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    if (name.empty() || name == "." || name == "..")
+        return kUntitledFolderName;
+    return name;
+}
+
 std::filesystem::path PerUserFolder() {
-    return platform::files::PerUserFolder(Utf8FromWide(GameTitle()));
+    return platform::files::PerUserFolder(PerUserFolderName(GameTitle()));
 }

@@ -9,5 +9,14 @@
 const std::u16string& GameTitle();
 void SetGameTitle(std::u16string_view title);
 
-// $XDG_DATA_HOME/Vorrel/<title> (see platform::files::PerUserFolder); not created here.
+// The folder a game without a title keeps its files in, below the program's own folder:
+// the per-user folder is never the program's folder itself, which every title shares.
+constexpr const char* kUntitledFolderName = "Untitled";
+
+// The title as one folder name: '/' (and NUL) become '_'; an empty title, "." or ".." give
+// kUntitledFolderName.
+std::string PerUserFolderName(std::u16string_view title);
+
+// $XDG_DATA_HOME/Vorrel/<PerUserFolderName(title)> (see platform::files::PerUserFolder); not
+// created here.
 std::filesystem::path PerUserFolder();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
@@ -23,12 +24,6 @@ constexpr std::string_view kFilePrefix = "profile";
 constexpr std::string_view kFileSuffix = ".xml";
 // Names convert through a buffer of this many units, terminator included.
 constexpr std::size_t kConversionBuffer = 4096;
-
-// The commands a selection posts to the game object.
-constexpr int kCommandResetEvents = 37;
-constexpr int kCommandResetDiaryBooks = 13;
-constexpr int kCommandMusicVolume = 30;
-constexpr int kCommandSfxVolume = 31;
 
 // Settings attributes in the order the file carries them.
 struct SettingsField {
@@ -267,10 +262,10 @@ bool CProfilesData::Save() {
 void CProfilesData::PostSelection(const ProfileSettings& settings) {
     if (m_host == nullptr)
         return;
-    m_host->Command(kCommandResetEvents, 0);
-    m_host->Command(kCommandResetDiaryBooks, 0);
-    m_host->Command(kCommandMusicVolume, settings.musicVolume);
-    m_host->Command(kCommandSfxVolume, settings.sfxVolume);
+    m_host->Command(kCmdResetEvents, 0);
+    m_host->Command(kCmdResetDiaryBooks, 0);
+    m_host->Command(kCmdApplyMusicVolume, settings.musicVolume);
+    m_host->Command(kCmdPassEffectsVolume, settings.sfxVolume);
 }
 
 bool CProfilesData::Select(int index) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/ReadOnlyFile.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -65,7 +66,7 @@ private:
     mutable std::mutex m_mutex;
     bool m_open = false;
     std::filesystem::path m_path;
-    std::FILE* m_file = nullptr;
+    platform::files::ReadOnlyFile m_file;
     std::vector<PackEntry> m_index;
     // Folded name -> first index position; the views point into m_index.
     std::unordered_map<std::u16string_view, std::uint32_t, FoldedHash, FoldedEqual> m_lookup;
@@ -77,9 +78,10 @@ private:
 EDataPack& GlobalDataPack();
 
 // Reads length bytes from start (length -1: to the end of the file) into out and returns
-// the number read; -1 for a null file, a negative start, a negative length other than -1,
-// or a failed seek. The buffer never grows beyond what the file holds.
-int ReadFileRange(std::FILE* file, std::vector<std::uint8_t>& out, std::int64_t start, std::int64_t length);
+// the number read; -1 for a closed file, a negative start, a negative length other than -1,
+// or a failed read. The buffer never grows beyond what the file holds.
+int ReadFileRange(const platform::files::ReadOnlyFile& file, std::vector<std::uint8_t>& out, std::int64_t start,
+                  std::int64_t length);
 
 // The pack's XOR scheme (its own inverse) with the build's step; the last 1 to 4 bytes stay
 // plain. False for a null buffer or a zero length.

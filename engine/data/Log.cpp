@@ -5,17 +5,31 @@
 #include <mutex>
 
 namespace engine {
+namespace {
 
-void LogWarning(const char* format, ...) {
+void WriteLine(const char* mark, const char* format, va_list args) {
     // The texture loader thread warns too; keep lines whole.
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    std::fputs("warning: ", stderr);
+    std::fputs(mark, stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+}
+
+} // namespace
+
+void LogWarning(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    WriteLine("warning: ", format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+}
+
+void LogInfo(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteLine("", format, args);
+    va_end(args);
 }
 
 } // namespace engine

@@ -272,6 +272,16 @@ void ETextureManager::ReleaseAll() {
     m_progress = 100.0f;
 }
 
+void ETextureManager::Reset() {
+    ReleaseAll();
+    m_queue.clear();
+    m_queueTotal = 0;
+    m_queueHeld = false;
+    m_keepDeferred = false;
+    m_loaderThreadMode = false;
+    m_timeSource = nullptr;
+}
+
 void ETextureManager::SetLoaderThreadMode(bool on) {
     if (!on)
         JoinWorker();

@@ -56,6 +56,8 @@ public:
     // The streaming texture of a blank slot, for writers (video); null otherwise.
     platform::gfx::Texture* GetWritableTexture(int slot);
     void ReleaseAll();
+    // ReleaseAll, then the queue, the modes and the time source back to a new manager's.
+    void Reset();
 
     void SetDeferredLoading(bool on) { m_deferred = on; }
     bool IsDeferredLoading() const { return m_deferred; }

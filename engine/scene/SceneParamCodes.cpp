@@ -16,7 +16,8 @@ float DegreesToRadians(int degrees) {
 
 bool EAbstractScene::SetObjectParam(int handle, int code, int a, int b) {
     EAniObject* object = GetAniObject(handle);
-    if (!object || code < 0 || code > kObjParamLast)
+    // Only codes above the last are refused; a negative code is accepted and does nothing.
+    if (!object || code > kObjParamLast)
         return false;
     switch (code) {
     case kObjRotation:

@@ -6,11 +6,13 @@
 namespace platform::gfx {
 namespace {
 
+// Large enough for the game's window: a desktop of the window's own size would force
+// full screen.
 struct HeadlessDisplay {
     std::mutex mutex;
-    int width = 1024;
-    int height = 768;
-    std::vector<DisplayMode> modes{{1024, 768, 32, 60}};
+    int width = 1280;
+    int height = 1024;
+    std::vector<DisplayMode> modes{{1280, 1024, 32, 60}, {1024, 768, 32, 60}};
 };
 
 HeadlessDisplay& Display() {

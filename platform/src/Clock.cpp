@@ -17,9 +17,13 @@ std::int64_t RealNow() {
 }
 } // namespace
 
-std::int64_t NowMicroseconds() { return g_manual ? g_manualNow.load() : RealNow(); }
+std::int64_t NowMicroseconds() {
+    return g_manual ? g_manualNow.load() : RealNow();
+}
 
-double NowMilliseconds() { return static_cast<double>(NowMicroseconds()) / 1000.0; }
+double NowMilliseconds() {
+    return static_cast<double>(NowMicroseconds()) / 1000.0;
+}
 
 void UseManualClock(std::int64_t startMicroseconds) {
     g_manualNow = startMicroseconds;
@@ -31,11 +35,17 @@ void AdvanceMicroseconds(std::int64_t delta) {
         g_manualNow += delta;
 }
 
-void AdvanceMilliseconds(double delta) { AdvanceMicroseconds(static_cast<std::int64_t>(delta * 1000.0)); }
+void AdvanceMilliseconds(double delta) {
+    AdvanceMicroseconds(static_cast<std::int64_t>(delta * 1000.0));
+}
 
-void UseRealClock() { g_manual = false; }
+void UseRealClock() {
+    g_manual = false;
+}
 
-bool IsManual() { return g_manual; }
+bool IsManual() {
+    return g_manual;
+}
 
 void SleepMilliseconds(int ms) {
     if (ms <= 0)

@@ -14,7 +14,9 @@ namespace {
 std::unique_ptr<detail::Backend> g_backend;
 }
 
-detail::Backend* detail::ActiveBackend() { return g_backend.get(); }
+detail::Backend* detail::ActiveBackend() {
+    return g_backend.get();
+}
 
 bool Init(BackendKind kind) {
     if (g_backend) {
@@ -37,9 +39,13 @@ void Shutdown() {
     g_backend.reset();
 }
 
-bool IsInitialised() { return g_backend != nullptr; }
+bool IsInitialised() {
+    return g_backend != nullptr;
+}
 
-BackendKind CurrentBackend() { return g_backend ? g_backend->Kind() : BackendKind::Headless; }
+BackendKind CurrentBackend() {
+    return g_backend ? g_backend->Kind() : BackendKind::Headless;
+}
 
 BackendKind DefaultBackend() {
     const char* forced = std::getenv("VORREL_HEADLESS");

@@ -202,7 +202,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kGame / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         platform::clock::UseManualClock(1'000'000);
-        platform::gfx::SetHeadlessDisplay(1024, 768);
+        platform::gfx::SetHeadlessDisplay(1280, 1024);
         m_oldGameFolder = platform::files::GameFolder();
         platform::files::SetGameFolder(kGame);
         // A window of the logical size (a full screen would sleep through every frame) with the

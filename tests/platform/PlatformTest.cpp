@@ -1,5 +1,6 @@
-#include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,16 @@ TEST(Platform, HeadlessStartsAndStopsAndRefusesASecondInit) {
     platform::Shutdown();
     EXPECT_FALSE(platform::IsInitialised());
     platform::Shutdown();
+}
+
+TEST(Platform, EnvironmentTellsAnEmptyValueFromNone) {
+    EXPECT_EQ(platform::GetEnvironment("VORREL_NEVER_SET_IN_ANY_TEST"), std::nullopt);
+    {
+        testsupport::ScopedEnv empty("VORREL_ENV_PROBE", "");
+        EXPECT_EQ(platform::GetEnvironment("VORREL_ENV_PROBE"), std::string());
+    }
+    testsupport::ScopedEnv set("VORREL_ENV_PROBE", "a b=c");
+    EXPECT_EQ(platform::GetEnvironment("VORREL_ENV_PROBE"), "a b=c");
 }
 
 TEST(Platform, DefaultBackendIsHeadlessWithoutADisplayOrWhenForced) {
@@ -39,7 +50,7 @@ TEST(Clock, ManualModeMovesOnlyWhenDriven) {
     EXPECT_EQ(platform::clock::NowMicroseconds(), 21500);
     platform::clock::SleepMilliseconds(10);
     EXPECT_DOUBLE_EQ(platform::clock::NowMilliseconds(), 31.5);
-    platform::clock::AdvanceMicroseconds(-100);  // never backwards
+    platform::clock::AdvanceMicroseconds(-100); // never backwards
     EXPECT_EQ(platform::clock::NowMicroseconds(), 31500);
     platform::clock::UseRealClock();
     const auto a = platform::clock::NowMicroseconds();

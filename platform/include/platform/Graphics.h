@@ -56,8 +56,8 @@ struct DisplayMode {
 std::vector<DisplayMode> ListDisplayModes();
 Rect DesktopRect();
 
-// The display the headless back end pretends to have (default: a 1024x768 desktop with the
-// single 32-bit mode 1024x768). Modes empty: just the desktop size.
+// The display the headless back end pretends to have (default: a 1280x1024 desktop with the
+// 32-bit modes 1280x1024 and 1024x768). Modes empty: just the desktop size.
 void SetHeadlessDisplay(int desktopWidth, int desktopHeight, std::vector<DisplayMode> modes = {});
 
 enum class BlendMode {

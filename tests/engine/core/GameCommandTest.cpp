@@ -219,11 +219,11 @@ TEST_F(GameCommandTest, FullScreenToggleKeepsTheWideScreenChoice) {
 
 TEST_F(GameCommandTest, SceneMessagesOfTheCommands) {
     StartActive();
-    m_log.answers[{kSceneLogos, kMsgCommand46}] = 6;
+    m_log.answers[{kSceneLogos, kMsgIsClickPenaltyRunning}] = 6;
     m_log.answers[{kSceneLogos, kMsgProfiles}] = 8;
     EXPECT_EQ(Cmd(kCmdSceneMessage0), 8);
-    EXPECT_EQ(Cmd(kCmdSceneMessage31, 70), -1);
-    EXPECT_EQ(Cmd(kCmdSceneMessage46), 6);
+    EXPECT_EQ(Cmd(kCmdPassEffectsVolume, 70), -1);
+    EXPECT_EQ(Cmd(kCmdIsClickPenaltyRunning), 6);
     Cmd(kCmdCloseWindow);
     EXPECT_TRUE(m_game->IsRunning()); // the scene decides what closing means
     Cmd(kCmdApplyProfileOptions);     // only the main menu hears of the options

@@ -240,7 +240,7 @@ GameTest::GameTest() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {}
 void GameTest::SetUp() {
     platform::clock::UseManualClock(5'000'000);
     ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
-    platform::gfx::SetHeadlessDisplay(1024, 768);
+    platform::gfx::SetHeadlessDisplay(1280, 1024);
     platform::events::SetHeadlessDpi(96);
     m_oldGameFolder = platform::files::GameFolder();
     platform::files::SetGameFolder(m_gameFolder.Path());

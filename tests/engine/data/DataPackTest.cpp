@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -51,7 +52,17 @@ std::string ReadOk(EDataPack& pack, std::u16string_view name) {
 }
 
 TEST(DataPackTest, UnscrambleBufferScramblesAllButTheLastOneToFourBytes) {
+    // Short buffers, and lengths around the multiples of 32 bytes that are unscrambled in blocks.
+    std::vector<std::size_t> lengths;
     for (std::size_t n = 0; n <= 13; ++n) {
+        lengths.push_back(n);
+    }
+    for (const std::size_t base : {32u, 64u, 96u, 1024u}) {
+        for (std::size_t n = base - 4; n <= base + 5; ++n) {
+            lengths.push_back(n);
+        }
+    }
+    for (const std::size_t n : lengths) {
         SCOPED_TRACE(n);
         const Bytes plain = Pattern(n, 3);
         Bytes scrambled = plain;
@@ -377,11 +388,94 @@ TEST(DataPackTest, EntryCutOffAfterOpenFailsWithWarning) {
     EXPECT_EQ(out, Bytes{7});
 }
 
+// The pack format's scrambling written out byte by byte with any key and step.
+void ScrambleWith(std::uint8_t* bytes, std::size_t n, std::uint32_t key, std::uint32_t step) {
+    for (std::size_t i = 0; i + 4 < n; i += 4, key += step) {
+        for (std::size_t b = 0; b < 4; ++b) {
+            bytes[i + b] ^= std::uint8_t(key >> (8 * b));
+        }
+    }
+}
+
+// The same pack as a builder with other settings would have written it.
+Bytes Rekeyed(Bytes pack, std::uint32_t key, std::uint32_t step) {
+    const auto rekey = [&](std::size_t at, std::size_t n) {
+        ScrambleWith(pack.data() + at, n, kPackKey, kPackStep);
+        ScrambleWith(pack.data() + at, n, key, step);
+    };
+    std::size_t pos = std::size_t(GetInt32(pack, pack.size() - 4));
+    const std::int32_t count = GetInt32(pack, pos);
+    pos += 4;
+    for (std::int32_t i = 0; i < count; ++i) {
+        rekey(std::size_t(GetInt32(pack, pos)), std::size_t(GetInt32(pack, pos + 4)));
+        const std::size_t nameBytes = std::size_t(GetInt32(pack, pos + 8));
+        rekey(pos + 12, nameBytes);
+        pos += 12 + nameBytes;
+    }
+    return pack;
+}
+
+TEST(DataPackTest, APackBuiltWithOtherSettingsIsNamedOnce) {
+    testsupport::TempDir dir;
+    PackWriter writer;
+    const std::vector<std::u16string> names = {u"data\\scr_eng\\common_texts.xml",
+                                               u"data\\tex\\cursor\\cursor.png",
+                                               u"data\\anim\\cursor.xml",
+                                               u"data\\sfx\\music\\menu.ogg",
+                                               u"data\\\u0416\u0443\u0440\u043D\u0430\u043B.txt",
+                                               u"data\\tex\\\U0001F600.png"};
+    for (const auto& name : names) {
+        writer.AddFile(name, "contents of " + Utf8FromWide(name));
+    }
+    const auto packFile = dir.Path() / "data_eng.pak";
+    ASSERT_TRUE(writer.Write(packFile));
+    const Bytes valid = ReadRaw(packFile);
+
+    // This build's own pack, with Cyrillic and astral names: opens silently, everything found.
+    {
+        EDataPack pack;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(pack.Open(packFile));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        for (const auto& name : names) {
+            EXPECT_EQ(ReadOk(pack, name), "contents of " + Utf8FromWide(name));
+        }
+    }
+
+    char settings[96];
+    std::snprintf(settings, sizeof settings, "VORREL_PACK_KEY=0x%08X, VORREL_PACK_STEP=0x%08X", unsigned(kPackKey),
+                  unsigned(kPackStep));
+    const struct {
+        const char* label;
+        std::uint32_t key;
+        std::uint32_t step;
+    } others[] = {
+        {"another key", 0x12345678u, kPackStep},
+        {"another step", kPackKey, 0x01010101u},
+        {"both", 0xDEADBEEFu, 0x0BADF00Du},
+        {"no scrambling", 0u, 0u},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.label);
+        const auto file = dir.WriteFile("other.pak", Rekeyed(valid, other.key, other.step));
+        EDataPack pack;
+        testing::internal::CaptureStderr();
+        // Only names and contents are scrambled: the pack opens, but nothing in it is found.
+        EXPECT_TRUE(pack.Open(file));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+        EXPECT_NE(err.find("another key"), std::string::npos) << err;
+        EXPECT_NE(err.find(settings), std::string::npos) << err;
+        EXPECT_EQ(ReadOk(pack, names[0]), "<missing>");
+    }
+}
+
 TEST(DataPackTest, ReadFileRange) {
     testsupport::TempDir dir;
     const auto file = dir.WriteFile("range.bin", "0123456789");
-    std::FILE* f = std::fopen(file.string().c_str(), "rb");
-    ASSERT_NE(f, nullptr);
+    platform::files::ReadOnlyFile f;
+    ASSERT_TRUE(f.Open(file));
     struct Case {
         std::int64_t start;
         std::int64_t length;
@@ -401,8 +495,9 @@ TEST(DataPackTest, ReadFileRange) {
         }
     }
     Bytes out;
-    EXPECT_EQ(ReadFileRange(nullptr, out, 0, 1), -1);
-    std::fclose(f);
+    f.Close();
+    EXPECT_EQ(ReadFileRange(f, out, 0, 1), -1);
+    EXPECT_FALSE(f.Open(dir.Path()));
 }
 
 TEST(DataPackTest, ConcurrentReadsAreSerialised) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -233,10 +234,31 @@ TEST_F(SceneParamCodes, FloatFormAndRefusals) {
         EXPECT_FALSE(m_scene.SetObjectParam(h, 1, 0, 0)) << h;
         EXPECT_FALSE(m_scene.SetObjectParamF(h, 1, 0, 0)) << h;
     }
-    for (int code : {19, 40, -1}) {
+    for (int code : {19, 40}) {
         EXPECT_FALSE(m_scene.SetObjectParam(handle, code, 0, 0)) << code;
         EXPECT_FALSE(m_scene.SetObjectParamF(handle, code, 0, 0)) << code;
     }
+
+    // Below 0 the integer form accepts the code and changes nothing; the float form refuses it.
+    const PointF position = o.GetPosition();
+    const float rotation = o.GetRotation();
+    const PointF scale = o.GetScale();
+    const std::uint8_t alpha = o.GetAlpha();
+    for (int code : {-1, -13, INT_MIN}) {
+        EXPECT_TRUE(m_scene.SetObjectParam(handle, code, 7, 9)) << code;
+        EXPECT_FALSE(m_scene.SetObjectParamF(handle, code, 7.0f, 9.0f)) << code;
+        EXPECT_FALSE(m_scene.SetObjectParam(-1, code, 7, 9)) << code;
+    }
+    EXPECT_EQ(o.GetPosition().x, position.x);
+    EXPECT_EQ(o.GetPosition().y, position.y);
+    EXPECT_EQ(o.GetRotation(), rotation);
+    EXPECT_EQ(o.GetScale().x, scale.x);
+    EXPECT_EQ(o.GetScale().y, scale.y);
+    EXPECT_EQ(o.GetAlpha(), alpha);
+    EXPECT_TRUE(o.IsVisible());
+    EXPECT_FALSE(o.IsPlaying());
+    EXPECT_FALSE(o.IsMoving());
+    EXPECT_FALSE(o.IsRotating());
 }
 
 TEST_F(SceneParamCodes, ParticleCodes) {

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Proves the layering check bites: a small tree that keeps to the wall passes, and the same
+# tree with one probe file that breaks it fails, naming the probe's file, line and rule.
+#
+#   layering_self_test.sh <check_layering.sh> <scratch folder>
+set -u
+
+checker=$1
+scratch=$2
+failed=0
+
+# A tree that keeps to the wall, with look-alikes the check must not mistake for breaches.
+write_clean_tree() {
+    local tree=$1
+    rm -rf "$tree"
+    mkdir -p "$tree/engine/data" "$tree/game/scene" "$tree/platform/src"
+    cat >"$tree/engine/data/Log.cpp" <<'EOF'
+#include "engine/data/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void LogWarning(const char* format, ...) {
+    std::fputs("warning: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+EOF
+    cat >"$tree/engine/data/Clean.cpp" <<'EOF'
+#include "engine/data/Log.h"
+#include "platform/Files.h"
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+// fopen, getenv, printf, std::rand and steady_clock in a comment are not code.
+/* Nor in a block comment
+   that spans lines: std::FILE* f = std::fopen("x", "r");
+   #include <SDL.h>
+*/
+namespace {
+constexpr std::chrono::milliseconds kDelay{250};
+constexpr long kMany = 1'000'000;
+const char* kText = "getenv(\"HOME\") printf(\"%d\") <random>";
+const char kQuote = '"'; const char* kAfterQuote = "fopen(";
+const char16_t kSeparator = u'\\'; const char* kAfter = "system(";
+const char* kRaw = R"(std::rand() and std::cerr << x
+and std::time(nullptr) on a second line)";
+} // namespace
+
+int Format(char* buffer, std::size_t size, int value, bool open) {
+    const bool m_open = open;
+    std::uint32_t time = 0;
+    return std::snprintf(buffer, size, "%d", value + int(time) + int(m_open)) + RandomInt() + Random();
+}
+EOF
+    cat >"$tree/game/scene/Clean.cpp" <<'EOF'
+#include "engine/data/Log.h"
+#include "game/interface/Panel.h"
+#include "platform/Clock.h"
+
+#include <string>
+EOF
+    cat >"$tree/platform/src/Backend.cpp" <<'EOF'
+#include "platform/Files.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+void Touch() {
+    std::FILE* f = std::fopen(std::getenv("HOME"), "r");
+    std::fprintf(stderr, "x");
+    std::fclose(f);
+}
+EOF
+}
+
+# run <name> <expected status> <tree> [pending list]: runs the check, keeps its output in $out.
+run() {
+    local name=$1 expected=$2 tree=$3 pending=${4:-}
+    out=$(bash "$checker" "$tree" ${pending:+"$pending"} 2>&1)
+    local status=$?
+    if [[ $status -ne $expected ]]; then
+        echo "FAIL [$name]: the check exited $status, expected $expected; its output:"
+        echo "$out" | sed 's/^/    /'
+        failed=1
+        return 1
+    fi
+    return 0
+}
+
+expect_in_output() {
+    local name=$1 text=$2
+    if ! grep -qF -- "$text" <<<"$out"; then
+        echo "FAIL [$name]: the output does not name \"$text\"; it was:"
+        echo "$out" | sed 's/^/    /'
+        failed=1
+    fi
+}
+
+tree="$scratch/tree"
+
+write_clean_tree "$tree"
+run "clean tree" 0 "$tree" && echo "ok   [clean tree] $(tail -n 1 <<<"$out")"
+
+# One probe a line: file|rule the check must report|the probe's only line.
+probes=$(cat <<'EOF'
+engine/data/Probe.cpp|header outside the wall|#include <SDL.h>
+game/scene/Probe.cpp|header outside the wall|#include "SDL.h"
+engine/core/Probe.h|header outside the wall|#include <unistd.h>
+engine/audio/Probe.cpp|header outside the wall|#include <libavcodec/avcodec.h>
+engine/audio/Probe.cpp|header outside the wall|#include <sndfile.h>
+engine/graphics/Probe.cpp|header outside the wall|#include <SDL2/SDL_image.h>
+engine/data/Probe.cpp|header outside the wall|#include <random>
+engine/data/Probe.cpp|header outside the wall|#include <fstream>
+engine/data/Probe.cpp|header outside the wall|#include <iostream>
+engine/data/Probe.cpp|header outside the wall|#include <ctime>
+engine/data/Probe.cpp|header outside the wall|#include <stdio.h>
+engine/data/Probe.cpp|header outside the wall|#include "game/scene/GameScene.h"
+engine/data/Probe.cpp|header outside the wall|#include "tools/pack_builder/PackWriter.h"
+engine/data/Probe.cpp|file access outside platform::files|std::FILE* f = std::fopen("x", "rb");
+game/scene/Probe.cpp|file access outside platform::files|std::ifstream in(path);
+game/scene/Probe.cpp|file access outside platform::files|int fd = open(name, 0);
+game/Probe.cpp|environment read outside platform/|const char* home = std::getenv("HOME");
+engine/data/Probe.cpp|environment read outside platform/|/* a note */ const char* home = getenv("HOME");
+engine/scene/Probe.cpp|random numbers outside the engine generator|int roll = std::rand() % 6;
+engine/scene/Probe.cpp|random numbers outside the engine generator|srand(7);
+engine/scene/Probe.cpp|random numbers outside the engine generator|std::mt19937 generator(7);
+engine/core/Probe.cpp|clock read outside the engine clock|auto now = std::chrono::steady_clock::now();
+engine/core/Probe.cpp|clock read outside the engine clock|auto now = std::chrono::system_clock::now();
+engine/core/Probe.cpp|clock read outside the engine clock|auto now = std::chrono::high_resolution_clock::now();
+engine/core/Probe.cpp|clock read outside the engine clock|std::time_t now = std::time(nullptr);
+engine/core/Probe.cpp|process started outside platform/|std::system("ls");
+engine/core/Probe.cpp|console output outside engine::LogWarning|std::fprintf(stderr, "x\n");
+engine/core/Probe.cpp|console output outside engine::LogWarning|std::cerr << "x";
+game/Probe.cpp|console output outside engine::LogWarning|printf("%d\n", 1);
+game/Probe.cpp|console output outside engine::LogWarning|std::puts("x");
+platform/src/Probe.cpp|platform includes an upper layer|#include "engine/data/Log.h"
+platform/sdl/Probe.cpp|platform includes an upper layer|#include <game/GameLayer.h>
+EOF
+)
+
+while IFS='|' read -r file rule line; do
+    name="$file: $line"
+    write_clean_tree "$tree"
+    mkdir -p "$(dirname "$tree/$file")"
+    printf '// probe\n%s\n' "$line" >"$tree/$file"
+    if run "$name" 1 "$tree"; then
+        expect_in_output "$name" "$file:2: $rule"
+        [[ $failed -eq 0 ]] && echo "ok   [$name] refused"
+    fi
+    # The headline probe: show what the check prints.
+    if [[ "$line" == "#include <SDL.h>" ]]; then
+        echo "---- the check on a tree with engine/data/Probe.cpp including SDL:"
+        echo "$out" | sed 's/^/    /'
+        echo "----"
+    fi
+done <<<"$probes"
+
+# A pending file is reported but waived; once it is clean, the entry fails the check.
+write_clean_tree "$tree"
+printf '// probe\nstd::fprintf(stderr, "x\\n");\n' >"$tree/engine/data/Pending.cpp"
+printf '# rewritten elsewhere\nengine/data/Pending.cpp\n' >"$scratch/pending.txt"
+if run "pending file waived" 0 "$tree" "$scratch/pending.txt"; then
+    expect_in_output "pending file waived" "pending: engine/data/Pending.cpp:2: console output"
+    echo "ok   [pending file waived]"
+fi
+rm "$tree/engine/data/Pending.cpp"
+if run "stale pending entry" 1 "$tree" "$scratch/pending.txt"; then
+    expect_in_output "stale pending entry" "engine/data/Pending.cpp: no longer breaks the wall"
+    echo "ok   [stale pending entry] refused"
+fi
+
+rm -rf "$tree" "$scratch/pending.txt"
+if [[ $failed -ne 0 ]]; then
+    echo "layering self-test FAILED"
+    exit 1
+fi
+echo "layering self-test passed"
