@@ -1,11 +1,11 @@
 #include "tests/game/interface/PanelTestEnv.h"
 
 #include "engine/audio/SoundMaster.h"
+#include "engine/core/EngineReset.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
-#include "engine/graphics/TextureManager.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "tools/pack_builder/PackWriter.h"
@@ -152,10 +152,7 @@ void PanelTest::SetUp() {
 
 void PanelTest::TearDown() {
     m_panel.reset();
-    GlobalSoundMaster().FreeAll();
-    GlobalTextureManager().ReleaseAll();
-    GlobalDataPack().Close();
-    ETextTable::Instance().Clear();
+    ResetEngineState();
     m_window.Release();
     platform::Shutdown();
     platform::files::SetGameFolder(m_oldGameFolder);
