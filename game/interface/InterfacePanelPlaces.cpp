@@ -25,7 +25,7 @@ void InterfacePanelScene::GetBackButtonObjects(std::vector<int>* handles) const 
     handles->push_back(m_backButtonBacking);
 }
 
-bool InterfacePanelScene::IsPointOnPanel(int x, int y, bool withBackButton) {
+bool InterfacePanelScene::IsPointOnPanel(int x, int y, bool withBackButton) const {
     using namespace panel_layout;
     if (kPanelBand.Contains(x, y) || kPanelCorner.Contains(x, y))
         return true;

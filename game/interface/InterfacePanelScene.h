@@ -136,7 +136,7 @@ public:
     PointF GetBackButtonHintPoint() const { return {504.0f, 26.0f}; }
     // Appends the back button and its backing.
     void GetBackButtonObjects(std::vector<int>* handles) const;
-    bool IsPointOnPanel(int x, int y, bool withBackButton);
+    bool IsPointOnPanel(int x, int y, bool withBackButton) const;
     bool IsPointOnBackButton(int x, int y);
     bool IsPointInItemRow(int x, int y) const;
     // The integer position of a place of list type 0 (inventory), 1 (the group point) or 3
