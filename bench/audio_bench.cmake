@@ -1,1 +1,1 @@
-vorrel_benchmark(audio_bench platform PkgConfig::SNDFILE)
+vorrel_benchmark(audio_bench platform vorrel_test_support PkgConfig::SNDFILE)

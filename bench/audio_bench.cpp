@@ -1,10 +1,10 @@
 // Mixing cost of a busy scene: 30 sample voices and two Ogg music streams, one second of
 // output in device-sized blocks.
 #include "platform/Audio.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -50,8 +50,8 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
 }
 
 void BM_MixOneSecond32Voices(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vorrel-audio-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir folder;
+    const std::filesystem::path& dir = folder.Path();
     audio::Mixer mixer;
     std::vector<audio::Handle> channels;
 
@@ -98,7 +98,6 @@ void BM_MixOneSecond32Voices(benchmark::State& state) {
     }
     state.counters["voices"] = static_cast<double>(channels.size());
     mixer.Clear();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MixOneSecond32Voices)->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,11 @@
 // with SDL and SDL2_image directly, on the headless software renderer. Each pair runs its two
 // sides interleaved in one loop; "ratio" is the layer's time over SDL's.
 #include "bench/PairedRatio.h"
-#include "engine/data/DataPack.h"
+#include "engine/core/EngineReset.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
-#include "platform/Platform.h"
-#include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -49,31 +48,26 @@ std::u16string Name(int i) {
     return std::u16string(name.begin(), name.end());
 }
 
+testsupport::PackEntries Pictures(std::vector<std::vector<std::uint8_t>>& pngs) {
+    testsupport::PackEntries entries;
+    for (int i = 0; i < kTextureCount; ++i) {
+        std::vector<std::uint8_t> png;
+        gfx::EncodePng(Picture(i, kTextureSize), png);
+        entries.emplace_back(u"data\\tex\\" + Name(i), png);
+        pngs.push_back(std::move(png));
+    }
+    return entries;
+}
+
 struct LoadFixture {
-    testsupport::TempDir dir;
+    testsupport::HeadlessPlatform platform;
     std::vector<std::vector<std::uint8_t>> pngs;
+    testsupport::ScopedPack pack{Pictures(pngs)};
     ERenderWindow window;
 
-    LoadFixture() {
-        platform::Init(platform::BackendKind::Headless);
-        PackWriter writer;
-        for (int i = 0; i < kTextureCount; ++i) {
-            std::vector<std::uint8_t> png;
-            gfx::EncodePng(Picture(i, kTextureSize), png);
-            writer.Add(u"data\\tex\\" + Name(i), png);
-            pngs.push_back(std::move(png));
-        }
-        writer.Write(dir.Path() / "bench.pak");
-        GlobalDataPack().Close();
-        GlobalDataPack().Open(dir.Path() / "bench.pak");
-        window.Create(u"bench", 1024, 768, false);
-    }
-    ~LoadFixture() {
-        GlobalTextureManager().ReleaseAll();
-        window.Release();
-        GlobalDataPack().Close();
-        platform::Shutdown();
-    }
+    LoadFixture() { window.Create(u"bench", 1024, 768, false); }
+    // The textures go before the window that made them.
+    ~LoadFixture() { ResetEngineState(); }
 };
 
 // Textures are loaded in batches, the same batch on both sides, so that the two sides
@@ -138,7 +132,7 @@ std::vector<SpritePlacement> Placements() {
 
 // One frame of kSpriteCount rotated, tinted sprites on each side.
 void DrawLayerOverSdl(benchmark::State& state) {
-    platform::Init(platform::BackendKind::Headless);
+    testsupport::HeadlessPlatform platform;
     {
         auto window = gfx::Window::Open("bench", 1024, 768, false);
         gfx::Renderer& r = window->GetRenderer();
@@ -202,7 +196,6 @@ void DrawLayerOverSdl(benchmark::State& state) {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
     }
-    platform::Shutdown();
 }
 BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,1 +1,1 @@
-vorrel_benchmark(pack_bench engine_data pack_builder_lib)
+vorrel_benchmark(pack_bench engine_data pack_builder_lib vorrel_test_support)

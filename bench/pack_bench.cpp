@@ -3,6 +3,7 @@
 #include "bench/PairedRatio.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
+#include "tests/support/TempDir.h"
 #include "tools/pack_builder/PackWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,12 +29,7 @@ std::u16string EntryName(int i) {
 class BenchPack {
 public:
     BenchPack() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorrel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        m_folder = pattern;
-        m_file = m_folder / "data_eng.pak";
+        m_file = m_folder.Path() / "data_eng.pak";
         PackWriter writer;
         for (int i = 0; i < kEntryCount - 1; ++i) {
             writer.Add(EntryName(i), std::vector<std::uint8_t>(std::size_t(64 + i % 200), std::uint8_t(i)));
@@ -47,14 +43,10 @@ public:
             std::abort();
         }
     }
-    ~BenchPack() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
     const std::filesystem::path& File() const { return m_file; }
 
 private:
-    std::filesystem::path m_folder;
+    testsupport::TempDir m_folder;
     std::filesystem::path m_file;
 };
 

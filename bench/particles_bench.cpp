@@ -1,13 +1,11 @@
 // Ten emitters with full pools of 1000 live particles: one frame of updates (the target is at
 // most 1 ms), and one frame of drawing them with the headless software renderer.
-#include "engine/data/DataPack.h"
+#include "engine/core/EngineReset.h"
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
-#include "engine/graphics/TextureManager.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "platform/Platform.h"
-#include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,23 +63,16 @@ void UpdateTenFullEmitters(benchmark::State& state) {
 BENCHMARK(UpdateTenFullEmitters)->Unit(benchmark::kMicrosecond);
 
 void DrawTenFullEmittersHeadless(benchmark::State& state) {
-    platform::Init(platform::BackendKind::Headless);
+    testsupport::HeadlessPlatform platform;
     {
-        testsupport::TempDir dir;
-        PackWriter writer;
-        gfx::PixelBuffer dot;
-        dot.Resize(8, 8, 0xC0FFFFFFu);
-        std::vector<std::uint8_t> png;
-        gfx::EncodePng(dot, png);
-        writer.Add(u"data\\tex\\bench\\dot.png", png);
-        writer.AddFile(u"data\\anim\\bench\\dot.xml",
-                       "<animation_set><animation><frame>bench/dot.png</frame></animation></animation_set>");
-        writer.AddFile(u"data\\anim\\particles\\bench.xml",
-                       R"(<object><object_params><param name="sprite_filename" value="bench/dot.xml"/>
-</object_params></object>)");
-        writer.Write(dir.Path() / "bench.pak");
-        GlobalDataPack().Close();
-        GlobalDataPack().Open(dir.Path() / "bench.pak");
+        const testsupport::ScopedPack pack(testsupport::PackEntries{
+            {u"data\\tex\\bench\\dot.png", testsupport::SolidPng(8, 8, 0xC0FFFFFFu)},
+            {u"data\\anim\\bench\\dot.xml",
+             testsupport::Bytes("<animation_set><animation><frame>bench/dot.png</frame></animation></animation_set>")},
+            {u"data\\anim\\particles\\bench.xml",
+             testsupport::Bytes(R"(<object><object_params><param name="sprite_filename" value="bench/dot.xml"/>
+</object_params></object>)")},
+        });
         ERenderWindow window;
         window.Create(u"bench", 1024, 768, false);
 
@@ -97,11 +88,9 @@ void DrawTenFullEmittersHeadless(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * kEmitters * ParticleSystem2d::kPoolSize);
         emitters.clear();
-        GlobalTextureManager().ReleaseAll();
-        window.Release();
-        GlobalDataPack().Close();
+        // The textures go before the window that made them.
+        ResetEngineState();
     }
-    platform::Shutdown();
 }
 BENCHMARK(DrawTenFullEmittersHeadless)->Unit(benchmark::kMillisecond);
 

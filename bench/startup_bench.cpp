@@ -2,6 +2,10 @@
 // game folder, told to end right after its first frame (VORREL_EXIT_AFTER_FIRST_FRAME=1). The
 // time runs from the fork to the reaped exit, so it also holds the shutdown; the target for the
 // first frame is at most 0.5 s.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -11,59 +15,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A per-user folder of its own, so the run touches nobody's profiles.
-class ScratchHome {
-public:
-    ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "vorrel-startup-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchHome() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    ScratchHome(const ScratchHome&) = delete;
-    ScratchHome& operator=(const ScratchHome&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 // The exit status of one run, or -1 when the program could not be started or did not exit.
 int RunGameOnce(const fs::path& home) {
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (chdir(VORREL_DEMO_GAME) != 0)
+    const std::string game = testsupport::BuiltDemoGame().string();
+    const int status = testsupport::RunInChild([&] {
+        if (chdir(game.c_str()) != 0)
             _exit(126);
         setenv("VORREL_HEADLESS", "1", 1);
         setenv("VORREL_EXIT_AFTER_FIRST_FRAME", "1", 1);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         execl(VORREL_GAME_EXE, VORREL_GAME_EXE, static_cast<char*>(nullptr));
         _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    });
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void StartToFirstFrame(benchmark::State& state) {
-    ScratchHome home;
-    if (home.Path().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    // A per-user folder of its own, so the run touches nobody's profiles.
+    testsupport::TempDir home;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int status = RunGameOnce(home.Path());

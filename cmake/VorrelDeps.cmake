@@ -14,7 +14,8 @@ target_include_directories(vorrel_tinyxml SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR
 target_link_libraries(vorrel_tinyxml INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(vorrel_tinyxml INTERFACE TIXML_USE_STL)
 
-if(VORREL_BUILD_TESTS)
+# The benchmarks share the tests' support library, which reports through GoogleTest.
+if(VORREL_BUILD_TESTS OR VORREL_BUILD_BENCH)
     find_package(GTest REQUIRED)
     include(GoogleTest)
 endif()

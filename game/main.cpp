@@ -1,6 +1,7 @@
 #include "engine/core/GameBoot.h"
 #include "game/GameLayer.h"
 #include "platform/Environment.h"
+#include "tools/input_script/RunInputScript.h"
 
 int main() {
     BootOptions options;
@@ -9,5 +10,9 @@ int main() {
     // VORREL_EXIT_AFTER_FIRST_FRAME=1 ends the game after its first frame: start-up timing.
     if (platform::GetEnvironment("VORREL_EXIT_AFTER_FIRST_FRAME") == "1")
         options.frameLimit = 1;
+    // VORREL_INPUT_SCRIPT names an input script: the game runs it headless on a hand-driven
+    // clock (test runs; see the README).
+    if (const auto status = inputscript::RunInputScriptFromEnvironment(options, &platform::GetEnvironment))
+        return *status;
     return RunGame(options);
 }

@@ -30,6 +30,8 @@ bool XmlDocument::Parse(std::string_view text, std::string_view name, TiXmlEncod
                            m_document.Error() ? m_document.ErrorDesc() : "no root element", m_document.ErrorRow());
         return false;
     }
+    // Readers handed only an element name the file in their warnings through its document.
+    m_document.SetValue(std::string(name));
     return true;
 }
 

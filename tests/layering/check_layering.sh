@@ -9,7 +9,9 @@
 # headers of their own layer and the layers below. They may not open files, read or change the
 # environment, call the C library's or <random>'s generators, read a clock, start processes, or
 # write to the console (the log helper engine/data/Log.cpp alone writes to stderr).
-# Comments and string literals are not code and are not checked.
+# Comments and string literals are not code and are not checked. The program's entry,
+# game/main.cpp, may also include the input-script runner (tools/input_script/): a test tool
+# the program runs when VORREL_INPUT_SCRIPT names a script.
 #
 # The pending list names files that are known to break the wall and are being rewritten: their
 # findings are shown but do not fail the check, and a listed file that no longer breaks the
@@ -136,7 +138,7 @@ BEGIN {
             }
         } else {
             below = (layer == "game") ? "^(game|engine|platform)/" : "^(engine|platform)/"
-            if (header !~ below)
+            if (header !~ below && !(rel == "game/main.cpp" && header ~ /^tools\/input_script\//))
                 report("header outside the wall", "#include " quoted " (only " ((layer == "game") ? "game/, " : "") "engine/ and platform/ headers)")
         }
         next

@@ -66,6 +66,10 @@ EOF
 
 #include <string>
 EOF
+    cat >"$tree/game/main.cpp" <<'EOF'
+#include "engine/core/GameBoot.h"
+#include "tools/input_script/RunInputScript.h"
+EOF
     cat >"$tree/platform/src/Backend.cpp" <<'EOF'
 #include "platform/Files.h"
 
@@ -126,6 +130,8 @@ engine/data/Probe.cpp|header outside the wall|#include <ctime>
 engine/data/Probe.cpp|header outside the wall|#include <stdio.h>
 engine/data/Probe.cpp|header outside the wall|#include "game/scene/GameScene.h"
 engine/data/Probe.cpp|header outside the wall|#include "tools/pack_builder/PackWriter.h"
+game/scene/Probe.cpp|header outside the wall|#include "tools/input_script/RunInputScript.h"
+game/main.cpp|header outside the wall|#include "tools/pack_builder/PackWriter.h"
 engine/data/Probe.cpp|file access outside platform::files|std::FILE* f = std::fopen("x", "rb");
 game/scene/Probe.cpp|file access outside platform::files|std::ifstream in(path);
 game/scene/Probe.cpp|file access outside platform::files|int fd = open(name, 0);

@@ -1,6 +1,6 @@
-#include "AudioTestUtil.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "tests/support/Sounds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-using audiotest::Level;
-using audiotest::MixLeft;
 using platform::audio::Handle;
 using platform::audio::Mixer;
+using testsupport::Level;
 using testsupport::MakeWav16;
+using testsupport::MixLeft;
 
 Handle LoadSample(Mixer& m, const std::vector<std::int16_t>& mono, bool loop, int voices = 3) {
     const auto wav = MakeWav16(44100, 1, mono);
@@ -24,6 +24,10 @@ Handle LoadSample(Mixer& m, const std::vector<std::int16_t>& mono, bool loop, in
 
 // A channel of either kind over the same mono 44.1 kHz content.
 enum class Kind { Sample, Stream };
+
+void PrintTo(Kind kind, std::ostream* out) {
+    *out << (kind == Kind::Sample ? "Sample" : "Stream");
+}
 
 class ChannelKinds : public ::testing::TestWithParam<Kind> {
 protected:
@@ -38,11 +42,11 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Audio, ChannelKinds, ::testing::Values(Kind::Sample, Kind::Stream),
-                         [](const auto& info) { return info.param == Kind::Sample ? "Sample" : "Stream"; });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(AudioMixer, VolumeIsLinearClampedAndTakesEffectWhilePlaying) {
     Mixer m;
-    const Handle v = m.SampleChannel(LoadSample(m, audiotest::Constant(4000, 16384), false));
+    const Handle v = m.SampleChannel(LoadSample(m, testsupport::Constant(4000, 16384), false));
     float volume = 0.0f;
     ASSERT_TRUE(m.GetVolume(v, volume));
     EXPECT_EQ(volume, 1.0f);
@@ -66,7 +70,7 @@ TEST(AudioMixer, VolumeIsLinearClampedAndTakesEffectWhilePlaying) {
 
 TEST(AudioMixer, LoopingSampleWrapsWithoutAGapAndStopsAtTheEndOnceLoopIsCleared) {
     Mixer m;
-    const Handle v = m.SampleChannel(LoadSample(m, audiotest::Ramp(100), true));
+    const Handle v = m.SampleChannel(LoadSample(m, testsupport::Ramp(100), true));
     ASSERT_TRUE(m.Play(v));
     // Odd block sizes put the wrap in the middle of a block.
     std::vector<float> out;
@@ -88,7 +92,7 @@ TEST(AudioMixer, LoopingSampleWrapsWithoutAGapAndStopsAtTheEndOnceLoopIsCleared)
 }
 
 TEST_P(ChannelKinds, IsActiveEndsWithTheSoundAndPlayStartsOverAfterTheEnd) {
-    const Handle c = Open(audiotest::Ramp(100), false);
+    const Handle c = Open(testsupport::Ramp(100), false);
     EXPECT_FALSE(m.IsActive(c));
     ASSERT_TRUE(m.Play(c));
     EXPECT_TRUE(m.IsActive(c));
@@ -102,7 +106,7 @@ TEST_P(ChannelKinds, IsActiveEndsWithTheSoundAndPlayStartsOverAfterTheEnd) {
 }
 
 TEST_P(ChannelKinds, PauseThenPlayResumesAtTheSamePosition) {
-    const Handle c = Open(audiotest::Ramp(1000), false);
+    const Handle c = Open(testsupport::Ramp(1000), false);
     EXPECT_FALSE(m.Pause(c)); // not playing
     ASSERT_TRUE(m.Play(c));
     MixLeft(m, 30);
@@ -117,7 +121,7 @@ TEST_P(ChannelKinds, PauseThenPlayResumesAtTheSamePosition) {
 }
 
 TEST_P(ChannelKinds, StopKeepsThePositionAndRewindGoesBackToTheStart) {
-    const Handle c = Open(audiotest::Ramp(1000), false);
+    const Handle c = Open(testsupport::Ramp(1000), false);
     ASSERT_TRUE(m.Play(c));
     MixLeft(m, 30);
     ASSERT_TRUE(m.Stop(c));
@@ -139,7 +143,7 @@ TEST_P(ChannelKinds, StopKeepsThePositionAndRewindGoesBackToTheStart) {
 
 TEST(AudioMixer, FourthPlayOfASampleTakesOverTheVoiceThatPlayedLongest) {
     Mixer m;
-    const Handle s = LoadSample(m, audiotest::Ramp(1000), false);
+    const Handle s = LoadSample(m, testsupport::Ramp(1000), false);
     const Handle a = m.SampleChannel(s);
     m.Play(a);
     MixLeft(m, 30);
@@ -183,7 +187,7 @@ TEST(AudioMixer, StreamsLoopWithoutAGapAtAnyRate) {
         SCOPED_TRACE(c.rate);
         testsupport::TempDir dir;
         const auto file =
-            dir.WriteFile("dc.wav", MakeWav16(c.rate, c.channels, audiotest::Constant(1000 * c.channels, 8192)));
+            dir.WriteFile("dc.wav", MakeWav16(c.rate, c.channels, testsupport::Constant(1000 * c.channels, 8192)));
         Mixer m;
         const Handle looping = m.OpenStream(file, true);
         ASSERT_TRUE(m.Play(looping));
@@ -208,8 +212,9 @@ TEST(AudioMixer, StreamsLoopWithoutAGapAtAnyRate) {
 TEST(AudioMixer, TwoStreamsCrossfade) {
     testsupport::TempDir dir;
     Mixer m;
-    const Handle a = m.OpenStream(dir.WriteFile("a.wav", MakeWav16(44100, 1, audiotest::Constant(3000, 16384))), true);
-    const Handle b = m.OpenStream(dir.WriteFile("b.wav", MakeWav16(44100, 1, audiotest::Constant(5000, 8192))), true);
+    const Handle a =
+        m.OpenStream(dir.WriteFile("a.wav", MakeWav16(44100, 1, testsupport::Constant(3000, 16384))), true);
+    const Handle b = m.OpenStream(dir.WriteFile("b.wav", MakeWav16(44100, 1, testsupport::Constant(5000, 8192))), true);
     ASSERT_TRUE(m.SetVolume(b, 0.0f));
     ASSERT_TRUE(m.Play(a));
     ASSERT_TRUE(m.Play(b));
@@ -235,7 +240,7 @@ TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
     testsupport::TempDir dir;
     const auto file = dir.Path() / "tone.ogg";
     // One second of 441 Hz at half scale, recorded at half the output rate.
-    ASSERT_TRUE(audiotest::WriteOggSine(file, 22050, 1, 22050, 441.0, 0.5));
+    ASSERT_TRUE(testsupport::WriteOggSine(file, 22050, 1, 22050, 441.0, 0.5));
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(platform::files::ReadWholeFile(file, bytes));
 
@@ -248,9 +253,9 @@ TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(m.Play(c));
         const auto out = MixLeft(m, 46000);
-        EXPECT_NEAR(audiotest::Rms(out, 2000, 42000), 0.5 / std::sqrt(2.0), 0.02);
+        EXPECT_NEAR(testsupport::SampleRms(out, 2000, 42000), 0.5 / std::sqrt(2.0), 0.02);
         EXPECT_NEAR(CountSignChanges(out, 0, 44100), 2 * 441, 4);
-        EXPECT_EQ(audiotest::Rms(out, 44300, 46000), 0.0);
+        EXPECT_EQ(testsupport::SampleRms(out, 44300, 46000), 0.0);
         EXPECT_FALSE(m.IsActive(c));
     }
 }
@@ -258,7 +263,7 @@ TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
 TEST(AudioMixer, RefusesWhatItCannotDecodeAndIgnoresBadHandles) {
     testsupport::TempDir dir;
     Mixer m;
-    const auto wav = MakeWav16(44100, 1, audiotest::Ramp(10));
+    const auto wav = MakeWav16(44100, 1, testsupport::Ramp(10));
     const std::string garbage = "definitely not a sound file";
     EXPECT_EQ(m.LoadSample(garbage.data(), garbage.size(), 3, false), 0u);
     EXPECT_EQ(m.LoadSample(wav.data(), 20, 3, false), 0u); // cut inside the header

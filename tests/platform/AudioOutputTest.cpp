@@ -1,8 +1,9 @@
-#include "AudioTestUtil.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
+#include "tests/support/Sounds.h"
 #include "tests/support/WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace audio = platform::audio;
 TEST(AudioOutput, EveryCallFailsHarmlesslyUntilTheOutputIsStarted) {
     audio::StopOutput();
     EXPECT_FALSE(audio::IsOutputStarted());
-    const auto wav = testsupport::MakeWav16(44100, 1, audiotest::Ramp(10));
+    const auto wav = testsupport::MakeWav16(44100, 1, testsupport::Ramp(10));
     EXPECT_EQ(audio::LoadSample(wav.data(), wav.size(), 3, false), 0u);
     EXPECT_EQ(audio::OpenStream("x.wav", false), 0u);
     EXPECT_FALSE(audio::Play(1));
@@ -29,11 +30,10 @@ TEST(AudioOutput, EveryCallFailsHarmlesslyUntilTheOutputIsStarted) {
 }
 
 TEST(AudioOutput, HeadlessOutputIsMixedByHandAndFindsStreamsIgnoringCase) {
-    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
-    testsupport::TempDir dir;
-    const auto oldFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(dir.Path());
-    dir.WriteFile("Data/SFX/Music.WAV", testsupport::MakeWav16(44100, 1, audiotest::Ramp(100)));
+    const testsupport::HeadlessPlatform headless;
+    ASSERT_TRUE(headless.Started());
+    const testsupport::ScopedGameFolder folder;
+    folder.Dir().WriteFile("Data/SFX/Music.WAV", testsupport::MakeWav16(44100, 1, testsupport::Ramp(100)));
 
     ASSERT_TRUE(audio::StartOutput());
     EXPECT_TRUE(audio::IsOutputStarted());
@@ -49,14 +49,12 @@ TEST(AudioOutput, HeadlessOutputIsMixedByHandAndFindsStreamsIgnoringCase) {
     }
     std::vector<float> out(2 * 150);
     ASSERT_TRUE(audio::Mix(out.data(), 150));
-    EXPECT_EQ(out[0], 0.5f * audiotest::Level(1));
-    EXPECT_EQ(out[2 * 120 + 1], 0.5f * audiotest::Level(21));
+    EXPECT_EQ(out[0], 0.5f * testsupport::Level(1));
+    EXPECT_EQ(out[2 * 120 + 1], 0.5f * testsupport::Level(21));
 
     audio::StopOutput();
     EXPECT_FALSE(audio::IsOutputStarted());
     EXPECT_FALSE(audio::IsActive(stream));
-    platform::files::SetGameFolder(oldFolder);
-    platform::Shutdown();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Cursor.h"
 #include "platform/Platform.h"
 #include "tests/platform/CursorIconFixture.h"
+#include "tests/support/HeadlessPlatform.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ namespace cursor = platform::cursor;
 
 class CursorTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(platform::Init(platform::BackendKind::Headless)); }
-    void TearDown() override { platform::Shutdown(); }
+    void SetUp() override { ASSERT_TRUE(m_platform.Started()); }
 
+    testsupport::HeadlessPlatform m_platform;
     testsupport::TempDir m_dir;
 };
 

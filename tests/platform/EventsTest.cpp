@@ -1,6 +1,7 @@
 #include "platform/Events.h"
 
 #include "platform/Platform.h"
+#include "tests/support/HeadlessPlatform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,12 +17,8 @@ using platform::events::MouseButton;
 class EventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+        ASSERT_TRUE(m_platform.Started());
         platform::events::FlushEvents();
-    }
-    void TearDown() override {
-        platform::events::FlushEvents();
-        platform::Shutdown();
     }
 
     static std::vector<Event> PollAll() {
@@ -44,6 +41,8 @@ protected:
         e.key.keysym.mod = mod;
         return e;
     }
+
+    testsupport::HeadlessPlatform m_platform;
 };
 
 TEST_F(EventsTest, NothingIsDeliveredWhilePlatformIsDown) {
@@ -205,7 +204,6 @@ TEST_F(EventsTest, HeadlessDpiIsSettable) {
     EXPECT_EQ(platform::events::DesktopHorizontalDpi(), 96);
     platform::events::SetHeadlessDpi(120);
     EXPECT_EQ(platform::events::DesktopHorizontalDpi(), 120);
-    platform::events::SetHeadlessDpi(96);
 }
 
 } // namespace

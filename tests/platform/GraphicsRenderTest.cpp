@@ -4,6 +4,7 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ void ExpectNear(std::uint32_t actual, std::uint32_t expected, int tolerance, con
 class SpriteGolden : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+        ASSERT_TRUE(m_platform.Started());
         m_window = gfx::Window::Open("golden", 1024, 768, false);
         ASSERT_TRUE(m_window);
         gfx::Renderer& r = m_window->GetRenderer();
@@ -66,7 +67,6 @@ protected:
         m_white.reset();
         m_grey.reset();
         m_window.reset();
-        platform::Shutdown();
     }
 
     gfx::SpriteDraw At(const gfx::Texture* texture, float x, float y) const {
@@ -92,6 +92,7 @@ protected:
         return frame;
     }
 
+    testsupport::HeadlessPlatform m_platform;
     std::unique_ptr<gfx::Window> m_window;
     std::unique_ptr<gfx::Texture> m_quadrants;
     std::unique_ptr<gfx::Texture> m_white;

@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
+#include "tests/support/HeadlessPlatform.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -211,8 +212,9 @@ TEST(ImageDecode, PngRoundTripThroughAFile) {
 
 class HeadlessWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(platform::Init(platform::BackendKind::Headless)); }
-    void TearDown() override { platform::Shutdown(); }
+    void SetUp() override { ASSERT_TRUE(m_platform.Started()); }
+
+    testsupport::HeadlessPlatform m_platform;
 };
 
 TEST_F(HeadlessWindow, ChangeModeResizesTheBackBufferAndTexturesSurvive) {

@@ -1,10 +1,12 @@
 #include "platform/Video.h"
 #include "platform/Files.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
 #include "tools/media/AviWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,11 @@ struct SolidCase {
     int frames;
     std::int64_t endMs;
 };
+
+void PrintTo(const SolidCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.width << "x" << c.height << ", " << c.rate << "/" << c.scale << " fps, " << c.frames
+         << " frames)";
+}
 
 class SolidClips : public ::testing::TestWithParam<SolidCase> {};
 
@@ -171,17 +178,14 @@ TEST(VideoClip, SkipsForwardCachesAndRestartsFromTheFirstFrame) {
 }
 
 TEST(VideoClip, FindsContentPathsIgnoringCase) {
-    TempDir dir;
-    ASSERT_TRUE(platform::files::CreateFolderPath(dir.Path() / "Data" / "Video_Eng"));
-    ASSERT_TRUE(media::WriteAvi(dir.Path() / "Data" / "Video_Eng" / "Intro.AVI", SolidClip(4, 2, 10, 1, 2)));
-    const auto oldFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(dir.Path());
+    const testsupport::ScopedGameFolder folder;
+    ASSERT_TRUE(platform::files::CreateFolderPath(folder.Path() / "Data" / "Video_Eng"));
+    ASSERT_TRUE(media::WriteAvi(folder.Path() / "Data" / "Video_Eng" / "Intro.AVI", SolidClip(4, 2, 10, 1, 2)));
     VideoClip clip;
     EXPECT_TRUE(clip.Open("data/video_eng/intro.avi"));
     EXPECT_TRUE(clip.Open("DATA\\VIDEO_ENG\\INTRO.avi"));
     EXPECT_FALSE(clip.Open("data/video_eng/missing.avi"));
     EXPECT_FALSE(clip.IsOpen());
-    platform::files::SetGameFolder(oldFolder);
 }
 
 TEST(VideoClip, BadFilesFailCleanly) {

@@ -55,4 +55,6 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(m_name.c_str());
 }
 
+TempDataHome::TempDataHome() : m_env("XDG_DATA_HOME", m_dir.Path().string()) {}
+
 } // namespace testsupport

@@ -44,4 +44,17 @@ private:
     std::string m_old;
 };
 
+// $XDG_DATA_HOME pointed at a fresh temporary folder for the object's lifetime: the per-user
+// folders of whatever runs meanwhile are made below it.
+class TempDataHome {
+public:
+    TempDataHome();
+    const TempDir& Dir() const { return m_dir; }
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+    ScopedEnv m_env;
+};
+
 } // namespace testsupport

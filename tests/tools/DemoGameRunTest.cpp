@@ -1,5 +1,6 @@
 // The real game program on the whole generated demo folder: it starts, presents a frame, ends
 // cleanly, and writes to stderr only the lines listed here.
+#include "tests/support/DemoGame.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ struct GameRun {
 // Runs the game headless in the demo folder with a fresh per-user folder until its first frame;
 // stdout is dropped, stderr is collected line by line.
 GameRun RunGameOnce(const fs::path& home) {
-    const std::string command = "cd '" + std::string(VORREL_DEMO_GAME) +
+    const std::string command = "cd '" + testsupport::BuiltDemoGame().string() +
                                 "' && VORREL_HEADLESS=1 VORREL_EXIT_AFTER_FIRST_FRAME=1 XDG_DATA_HOME='" +
                                 home.string() + "' timeout 60 '" VORREL_GAME_EXE "' 2>&1 >/dev/null";
     GameRun run;

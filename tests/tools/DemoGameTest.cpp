@@ -1,5 +1,7 @@
 // The demo game folder the build generates: every file the start-up and the showcase use is
 // where the engine looks for it and loads with the engine's own loaders.
+#include "tests/support/DemoGame.h"
+#include "engine/core/EngineReset.h"
 #include "engine/core/LoadingScreenData.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/GameDialogSystem.h"
@@ -23,6 +25,8 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/Video.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace gfx = platform::gfx;
 
-const fs::path kGame = VORREL_DEMO_GAME;
+const fs::path kGame = testsupport::BuiltDemoGame();
 
 std::string Narrow(std::u16string_view text) {
     return Utf8FromWide(text);
@@ -77,13 +81,10 @@ float PeakOf(platform::audio::Mixer& mixer, platform::audio::Handle channel) {
     return peak;
 }
 
+// The demo pack open; the one reset closes it and empties the text table.
 class DemoPackTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(GlobalDataPack().Open(kGame / "data/data_eng.pak")); }
-    void TearDown() override {
-        GlobalDataPack().Close();
-        ETextTable::Instance().Clear();
-    }
 };
 
 TEST_F(DemoPackTest, StartupTextsAndEventsLoad) {
@@ -102,7 +103,9 @@ TEST_F(DemoPackTest, StartupTextsAndEventsLoad) {
     // The diary entries the developer command opens, and the temple return, are all declared.
     for (const char16_t* name : {u"open_bookmarks_state", u"indeez_return_key", u"return_to_temple_from_indeez2"})
         EXPECT_EQ(events.GetEventValue(name), 0) << Narrow(name);
-    EXPECT_EQ(events.GetEvents().size(), 20u);
+    // The heroine's costume, which the game sets for every level it builds.
+    EXPECT_EQ(events.GetEventValue(u"main_pers_change_clothes"), 1);
+    EXPECT_EQ(events.GetEvents().size(), 21u);
     ASSERT_EQ(events.GetDialogGroups().size(), 1u);
     const GameDialog& dialog = events.GetDialogGroups()[0].dialogues.at(0);
     EXPECT_EQ(dialog.id, u"showcase_greeting");
@@ -191,20 +194,14 @@ TEST(DemoGameTest, ClipsOpenWithTheirSizeAndLength) {
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+        ASSERT_TRUE(m_platform.Started());
         ASSERT_TRUE(m_window.Create(u"demo content", 1024, 768, false));
-        m_oldGameFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(kGame);
         ASSERT_TRUE(GlobalDataPack().Open(kGame / "data/data_eng.pak"));
-        ETextTable::Instance().Clear();
     }
     void TearDown() override {
-        ETextTable::Instance().Clear();
-        GlobalTextureManager().ReleaseAll();
-        GlobalDataPack().Close();
+        // The textures go while the window that made them is still there.
+        ResetEngineState();
         m_window.Release();
-        platform::Shutdown();
-        platform::files::SetGameFolder(m_oldGameFolder);
     }
 
     gfx::PixelBuffer Render(const std::function<void(const SpriteHolder&)>& draw) {
@@ -233,8 +230,9 @@ protected:
         }
     }
 
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder{kGame};
     ERenderWindow m_window;
-    fs::path m_oldGameFolder;
 };
 
 TEST_F(DemoSceneTest, FontsLoadInAllThreeFormsAndDrawAlike) {

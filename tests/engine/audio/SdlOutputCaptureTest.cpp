@@ -1,11 +1,10 @@
 #include "engine/audio/SoundMaster.h"
-#include "engine/data/DataPack.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
-#include "tools/pack_builder/PackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +42,7 @@ TEST(SdlOutputCapture, OneSecondFadeInReachesTheDevice) {
     testsupport::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
     testsupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
 
-    PackWriter writer;
-    writer.Add(u"data\\sfx\\tone.wav", ToneWav());
-    ASSERT_TRUE(writer.Write(dir.Path() / "tone.pak"));
-    GlobalDataPack().Close();
-    ASSERT_TRUE(GlobalDataPack().Open(dir.Path() / "tone.pak"));
+    const testsupport::ScopedPack pack(testsupport::PackEntries{{u"data\\sfx\\tone.wav", ToneWav()}});
 
     ASSERT_TRUE(platform::Init(platform::BackendKind::Sdl));
     platform::clock::UseRealClock();
@@ -71,7 +66,6 @@ TEST(SdlOutputCapture, OneSecondFadeInReachesTheDevice) {
         master.FreeAll();
     }
     platform::Shutdown();
-    GlobalDataPack().Close();
     ASSERT_FALSE(stalled) << "the device stopped writing";
 
     std::vector<std::uint8_t> bytes;

@@ -30,11 +30,6 @@ protected:
         ASSERT_TRUE(GlobalSoundMaster().Init());
         SetSoundCueHost(&host);
     }
-    void TearDown() override {
-        SetSoundCueHost(nullptr);
-        GlobalSoundMaster().FreeAll();
-        SoundTest::TearDown();
-    }
 
     bool Sounding(const SoundCueTable& table, const char16_t* cue) {
         const CSfxItem* item = table.Cue(table.FindCue(cue));

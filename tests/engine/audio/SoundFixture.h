@@ -1,42 +1,22 @@
 #pragma once
 
-#include "engine/audio/SoundMaster.h"
-#include "engine/data/DataPack.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
-#include "tests/support/TempDir.h"
+#include "engine/core/EngineReset.h"
+#include "tests/support/Packs.h"
+#include "tests/support/Sounds.h"
 #include "tests/support/WavWriter.h"
-#include "tools/pack_builder/PackWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace soundtest {
 
-// Mono 16-bit frames first, first + 1, ...: a mixed value tells the playback position.
-inline std::vector<std::int16_t> Ramp(int frames, int first = 1) {
-    std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        out[i] = static_cast<std::int16_t>(first + i);
-    return out;
-}
-
-inline float Level(int value) {
-    return static_cast<float>(value) / 32768.0f;
-}
-
-// Left channel of the next frames of the running headless output.
-inline std::vector<float> MixLeft(int frames) {
-    std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
-    platform::audio::Mix(stereo.data(), frames);
-    std::vector<float> left(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        left[i] = stereo[2 * i];
-    return left;
-}
+using testsupport::Level;
+using testsupport::MixLeft;
+using testsupport::Ramp;
 
 // Sounds in a pack (samples) and below a game folder (streams), all mono 44.1 kHz ramps:
 // data\sfx\ a.wav b.wav c.wav d.wav (1000 frames), short.wav (100 frames),
@@ -44,30 +24,23 @@ inline std::vector<float> MixLeft(int frames) {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PackWriter writer;
+        testsupport::PackEntries entries;
         for (const char16_t* name : {u"a.wav", u"b.wav", u"c.wav", u"d.wav"})
-            writer.Add(std::u16string(u"data\\sfx\\") + name, testsupport::MakeWav16(44100, 1, Ramp(1000)));
-        writer.Add(u"data\\sfx\\short.wav", testsupport::MakeWav16(44100, 1, Ramp(100)));
-        writer.Add(u"data\\sfx\\sub\\beep.wav", testsupport::MakeWav16(44100, 1, Ramp(10)));
-        writer.AddFile(u"data\\sfx\\broken.wav", "RIFF not really");
-        ASSERT_TRUE(writer.Write(m_packDir.Path() / "test.pak"));
-        GlobalDataPack().Close();
-        ASSERT_TRUE(GlobalDataPack().Open(m_packDir.Path() / "test.pak"));
+            entries.emplace_back(std::u16string(u"data\\sfx\\") + name, testsupport::MakeWav16(44100, 1, Ramp(1000)));
+        entries.emplace_back(u"data\\sfx\\short.wav", testsupport::MakeWav16(44100, 1, Ramp(100)));
+        entries.emplace_back(u"data\\sfx\\sub\\beep.wav", testsupport::MakeWav16(44100, 1, Ramp(10)));
+        entries.emplace_back(u"data\\sfx\\broken.wav", testsupport::Bytes("RIFF not really"));
+        m_pack = std::make_unique<testsupport::ScopedPack>(entries);
 
-        m_oldFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(m_gameDir.Path());
-        m_gameDir.WriteFile("Data/SFX/Music.wav", testsupport::MakeWav16(44100, 1, Ramp(5000)));
-        m_gameDir.WriteFile("Data/SFX/amb.wav", testsupport::MakeWav16(44100, 1, Ramp(5000)));
+        m_gameFolder.Dir().WriteFile("Data/SFX/Music.wav", testsupport::MakeWav16(44100, 1, Ramp(5000)));
+        m_gameFolder.Dir().WriteFile("Data/SFX/amb.wav", testsupport::MakeWav16(44100, 1, Ramp(5000)));
     }
 
-    void TearDown() override {
-        GlobalDataPack().Close();
-        platform::files::SetGameFolder(m_oldFolder);
-    }
+    // The sound master's sounds, the cue host and the pack go with the one reset.
+    void TearDown() override { ResetEngineState(); }
 
-    testsupport::TempDir m_packDir;
-    testsupport::TempDir m_gameDir;
-    std::filesystem::path m_oldFolder;
+    testsupport::ScopedGameFolder m_gameFolder;
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
 };
 
 } // namespace soundtest

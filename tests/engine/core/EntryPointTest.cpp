@@ -1,10 +1,9 @@
 // The whole program: exit codes and messages, single instance, and the frame loop ending.
 #include "engine/core/EntryPoint.h"
+#include "engine/core/GameBoot.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "platform/Clock.h"
 #include "platform/Events.h"
-#include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "tests/engine/core/GameTestEnv.h"
@@ -12,56 +11,37 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace gametest {
 namespace {
 
 class EntryPointTest : public ::testing::Test {
 protected:
-    EntryPointTest() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {}
-
-    void SetUp() override {
-        m_oldGameFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(m_gameFolder.Path());
-        platform::clock::UseManualClock(1'000'000);
-    }
-    void TearDown() override {
-        SceneRegistry::Instance().Clear();
-        platform::files::SetGameFolder(m_oldGameFolder);
-        platform::clock::UseRealClock();
-    }
-
     void WriteGamePack(const std::vector<std::u16string>& leaveOut = {}) {
         auto entries = StartablePackEntries();
         std::erase_if(entries, [&](const auto& entry) {
             return std::find(leaveOut.begin(), leaveOut.end(), entry.first) != leaveOut.end();
         });
-        ASSERT_TRUE(WritePack(entries, m_gameFolder.Path() / "data" / "data_eng.pak"));
+        ASSERT_TRUE(m_host.WritePack(entries));
     }
 
     // Runs the game program headless in the game folder; returns its exit status and keeps
     // what it wrote on stderr.
     int RunProgram() {
-        const std::filesystem::path errFile = m_home.Path() / "stderr.txt";
-        const std::string command = "cd '" + m_gameFolder.Path().string() + "' && VORREL_HEADLESS=1 XDG_DATA_HOME='" +
-                                    m_home.Path().string() + "' '" VORREL_GAME_EXE "' >/dev/null 2>'" +
+        const std::filesystem::path errFile = m_host.Home() / "stderr.txt";
+        const std::string command = "cd '" + m_host.GameFolder().string() + "' && VORREL_HEADLESS=1 XDG_DATA_HOME='" +
+                                    m_host.Home().string() + "' '" VORREL_GAME_EXE "' >/dev/null 2>'" +
                                     errFile.string() + "'";
         const int status = std::system(command.c_str());
-        std::ifstream in(errFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        m_stderr = text.str();
+        m_stderr = testsupport::ReadFileText(errFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
 
-    testsupport::TempDir m_home;
-    testsupport::ScopedEnv m_xdg;
-    testsupport::TempDir m_gameFolder;
-    std::filesystem::path m_oldGameFolder;
-    std::string m_stderr;
+    // Declared first: the scenes write into it until the game is gone.
     SceneLog m_log;
+    // The game folder, the per-user folder and the clock; the tests boot the game themselves.
+    testsupport::GameHost m_host;
+    std::string m_stderr;
 };
 
 TEST_F(EntryPointTest, ProgramEndsWithItsExitCodeAndSaysWhy) {
@@ -74,13 +54,13 @@ TEST_F(EntryPointTest, ProgramEndsWithItsExitCodeAndSaysWhy) {
         std::string message;
     };
     const Case cases[] = {
-        {"no pack", false, {}, 0, "data/data_eng.pak (looked in " + m_gameFolder.Path().string() + ")"},
+        {"no pack", false, {}, 0, "data/data_eng.pak (looked in " + m_host.GameFolder().string() + ")"},
         {"no game-wide events", true, {u"data\\scr_eng\\main_events.xml"}, 255, "main_events.xml"},
         {"no loading data", true, {u"data\\scr_eng\\loading_data.xml"}, 255, "loading_data.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(m_gameFolder.Path() / "data" / "data_eng.pak");
+        std::filesystem::remove(m_host.GameFolder() / "data" / "data_eng.pak");
         if (c.pack)
             WriteGamePack(c.leaveOut);
         EXPECT_EQ(RunProgram(), c.status);
@@ -95,7 +75,7 @@ TEST_F(EntryPointTest, ProgramEndsWithItsExitCodeAndSaysWhy) {
 TEST_F(EntryPointTest, SecondInstanceEndsAtOnce) {
     WriteGamePack();
     platform::InstanceLock first;
-    ASSERT_EQ(first.Acquire(m_home.Path() / "Vorrel" / kTitle), platform::InstanceLock::Result::Acquired);
+    ASSERT_EQ(first.Acquire(m_host.UserFolder(kTitle)), platform::InstanceLock::Result::Acquired);
     EXPECT_EQ(RunProgram(), 255);
     EXPECT_NE(m_stderr.find("already running"), std::string::npos) << m_stderr;
 }
@@ -114,7 +94,7 @@ TEST_F(EntryPointTest, QuitEndsTheFrameLoopWithZero) {
     EXPECT_EQ(GameObject(), nullptr);
     EXPECT_FALSE(platform::IsInitialised());
     // The game ran with its title's per-user folder.
-    EXPECT_TRUE(std::filesystem::exists(m_home.Path() / "Vorrel" / kTitle / "instance.lock"));
+    EXPECT_TRUE(std::filesystem::exists(m_host.UserFolder(kTitle) / "instance.lock"));
 }
 
 TEST_F(EntryPointTest, ClosingTheWindowWithoutASceneEndsTheGame) {

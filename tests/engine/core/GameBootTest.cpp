@@ -31,26 +31,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The boot on a game folder and a per-user folder of the test's own, headless, on a clock the
-// test drives.
+// The boot on a game folder and a per-user folder of the test's own (the shared game host's,
+// whose own boot the tests leave alone), headless, on a clock the test drives.
 class GameBootTest : public ::testing::Test {
 protected:
-    GameBootTest() : m_xdg("XDG_DATA_HOME", m_home.Path().string()) {}
-
     void SetUp() override {
-        m_oldGameFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(m_gameFolder.Path());
-        platform::clock::UseManualClock(1'000'000);
         // A window: full screen would add its frame wait to every pass.
-        m_home.WriteFile(std::string("Vorrel/") + kTitle + "/profiles.xml",
-                         "<object><object_params><param name=\"current_profile\" value=\"A\" />"
-                         "<param name=\"profile\" value=\"A\" param=\"profile1.xml\"><settings fullscreen=\"0\" />"
-                         "</param></object_params></object>");
-    }
-    void TearDown() override {
-        ResetEngineState();
-        platform::files::SetGameFolder(m_oldGameFolder);
-        platform::clock::UseRealClock();
+        m_host.WriteProfile(kTitle, "fullscreen=\"0\"");
     }
 
     void WriteGamePack(const std::vector<std::u16string>& leaveOut = {}) {
@@ -58,7 +45,7 @@ protected:
         std::erase_if(entries, [&](const auto& entry) {
             return std::find(leaveOut.begin(), leaveOut.end(), entry.first) != leaveOut.end();
         });
-        ASSERT_TRUE(WritePack(entries, m_gameFolder.Path() / "data" / "data_eng.pak"));
+        ASSERT_TRUE(m_host.WritePack(entries));
     }
 
     BootOptions Options(std::function<void()> registerGameLayer) {
@@ -96,10 +83,8 @@ protected:
         return false;
     }
 
-    testsupport::TempDir m_home;
-    testsupport::ScopedEnv m_xdg;
-    testsupport::TempDir m_gameFolder;
-    std::filesystem::path m_oldGameFolder;
+    testsupport::GameHost m_host;
+    const testsupport::TempDir& m_gameFolder = m_host.OwnGameFolder();
     SceneLog m_log;
 };
 
@@ -110,7 +95,7 @@ TEST_F(GameBootTest, ScenesRegisteredThroughTheHookAreReachedByTheRealGameRunAft
         GameBoot boot(Options([this] { RegisterTestScenes(m_log); }));
         EXPECT_EQ(boot.GetGame(), nullptr);
         ASSERT_TRUE(boot.OpenContent());
-        EXPECT_EQ(boot.UserFolder(), m_home.Path() / "Vorrel" / kTitle);
+        EXPECT_EQ(boot.UserFolder(), m_host.Home() / "Vorrel" / kTitle);
         EXPECT_FALSE(SceneRegistry::Instance().Has(kSceneLogos)) << "the hook runs at Start";
         ASSERT_TRUE(boot.Start());
         EXPECT_EQ(GameObject(), boot.GetGame());
@@ -248,18 +233,18 @@ TEST_F(GameBootTest, PerUserFolderIsAlwaysOneFolderOfItsOwn) {
     for (const Case& c : cases) {
         EXPECT_EQ(PerUserFolderName(c.title), c.folder);
         SetGameTitle(c.title);
-        EXPECT_EQ(PerUserFolder(), m_home.Path() / "Vorrel" / c.folder);
+        EXPECT_EQ(PerUserFolder(), m_host.Home() / "Vorrel" / c.folder);
     }
 
     // A pack without its texts has no title: the game still keeps its files apart.
     WriteGamePack({u"data\\scr_eng\\common_texts.xml"});
     GameBoot boot(Options([this] { RegisterTestScenes(m_log); }));
     ASSERT_TRUE(boot.OpenContent());
-    EXPECT_EQ(boot.UserFolder(), m_home.Path() / "Vorrel" / kUntitledFolderName);
+    EXPECT_EQ(boot.UserFolder(), m_host.Home() / "Vorrel" / kUntitledFolderName);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(boot.Start());
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(std::filesystem::exists(m_home.Path() / "Vorrel" / kUntitledFolderName / "instance.lock"));
+    EXPECT_TRUE(std::filesystem::exists(m_host.Home() / "Vorrel" / kUntitledFolderName / "instance.lock"));
 }
 
 class RecordingCueHost : public ISoundCueHost {
@@ -299,9 +284,9 @@ TEST_F(GameBootTest, ResetPutsAllEngineStateBack) {
     textures.SetTimeSource([] { return 5u; });
     textures.LoadTexture(u"cursor/arrow.png", true, ETextureManager::kModePlain);
     ASSERT_GT(textures.GetQueueLength(), 0);
-    { CCrashDumpHelper crashDumps(WideFromUtf8((m_home.Path() / "dumps").string())); }
+    { CCrashDumpHelper crashDumps(WideFromUtf8((m_host.Home() / "dumps").string())); }
     ASSERT_FALSE(CCrashDumpHelper::DumpFolder().empty());
-    ASSERT_TRUE(platform::crash::InstallCrashHandler(m_home.Path(), nullptr, nullptr));
+    ASSERT_TRUE(platform::crash::InstallCrashHandler(m_host.Home(), nullptr, nullptr));
     int hookRuns = 0;
     RegisterResetHook("test counter", [&hookRuns] { hookRuns += 100; });
     RegisterResetHook("test counter", [&hookRuns] { ++hookRuns; });

@@ -1,6 +1,7 @@
 #include "engine/core/GameClock.h"
 
 #include "platform/Clock.h"
+#include "tests/support/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace clk = platform::clock;
 
 class GameClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { clk::UseManualClock(0); }
-    void TearDown() override { clk::UseRealClock(); }
+    testsupport::ScopedManualClock m_clock{0};
 };
 
 TEST_F(GameClockTest, StartsPausedSoTimeBeforeTheFirstActivationDoesNotCount) {

@@ -187,11 +187,9 @@ TEST_F(GamePartsTest, TargetThatFailsToInitialiseIsNeverShownAndTheMainMenuTakes
         const long failures = std::count_if(c.lines.begin(), c.lines.end(),
                                             [](const std::string& line) { return line.starts_with("init fails"); });
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), failures) << err;
+        // Each start boots a platform session of its own.
         m_game.reset();
         m_log.Take();
-        // The headless platform activates its first game only.
-        platform::Shutdown();
-        ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
     }
 }
 

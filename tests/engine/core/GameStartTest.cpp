@@ -58,9 +58,10 @@ TEST_F(GameTest, StartLoadsEverythingTheGameKeepsInItsOrder) {
     EXPECT_EQ(m_game->GetCurrentSceneId(), kSceneNone);
     EXPECT_EQ(m_game->GetCurrentScene(), nullptr);
     EXPECT_TRUE(m_game->IsRunning());
-    // Nothing runs before the first activation.
-    EXPECT_TRUE(m_game->IsPaused());
-    EXPECT_FALSE(window->IsActive());
+    // Headless, nothing else would activate the game: the boot takes the activation at once,
+    // so the first pass already runs it.
+    EXPECT_FALSE(m_game->IsPaused());
+    EXPECT_TRUE(window->IsActive());
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "instance.lock"));
 }
 
@@ -169,11 +170,10 @@ TEST_F(GameTest, SmallOrCrowdedDesktopsForceFullScreenAndWideScreenUsesTheDeskto
 
 TEST_F(GameTest, GameTimeStartsAtActivationAndStandsStillWhileInactive) {
     ASSERT_TRUE(StartGame());
-    // Inactive passes only sleep: the game time has not begun.
-    Pass();
-    EXPECT_FALSE(m_game->IsPaused()); // the headless back end activated it during that pass
+    // The game time began with the activation the boot took; the clock had run 5 s before.
+    EXPECT_FALSE(m_game->IsPaused());
     EXPECT_LT(m_game->GetTimeMs(true), 5u);
-    EXPECT_GT(m_game->GetTimeMs(false), 5000u);
+    EXPECT_GE(m_game->GetTimeMs(false), 5000u);
 
     Pass(); // builds the logos scene
     platform::clock::AdvanceMilliseconds(1000);

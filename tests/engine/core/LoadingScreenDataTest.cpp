@@ -1,7 +1,7 @@
 #include "engine/core/LoadingScreenData.h"
 
 #include "engine/data/TextTable.h"
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,9 @@ using testsupport::ScopedPack;
 
 const char16_t* kEntry = u"data\\scr_eng\\loading_data.xml";
 
+// The text table starts empty: the test main resets engine-wide state around every test.
 class LoadingScreenDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { ETextTable::Instance().Clear(); }
-    void TearDown() override { ETextTable::Instance().Clear(); }
-
     // Stands in for the font registry: every name gets its own fake font.
     LoadingScreenData::FontLookup Fonts() {
         return [this](std::u16string_view name) {

@@ -41,7 +41,7 @@ std::vector<std::pair<int, int>> SelectionCommands(int music, int sfx) {
 
 class ProfilesDataTest : public ::testing::Test {
 protected:
-    ProfilesDataTest() : m_env("XDG_DATA_HOME", m_home.Path().string()) {
+    ProfilesDataTest() {
         m_folder = platform::files::PerUserFolder("Test Game");
         fs::create_directories(m_folder);
         m_profiles.SetHost(&m_host);
@@ -70,8 +70,7 @@ protected:
         }
     }
 
-    testsupport::TempDir m_home;
-    testsupport::ScopedEnv m_env;
+    testsupport::TempDataHome m_home;
     fs::path m_folder;
     RecordingHost m_host;
     CProfilesData m_profiles;
@@ -386,7 +385,7 @@ TEST_F(ProfilesDataTest, FailedWriteReportsFailureAndKeepsTheOldFile) {
     EXPECT_EQ(files, 2) << "no temporary file is left behind";
 
     // A folder that cannot be made fails too.
-    const fs::path blocker = m_home.WriteFile("blocker", "x");
+    const fs::path blocker = m_home.Dir().WriteFile("blocker", "x");
     m_profiles.SetFolder(blocker / "Vorrel");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(m_profiles.Save());

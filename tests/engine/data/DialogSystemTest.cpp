@@ -1,7 +1,7 @@
 #include "engine/data/GameDialogSystem.h"
 
 #include "engine/data/Strings.h"
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 #include "tools/media/TextFileBytes.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <tinyxml.h>
 
 #include "engine/data/Strings.h"
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Strings.h"
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 #include "tools/media/TextFileBytes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/data/ScopedPack.h"
+#include "tests/support/Packs.h"
 
 namespace {
 
@@ -19,11 +19,9 @@ std::string TextsFile(const char* language, const std::string& body) {
     return head + ">\n" + body + "</texts>\n";
 }
 
+// The table starts empty: the test main resets engine-wide state around every test.
 class TextTableTest : public testing::Test {
 protected:
-    void SetUp() override { table.Clear(); }
-    void TearDown() override { table.Clear(); }
-
     ETextTable& table = ETextTable::Instance();
 };
 

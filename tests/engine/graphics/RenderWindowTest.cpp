@@ -1,5 +1,5 @@
 #include "engine/graphics/RenderWindow.h"
-#include "platform/Platform.h"
+#include "tests/support/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,9 @@ namespace gfx = platform::gfx;
 
 class RenderWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(platform::Init(platform::BackendKind::Headless)); }
-    void TearDown() override {
-        gfx::SetHeadlessDisplay(1024, 768);
-        platform::Shutdown();
-    }
+    void SetUp() override { ASSERT_TRUE(m_platform.Started()); }
+
+    testsupport::HeadlessPlatform m_platform;
 };
 
 TEST_F(RenderWindowTest, SceneMappingPerMode) {

@@ -2,13 +2,12 @@
 #include "engine/data/DataPack.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureImage.h"
-#include "platform/Files.h"
-#include "platform/Platform.h"
-#include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,7 @@ namespace {
 namespace gfx = platform::gfx;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes SolidPng(int w, int h, std::uint32_t color) {
-    gfx::PixelBuffer image;
-    image.Resize(w, h, color);
-    Bytes bytes;
-    EXPECT_TRUE(gfx::EncodePng(image, bytes));
-    return bytes;
-}
+using testsupport::SolidPng;
 
 // Four pixels in a row: red, green, blue, half-transparent white.
 Bytes PrimariesPng() {
@@ -47,32 +40,22 @@ std::u16string Numbered(int i) {
 class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+        ASSERT_TRUE(m_platform.Started());
         ASSERT_TRUE(m_window.Create(u"test", 1024, 768, false));
-        m_oldGameFolder = platform::files::GameFolder();
-        platform::files::SetGameFolder(m_gameFolder.Path());
     }
 
     void TearDown() override {
         m_manager.ReleaseAll();
-        GlobalDataPack().Close();
-        platform::files::SetGameFolder(m_oldGameFolder);
         m_window.Release();
-        platform::Shutdown();
     }
 
-    void OpenPack(const std::vector<std::pair<std::u16string, Bytes>>& entries) {
-        PackWriter writer;
-        for (const auto& [name, bytes] : entries)
-            writer.Add(name, bytes);
-        const auto path = m_packFolder.Path() / "data.pak";
-        ASSERT_TRUE(writer.Write(path));
-        GlobalDataPack().Close();
-        ASSERT_TRUE(GlobalDataPack().Open(path));
+    void OpenPack(const testsupport::PackEntries& entries) {
+        m_pack.reset();
+        m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     }
 
     void OpenBatchPack(int count) {
-        std::vector<std::pair<std::u16string, Bytes>> entries;
+        testsupport::PackEntries entries;
         for (int i = 0; i < count; ++i) {
             std::u16string name = u"data\\tex\\" + Numbered(i);
             for (char16_t& c : name)
@@ -96,11 +79,11 @@ protected:
         return frame.At(x, 0);
     }
 
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder;
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
     ERenderWindow m_window;
     ETextureManager m_manager;
-    testsupport::TempDir m_packFolder;
-    testsupport::TempDir m_gameFolder;
-    std::filesystem::path m_oldGameFolder;
 };
 
 TEST_F(TextureManagerTest, SameNameSharesASlotAndCountsReferences) {
@@ -150,8 +133,8 @@ TEST_F(TextureManagerTest, SameNameSharesASlotAndCountsReferences) {
 
 TEST_F(TextureManagerTest, PackFirstThenALooseFileMatchedCaseInsensitively) {
     OpenPack({{u"data\\tex\\both.png", SolidPng(4, 4, 0xFFFF0000u)}});
-    m_gameFolder.WriteFile("DATA/Tex/Both.PNG", SolidPng(9, 9, 0xFF00FF00u));
-    m_gameFolder.WriteFile("Data/TEX/Sub/Loose.png", SolidPng(7, 6, 0xFF0000FFu));
+    m_gameFolder.Dir().WriteFile("DATA/Tex/Both.PNG", SolidPng(9, 9, 0xFF00FF00u));
+    m_gameFolder.Dir().WriteFile("Data/TEX/Sub/Loose.png", SolidPng(7, 6, 0xFF0000FFu));
 
     const int both = m_manager.LoadTexture(u"both.png", false, ETextureManager::kModePlain);
     EXPECT_EQ(m_manager.GetTextureInfo(both).imageWidth, 4) << "the pack wins over the disk";

@@ -28,11 +28,6 @@ protected:
         OpenPack();
     }
 
-    void TearDown() override {
-        EButton::SetPointerSource(nullptr);
-        SceneEnvTest::TearDown();
-    }
-
     // A top-left anchored button at (100, 100): it covers 100..299 x 100..179.
     static std::unique_ptr<EButton> MakeButton(bool toggle = false) {
         auto button = std::make_unique<EButton>();

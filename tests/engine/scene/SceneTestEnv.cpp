@@ -1,9 +1,6 @@
 #include "tests/engine/scene/SceneTestEnv.h"
 
-#include "engine/data/DataPack.h"
-#include "engine/graphics/TextureManager.h"
-#include "platform/Files.h"
-#include "platform/Platform.h"
+#include "engine/core/EngineReset.h"
 #include "tools/media/TextFileBytes.h"
 
 #include <filesystem>
@@ -40,25 +37,19 @@ std::vector<std::uint8_t> Utf16Script(std::u16string_view text) {
 }
 
 void SceneEnvTest::SetUp() {
-    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+    ASSERT_TRUE(m_platform.Started());
     ASSERT_TRUE(m_window.Create(u"scene tests", 1024, 768, false));
-    // Loose-file fallbacks must not find anything outside the test's own folder.
-    m_oldGameFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(m_dir.Path());
 }
 
 void SceneEnvTest::TearDown() {
-    GlobalTextureManager().ReleaseAll();
-    GlobalDataPack().Close();
+    // The textures go while the window that made them is still there.
+    ResetEngineState();
     m_window.Release();
-    platform::Shutdown();
-    platform::files::SetGameFolder(m_oldGameFolder);
 }
 
 void SceneEnvTest::OpenPack() {
-    const auto path = m_dir.Path() / "test.pak";
-    ASSERT_TRUE(m_pack.Write(path));
-    ASSERT_TRUE(GlobalDataPack().Open(path));
+    m_pack.reset();
+    m_pack = std::make_unique<testsupport::ScopedPack>(m_entries);
 }
 
 SpriteHolder SceneEnvTest::Holder(float scale, int offsetX, int offsetY) {

@@ -4,14 +4,16 @@
 #include "engine/scene/SpriteHolder.h"
 #include "platform/Graphics.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
-#include "tools/pack_builder/PackWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,31 +28,34 @@ std::vector<std::uint8_t> Png(const platform::gfx::PixelBuffer& image);
 // A text script as UTF-16 little-endian with its byte-order mark.
 std::vector<std::uint8_t> Utf16Script(std::u16string_view text);
 
-// A headless 1024x768 render window, the texture manager on it, and a pack built from what
-// the test adds before calling OpenPack. Everything is released at the end of the test.
+// A headless 1024x768 render window, the texture manager on it, a game folder of its own
+// (m_dir) and a pack built from what the test adds before calling OpenPack. Everything is
+// released at the end of the test, the engine-wide state through the one reset.
 class SceneEnvTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     void AddEntry(std::u16string name, std::vector<std::uint8_t> bytes) {
-        m_pack.Add(std::move(name), std::move(bytes));
+        m_entries.emplace_back(std::move(name), std::move(bytes));
     }
-    void AddText(std::u16string name, std::string_view text) { m_pack.AddFile(std::move(name), text); }
+    void AddText(std::u16string name, std::string_view text) { AddEntry(std::move(name), testsupport::Bytes(text)); }
     void AddImage(std::u16string name, const platform::gfx::PixelBuffer& image) {
         AddEntry(std::move(name), Png(image));
     }
-    // Writes and opens the pack.
+    // Writes and opens the pack of everything added so far (again after more was added).
     void OpenPack();
 
     SpriteHolder Holder(float scale = 1.0f, int offsetX = 0, int offsetY = 0);
     // Clears the back buffer, lets draw paint, presents and reads the frame back.
     platform::gfx::PixelBuffer Render(const std::function<void(const SpriteHolder&)>& draw, const SpriteHolder& holder);
 
-    testsupport::TempDir m_dir;
-    PackWriter m_pack;
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder;
+    const testsupport::TempDir& m_dir = m_gameFolder.Dir();
+    testsupport::PackEntries m_entries;
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
     ERenderWindow m_window;
-    std::filesystem::path m_oldGameFolder;
 };
 
 } // namespace scenetest

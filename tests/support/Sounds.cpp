@@ -1,11 +1,11 @@
-#include "AudioTestUtil.h"
+#include "tests/support/Sounds.h"
 
 #include <sndfile.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace audiotest {
+namespace testsupport {
 
 std::vector<std::int16_t> Ramp(int frames, int first) {
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
@@ -18,13 +18,25 @@ std::vector<std::int16_t> Constant(int frames, std::int16_t value) {
     return std::vector<std::int16_t>(static_cast<std::size_t>(frames), value);
 }
 
+namespace {
+std::vector<float> Left(const std::vector<float>& stereo) {
+    std::vector<float> left(stereo.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = stereo[2 * i];
+    return left;
+}
+} // namespace
+
 std::vector<float> MixLeft(platform::audio::Mixer& mixer, int frames) {
     std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
     mixer.Mix(stereo.data(), frames);
-    std::vector<float> left(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        left[i] = stereo[2 * i];
-    return left;
+    return Left(stereo);
+}
+
+std::vector<float> MixLeft(int frames) {
+    std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
+    platform::audio::Mix(stereo.data(), frames);
+    return Left(stereo);
 }
 
 bool WriteOggSine(const std::filesystem::path& file, int rate, int channels, int frames, double frequency,
@@ -45,11 +57,11 @@ bool WriteOggSine(const std::filesystem::path& file, int rate, int channels, int
     return sf_close(out) == 0 && ok;
 }
 
-double Rms(const std::vector<float>& values, std::size_t begin, std::size_t end) {
+double SampleRms(const std::vector<float>& values, std::size_t begin, std::size_t end) {
     double sum = 0.0;
     for (std::size_t i = begin; i < end; ++i)
         sum += static_cast<double>(values[i]) * values[i];
     return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
 }
 
-} // namespace audiotest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "tests/e2e/ShowcaseScene.h"
+#include "tests/support/ShowcaseScene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

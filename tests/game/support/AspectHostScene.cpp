@@ -1,0 +1,217 @@
+#include "tests/game/support/AspectHostScene.h"
+
+#include "engine/data/DataPack.h"
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
+#include "engine/data/TextFileReader.h"
+#include "engine/data/TextTable.h"
+#include "engine/data/XmlDocument.h"
+#include "platform/Files.h"
+
+#include <tinyxml.h>
+
+#include <utility>
+
+AspectHostScene::AspectHostScene(std::u16string paramFile) : m_paramFile(std::move(paramFile)) {}
+
+AspectHostScene::~AspectHostScene() {
+    AspectHostScene::RemoveAllObjects(true);
+}
+
+bool AspectHostScene::Init() {
+    Log("init params");
+    if (!LoadParams(m_paramFile, kPathFormat))
+        return false;
+    // [panel] "interface_init_params.xml" through the same loader.
+    // [minigame panel] "minigamehelp_init_params.xml" through the same loader.
+    Log("init level");
+    if (!ReadLevelFile())
+        return false;
+    if (m_levelEventsFile.empty()) {
+        engine::LogWarning("%s: the level names no events file", Utf8FromWide(m_levelFileName).c_str());
+        return false;
+    }
+    Log("init dialog resources");
+    if (!EQelDialogScene::LoadDialogResources(m_levelEventsFile))
+        return false;
+    Log("init common dialogs");
+    XmlDocument common;
+    if (!testsupport::LoadLevelXml(kCommonDialogs, common))
+        return false;
+    EQelDialogScene::ParseDialogs(common.Document().RootElement());
+    // [comics] LoadComicsResources.
+    // [panel] Init.
+    // [diary] the two event stores, then Init.
+    // [minigame panel] LoadHelpResources.
+    return true;
+}
+
+bool AspectHostScene::ReadLevelFile() {
+    XmlDocument document;
+    if (!testsupport::LoadLevelXml(m_levelFileName, document))
+        return false;
+    const TiXmlElement* root = document.Root("level");
+    if (!root) {
+        engine::LogWarning("%s: no \"level\" root", Utf8FromWide(m_levelFileName).c_str());
+        return false;
+    }
+    if (const TiXmlElement* init = root->FirstChildElement("init_data")) {
+        m_levelEventsFile = XmlAttributeUtf8(init, "events");
+        if (init->Attribute("texts"))
+            ETextTable::Instance().Load(u"rus", XmlAttributeUtf8(init, "texts"));
+    }
+    EQelDialogScene::ParseDialogsData(root);
+    // [diary] ReadTaskerData(root).
+    // [comics] ParseComicsData(root).
+    return true;
+}
+
+bool AspectHostScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {
+    Log("param " + name);
+    if (name == "level_filename")
+        m_levelFileName = WideFromUtf8(value);
+    // [diary] OnTextParam, [panel] OnParam.
+    const bool result = EQelDialogScene::OnParam(name, value, param);
+    // [minigame panel] OnParam, as every level class passes its entries on.
+    return result;
+}
+
+void AspectHostScene::RemoveAllObjects(bool free) {
+    EQelDialogScene::RemoveAllObjects(free);
+    EAbstractScene::RemoveAllObjects(free);
+    // [comics] reset, then the base removal once more.
+}
+
+void AspectHostScene::Update(std::uint32_t now) {
+    EAbstractScene::UpdateObjects(now);
+    EAbstractScene::UpdateTimers(now);
+    // [minigame panel] its update hook.
+    if (logFrames)
+        Log("update dialog");
+    EQelDialogScene::UpdateDialog(now);
+    // [panel] Update. [minigame panel] UpdateHelp.
+}
+
+void AspectHostScene::Render(const SpriteHolder& holder) {
+    // [diary] while open: the diary and the panel's screen frame only.
+    // [minigame panel] its draw hook first; when it draws, nothing else.
+    // [panel] Render; the heroine is drawn under the panel through its hook. Until the panel
+    // is here, the host draws her at that place.
+    if (logFrames)
+        Log("render heroine");
+    EQelDialogScene::DrawHeroine(holder);
+    if (logFrames)
+        Log("render dialog");
+    EQelDialogScene::Render(holder);
+    // [minigame panel] DrawHelp. [panel] the screen frame.
+}
+
+int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
+    EAbstractScene::OnLButtonDown(x, y, keys);
+    // [diary] while open it takes the press.
+    if (logFrames)
+        Log("press dialog");
+    const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
+    if (dialog != -1) {
+        // [minigame panel] a press on its buttons cancels the dialogue and reaches the buttons.
+        // [panel] a press on the panel (menu closed) finishes the dialogue and acts on the panel.
+        return dialog;
+    }
+    // [diary] the closed-state button, [comics] OnComicsMouse, [panel] OnLButtonDown.
+    return 0;
+}
+
+int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
+    EAbstractScene::OnRButtonDown(x, y, keys);
+    // [diary] while open the input list's result is returned.
+    if (logFrames)
+        Log("rpress dialog");
+    EQelDialogScene::OnMouseDown(x, y, keys);
+    // [panel] OnRButtonDown.
+    return 0;
+}
+
+void AspectHostScene::OnMouseMove(int x, int y, int keys) {
+    EAbstractScene::OnMouseMove(x, y, keys);
+    // [diary] while open it takes the move.
+    EQelDialogScene::OnMouseMove(x, y, keys);
+    // [panel] and [minigame panel] get the move.
+}
+
+void AspectHostScene::OnTimer(int index) {
+    Log("timer " + std::to_string(index));
+    // [panel] OnTimer first.
+    EQelDialogScene::OnTimer(index);
+}
+
+void AspectHostScene::OnBecameCurrent() {
+    Log("current");
+    if (onBecameCurrent)
+        onBecameCurrent(*this);
+}
+
+void AspectHostScene::OnDialogStart(const std::u16string& id) {
+    m_interactive = false;
+    Log("dialog start " + Utf8FromWide(id));
+}
+
+void AspectHostScene::OnDialogEnd(std::uint32_t time) {
+    m_interactive = true;
+    Log("dialog end " + std::to_string(time));
+}
+
+bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
+    TiXmlNode* rootNode = document.InsertEndChild(TiXmlElement("root_save_data"));
+    TiXmlNode* dataNode = rootNode ? rootNode->InsertEndChild(TiXmlElement("game_scene_data")) : nullptr;
+    TiXmlElement* data = dataNode ? dataNode->ToElement() : nullptr;
+    if (!data)
+        return false;
+    // [panel] "interface_panel_data", [diary] "dnevnik_data".
+    if (!EQelDialogScene::SaveDialogState(data))
+        return false;
+    // [comics] "comics_data".
+    return true;
+}
+
+bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
+    const TiXmlElement* root = document ? document->FirstChildElement("root_save_data") : nullptr;
+    const TiXmlElement* data = root ? root->FirstChildElement("game_scene_data") : nullptr;
+    if (!data)
+        return false;
+    Log("load game");
+    const TiXmlElement* common = root->FirstChildElement("common_data");
+    const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
+    // [panel] LoadState(data, inMinigame), [diary] its state.
+    EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
+    EQelDialogScene::LoadDialogState(data);
+    // [comics] LoadComicsState.
+    return true;
+}
+
+namespace testsupport {
+
+bool LoadLevelXml(std::u16string_view name, XmlDocument& document) {
+    std::u16string path = FormatWide(name, AspectHostScene::kPathFormat);
+    ConvertSlashes(path, false);
+    const std::string pathUtf8 = Utf8FromWide(path);
+    const XmlDocument::Result fromPack = document.LoadFromPack(path);
+    if (fromPack != XmlDocument::Result::Missing)
+        return fromPack == XmlDocument::Result::Ok;
+    std::vector<std::uint8_t> bytes;
+    const auto file = platform::files::FindLooseFile(pathUtf8);
+    if (!file || !platform::files::ReadWholeFile(*file, bytes)) {
+        engine::LogWarning("%s: not found", pathUtf8.c_str());
+        return false;
+    }
+    return document.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), pathUtf8);
+}
+
+void RegisterAspectHost(int sceneId, std::function<void(AspectHostScene&)> onBecameCurrent) {
+    SceneRegistry::Instance().Register(sceneId, [onBecameCurrent](const SceneBuildContext&) {
+        auto host = std::make_unique<AspectHostScene>();
+        host->onBecameCurrent = onBecameCurrent;
+        return std::unique_ptr<EAbstractScene>(std::move(host));
+    });
+}
+
+} // namespace testsupport

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/SceneRegistry.h"
+#include "engine/data/ObjectParamsLoader.h"
+#include "engine/scene/AbstractScene.h"
+#include "game/story/QelDialogScene.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+class XmlDocument;
+
+// A stand-in level for tests: the level aspects built so far around one shared scene and one
+// parameter loader, driven in the order a level scene drives them. It is not the game scene and
+// knows no screens or items; it exists so that each aspect can be tested inside a combined scene
+// and reached by the real game object.
+//
+// Adding an aspect: derive from it (virtually) below, then give it its place in each marked step
+// of Init, OnParam, Update, Render, the input handlers, OnTimer and the saved state; every step
+// lists the aspects in the order a level uses.
+//
+// Every hook the host forwards is logged ("init params", "param level_filename", "timer 0",
+// "dialog start demo_pages"...), so tests can read the order.
+class AspectHostScene : public virtual EAbstractScene,
+                        public virtual ObjectParamsLoader,
+                        public virtual EQelDialogScene,
+                        public ISavedGameScene {
+public:
+    static constexpr const char16_t* kDefaultParamFile = u"levels/demo_aspects_init_params.xml";
+    static constexpr const char16_t* kPathFormat = u"data/scr_eng/%s";
+    static constexpr const char16_t* kCommonDialogs = u"common_dialogs.xml";
+
+    explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
+    ~AspectHostScene() override;
+
+    // The level's loading order; false at the first step that fails, with what was built kept.
+    bool Init() override;
+
+    // The one parameter hook of the shared loader: every entry of every parameter file reaches
+    // each aspect's hook.
+    bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
+
+    // Scene slots, each calling the aspects in a level's order.
+    void RemoveAllObjects(bool free) override;
+    void Update(std::uint32_t now) override;
+    void Render(const SpriteHolder& holder) override;
+    int OnLButtonDown(int x, int y, int keys) override;
+    int OnRButtonDown(int x, int y, int keys) override;
+    void OnMouseMove(int x, int y, int keys) override;
+    void OnTimer(int index) override;
+    void OnBecameCurrent() override;
+
+    // Aspect notifications.
+    void OnDialogStart(const std::u16string& id) override;
+    void OnDialogEnd(std::uint32_t time) override;
+
+    // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
+    bool SaveGame(TiXmlDocument& document) const;
+    bool LoadGame(const TiXmlDocument* document) override;
+
+    bool IsInteractive() const { return m_interactive; }
+    const std::u16string& GetLevelFileName() const { return m_levelFileName; }
+    const std::u16string& GetLevelEventsFile() const { return m_levelEventsFile; }
+
+    std::vector<std::string> log;
+    // Also log the per-frame hooks (update, render, presses), off by default.
+    bool logFrames = false;
+    // Runs when the game object makes the host current (the e2e starts its dialogue here).
+    std::function<void(AspectHostScene&)> onBecameCurrent;
+
+private:
+    bool ReadLevelFile();
+    void Log(std::string line) { log.push_back(std::move(line)); }
+
+    std::u16string m_paramFile;
+    std::u16string m_levelFileName;
+    std::u16string m_levelEventsFile;
+    bool m_interactive = true;
+};
+
+namespace testsupport {
+
+// Reads data/scr_eng/<name> from the pack, else from the game folder, as levels read their files.
+// False, with a warning naming the file, when neither has it or it does not parse.
+bool LoadLevelXml(std::u16string_view name, XmlDocument& document);
+
+// Registers the host as the scene of that id.
+void RegisterAspectHost(int sceneId, std::function<void(AspectHostScene&)> onBecameCurrent = {});
+
+} // namespace testsupport

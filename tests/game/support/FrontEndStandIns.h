@@ -1,0 +1,10 @@
+#pragma once
+
+namespace testsupport {
+
+// Until the front end exists: the logos scene (15) that start-up asks for first asks at once
+// for the scene under test through the loading screen (command 17), and the loading screen (1)
+// is a blank scene that the game hands over as soon as the target's textures are in.
+void RegisterFrontEndStandIns(int targetScene);
+
+} // namespace testsupport

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// Pack entries by content name ('\\' separated, below "data\\").
+using PackEntries = std::vector<std::pair<std::u16string, std::vector<std::uint8_t>>>;
+
+std::vector<std::uint8_t> Bytes(std::string_view text);
+// A PNG of one colour.
+std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t argb);
+// A 1x1 32-bit icon file, as the cursor icons are.
+std::vector<std::uint8_t> IconFile();
+
+// Writes a pack of the entries (parent folders created); false when it cannot be written.
+bool WritePack(const PackEntries& entries, const std::filesystem::path& file);
+
+// The entries of a pack the game object starts on: texts with the title "Test Game", the
+// game-wide events, the loading data with level titles 2 and 111, the cursor and the black point.
+PackEntries StartablePackEntries();
+// The title StartablePackEntries gives the game (it names the per-user folder).
+constexpr const char* kStartableTitle = "Test Game";
+// The loose files the game object reads beside that pack: music tracks and cursor icons.
+void WriteStartableLooseFiles(const TempDir& gameFolder);
+
+// Builds a pack of the given entries in a temporary folder and opens it as the global pack
+// for the object's lifetime.
+class ScopedPack {
+public:
+    explicit ScopedPack(const std::vector<std::pair<std::u16string, std::string>>& entries);
+    explicit ScopedPack(const PackEntries& entries);
+    ~ScopedPack();
+    ScopedPack(const ScopedPack&) = delete;
+    ScopedPack& operator=(const ScopedPack&) = delete;
+
+    const std::filesystem::path& File() const { return m_file; }
+
+private:
+    void Open(const PackEntries& entries);
+
+    TempDir m_dir;
+    std::filesystem::path m_file;
+};
+
+// Points the game folder at a fresh temporary folder (or at an existing one, which the test
+// then only reads), restoring the old one afterwards.
+class ScopedGameFolder {
+public:
+    ScopedGameFolder();
+    explicit ScopedGameFolder(const std::filesystem::path& existing);
+    ~ScopedGameFolder();
+    ScopedGameFolder(const ScopedGameFolder&) = delete;
+    ScopedGameFolder& operator=(const ScopedGameFolder&) = delete;
+
+    // The temporary folder (unused when an existing folder was given).
+    const TempDir& Dir() const { return m_dir; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_path;
+    std::filesystem::path m_old;
+};
+
+} // namespace testsupport
