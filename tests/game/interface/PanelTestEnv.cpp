@@ -1,14 +1,11 @@
 #include "tests/game/interface/PanelTestEnv.h"
 
 #include "engine/audio/SoundMaster.h"
-#include "engine/core/EngineReset.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
-#include "platform/Files.h"
-#include "platform/Platform.h"
-#include "tools/pack_builder/PackWriter.h"
+#include "engine/graphics/TextureManager.h"
 
 #include <map>
 
@@ -17,8 +14,6 @@ namespace paneltest {
 namespace gfx = platform::gfx;
 
 namespace {
-
-const std::filesystem::path kDemoGame = VORREL_DEMO_GAME;
 
 struct CueName {
     const char16_t* cue;
@@ -139,12 +134,9 @@ void PanelOwner::EnableButtons(bool enabled) {
 // ---- PanelTest ----
 
 void PanelTest::SetUp() {
-    ASSERT_TRUE(platform::Init(platform::BackendKind::Headless));
+    ASSERT_TRUE(m_platform.Started());
     ASSERT_TRUE(m_window.Create(u"panel tests", 1024, 768, false));
-    m_oldGameFolder = platform::files::GameFolder();
-    platform::files::SetGameFolder(kDemoGame);
-    ASSERT_TRUE(GlobalDataPack().Open(kDemoGame / "data" / "data_eng.pak"));
-    ETextTable::Instance().Clear();
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
     ASSERT_GT(ETextTable::Instance().Load(u"rus", u"common_texts.xml"), -1);
     ASSERT_TRUE(GlobalSoundMaster().Init());
     SeedRandom(7);
@@ -152,30 +144,26 @@ void PanelTest::SetUp() {
 
 void PanelTest::TearDown() {
     m_panel.reset();
-    ResetEngineState();
+    // Textures and sounds go while the window and the platform are up.
+    GlobalSoundMaster().FreeAll();
+    GlobalTextureManager().ReleaseAll();
     m_window.Release();
-    platform::Shutdown();
-    platform::files::SetGameFolder(m_oldGameFolder);
+    m_pack.reset();
 }
 
 void PanelTest::UsePackFromDemo(const std::function<bool(const std::u16string&)>& keep,
                                 const std::vector<std::pair<std::u16string, std::string>>& extra) {
-    PackWriter writer;
+    testsupport::PackEntries entries;
     EDataPack& pack = GlobalDataPack();
     std::u16string name;
     for (bool more = pack.FindFirst(u"data", name); more; more = pack.FindNext(name)) {
         std::vector<std::uint8_t> bytes;
         if (keep(name) && pack.ReadEntry(name, bytes))
-            writer.Add(name, std::move(bytes));
+            entries.emplace_back(name, std::move(bytes));
     }
-    for (const auto& [entry, bytes] : extra)
-        writer.AddFile(entry, bytes);
-    const auto path = m_dir.Path() / "panel.pak";
-    ASSERT_TRUE(writer.Write(path));
-    pack.Close();
-    ASSERT_TRUE(pack.Open(path));
-    // Nothing may come from the demo folder's loose files either.
-    platform::files::SetGameFolder(m_dir.Path());
+    for (const auto& [entry, text] : extra)
+        entries.emplace_back(entry, testsupport::Bytes(text));
+    m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     ETextTable::Instance().Clear();
     ETextTable::Instance().Load(u"rus", u"common_texts.xml");
 }

@@ -4,7 +4,9 @@
 #include "engine/scene/SpriteHolder.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "platform/Graphics.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +70,8 @@ private:
     void NoteCues();
 };
 
-// A headless window, the demo game's pack (or one made from it), its texts, the sound output
-// and a seeded generator; the panel is built by the test.
+// A headless window on the built demo game: its pack (or one made from it), its texts, the
+// sound output and a seeded generator; the panel is built by the test.
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -84,11 +86,12 @@ protected:
     void RunUntil(std::uint32_t until, std::uint32_t step = 20);
     platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
 
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
+    ERenderWindow m_window;
     std::unique_ptr<PanelOwner> m_panel;
     std::uint32_t m_now = 1000;
-    ERenderWindow m_window;
-    testsupport::TempDir m_dir;
-    std::filesystem::path m_oldGameFolder;
 };
 
 std::string Narrow(const std::u16string& text);
