@@ -195,7 +195,7 @@ public:
     bool GetHoldFlag() const { return m_holdFlag; }
 
 protected:
-    // Parts of Update and the input, in the files of their concern.
+    // Steps of the update and the input, in the files of their concern.
     void UpdateButtons();
     void UpdateBackButton(int time);
     void UpdateDiaryGlow(std::uint32_t time);
