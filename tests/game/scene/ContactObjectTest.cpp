@@ -92,7 +92,7 @@ TEST_F(ContactObjectReadTest, WordsOfTheObject) {
 TEST_F(ContactObjectReadTest, AUseWithEverything) {
     CContactObject contact;
     ASSERT_TRUE(contact.Read(Parse(R"(<contact_object><contact>
-          <in item_id="kit_knife" special_event="spec">
+          <in item_id="kit_knife" special_event="bell">
             <special_cursor cursor_state="door"/>
             <event_list><event name="t" value="0"><add_params><param value="add"/></add_params></event></event_list>
             <regions><region left="1" top="2" width="3" height="4"/><region left="5" top="6" width="7" height="8"/></regions>
@@ -121,7 +121,7 @@ TEST_F(ContactObjectReadTest, AUseWithEverything) {
     ASSERT_EQ(contact.uses.size(), 1u);
     const ContactUse& use = contact.uses[0];
     EXPECT_EQ(use.itemId, u"kit_knife");
-    EXPECT_EQ(use.specialEvent, u"spec");
+    EXPECT_EQ(use.specialEvent, u"bell");
     EXPECT_TRUE(use.cursorGiven);
     EXPECT_EQ(use.cursorKind, 5);
     EXPECT_EQ(use.terms, (EventList{{u"t", 0, kApplyAdd}}));
