@@ -94,6 +94,8 @@ public:
     // Builds the whole level; false at the first step that fails, with one warning. What was
     // built stays until the scene goes.
     bool Init() override;
+    // The step at which Init failed last; 0 when it has not failed.
+    int GetFailedInitStep() const { return m_failedInitStep; }
     bool SetupFirstScreen();
     // Reads the level file into the model and hands its root to the aspects' readers.
     bool LoadLevelDescription(std::string_view fileName);
@@ -312,6 +314,7 @@ protected:
     // already said why since `warningsBefore`.
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
 
+    int m_failedInitStep = 0;
     LevelModel m_level;
     ScreenStageTable m_stageTable;
     CGudget m_gudget;

@@ -62,6 +62,7 @@ int AddEffect(EAbstractScene& scene, std::u16string_view file, const EffectSetti
 } // namespace
 
 bool GameScene::InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore) {
+    m_failedInitStep = step;
     if (engine::WarningCount() == warningsBefore)
         engine::LogWarning("%s: the level cannot be set up: %s (step %d)", Utf8FromWide(file).c_str(), what, step);
     return false;
