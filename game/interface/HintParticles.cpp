@@ -14,6 +14,8 @@ constexpr float kEndlessMs = 5000.0f;
 // An orbit turns five radians over its duration.
 constexpr float kOrbitTurn = 15.0f / 3.0f;
 constexpr float kTwoPi = 6.283185f;
+// The generator's values: 0 to 32767.
+constexpr std::int64_t kRandomSpan = 32768;
 
 float Duration(const HintParticleCommand& command) {
     return command.kind == EHintParticles::kRectPath ? command.params[4] : command.params[2];
@@ -171,7 +173,12 @@ void EHintParticles::MoveOnRectangles() {
     if (total == 0)
         total = 1;
     TakeRectangle(*first);
-    std::int64_t r = RandomInt() % total;
+    // One draw reaches 32767 only; larger totals take a second, so that every rectangle keeps
+    // its share.
+    std::int64_t draw = RandomInt();
+    if (total > kRandomSpan)
+        draw = draw * kRandomSpan + RandomInt();
+    std::int64_t r = draw % total;
     for (const HintParticleCommand& command : m_commands) {
         if (command.kind != kRectPath)
             continue;
