@@ -317,8 +317,8 @@ bool InterfacePanelScene::ComputeKeyItemsOffset(PointF& out, bool forceSingle) {
         if (n > 0 && n < kPlaceCount) {
             // n places and their gaps, centred between the first place's left edge and the last
             // place's right edge.
-            const int rowWidth = static_cast<int>(kFindPlaceX[kPlaceCount - 1]) + kCellSize -
-                                 static_cast<int>(kFindPlaceX[0]);
+            const int rowWidth =
+                static_cast<int>(kFindPlaceX[kPlaceCount - 1]) + kCellSize - static_cast<int>(kFindPlaceX[0]);
             const int gap = static_cast<int>(kFindPlaceX[1]) - (kCellSize + static_cast<int>(kFindPlaceX[0]));
             state.offset = {static_cast<float>((rowWidth - (kCellSize * n + gap * (n - 1))) / 2), 0.0f};
         }

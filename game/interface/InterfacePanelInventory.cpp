@@ -83,7 +83,8 @@ int InterfacePanelScene::GetItemCount(int listType) const {
         return static_cast<int>(m_inventory.size());
     if (listType == kListFind) {
         const std::size_t places = std::min<std::size_t>(m_findList.size(), kPlaceCount);
-        return static_cast<int>(std::count_if(m_findList.begin(), m_findList.begin() + static_cast<std::ptrdiff_t>(places),
+        return static_cast<int>(std::count_if(m_findList.begin(),
+                                              m_findList.begin() + static_cast<std::ptrdiff_t>(places),
                                               [](const PanelFindListEntry& e) { return e.shown; }));
     }
     return 0;

@@ -290,8 +290,8 @@ TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
     ClickAt(227, 719);
     Run(4200);
     ClickAt(400, 700);
-    EXPECT_THAT(Take(), ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife",
-                                    "panel press 2"));
+    EXPECT_THAT(Take(),
+                ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife", "panel press 2"));
     EHintParticles* flying = HintEmitter(6);
     EXPECT_EQ(flying->GetCurrentCommand(), 0);
     EXPECT_EQ(flying->GetPosition().x, 390.0f + 35.0f);

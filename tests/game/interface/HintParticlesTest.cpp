@@ -49,13 +49,12 @@ TEST_F(HintParticlesTest, MovesRunOneAfterTheOther) {
         float y;
         int current;
     } steps[] = {
-        {0, 100.0f, 100.0f, 0},    // the move begins: no motion yet
-        {500, 200.0f, 100.0f, 0},  // half-way
-        {1000, 300.0f, 100.0f, 0}, // at the target, not yet over
-        {1010, 300.0f, 100.0f, 1}, // over: the next move takes over
-        {1020, 300.0f, 100.0f, 1}, // and begins
-        {1520, 300.0f, 200.0f, 1},
-        {2030, 300.0f, 300.0f, -1}, // the last one ended: emission stops
+        {0, 100.0f, 100.0f, 0},                                // the move begins: no motion yet
+        {500, 200.0f, 100.0f, 0},                              // half-way
+        {1000, 300.0f, 100.0f, 0},                             // at the target, not yet over
+        {1010, 300.0f, 100.0f, 1},                             // over: the next move takes over
+        {1020, 300.0f, 100.0f, 1},                             // and begins
+        {1520, 300.0f, 200.0f, 1}, {2030, 300.0f, 300.0f, -1}, // the last one ended: emission stops
     };
     for (const auto& s : steps) {
         m_emitter.Update(1000 + s.at);

@@ -11,8 +11,8 @@ namespace {
 using paneltest::Item;
 using paneltest::PanelTest;
 
-constexpr const char16_t* kItemPictures[] = {u"demo_items/lamp.xml", u"demo_items/key.xml",  u"demo_items/cup.xml",
-                                             u"demo_items/book.xml", u"demo_items/coin.xml", u"demo_items/feather.xml",
+constexpr const char16_t* kItemPictures[] = {u"demo_items/lamp.xml",  u"demo_items/key.xml",  u"demo_items/cup.xml",
+                                             u"demo_items/book.xml",  u"demo_items/coin.xml", u"demo_items/feather.xml",
                                              u"demo_items/bottle.xml"};
 
 class PanelGoldenTest : public PanelTest {

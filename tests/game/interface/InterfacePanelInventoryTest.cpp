@@ -56,7 +56,8 @@ TEST_F(InventoryTest, AddingAndRemovingItems) {
 
     // Places fill left to right; the next place of a full row is the last one.
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(m_panel->GetNextInventoryPosition(false).x, std::vector<float>({318, 394, 469, 547, 622, 698, 775})[i]);
+        EXPECT_EQ(m_panel->GetNextInventoryPosition(false).x,
+                  std::vector<float>({318, 394, 469, 547, 622, 698, 775})[i]);
         m_panel->AddInventoryItem(picture, Item(i + 1), 0, 0, false);
     }
     EXPECT_EQ(m_panel->GetNextInventoryPosition(false).x, 775.0f);
@@ -85,8 +86,13 @@ TEST_F(InventoryTest, SlotQueriesCoverBothLists) {
         bool exact;
         int slot;
     } finds[] = {
-        {Item(2), 0, false, 1}, {Item(2), 0, true, 3},  {Item(2), 3, true, 1},  {Item(4), 3, true, -1},
-        {Item(4), 1, true, -1}, {Item(4), 1, false, 0}, {nullptr, 3, false, -1},
+        {Item(2), 0, false, 1},
+        {Item(2), 0, true, 3},
+        {Item(2), 3, true, 1},
+        {Item(4), 3, true, -1},
+        {Item(4), 1, true, -1},
+        {Item(4), 1, false, 0},
+        {nullptr, 3, false, -1},
         // Fillers are not shown.
         {Item(0), 3, true, -1},
     };
@@ -174,8 +180,8 @@ TEST_F(InventoryTest, PressesPickAndDropTheItem) {
         int result;
         bool stillHeld;
     } presses[] = {
-        {600, 300, 0, true}, // outside the row
-        {400, 700, 0, true}, // on another item: the owner combines
+        {600, 300, 0, true},  // outside the row
+        {400, 700, 0, true},  // on another item: the owner combines
         {330, 700, 4, false}, // its own place counts as empty
     };
     for (const auto& p : presses) {

@@ -81,8 +81,7 @@ TEST_F(PanelSavedStateTest, WritesTheGoldenElementAndReadsItBack) {
     EXPECT_TRUE(m_panel->IsInventoryOpen());
     EXPECT_EQ(m_panel->Position("paper").y, 760.0f);
     EXPECT_TRUE(m_panel->IsDiaryHighlighted());
-    EXPECT_THAT(m_panel->GetAllTakenScreens(),
-                ElementsAre(u"hall", u"\u043A\u043E\u043C\u043D\u0430\u0442\u0430"));
+    EXPECT_THAT(m_panel->GetAllTakenScreens(), ElementsAre(u"hall", u"\u043A\u043E\u043C\u043D\u0430\u0442\u0430"));
     const ScreenKeyItemsState& attic = m_panel->GetKeyItemScreens().at(u"attic");
     EXPECT_FALSE(attic.startRemembering);
     EXPECT_TRUE(attic.remembering);

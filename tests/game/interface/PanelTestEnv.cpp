@@ -75,7 +75,8 @@ void PanelOwner::FillFindList(int count, const std::vector<int>& pictures, int l
         const bool real = i < count;
         const std::u16string id = real ? u"it" + std::u16string(1, static_cast<char16_t>(u'1' + i)) : u"none";
         const std::u16string name = real ? u"name" + std::u16string(1, static_cast<char16_t>(u'1' + i)) : u"";
-        const int picture = real && static_cast<std::size_t>(i) < pictures.size() ? pictures[static_cast<std::size_t>(i)] : -1;
+        const int picture =
+            real && static_cast<std::size_t>(i) < pictures.size() ? pictures[static_cast<std::size_t>(i)] : -1;
         AddFindListEntry(0, id, picture, &name, real, i == locked, true, 1, Item(real ? i + 1 : 0));
     }
     if (backup)

@@ -398,8 +398,7 @@ int AspectHostScene::OnInventoryItemChosen(CScreenItem* record, PointF point) {
 bool AspectHostScene::TryCombineItems(CScreenItem* held, CScreenItem* other) {
     const DemoItem* a = FromRecord(held);
     const DemoItem* b = FromRecord(other);
-    Log("combine " + (a ? Utf8FromWide(a->id) : std::string("?")) + " " +
-        (b ? Utf8FromWide(b->id) : std::string("?")));
+    Log("combine " + (a ? Utf8FromWide(a->id) : std::string("?")) + " " + (b ? Utf8FromWide(b->id) : std::string("?")));
     return combineAnswer;
 }
 
