@@ -97,7 +97,7 @@ public:
     // Nothing when the diary already is so or a store is missing. The delay is taken as at once
     // (every caller asks for -1).
     void SetOpen(bool open, EGameDialogSystem* globalStore, EGameDialogSystem* levelStore, int delayMs);
-    bool IsOpen() const { return m_open; }
+    bool IsDiaryOpen() const { return m_open; }
     void SelectTab(int tab);
     // Opens pages of a book: tab 0 the history book (always turning to them), tab 2 the
     // bookmarks book; any other tab nothing.
@@ -121,7 +121,7 @@ public:
     // ---- Scene slots (DnevnikSceneFrame.cpp) ----
     void Render(const SpriteHolder& holder) override;
     void Update(std::uint32_t now) override;
-    // The shown book first, then the diary's own buttons.
+    // The shown book first, then the diary's own buttons (not the rest of a shared scene's).
     int OnLButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     // The task list's change event.
@@ -140,10 +140,10 @@ public:
     EGameDialogSystem* GetGlobalStore() const { return m_globalStore; }
     EGameDialogSystem* GetLevelStore() const { return m_levelStore; }
     const DiaryCaption& GetCaption(int index) const { return m_captions[static_cast<std::size_t>(index)]; }
-    int GetCloseButton() const { return m_closeButton; }
+    int GetDiaryCloseButton() const { return m_closeButton; }
     int GetTabButton(int tab) const { return m_tabButtons[static_cast<std::size_t>(tab)]; }
     int GetTabMark(int tab) const { return m_tabMarks[static_cast<std::size_t>(tab)]; }
-    int GetBack() const { return m_back; }
+    int GetDiaryBack() const { return m_back; }
     // Whether the tab's mark sparkles.
     bool IsTabMarkLit(int tab) const;
 

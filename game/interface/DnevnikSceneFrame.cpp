@@ -68,13 +68,26 @@ void DnevnikScene::Update(std::uint32_t now) {
 int DnevnikScene::OnLButtonDown(int x, int y, int keys) {
     if (m_shownBook)
         m_shownBook->OnLButtonDown(x, y, keys);
-    return EAbstractScene::OnLButtonDown(x, y, keys);
+    // The diary's own buttons only: in a level the scene's other input objects have had the
+    // press already, and a second one would undo a toggle.
+    int result = -1;
+    for (const int handle : {m_closeButton, m_tabButtons[0], m_tabButtons[1], m_tabButtons[2]}) {
+        if (EAniObject* button = GetAniObject(handle)) {
+            const int taken = button->OnLButtonDown(x, y, keys);
+            if (taken != -1)
+                result = taken;
+        }
+    }
+    return result;
 }
 
 void DnevnikScene::OnMouseMove(int x, int y, int keys) {
     if (m_shownBook)
         m_shownBook->OnMouseMove(x, y, keys);
-    EAbstractScene::OnMouseMove(x, y, keys);
+    for (const int handle : {m_closeButton, m_tabButtons[0], m_tabButtons[1], m_tabButtons[2]}) {
+        if (EAniObject* button = GetAniObject(handle))
+            button->OnMouseMove(x, y, keys);
+    }
 }
 
 bool DnevnikScene::OnEvent(void* sender, event_system::CEvent* event) {

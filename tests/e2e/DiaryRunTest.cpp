@@ -60,7 +60,7 @@ TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     auto* scene = dynamic_cast<CCheatDnevnikScene*>(host.Game().GetCurrentScene());
     ASSERT_NE(scene, nullptr);
     DnevnikScene& diary = scene->GetDiary();
-    EXPECT_TRUE(diary.IsOpen());
+    EXPECT_TRUE(diary.IsDiaryOpen());
     EXPECT_EQ(diary.GetCurrentTab(), kDiaryTabHistory);
     CDiaryBooks* books = game::GameDiaryBooks();
     ASSERT_NE(books, nullptr);

@@ -18,7 +18,7 @@ TEST_F(CheatDnevnikSceneTest, OpensEveryPageAndLeavesNothingBehindWhenItGoes) {
     ASSERT_TRUE(scene->Init());
 
     DnevnikScene& diary = scene->GetDiary();
-    EXPECT_TRUE(diary.IsOpen());
+    EXPECT_TRUE(diary.IsDiaryOpen());
     EXPECT_EQ(diary.GetCurrentTab(), kDiaryTabBookmarks);
     EXPECT_EQ(diary.GetLevelStore()->GetEventCount(), 0);
     for (const NamedEvent& event : GlobalStore().GetEvents()) {
@@ -39,12 +39,12 @@ TEST_F(CheatDnevnikSceneTest, OpensEveryPageAndLeavesNothingBehindWhenItGoes) {
     EXPECT_NE(Frame([&](const SpriteHolder& holder) { scene->Render(holder); }).At(512, 300), 0xFF000000u);
 
     // The close button only closes the diary: the scene then shows nothing.
-    const platform::gfx::Rect rect = diary.GetAniObject(diary.GetCloseButton())->GetScreenRect();
+    const platform::gfx::Rect rect = diary.GetAniObject(diary.GetDiaryCloseButton())->GetScreenRect();
     scene->OnMouseMove(rect.left + 5, rect.top + 5, 0);
     scene->OnLButtonDown(rect.left + 5, rect.top + 5, 0);
     for (std::uint32_t now = 100; now <= 1000; now += 100)
         scene->Update(now);
-    EXPECT_FALSE(diary.IsOpen());
+    EXPECT_FALSE(diary.IsDiaryOpen());
     EXPECT_EQ(Frame([&](const SpriteHolder& holder) { scene->Render(holder); }).At(512, 300), 0xFF000000u);
 
     scene.reset();

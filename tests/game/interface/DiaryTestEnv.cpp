@@ -1,5 +1,6 @@
 #include "tests/game/interface/DiaryTestEnv.h"
 
+#include "engine/audio/SoundMaster.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
@@ -34,6 +35,8 @@ void DiaryTest::SetUp() {
     m_game = std::make_unique<EGame>();
     ASSERT_NE(m_game->GetDiaryBooks(), nullptr);
     ASSERT_TRUE(m_game->CreateRenderWindow(u"diary tests", 1024, 768, false));
+    // Cues are checked by whether they play.
+    ASSERT_TRUE(GlobalSoundMaster().Init());
 }
 
 void DiaryTest::TearDown() {
@@ -41,6 +44,7 @@ void DiaryTest::TearDown() {
     m_paper.reset();
     // The game object releases the books, the textures and its window while the platform is up.
     m_game.reset();
+    GlobalSoundMaster().FreeAll();
     m_pack.reset();
 }
 

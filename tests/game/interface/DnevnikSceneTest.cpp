@@ -84,11 +84,11 @@ TEST_F(DnevnikSceneTest, InitReadsTheCaptionsAndMakesTheFrameClosed) {
         EXPECT_GT(const_cast<EFont&>(caption.font).GetGlyphCount(), 0);
         EXPECT_EQ(caption.font.GetColor(), 0xCC000000u);
     }
-    EXPECT_FALSE(diary->IsOpen());
+    EXPECT_FALSE(diary->IsDiaryOpen());
     EXPECT_EQ(diary->GetCurrentTab(), kDiaryTabTasks);
     EXPECT_EQ(diary->GetHistoryBook(), &Books().GetHistory());
     EXPECT_EQ(diary->GetBookmarksBook(), &Books().GetBookmarks());
-    EXPECT_NE(diary->GetBack(), -1);
+    EXPECT_NE(diary->GetDiaryBack(), -1);
     for (int tab = 0; tab < 3; ++tab) {
         ASSERT_NE(diary->GetParticleSystem(diary->GetTabMark(tab)), nullptr);
         EXPECT_FALSE(diary->IsTabMarkLit(tab));
@@ -161,7 +161,7 @@ TEST_F(DnevnikSceneTest, OpensOnTheTasksWithNewsElseOnTheUnreadBook) {
         }
         diary->Take();
         Open(*diary);
-        EXPECT_TRUE(diary->IsOpen());
+        EXPECT_TRUE(diary->IsDiaryOpen());
         EXPECT_EQ(diary->GetCurrentTab(), c.tab);
         EXPECT_EQ(diary->GetTasker().IsShown(), c.tab == kDiaryTabTasks);
         EXPECT_EQ(WithoutTasks(diary->Take()), c.lines);
@@ -175,7 +175,7 @@ TEST_F(DnevnikSceneTest, OpeningTwiceOrWithoutAStoreDoesNothingAndHeldStoresStay
     ASSERT_TRUE(diary.Init());
     diary.SetOpen(true, nullptr, &LevelStore(), -1);
     diary.SetOpen(true, &GlobalStore(), nullptr, -1);
-    EXPECT_FALSE(diary.IsOpen());
+    EXPECT_FALSE(diary.IsDiaryOpen());
     EXPECT_EQ(diary.GetGlobalStore(), nullptr);
     // The first opening hands the stores over; a later one keeps them.
     EGameDialogSystem other;
@@ -183,7 +183,7 @@ TEST_F(DnevnikSceneTest, OpeningTwiceOrWithoutAStoreDoesNothingAndHeldStoresStay
     diary.SetOpen(true, &GlobalStore(), &LevelStore(), 500);
     EXPECT_EQ(diary.Take(), Lines{"lock 1"});
     diary.SetOpen(false, &other, &other, 500);
-    EXPECT_FALSE(diary.IsOpen());
+    EXPECT_FALSE(diary.IsDiaryOpen());
     diary.SetOpen(true, &other, &other, -1);
     EXPECT_EQ(diary.GetGlobalStore(), &GlobalStore());
     EXPECT_EQ(diary.GetLevelStore(), &LevelStore());
@@ -247,11 +247,11 @@ TEST_F(DnevnikSceneTest, TheButtonsSwitchTabsAndCloseTheDiary) {
     Click(*diary, Books().GetBookmarks().GetNextButton(), &Books().GetBookmarks());
     EXPECT_EQ(Books().GetBookmarks().GetCurrentPage(), 2);
 
-    Click(*diary, diary->GetCloseButton());
-    EXPECT_FALSE(diary->IsOpen());
+    Click(*diary, diary->GetDiaryCloseButton());
+    EXPECT_FALSE(diary->IsDiaryOpen());
     EXPECT_EQ(diary->GetShownBook(), nullptr);
     EXPECT_EQ(WithoutTasks(diary->Take()), (Lines{"lock 0", "close"}));
-    EXPECT_FALSE(diary->GetAniObject(diary->GetCloseButton())->IsVisible());
+    EXPECT_FALSE(diary->GetAniObject(diary->GetDiaryCloseButton())->IsVisible());
     // Closed, nothing updates.
     Click(*diary, diary->GetTabButton(kDiaryTabHistory));
     EXPECT_EQ(diary->GetCurrentTab(), kDiaryTabBookmarks);
@@ -354,7 +354,7 @@ TEST_F(DnevnikSceneTest, SavedStateHoldsTheTabTheBookmarksThenTheHistoryAndTheTa
     Books().ResetPages(IDiaryBooks::Book::History);
     auto restored = MakeDiary(false);
     ASSERT_TRUE(restored->LoadState(Parse(saved)));
-    EXPECT_FALSE(restored->IsOpen());
+    EXPECT_FALSE(restored->IsDiaryOpen());
     EXPECT_EQ(restored->GetCurrentTab(), kDiaryTabBookmarks);
     TiXmlElement again("game_scene_data");
     ASSERT_TRUE(restored->SaveState(&again));

@@ -1,5 +1,6 @@
 #include "tests/game/support/AspectHostScene.h"
 
+#include "engine/core/Game.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
@@ -47,6 +48,12 @@ bool AspectHostScene::Init() {
     if (!InterfacePanelScene::Init())
         return false;
     // [diary] the two event stores, then Init.
+    Log("init diary");
+    DnevnikScene::SetEventStores(GameWideStore(), &GetLevelEventStore());
+    if (!DnevnikScene::Init())
+        return false;
+    m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
+    m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
     // [minigame panel] LoadHelpResources.
     return true;
 }
@@ -68,6 +75,7 @@ bool AspectHostScene::ReadLevelFile() {
     }
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
+    DnevnikScene::ReadTaskerData(root);
     // [comics] ParseComicsData(root).
     return true;
 }
@@ -77,6 +85,7 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     if (name == "level_filename")
         m_levelFileName = WideFromUtf8(value);
     // [diary] OnTextParam.
+    DnevnikScene::OnTextParam(name, value, param);
     InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
     // [minigame panel] OnParam, as every level class passes its entries on.
@@ -90,9 +99,13 @@ void AspectHostScene::RemoveAllObjects(bool free) {
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
+    m_levelCues.Update(now);
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook.
+    // [minigame panel] its update hook, which runs the diary's update.
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
@@ -104,6 +117,13 @@ void AspectHostScene::Update(std::uint32_t now) {
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
     // [diary] while open: the diary and the panel's screen frame only.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("render diary");
+        DnevnikScene::Render(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        return;
+    }
     // [minigame panel] its draw hook first; when it draws, nothing else.
     // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
     // its back button (the host's one screen has a way back) and the panel's particles.
@@ -128,6 +148,11 @@ void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("press diary");
+        return DnevnikScene::OnLButtonDown(x, y, keys);
+    }
     if (logFrames)
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
@@ -146,6 +171,7 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         return dialog;
     }
     // [diary] the closed-state button, [comics] OnComicsMouse.
+    DnevnikScene::OnLButtonDown(x, y, keys);
     if (logFrames)
         Log("press panel");
     InterfacePanelScene::OnLButtonDown(x, y, keys);
@@ -153,8 +179,10 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
-    EAbstractScene::OnRButtonDown(x, y, keys);
+    const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
+    if (DnevnikScene::IsDiaryOpen())
+        return objects;
     if (logFrames)
         Log("rpress dialog");
     EQelDialogScene::OnMouseDown(x, y, keys);
@@ -167,6 +195,10 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
     // [diary] while open it takes the move.
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::OnMouseMove(x, y, keys);
+        return;
+    }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     // [minigame panel] gets the move.
@@ -197,6 +229,8 @@ void AspectHostScene::OnDialogStart(const std::u16string& id) {
 void AspectHostScene::OnDialogEnd(std::uint32_t time) {
     m_interactive = true;
     Log("dialog end " + std::to_string(time));
+    // [diary] the tasks may have moved on.
+    DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
 }
 
 void AspectHostScene::OnPanelButton() {
@@ -213,6 +247,15 @@ void AspectHostScene::OnMainMenuButton(bool animate, int force) {
 
 void AspectHostScene::OnDiaryButton(bool open) {
     Log("diary " + std::to_string(open));
+    // [comics] nothing while a comics plays.
+    m_interactive = !open;
+    DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
+    if (!open) {
+        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
+        if (!DnevnikScene::HasUnreadPages())
+            InterfacePanelScene::StopDiaryHighlight();
+    }
+    m_levelCues.Play(kDiaryCue);
 }
 
 void AspectHostScene::OnBackButton(int time) {
@@ -223,6 +266,46 @@ void AspectHostScene::OnInventorySlideEnd(bool inventoryOpen) {
     Log("slide end " + std::to_string(inventoryOpen));
 }
 
+// ---- The diary's bridges ----
+
+EGameDialogSystem* AspectHostScene::GameWideStore() const {
+    EGame* game = GetGame();
+    return game ? &game->GetDialogSystem() : nullptr;
+}
+
+void AspectHostScene::OnTasksChanged(const std::vector<std::u16string>* active,
+                                     const std::vector<std::u16string>* finished) {
+    Log("tasks changed");
+    if (InterfacePanelScene::GetTaskList().AddTasks(active, finished) && active && !active->empty())
+        m_levelCues.Play(kNewTaskCue);
+}
+
+void AspectHostScene::OnCloseButton() {
+    OnDiaryButton(false);
+}
+
+void AspectHostScene::SetSceneLocked(bool locked) {
+    m_interactive = !locked;
+}
+
+void AspectHostScene::OnUnreadPages() {
+    Log("unread pages");
+    InterfacePanelScene::StartDiaryHighlight();
+}
+
+bool AspectHostScene::IsDiaryHighlighted() {
+    return InterfacePanelScene::IsDiaryHighlighted();
+}
+
+void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    // [minigame panel] the scene's own events 256 and 257.
+    return DnevnikScene::OnEvent(sender, event);
+}
+
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     TiXmlNode* rootNode = document.InsertEndChild(TiXmlElement("root_save_data"));
     TiXmlNode* dataNode = rootNode ? rootNode->InsertEndChild(TiXmlElement("game_scene_data")) : nullptr;
@@ -230,6 +313,8 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     if (!data)
         return false;
     // [panel] "interface_panel_data", [diary] "dnevnik_data".
+    if (!DnevnikScene::SaveState(data))
+        return false;
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
     // [comics] "comics_data".
@@ -245,6 +330,7 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     const TiXmlElement* common = root->FirstChildElement("common_data");
     const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
     // [panel] LoadState(data, inMinigame), [diary] its state.
+    DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
     // [comics] LoadComicsState.
