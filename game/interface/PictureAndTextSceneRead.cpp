@@ -193,15 +193,15 @@ void CPictureAndTextScene::LayOutParagraphs(const DiaryText& text, DiaryPage& pa
 }
 
 void CPictureAndTextScene::Wrap(const DiaryText& text, DiaryPage& page) {
-    // Every line is wrapped in turn, each piece becoming a text of one line below the last.
+    // Every line is wrapped in turn, each resulting line becoming a text of its own below the last.
     float y = text.y;
     for (const std::u16string& line : text.lines) {
-        std::vector<std::u16string> pieces;
-        m_mainFont.WrapText(static_cast<float>(text.width), line, &pieces, false);
-        for (std::u16string& piece : pieces) {
+        std::vector<std::u16string> wrapped;
+        m_mainFont.WrapText(static_cast<float>(text.width), line, &wrapped, false);
+        for (std::u16string& one : wrapped) {
             DiaryText copy = text;
             copy.segments.clear();
-            copy.lines = {std::move(piece)};
+            copy.lines = {std::move(one)};
             copy.lineStyles = {DiaryText::kStyleMain};
             copy.y = y;
             y += text.offsetY;

@@ -30,8 +30,8 @@ void AppendStates(TiXmlElement& page, const char* name, const std::string& state
     page.InsertEndChild(element);
 }
 
-// Entries in order take the pieces between commas, two integers each (missing ones are 0).
-// The blank after the last comma is no piece; entries without a piece keep their values.
+// Entries in order take the fields between commas, two integers each (missing ones are 0).
+// The blank after the last comma is no field; entries without a field keep their values.
 template <typename Entry> void ReadStates(const TiXmlElement* parent, const char* name, std::vector<Entry>& entries) {
     const TiXmlElement* element = parent ? parent->FirstChildElement(name) : nullptr;
     std::string states = XmlAttributeNarrow(element, "states");
@@ -47,13 +47,13 @@ template <typename Entry> void ReadStates(const TiXmlElement* parent, const char
         std::size_t end = states.find(',', start);
         if (end == std::string::npos)
             end = states.size();
-        const std::string piece = states.substr(start, end - start);
-        if (end == states.size() && piece.find_first_not_of(" \t\r\n") == std::string::npos)
+        const std::string field = states.substr(start, end - start);
+        if (end == states.size() && field.find_first_not_of(" \t\r\n") == std::string::npos)
             break;
         start = end + 1;
         int active = 0;
         int seen = 0;
-        std::sscanf(piece.c_str(), "%i %i", &active, &seen);
+        std::sscanf(field.c_str(), "%i %i", &active, &seen);
         entry.active = active != 0;
         entry.seen = seen != 0;
     }

@@ -38,7 +38,7 @@ TEST_F(DiaryBookReadTest, LaysOutTitlesWrappedLinesAndParagraphsWhenRead) {
     const std::vector<Expected> expected = {
         // The title, with the empty line its bold title adds.
         {{u"Title one", u"Title two", u""}, {}, 100, 112, true},
-        // Both lines of the text are wrapped, each piece a text of its own one line below.
+        // Both lines of the text are wrapped, each wrapped line a text of its own one line below.
         {{u"aaaa bbbb"}, {main}, 100, 190, false},
         {{u"cccc"}, {main}, 100, 214, false},
         {{u"dddd eeee"}, {main}, 100, 238, false},

@@ -58,9 +58,9 @@ TEST_F(DiaryBookStateTest, StatesGoToTheEntriesInOrderAndMissingOnesKeepTheirVal
     };
     const Case cases[] = {
         {"1 0, 1 1, ", true, false, true, true},
-        // Extra pieces are ignored; a missing number reads as 0.
+        // Extra fields are ignored; a missing number reads as 0.
         {"0 1, 1, 1 1, 1 1, ", false, true, true, false},
-        // Entries past the pieces keep what they had (the first picture is active from the start).
+        // Entries past the fields keep what they had (the first picture is active from the start).
         {"", true, false, false, false},
         {"0 1", false, true, false, false},
     };
