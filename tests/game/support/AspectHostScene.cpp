@@ -39,7 +39,8 @@ bool AspectHostScene::Init() {
     if (!testsupport::LoadLevelXml(kCommonDialogs, common))
         return false;
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
-    // [comics] LoadComicsResources.
+    Log("init comics resources");
+    ComicsScene::LoadComicsResources();
     // [panel] Init.
     // [diary] the two event stores, then Init.
     // [minigame panel] LoadHelpResources.
@@ -62,7 +63,7 @@ bool AspectHostScene::ReadLevelFile() {
     }
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
-    // [comics] ParseComicsData(root).
+    ComicsScene::ParseComicsData(root);
     return true;
 }
 
@@ -79,10 +80,17 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
 void AspectHostScene::RemoveAllObjects(bool free) {
     EQelDialogScene::RemoveAllObjects(free);
     EAbstractScene::RemoveAllObjects(free);
-    // [comics] reset, then the base removal once more.
+    ComicsScene::ResetComics(free);
+    EAbstractScene::RemoveAllObjects(free);
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("update comics");
+        ComicsScene::UpdateComics(now);
+        return;
+    }
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
     // [minigame panel] its update hook.
@@ -93,6 +101,12 @@ void AspectHostScene::Update(std::uint32_t now) {
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("render comics");
+        ComicsScene::DrawComics(holder);
+        return;
+    }
     // [diary] while open: the diary and the panel's screen frame only.
     // [minigame panel] its draw hook first; when it draws, nothing else.
     // [panel] Render; the heroine is drawn under the panel through its hook. Until the panel
@@ -107,6 +121,13 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("press comics");
+        // The comics runs the scene's own press dispatch first.
+        ComicsScene::OnComicsMouse(x, y, keys);
+        return 0;
+    }
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
     if (logFrames)
@@ -117,11 +138,15 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         // [panel] a press on the panel (menu closed) finishes the dialogue and acts on the panel.
         return dialog;
     }
-    // [diary] the closed-state button, [comics] OnComicsMouse, [panel] OnLButtonDown.
+    // [diary] the closed-state button.
+    ComicsScene::OnComicsMouse(x, y, keys);
+    // [panel] OnLButtonDown.
     return 0;
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
+    if (m_comicsMode)
+        return 0;
     EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
     if (logFrames)
@@ -133,9 +158,16 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
 
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
+    if (m_comicsMode)
+        return;
     // [diary] while open it takes the move.
     EQelDialogScene::OnMouseMove(x, y, keys);
     // [panel] and [minigame panel] get the move.
+}
+
+void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
+    EAbstractScene::OnKeyDown(keyCode, keyData);
+    ComicsScene::ForwardKeyToComics2(keyCode, keyData);
 }
 
 void AspectHostScene::OnTimer(int index) {
@@ -169,8 +201,7 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     // [panel] "interface_panel_data", [diary] "dnevnik_data".
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
-    // [comics] "comics_data".
-    return true;
+    return ComicsScene::SaveComicsState(data);
 }
 
 bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
@@ -184,9 +215,35 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     // [panel] LoadState(data, inMinigame), [diary] its state.
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
-    // [comics] LoadComicsState.
+    ComicsScene::LoadComicsState(data);
     return true;
 }
+
+// ---- [comics] ----
+
+void AspectHostScene::OnComicsStart(std::u16string id) {
+    m_comicsMode = true;
+    Log("comics start " + Utf8FromWide(id));
+}
+
+void AspectHostScene::OnComicsEnd() {
+    m_comicsMode = false;
+    Log("comics end");
+}
+
+void AspectHostScene::OnComicsUpdate(std::uint32_t now) {
+    // The rest of the level stands still; its timers keep running.
+    EAbstractScene::UpdateTimers(now);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (ComicsScene::OnComics2Event(sender, event))
+        return true;
+    Log("event " + std::to_string(event ? event->m_type : -1));
+    return false;
+}
+
+// ---- [comics] end ----
 
 namespace testsupport {
 

@@ -3,6 +3,7 @@
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/ObjectParamsLoader.h"
 #include "engine/scene/AbstractScene.h"
+#include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ class XmlDocument;
 class AspectHostScene : public virtual EAbstractScene,
                         public virtual ObjectParamsLoader,
                         public virtual EQelDialogScene,
+                        public virtual ComicsScene,
                         public ISavedGameScene {
 public:
     static constexpr const char16_t* kDefaultParamFile = u"levels/demo_aspects_init_params.xml";
@@ -50,6 +52,7 @@ public:
     int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
+    void OnKeyDown(int keyCode, int keyData) override;
     void OnTimer(int index) override;
     void OnBecameCurrent() override;
 
@@ -60,6 +63,17 @@ public:
     // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
     bool SaveGame(TiXmlDocument& document) const;
     bool LoadGame(const TiXmlDocument* document) override;
+
+    // ---- [comics] ----
+    // Comics mode: from the start of a comics to its end the host draws, updates and routes
+    // input to the comics only, as a level in its comics stage does.
+    void OnComicsStart(std::u16string id) override;
+    void OnComicsEnd() override;
+    void OnComicsUpdate(std::uint32_t now) override;
+    // The comics player's events first; the rest are logged ("event <code>") and not taken.
+    bool OnEvent(void* sender, event_system::CEvent* event) override;
+    bool IsComicsMode() const { return m_comicsMode; }
+    // ---- [comics] end ----
 
     bool IsInteractive() const { return m_interactive; }
     const std::u16string& GetLevelFileName() const { return m_levelFileName; }
@@ -79,6 +93,7 @@ private:
     std::u16string m_levelFileName;
     std::u16string m_levelEventsFile;
     bool m_interactive = true;
+    bool m_comicsMode = false;
 };
 
 namespace testsupport {
