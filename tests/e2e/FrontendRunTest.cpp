@@ -1,0 +1,113 @@
+// The main menu end to end: the real game object booted with the game layer on the built demo
+// game, the logos and the first loading screen stood in for by scenes that hand straight over
+// to the main menu, driven by scripts/frontend_profiles.txt. Checked: the exit, the saved
+// "profiles.xml" against tests/fixtures/frontend_profiles.xml, golden frames of five screens
+// (tests/fixtures/golden/frontend_*.png) and the click and hover sounds in the mixed output.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/scene/AbstractScene.h"
+#include "game/GameLayer.h"
+#include "platform/Audio.h"
+#include "tests/support/AudioAnalysis.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameHost;
+using testsupport::PeakToneLevel;
+using Outcome = inputscript::ScriptRunner::Outcome;
+
+const fs::path kScripts = VORREL_E2E_SCRIPTS;
+const fs::path kFixtures = VORREL_E2E_FIXTURES;
+constexpr const char* kDemoTitle = "Vorrel Demo";
+// The demo's menu sounds (demo/frontend/generated.txt).
+constexpr double kClickHz = 900.0;
+constexpr double kHoverHz = 1500.0;
+
+// Stands in for a scene the main menu comes after; the logos' one asks for the first loading
+// screen with the main menu behind it, as the logos do when they end.
+class HandOver : public EAbstractScene {
+public:
+    explicit HandOver(bool askForMenu) : m_askForMenu(askForMenu) {}
+    void Render(const SpriteHolder&) override {}
+    bool Init() override { return true; }
+    void Update(std::uint32_t) override {
+        if (m_askForMenu && GetGame()) {
+            m_askForMenu = false;
+            GetGame()->Command(kCmdGoToSceneFirstLoading, kSceneMainMenu);
+        }
+    }
+
+private:
+    bool m_askForMenu;
+};
+
+class FrontendRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path demo = testsupport::BuiltDemoGame();
+        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
+        m_host.UseGameFolder(demo);
+        m_host.Options().registerGameLayer = game::RegisterGameLayer;
+        for (const int id : {kSceneLogos, kSceneFirstLoading})
+            SceneRegistry::Instance().Register(id, [id](const SceneBuildContext&) -> std::unique_ptr<EAbstractScene> {
+                return std::make_unique<HandOver>(id == kSceneLogos);
+            });
+        ASSERT_TRUE(m_host.Start());
+    }
+
+    GameHost m_host;
+};
+
+void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
+    const auto found = run.captures.find(name);
+    ASSERT_NE(found, run.captures.end()) << name << ": the script never captured that frame";
+    testsupport::ExpectMatchesGolden(found->second, name);
+}
+
+TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) {
+    ASSERT_FALSE(fs::exists(m_host.UserFolder(kDemoTitle) / "profiles.xml"));
+    // When the main menu became current, in the run's time.
+    std::int64_t menuAt = -1;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t elapsedMs) {
+        if (menuAt < 0 && GetGame() && GetGame()->GetCurrentSceneId() == kSceneMainMenu)
+            menuAt = elapsedMs;
+    };
+    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "frontend_profiles.txt", hooks);
+
+    // The quit confirmation ended the game, cleanly.
+    EXPECT_EQ(run.result.outcome, Outcome::GameQuit);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+
+    // One player left, with the options the script set, saved as the game quit.
+    const std::string saved = testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / "profiles.xml");
+    EXPECT_EQ(saved, testsupport::ReadFileText(kFixtures / "frontend_profiles.xml"));
+
+    EXPECT_EQ(run.captures.size(), 5u);
+    for (const char* name :
+         {"frontend_new_profile", "frontend_main", "frontend_options", "frontend_players", "frontend_credits"})
+        ExpectGolden(run, name);
+
+    // Nothing clicks or hovers in the second the menu stands alone; then the input does both.
+    ASSERT_GE(menuAt, 0);
+    const int menu = static_cast<int>(menuAt);
+    const int end = static_cast<int>(run.audio.size() / 2 * 1000 / platform::audio::kOutputRate);
+    EXPECT_LT(PeakToneLevel(run.audio, menu, menu + 900, kClickHz), 0.003);
+    EXPECT_LT(PeakToneLevel(run.audio, menu, menu + 900, kHoverHz), 0.003);
+    EXPECT_GT(PeakToneLevel(run.audio, menu + 1000, end, kClickHz), 0.02);
+    EXPECT_GT(PeakToneLevel(run.audio, menu + 1000, end, kHoverHz), 0.02);
+}
+
+} // namespace
