@@ -14,8 +14,11 @@ constexpr std::uint32_t kTextColour = 0xFF000000u;
 constexpr std::uint32_t kSparkleColour = 0xFF777777u;
 constexpr int kSparkleRate = 100;
 
-// The lines of one text as a paragraph, wrapped again to the box.
+// The lines of one text as a paragraph, wrapped again to the box. No text stays no lines (the
+// wrap would make one empty line of it, and a slide set with a line has text).
 void Rewrap(EFont& font, std::vector<std::u16string>& lines) {
+    if (lines.empty())
+        return;
     std::u16string joined;
     for (const std::u16string& line : lines) {
         if (!joined.empty())
