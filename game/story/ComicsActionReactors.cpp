@@ -27,7 +27,7 @@ int PackPoint(PointF point) {
 } // namespace
 
 std::unique_ptr<Action::IActionReactor> Action::CreateReactor(std::u16string_view command,
-                                                               std::u16string_view parameters) {
+                                                              std::u16string_view parameters) {
     if (command == u"alpha")
         return std::make_unique<AlphaActionReactor>(parameters);
     if (command == u"alpha_fade")
@@ -43,7 +43,8 @@ std::unique_ptr<Action::IActionReactor> Action::CreateReactor(std::u16string_vie
 
 // ---- alpha ----
 
-Action::AlphaActionReactor::AlphaActionReactor(std::u16string_view parameters) : alpha(comics::LeadingInt(parameters)) {}
+Action::AlphaActionReactor::AlphaActionReactor(std::u16string_view parameters)
+    : alpha(comics::LeadingInt(parameters)) {}
 
 bool Action::AlphaActionReactor::Execute(EAbstractScene* scene, int handle, int) {
     if (!scene)

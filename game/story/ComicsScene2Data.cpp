@@ -142,8 +142,7 @@ void Slide::TEXT_BLOCK::SplitMarkup() {
     alignment.clear();
     hasBreaks = false;
     std::size_t start = 0;
-    for (std::size_t at = text.find(kBreakMarker); at != std::u16string::npos;
-         at = text.find(kBreakMarker, start)) {
+    for (std::size_t at = text.find(kBreakMarker); at != std::u16string::npos; at = text.find(kBreakMarker, start)) {
         paragraphs.push_back(text.substr(start, at - start));
         hasBreaks = true;
         start = at + kBreakMarker.size();

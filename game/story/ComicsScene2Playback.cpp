@@ -53,8 +53,8 @@ int Comics::FindMasterHandle(std::u16string_view aliasChild) const {
 void Comics::ResolveAuthors(const std::vector<PERSON>& persons) {
     for (auto& slide : slides) {
         for (Slide::TEXT_BLOCK& block : slide->textBlocks) {
-            const auto person = std::find_if(persons.begin(), persons.end(),
-                                             [&](const PERSON& p) { return p.id == block.authorId; });
+            const auto person =
+                std::find_if(persons.begin(), persons.end(), [&](const PERSON& p) { return p.id == block.authorId; });
             if (person != persons.end())
                 block.authorHandle = person->portrait;
         }

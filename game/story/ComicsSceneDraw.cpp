@@ -59,8 +59,8 @@ std::vector<ComicsPageLine> ComicsScene::LayoutPage() {
     const int offset = (kLinesPerPage - shown) * m_lineHeight / 2;
     for (int i = std::max(first, 0); i < count && i <= first + 2; ++i) {
         const PointF point = kLinePoints[i - first];
-        page.push_back({(*lines)[static_cast<std::size_t>(i)], {point.x, point.y + static_cast<float>(offset)},
-                        i != count - 1});
+        page.push_back(
+            {(*lines)[static_cast<std::size_t>(i)], {point.x, point.y + static_cast<float>(offset)}, i != count - 1});
     }
     return page;
 }

@@ -300,9 +300,8 @@ void ComicsScene::RunClassic(std::uint32_t now) {
     case kShowing:
         if (m_phaseStart == -1)
             m_phaseStart = static_cast<int>(now);
-        if (set.showTime <= 0 || static_cast<float>(static_cast<int>(now) - m_phaseStart) /
-                                         static_cast<float>(set.showTime) >
-                                     1.0f)
+        if (set.showTime <= 0 ||
+            static_cast<float>(static_cast<int>(now) - m_phaseStart) / static_cast<float>(set.showTime) > 1.0f)
             AdvanceText();
         break;
     case kText:
@@ -510,7 +509,8 @@ int ComicsScene::GetNextSpeaker() const {
     const bool morePages =
         one != -1 && first != -1 &&
         (first + kLinesPerPage < static_cast<int>(text.lines.size()) ||
-         (validOne && first + kLinesPerPage < static_cast<int>(text.textOnes[static_cast<std::size_t>(one)].lines.size())));
+         (validOne &&
+          first + kLinesPerPage < static_cast<int>(text.textOnes[static_cast<std::size_t>(one)].lines.size())));
     if (morePages) {
         if (ones > 0)
             return validOne ? text.textOnes[static_cast<std::size_t>(one)].authorIndex : -1;

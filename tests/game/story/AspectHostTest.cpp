@@ -41,9 +41,9 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
     OpenDemoPack();
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
-    EXPECT_EQ(host.log, (std::vector<std::string>{"init params", "param level_filename", "param dialogs_filename",
-                                                  "init level", "init dialog resources", "init common dialogs",
-                                                  "init comics resources"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"init params", "param level_filename", "param dialogs_filename", "init level",
+                                        "init dialog resources", "init common dialogs", "init comics resources"}));
     EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones.

@@ -62,9 +62,8 @@ protected:
     int Portrait(int person) { return Comics().GetComicsPersons()[static_cast<std::size_t>(person)].actionPortrait; }
     // Updates until the current slide is index in that state; the time.
     std::uint32_t RunTo(std::uint32_t from, int index, int state) {
-        return RunUntil(from, from + 20000, [&] {
-            return A().GetCurrentSlide() == index && SlideOf(index).state == state;
-        });
+        return RunUntil(from, from + 20000,
+                        [&] { return A().GetCurrentSlide() == index && SlideOf(index).state == state; });
     }
     EAniObject& Black() { return Object(Player().GetBlack()); }
 };
@@ -207,9 +206,8 @@ TEST_F(ComicsActionPlayTest, LastSlideFadesToBlackAndEnds) {
     // Next on the last slide, or on pages, goes through to the end.
     for (int i = 0; i < 3; ++i) {
         Player().Next();
-        t = RunUntil(t + 20, t + 1000, [&] {
-            return SlideOf(3).state == Slide::kPageShown || A().GetCurrentSlide() == 4;
-        });
+        t = RunUntil(t + 20, t + 1000,
+                     [&] { return SlideOf(3).state == Slide::kPageShown || A().GetCurrentSlide() == 4; });
     }
     t = RunTo(t, 4, Slide::kLastEnded);
     Comics().player.Take();

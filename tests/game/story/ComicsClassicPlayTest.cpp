@@ -179,14 +179,16 @@ TEST_F(ComicsClassicPlayTest, LastSlideSetEndsByTheHintOrAPress) {
         for (int i = 0; i < 4; ++i)
             t = ClickToNextPage(t);
         Comics().OnComicsMouse(500, 300, 0);
-        const std::uint32_t waiting = RunUntil(t, t + 5000, [&] { return Comics().GetComicsState() == ComicsScene::kWaiting; });
+        const std::uint32_t waiting =
+            RunUntil(t, t + 5000, [&] { return Comics().GetComicsState() == ComicsScene::kWaiting; });
         EXPECT_EQ(Comics().GetCurrentSlideSet(), 4);
         EXPECT_EQ(Sprite(4).GetAlpha(), 255);
         if (press) {
             EXPECT_EQ(Comics().OnComicsMouse(500, 300, 0), 0);
             EXPECT_FALSE(Comics().IsComicsPlaying());
         } else {
-            const std::uint32_t ended = RunUntil(waiting + 20, waiting + 5000, [&] { return !Comics().IsComicsPlaying(); });
+            const std::uint32_t ended =
+                RunUntil(waiting + 20, waiting + 5000, [&] { return !Comics().IsComicsPlaying(); });
             EXPECT_GT(ended, waiting + 500);
             EXPECT_LE(ended, waiting + 560);
         }
@@ -285,10 +287,9 @@ TEST_F(ComicsClassicPlayTest, OddContentEndsAtOnce) {
 // The sparkle moves at random along its path round the next button, drawing from the engine's
 // generator in the written order; it emits only while the player waits for next.
 TEST_F(ComicsClassicPlayTest, SparkleFollowsItsPath) {
-    const std::vector<PointF> expected{{921.178f, 721.000f}, {937.013f, 745.000f}, {966.373f, 745.000f},
-                                       {923.301f, 721.000f}, {923.795f, 721.000f}, {980.660f, 739.000f},
-                                       {915.069f, 745.000f}, {937.648f, 721.000f}, {965.134f, 721.000f},
-                                       {904.340f, 739.000f}};
+    const std::vector<PointF> expected{
+        {921.178f, 721.000f}, {937.013f, 745.000f}, {966.373f, 745.000f}, {923.301f, 721.000f}, {923.795f, 721.000f},
+        {980.660f, 739.000f}, {915.069f, 745.000f}, {937.648f, 721.000f}, {965.134f, 721.000f}, {904.340f, 739.000f}};
     EAniObject* sparkle = Comics().GetAniObject(Comics().GetComicsHintParticles());
     ASSERT_NE(sparkle, nullptr);
     SeedRandom(2024);

@@ -12,9 +12,8 @@ TEST_F(ComicsGoldenTest, ClassicPageWithPortrait) {
     OpenComicsPack();
     Load(kClassicLevel);
     Comics().PlayComics(u"demo_comics");
-    const std::uint32_t shown = RunUntil(0, 10000, [&] {
-        return Comics().GetCurrentSlideSet() == 1 && Comics().GetComicsTextPhase() == 1;
-    });
+    const std::uint32_t shown =
+        RunUntil(0, 10000, [&] { return Comics().GetCurrentSlideSet() == 1 && Comics().GetComicsTextPhase() == 1; });
     // The page and the portrait have faded in; the hint glow is half way up.
     Run(shown + 20, shown + 320);
     testsupport::ExpectMatchesGolden(ComicsFrame(), "story_comics_classic_page");

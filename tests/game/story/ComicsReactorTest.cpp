@@ -50,10 +50,10 @@ TEST(ComicsReactorTest, ParametersAreReadLikeTheirFormats) {
         int target, time;
         bool controlNext;
     };
-    for (const FadeRow& row : {FadeRow{u"0 2000 control_next", 0, 2000, true}, FadeRow{u"100 300", 100, 300, false},
-                               FadeRow{u"100 300 other", 100, 300, false}, FadeRow{u"100", 0, 0, false},
-                               FadeRow{u"", 0, 0, false}, FadeRow{u"0x10 010", 16, 8, false},
-                               FadeRow{u"300 5", 44, 5, false}, FadeRow{u"x 5", 0, 0, false}}) {
+    for (const FadeRow& row :
+         {FadeRow{u"0 2000 control_next", 0, 2000, true}, FadeRow{u"100 300", 100, 300, false},
+          FadeRow{u"100 300 other", 100, 300, false}, FadeRow{u"100", 0, 0, false}, FadeRow{u"", 0, 0, false},
+          FadeRow{u"0x10 010", 16, 8, false}, FadeRow{u"300 5", 44, 5, false}, FadeRow{u"x 5", 0, 0, false}}) {
         SCOPED_TRACE(reinterpret_cast<const char*>(row.params));
         const auto reactor = Action::CreateReactor(u"alpha_fade", row.params);
         const auto& fade = As<Action::AlphaFadeActionReactor>(reactor);
@@ -94,8 +94,9 @@ TEST(ComicsReactorTest, ParametersAreReadLikeTheirFormats) {
         int time;
         bool controlNext;
     };
-    for (const RotateRow& row : {RotateRow{u"90 -1", pi / 2.0f, -1, true}, RotateRow{u"90 500", pi / 2.0f, 500, false},
-                                 RotateRow{u"-180 500 control_next", -pi, 500, true}, RotateRow{u"90", 0.0f, 0, false}}) {
+    for (const RotateRow& row :
+         {RotateRow{u"90 -1", pi / 2.0f, -1, true}, RotateRow{u"90 500", pi / 2.0f, 500, false},
+          RotateRow{u"-180 500 control_next", -pi, 500, true}, RotateRow{u"90", 0.0f, 0, false}}) {
         const auto reactor = Action::CreateReactor(u"rotate_to", row.params);
         const auto& rotate = As<Action::RotateToActionReactor>(reactor);
         EXPECT_FLOAT_EQ(rotate.angle, row.angle);

@@ -150,7 +150,8 @@ TEST_F(ComicsReadTest, DemoLevelsReadAsWritten) {
     std::vector<std::u16string> ids;
     for (const auto& comics : Player().GetComicsList())
         ids.push_back(comics->id);
-    EXPECT_EQ(ids, (std::vector<std::u16string>{u"id_comics_start", u"id_comics_get_letter_and_fly", u"id_comics_bus"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::u16string>{u"id_comics_start", u"id_comics_get_letter_and_fly", u"id_comics_bus"}));
 }
 
 // A file with only the action format turns it on; reading another file replaces the classic
@@ -280,17 +281,16 @@ struct MarkupCase {
 TEST_F(ComicsReadTest, MarkupSplitsParagraphs) {
     const MarkupCase cases[] = {
         {"plain", u"Just words.", {u"Just words."}, {-1}, false},
-        {"title and body",
-         u"<$ALIGN=CENTER>Title<$ENTER_CODE>Body text",
-         {u"Title", u"Body text"},
-         {0, -1},
-         true},
+        {"title and body", u"<$ALIGN=CENTER>Title<$ENTER_CODE>Body text", {u"Title", u"Body text"}, {0, -1}, true},
         {"ends in a break", u"One<$ENTER_CODE>", {u"One", u""}, {-1, -1}, true},
         {"centre marker inside", u"A <$ALIGN=CENTER>B", {u"A <$ALIGN=CENTER>B"}, {-1}, false},
         {"centred only", u"<$ALIGN=CENTER>", {u""}, {0}, false},
         {"empty", u"", {u""}, {-1}, false},
-        {"long paragraph cut", std::u16string(5000, u'p') + u"<$ENTER_CODE>x", {std::u16string(4095, u'p'), u"x"},
-         {-1, -1}, true},
+        {"long paragraph cut",
+         std::u16string(5000, u'p') + u"<$ENTER_CODE>x",
+         {std::u16string(4095, u'p'), u"x"},
+         {-1, -1},
+         true},
     };
     for (const MarkupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,9 +343,9 @@ TEST_F(ComicsReadTest, ReactorFactoryMatchesCommandsExactly) {
         const char16_t* command;
         const char* kind;
     };
-    const Row rows[] = {{u"alpha", "alpha"},           {u"alpha_fade", "fade"}, {u"alpha_ping", "ping"},
-                        {u"move_to", "move"},          {u"rotate_to", "rotate"}, {u"Alpha", "empty"},
-                        {u"", "empty"},                {u"alpha ", "empty"},    {u"move", "empty"}};
+    const Row rows[] = {{u"alpha", "alpha"},  {u"alpha_fade", "fade"},  {u"alpha_ping", "ping"},
+                        {u"move_to", "move"}, {u"rotate_to", "rotate"}, {u"Alpha", "empty"},
+                        {u"", "empty"},       {u"alpha ", "empty"},     {u"move", "empty"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         const auto reactor = Action::CreateReactor(row.command, u"1 2 3");

@@ -36,8 +36,8 @@ public:
     std::vector<std::string> Take();
 
     std::vector<std::string> log;
-    EventRecorder events;  // the comics player's own: 0, 1, 2
-    EventRecorder player;  // the action player's: 0 to 4
+    EventRecorder events; // the comics player's own: 0, 1, 2
+    EventRecorder player; // the action player's: 0 to 4
     int updates = 0;
 };
 
