@@ -236,14 +236,14 @@ bool CComicsScene2::LoadState(const TiXmlElement* element, std::vector<std::u16s
         return false;
     std::string list(value);
     comics::CutUtf8(list);
-    std::vector<std::u16string> pieces;
+    std::vector<std::u16string> read;
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find(' ', start), list.size());
         if (end > start)
-            pieces.push_back(WideFromUtf8(std::string_view(list).substr(start, end - start)));
+            read.push_back(WideFromUtf8(std::string_view(list).substr(start, end - start)));
         start = end + 1;
     }
-    ids = std::move(pieces);
+    ids = std::move(read);
     return !ids.empty();
 }

@@ -358,5 +358,42 @@ TEST_F(ComicsActionPlayTest, PressesAndKeysAdvance) {
     EXPECT_EQ(SlideOf(3).state, Slide::kPageFadingOut);
 }
 
+// A new comics while one plays: the owner hears the new start, then the end of the old one
+// (whose fade is cut short), and the new comics plays.
+TEST_F(ComicsActionPlayTest, PlayWhilePlayingStopsTheOldOneFirst) {
+    Comics().PlayComics(u"a");
+    Run(0, 300);
+    Comics().PlayComics(u"b");
+    EXPECT_EQ(Comics().Take(), (std::vector<std::string>{"start a", "start b", "end"}));
+    ASSERT_NE(Player().GetCurrentComics(), nullptr);
+    EXPECT_EQ(Player().GetCurrentComics()->id, u"b");
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_EQ(A().GetState(), Comics2::kStateFadingOut) << "left behind";
+}
+
+// The sub-scene under the comics: drawn, updated and asked for messages through the player.
+TEST_F(ComicsActionPlayTest, SubSceneUnderTheComics) {
+    struct SubScene : public EAbstractScene {
+        void Render(const SpriteHolder&) override { ++renders; }
+        bool Init() override { return true; }
+        void Update(std::uint32_t now) override { updates.push_back(now); }
+        int OnMessage(int message, int parameter) override { return message * 10 + parameter; }
+        int renders = 0;
+        std::vector<std::uint32_t> updates;
+    } sub;
+    EXPECT_EQ(Player().OnMessage(4, 2), -1);
+    Player().SetSubScene(&sub);
+    EXPECT_EQ(Player().GetSubScene(), &sub);
+    EXPECT_EQ(Player().OnMessage(4, 2), 42);
+    ComicsFrame();
+    EXPECT_EQ(sub.renders, 0) << "drawn only under a comics";
+    Comics().PlayComics(u"a");
+    Comics().UpdateComics(100);
+    ComicsFrame();
+    EXPECT_EQ(sub.renders, 1);
+    EXPECT_EQ(sub.updates, std::vector<std::uint32_t>{100});
+    Player().SetSubScene(nullptr);
+}
+
 } // namespace
 } // namespace storytest

@@ -24,7 +24,8 @@ class XmlDocument;
 // lists the aspects in the order a level uses.
 //
 // Every hook the host forwards is logged ("init params", "param level_filename", "timer 0",
-// "dialog start demo_pages"...), so tests can read the order.
+// "dialog start demo_pages", "comics start demo_comics", "comics end"...), so tests can read the
+// order.
 class AspectHostScene : public virtual EAbstractScene,
                         public virtual ObjectParamsLoader,
                         public virtual EQelDialogScene,
