@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace storytest {
 namespace {
 
@@ -70,7 +72,10 @@ TEST_F(AspectHostComicsTest, ComicsModeTakesTheLevel) {
     Host().logFrames = true;
     Host().log.clear();
     Host().Update(t + 20);
-    EXPECT_EQ(Host().log, std::vector<std::string>{"update dialog"});
+    // The level's own update again, and the comics' no more.
+    ASSERT_FALSE(Host().log.empty());
+    EXPECT_EQ(Host().log.front(), "update dialog");
+    EXPECT_EQ(std::count(Host().log.begin(), Host().log.end(), "update comics"), 0);
 }
 
 // The action player's events reach the comics first; the rest are the host's.

@@ -41,9 +41,12 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
     OpenDemoPack();
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
-    EXPECT_EQ(host.log,
-              (std::vector<std::string>{"init params", "param level_filename", "param dialogs_filename", "init level",
-                                        "init dialog resources", "init common dialogs", "init comics resources"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{
+                            "init params", "param level_filename", "param dialogs_filename", "init interface params",
+                            "param button_mainmenu_text", "param button_inventory_text", "param button_dnevnik_text",
+                            "param button_hint_word_text", "param button_back_text", "param hint_time_restore",
+                            "param hint_item_time_restore", "init level", "init dialog resources",
+                            "init common dialogs", "init comics resources", "init panel"}));
     EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones.
@@ -125,8 +128,9 @@ TEST_F(AspectHostTest, FrameHooksRunInALevelsOrder) {
     HostFrame();
     Host().OnLButtonDown(1, 1, 0);
     Host().OnRButtonDown(1, 1, 0);
-    EXPECT_EQ(Host().log, (std::vector<std::string>{"update dialog", "render heroine", "render dialog", "press dialog",
-                                                    "rpress dialog"}));
+    EXPECT_EQ(Host().log, (std::vector<std::string>{"update dialog", "update panel", "render panel", "render heroine",
+                                                    "render dialog", "press dialog", "press panel", "rpress dialog",
+                                                    "rpress panel"}));
 }
 
 TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {

@@ -22,7 +22,9 @@ bool AspectHostScene::Init() {
     Log("init params");
     if (!LoadParams(m_paramFile, kPathFormat))
         return false;
-    // [panel] "interface_init_params.xml" through the same loader.
+    Log("init interface params");
+    if (!LoadParams(kInterfaceParamFile, kPathFormat))
+        return false;
     // [minigame panel] "minigamehelp_init_params.xml" through the same loader.
     Log("init level");
     if (!ReadLevelFile())
@@ -41,7 +43,10 @@ bool AspectHostScene::Init() {
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
     Log("init comics resources");
     ComicsScene::LoadComicsResources();
-    // [panel] Init.
+    Log("init panel");
+    InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
+    if (!InterfacePanelScene::Init())
+        return false;
     // [diary] the two event stores, then Init.
     // [minigame panel] LoadHelpResources.
     return true;
@@ -58,6 +63,7 @@ bool AspectHostScene::ReadLevelFile() {
     }
     if (const TiXmlElement* init = root->FirstChildElement("init_data")) {
         m_levelEventsFile = XmlAttributeUtf8(init, "events");
+        m_collectMode = XmlAttributeNarrow(init, "objects_collect_mode") == "only_current_screen";
         if (init->Attribute("texts"))
             ETextTable::Instance().Load(u"rus", XmlAttributeUtf8(init, "texts"));
     }
@@ -71,7 +77,8 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     Log("param " + name);
     if (name == "level_filename")
         m_levelFileName = WideFromUtf8(value);
-    // [diary] OnTextParam, [panel] OnParam.
+    // [diary] OnTextParam.
+    InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
     // [minigame panel] OnParam, as every level class passes its entries on.
     return result;
@@ -97,7 +104,10 @@ void AspectHostScene::Update(std::uint32_t now) {
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
-    // [panel] Update. [minigame panel] UpdateHelp.
+    if (logFrames)
+        Log("update panel");
+    InterfacePanelScene::Update(now);
+    // [minigame panel] UpdateHelp.
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
@@ -109,15 +119,24 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
     }
     // [diary] while open: the diary and the panel's screen frame only.
     // [minigame panel] its draw hook first; when it draws, nothing else.
-    // [panel] Render; the heroine is drawn under the panel through its hook. Until the panel
-    // is here, the host draws her at that place.
+    // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
+    // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
-        Log("render heroine");
-    EQelDialogScene::DrawHeroine(holder);
+        Log("render panel");
+    InterfacePanelScene::Render(holder);
+    InterfacePanelScene::RenderBackButton(holder);
+    InterfacePanelScene::RenderParticles(holder);
     if (logFrames)
         Log("render dialog");
     EQelDialogScene::Render(holder);
-    // [minigame panel] DrawHelp. [panel] the screen frame.
+    // [minigame panel] DrawHelp.
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
+    if (logFrames)
+        Log("render heroine");
+    EQelDialogScene::DrawHeroine(holder);
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
@@ -135,12 +154,23 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
     if (dialog != -1) {
         // [minigame panel] a press on its buttons cancels the dialogue and reaches the buttons.
-        // [panel] a press on the panel (menu closed) finishes the dialogue and acts on the panel.
+        // A press on the panel ends the dialogue at once and acts on the panel.
+        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+            const std::uint32_t now = GetLastUpdateTime();
+            EQelDialogScene::UpdateDialog(now);
+            EQelDialogScene::FinishDialog(0);
+            EAbstractScene::OnLButtonDown(x, y, keys);
+            if (logFrames)
+                Log("press panel");
+            InterfacePanelScene::OnLButtonDown(x, y, keys);
+        }
         return dialog;
     }
     // [diary] the closed-state button.
     ComicsScene::OnComicsMouse(x, y, keys);
-    // [panel] OnLButtonDown.
+    if (logFrames)
+        Log("press panel");
+    InterfacePanelScene::OnLButtonDown(x, y, keys);
     return 0;
 }
 
@@ -152,7 +182,9 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
     if (logFrames)
         Log("rpress dialog");
     EQelDialogScene::OnMouseDown(x, y, keys);
-    // [panel] OnRButtonDown.
+    if (logFrames)
+        Log("rpress panel");
+    InterfacePanelScene::OnRButtonDown(x, y, keys);
     return 0;
 }
 
@@ -162,7 +194,8 @@ void AspectHostScene::OnMouseMove(int x, int y, int keys) {
         return;
     // [diary] while open it takes the move.
     EQelDialogScene::OnMouseMove(x, y, keys);
-    // [panel] and [minigame panel] get the move.
+    InterfacePanelScene::OnMouseMove(x, y, keys);
+    // [minigame panel] gets the move.
 }
 
 void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
@@ -172,8 +205,13 @@ void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
 
 void AspectHostScene::OnTimer(int index) {
     Log("timer " + std::to_string(index));
-    // [panel] OnTimer first.
+    InterfacePanelScene::OnTimer(index);
     EQelDialogScene::OnTimer(index);
+}
+
+void AspectHostScene::OnPause(bool paused) {
+    InterfacePanelScene::OnPause(paused);
+    // [minigame panel] OnPause.
 }
 
 void AspectHostScene::OnBecameCurrent() {
@@ -190,6 +228,30 @@ void AspectHostScene::OnDialogStart(const std::u16string& id) {
 void AspectHostScene::OnDialogEnd(std::uint32_t time) {
     m_interactive = true;
     Log("dialog end " + std::to_string(time));
+}
+
+void AspectHostScene::OnPanelButton() {
+    Log("panel button");
+}
+
+void AspectHostScene::OnInventoryButton() {
+    Log("inventory button");
+}
+
+void AspectHostScene::OnMainMenuButton(bool animate, int force) {
+    Log("main menu " + std::to_string(animate) + " " + std::to_string(force));
+}
+
+void AspectHostScene::OnDiaryButton(bool open) {
+    Log("diary " + std::to_string(open));
+}
+
+void AspectHostScene::OnBackButton(int time) {
+    Log("back " + std::to_string(time));
+}
+
+void AspectHostScene::OnInventorySlideEnd(bool inventoryOpen) {
+    Log("slide end " + std::to_string(inventoryOpen));
 }
 
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/ObjectParamsLoader.h"
 #include "engine/scene/AbstractScene.h"
+#include "game/interface/InterfacePanelScene.h"
 #include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
@@ -29,12 +30,14 @@ class XmlDocument;
 class AspectHostScene : public virtual EAbstractScene,
                         public virtual ObjectParamsLoader,
                         public virtual EQelDialogScene,
+                        public virtual InterfacePanelScene,
                         public virtual ComicsScene,
                         public ISavedGameScene {
 public:
     static constexpr const char16_t* kDefaultParamFile = u"levels/demo_aspects_init_params.xml";
     static constexpr const char16_t* kPathFormat = u"data/scr_eng/%s";
     static constexpr const char16_t* kCommonDialogs = u"common_dialogs.xml";
+    static constexpr const char16_t* kInterfaceParamFile = u"interface_init_params.xml";
 
     explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
     ~AspectHostScene() override;
@@ -55,11 +58,21 @@ public:
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
     void OnTimer(int index) override;
+    void OnPause(bool paused) override;
     void OnBecameCurrent() override;
 
     // Aspect notifications.
     void OnDialogStart(const std::u16string& id) override;
     void OnDialogEnd(std::uint32_t time) override;
+    // Under the panel stands the heroine.
+    void RenderUnder(const SpriteHolder& holder) override;
+    // The panel's clicks, logged ("panel button", "inventory button", "diary 1", ...).
+    void OnPanelButton() override;
+    void OnInventoryButton() override;
+    void OnMainMenuButton(bool animate, int force) override;
+    void OnDiaryButton(bool open) override;
+    void OnBackButton(int time) override;
+    void OnInventorySlideEnd(bool inventoryOpen) override;
 
     // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
     bool SaveGame(TiXmlDocument& document) const;
@@ -77,6 +90,8 @@ public:
     // ---- [comics] end ----
 
     bool IsInteractive() const { return m_interactive; }
+    // "objects_collect_mode" of the level file is "only_current_screen".
+    bool IsCollectMode() const { return m_collectMode; }
     const std::u16string& GetLevelFileName() const { return m_levelFileName; }
     const std::u16string& GetLevelEventsFile() const { return m_levelEventsFile; }
 
@@ -94,6 +109,7 @@ private:
     std::u16string m_levelFileName;
     std::u16string m_levelEventsFile;
     bool m_interactive = true;
+    bool m_collectMode = false;
     bool m_comicsMode = false;
 };
 
