@@ -132,7 +132,7 @@ TEST_F(HostPanelTest, PanelReadsItsParametersAndInitialisesAfterTheDialoguePanel
     EXPECT_LT(at("init params"), at("init interface params"));
     EXPECT_LT(at("init interface params"), at("param button_mainmenu_text"));
     EXPECT_LT(at("init common dialogs"), at("init panel"));
-    EXPECT_EQ(host.log.back(), "init panel");
+    EXPECT_LT(at("init panel"), at("init diary"));
     // The caption keys reached the panel: its two caption fonts are loaded, in file order.
     EXPECT_EQ(host.GetCaptionFont(u"panel_caption.xml"), 1);
     EXPECT_EQ(host.GetCaptionFont(u"panel_caption.fnt"), 0);
@@ -191,8 +191,8 @@ TEST_F(HostPanelTest, PanelDrawsBeforeTheDialogueAndTheHeroineUnderIt) {
     Run(0);
     SpriteHolder holder = m_game->GetSprite();
     Host().Render(holder);
-    EXPECT_THAT(Take(),
-                ElementsAre("update dialog", "update panel", "render panel", "render heroine", "render dialog"));
+    EXPECT_THAT(Take(), ElementsAre("update diary", "update dialog", "update panel", "render panel", "render heroine",
+                                    "render dialog"));
     // A panel out of use draws nothing, so neither does what stands under it.
     Host().SetPanelVisible(false, false);
     Host().Render(holder);
@@ -214,7 +214,7 @@ TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
     Host().OnMouseMove(918, 697, 0);
     EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 1);
     EXPECT_FALSE(Host().IsDialogRunning());
-    EXPECT_THAT(Take(), ElementsAre("press dialog", "dialog end 0", "press panel"));
+    EXPECT_THAT(Take(), ElementsAre("press dialog", "dialog end 0", "tasks changed", "press panel"));
     Host().logFrames = false;
     Run(400);
     // The slide's end came through the host's timer slot.
@@ -310,9 +310,10 @@ TEST_F(HostPanelTest, SavedGameHoldsThePanelElementFirst) {
     ASSERT_TRUE(Host().SaveGame(document));
     const TiXmlElement* data = document.FirstChildElement("root_save_data")->FirstChildElement("game_scene_data");
     ASSERT_NE(data, nullptr);
-    ASSERT_NE(data->FirstChildElement(), nullptr);
-    EXPECT_STREQ(data->FirstChildElement()->Value(), "interface_panel_data");
-    EXPECT_STREQ(data->FirstChildElement()->NextSiblingElement()->Value(), "dialog_panel_data");
+    std::vector<std::string> children;
+    for (const TiXmlElement* child = data->FirstChildElement(); child; child = child->NextSiblingElement())
+        children.push_back(child->Value());
+    EXPECT_THAT(children, ElementsAre("interface_panel_data", "dnevnik_data", "dialog_panel_data", "comics_data"));
 
     AspectHostScene loaded;
     ASSERT_TRUE(loaded.Init());

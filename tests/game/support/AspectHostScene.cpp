@@ -1,5 +1,6 @@
 #include "tests/game/support/AspectHostScene.h"
 
+#include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
@@ -72,7 +73,8 @@ bool AspectHostScene::Init() {
     if (!testsupport::LoadLevelXml(kCommonDialogs, common))
         return false;
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
-    // [comics] LoadComicsResources.
+    Log("init comics resources");
+    ComicsScene::LoadComicsResources();
     Log("init panel");
     InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
     if (!InterfacePanelScene::Init())
@@ -80,6 +82,12 @@ bool AspectHostScene::Init() {
     // [panel] the hint emitters.
     CreateHintEmitters();
     // [diary] the two event stores, then Init.
+    Log("init diary");
+    DnevnikScene::SetEventStores(GameWideStore(), &GetLevelEventStore());
+    if (!DnevnikScene::Init())
+        return false;
+    m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
+    m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
     // [minigame panel] LoadHelpResources.
     return true;
 }
@@ -101,7 +109,8 @@ bool AspectHostScene::ReadLevelFile() {
     }
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
-    // [comics] ParseComicsData(root).
+    DnevnikScene::ReadTaskerData(root);
+    ComicsScene::ParseComicsData(root);
     return true;
 }
 
@@ -110,6 +119,7 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     if (name == "level_filename")
         m_levelFileName = WideFromUtf8(value);
     // [diary] OnTextParam.
+    DnevnikScene::OnTextParam(name, value, param);
     InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
     // [minigame panel] OnParam, as every level class passes its entries on.
@@ -119,13 +129,24 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
 void AspectHostScene::RemoveAllObjects(bool free) {
     EQelDialogScene::RemoveAllObjects(free);
     EAbstractScene::RemoveAllObjects(free);
-    // [comics] reset, then the base removal once more.
+    ComicsScene::ResetComics(free);
+    EAbstractScene::RemoveAllObjects(free);
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
+    m_levelCues.Update(now);
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("update comics");
+        ComicsScene::UpdateComics(now);
+        return;
+    }
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook.
+    // [minigame panel] its update hook, which runs the diary's update.
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
@@ -139,15 +160,28 @@ void AspectHostScene::Update(std::uint32_t now) {
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("render comics");
+        ComicsScene::DrawComics(holder);
+        return;
+    }
     // [diary] while open: the diary and the panel's screen frame only.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("render diary");
+        DnevnikScene::Render(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        return;
+    }
     // [minigame panel] its draw hook first; when it draws, nothing else.
-    // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
-    // its back button (the host's one screen has a way back) and the panel's particles.
     // [panel] the items that lie on the screen, under everything.
     for (const DemoItem& item : m_demoItems) {
         if (item.onScreen)
             DrawObject(holder, item.picture);
     }
+    // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
+    // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
         Log("render panel");
     InterfacePanelScene::Render(holder);
@@ -173,8 +207,20 @@ void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("press comics");
+        // The comics runs the scene's own press dispatch first.
+        ComicsScene::OnComicsMouse(x, y, keys);
+        return 0;
+    }
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("press diary");
+        return DnevnikScene::OnLButtonDown(x, y, keys);
+    }
     if (logFrames)
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
@@ -192,7 +238,9 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         }
         return dialog;
     }
-    // [diary] the closed-state button, [comics] OnComicsMouse.
+    // [diary] the closed-state button, then the comics.
+    DnevnikScene::OnLButtonDown(x, y, keys);
+    ComicsScene::OnComicsMouse(x, y, keys);
     if (logFrames)
         Log("press panel");
     const int panel = InterfacePanelScene::OnLButtonDown(x, y, keys);
@@ -203,8 +251,12 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
-    EAbstractScene::OnRButtonDown(x, y, keys);
+    if (m_comicsMode)
+        return 0;
+    const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
+    if (DnevnikScene::IsDiaryOpen())
+        return objects;
     if (logFrames)
         Log("rpress dialog");
     EQelDialogScene::OnMouseDown(x, y, keys);
@@ -216,10 +268,21 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
 
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
+    if (m_comicsMode)
+        return;
     // [diary] while open it takes the move.
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::OnMouseMove(x, y, keys);
+        return;
+    }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     // [minigame panel] gets the move.
+}
+
+void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
+    EAbstractScene::OnKeyDown(keyCode, keyData);
+    ComicsScene::ForwardKeyToComics2(keyCode, keyData);
 }
 
 void AspectHostScene::OnTimer(int index) {
@@ -247,6 +310,8 @@ void AspectHostScene::OnDialogStart(const std::u16string& id) {
 void AspectHostScene::OnDialogEnd(std::uint32_t time) {
     m_interactive = true;
     Log("dialog end " + std::to_string(time));
+    // [diary] the tasks may have moved on.
+    DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
 }
 
 void AspectHostScene::OnPanelButton() {
@@ -263,6 +328,15 @@ void AspectHostScene::OnMainMenuButton(bool animate, int force) {
 
 void AspectHostScene::OnDiaryButton(bool open) {
     Log("diary " + std::to_string(open));
+    // [comics] nothing while a comics plays.
+    m_interactive = !open;
+    DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
+    if (!open) {
+        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
+        if (!DnevnikScene::HasUnreadPages())
+            InterfacePanelScene::StopDiaryHighlight();
+    }
+    m_levelCues.Play(kDiaryCue);
 }
 
 void AspectHostScene::OnBackButton(int time) {
@@ -273,6 +347,41 @@ void AspectHostScene::OnInventorySlideEnd(bool inventoryOpen) {
     Log("slide end " + std::to_string(inventoryOpen));
 }
 
+// ---- The diary's bridges ----
+
+EGameDialogSystem* AspectHostScene::GameWideStore() const {
+    EGame* game = GetGame();
+    return game ? &game->GetDialogSystem() : nullptr;
+}
+
+void AspectHostScene::OnTasksChanged(const std::vector<std::u16string>* active,
+                                     const std::vector<std::u16string>* finished) {
+    Log("tasks changed");
+    if (InterfacePanelScene::GetTaskList().AddTasks(active, finished) && active && !active->empty())
+        m_levelCues.Play(kNewTaskCue);
+}
+
+void AspectHostScene::OnCloseButton() {
+    OnDiaryButton(false);
+}
+
+void AspectHostScene::SetSceneLocked(bool locked) {
+    m_interactive = !locked;
+}
+
+void AspectHostScene::OnUnreadPages() {
+    Log("unread pages");
+    InterfacePanelScene::StartDiaryHighlight();
+}
+
+bool AspectHostScene::IsDiaryHighlighted() {
+    return InterfacePanelScene::IsDiaryHighlighted();
+}
+
+void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     TiXmlNode* rootNode = document.InsertEndChild(TiXmlElement("root_save_data"));
     TiXmlNode* dataNode = rootNode ? rootNode->InsertEndChild(TiXmlElement("game_scene_data")) : nullptr;
@@ -281,11 +390,11 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
         return false;
     if (!InterfacePanelScene::SaveState(data))
         return false;
-    // [diary] "dnevnik_data".
+    if (!DnevnikScene::SaveState(data))
+        return false;
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
-    // [comics] "comics_data".
-    return true;
+    return ComicsScene::SaveComicsState(data);
 }
 
 bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
@@ -298,12 +407,41 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
     // A level without key-item screens saved still loads.
     InterfacePanelScene::LoadState(data, inMinigame);
-    // [diary] its state.
+    DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
-    // [comics] LoadComicsState.
+    ComicsScene::LoadComicsState(data);
     return true;
 }
+
+// ---- [comics] ----
+
+void AspectHostScene::OnComicsStart(std::u16string id) {
+    m_comicsMode = true;
+    Log("comics start " + Utf8FromWide(id));
+}
+
+void AspectHostScene::OnComicsEnd() {
+    m_comicsMode = false;
+    Log("comics end");
+}
+
+void AspectHostScene::OnComicsUpdate(std::uint32_t now) {
+    // The rest of the level stands still; its timers keep running.
+    EAbstractScene::UpdateTimers(now);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (ComicsScene::OnComics2Event(sender, event))
+        return true;
+    // [minigame panel] the scene's own events 256 and 257; the diary's handler ends the chain.
+    if (DnevnikScene::OnEvent(sender, event))
+        return true;
+    Log("event " + std::to_string(event ? event->m_type : -1));
+    return false;
+}
+
+// ---- [comics] end ----
 
 // ---- [panel] find list, inventory and hints ----
 
