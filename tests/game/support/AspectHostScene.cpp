@@ -1,16 +1,48 @@
 #include "tests/game/support/AspectHostScene.h"
 
+#include "engine/core/Game.h"
+#include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextFileReader.h"
 #include "engine/data/TextTable.h"
 #include "engine/data/XmlDocument.h"
+#include "game/interface/HintParticles.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <utility>
+
+namespace {
+
+// [panel] The demo items: seven to find on the screen, three in the inventory.
+struct DemoItemSource {
+    const char16_t* id;
+    const char16_t* picture;
+    PointF place;
+};
+constexpr DemoItemSource kDemoItemSources[] = {
+    {u"demo_lamp", u"demo_items/lamp.xml", {160.0f, 140.0f}},
+    {u"demo_key", u"demo_items/key.xml", {420.0f, 420.0f}},
+    {u"demo_cup", u"demo_items/cup.xml", {640.0f, 180.0f}},
+    {u"demo_book", u"demo_items/book.xml", {860.0f, 330.0f}},
+    {u"demo_coin", u"demo_items/coin.xml", {300.0f, 300.0f}},
+    {u"demo_feather", u"demo_items/feather.xml", {720.0f, 470.0f}},
+    {u"demo_bottle", u"demo_items/bottle.xml", {520.0f, 260.0f}},
+    {u"demo_map", u"demo_items/map.xml", {180.0f, 480.0f}},
+    {u"demo_knife", u"demo_items/knife.xml", {880.0f, 130.0f}},
+    {u"demo_rope", u"demo_items/rope.xml", {560.0f, 520.0f}},
+};
+// Three emitters share a ring round the place they point at.
+constexpr float kHintAngles[] = {0.0f, 2.0943951f, 4.1887902f};
+constexpr int kHintOrbitMs = 3000;
+constexpr int kHintFlightMs = 1000;
+constexpr int kFlyingEmitter = 6;
+
+} // namespace
 
 AspectHostScene::AspectHostScene(std::u16string paramFile) : m_paramFile(std::move(paramFile)) {}
 
@@ -41,12 +73,21 @@ bool AspectHostScene::Init() {
     if (!testsupport::LoadLevelXml(kCommonDialogs, common))
         return false;
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
-    // [comics] LoadComicsResources.
+    Log("init comics resources");
+    ComicsScene::LoadComicsResources();
     Log("init panel");
     InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
     if (!InterfacePanelScene::Init())
         return false;
+    // [panel] the hint emitters.
+    CreateHintEmitters();
     // [diary] the two event stores, then Init.
+    Log("init diary");
+    DnevnikScene::SetEventStores(GameWideStore(), &GetLevelEventStore());
+    if (!DnevnikScene::Init())
+        return false;
+    m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
+    m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
     // [minigame panel] LoadHelpResources.
     return true;
 }
@@ -68,7 +109,8 @@ bool AspectHostScene::ReadLevelFile() {
     }
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
-    // [comics] ParseComicsData(root).
+    DnevnikScene::ReadTaskerData(root);
+    ComicsScene::ParseComicsData(root);
     return true;
 }
 
@@ -77,6 +119,7 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     if (name == "level_filename")
         m_levelFileName = WideFromUtf8(value);
     // [diary] OnTextParam.
+    DnevnikScene::OnTextParam(name, value, param);
     InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
     // [minigame panel] OnParam, as every level class passes its entries on.
@@ -86,37 +129,75 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
 void AspectHostScene::RemoveAllObjects(bool free) {
     EQelDialogScene::RemoveAllObjects(free);
     EAbstractScene::RemoveAllObjects(free);
-    // [comics] reset, then the base removal once more.
+    ComicsScene::ResetComics(free);
+    EAbstractScene::RemoveAllObjects(free);
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
+    m_levelCues.Update(now);
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("update comics");
+        ComicsScene::UpdateComics(now);
+        return;
+    }
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook.
+    // [minigame panel] its update hook, which runs the diary's update.
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
     if (logFrames)
         Log("update panel");
     InterfacePanelScene::Update(now);
+    // [panel] the hint emitters.
+    for (const int emitter : m_hintEmitters)
+        UpdateObject(now, emitter);
     // [minigame panel] UpdateHelp.
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("render comics");
+        ComicsScene::DrawComics(holder);
+        return;
+    }
     // [diary] while open: the diary and the panel's screen frame only.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("render diary");
+        DnevnikScene::Render(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        return;
+    }
     // [minigame panel] its draw hook first; when it draws, nothing else.
+    // [panel] the items that lie on the screen, under everything.
+    for (const DemoItem& item : m_demoItems) {
+        if (item.onScreen)
+            DrawObject(holder, item.picture);
+    }
     // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
     // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
         Log("render panel");
     InterfacePanelScene::Render(holder);
     InterfacePanelScene::RenderBackButton(holder);
+    // [panel] the hint emitters under the panel's particles.
+    for (const int emitter : m_hintEmitters)
+        DrawObject(holder, emitter);
     InterfacePanelScene::RenderParticles(holder);
     if (logFrames)
         Log("render dialog");
     EQelDialogScene::Render(holder);
     // [minigame panel] DrawHelp.
     InterfacePanelScene::RenderScreenFrame(holder);
+    // [panel] the held item follows the pointer over everything.
+    const EInputState& input = GlobalInputState();
+    InterfacePanelScene::RenderHeldItem(holder, {static_cast<float>(input.mouseX), static_cast<float>(input.mouseY)});
 }
 
 void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
@@ -126,8 +207,20 @@ void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("press comics");
+        // The comics runs the scene's own press dispatch first.
+        ComicsScene::OnComicsMouse(x, y, keys);
+        return 0;
+    }
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("press diary");
+        return DnevnikScene::OnLButtonDown(x, y, keys);
+    }
     if (logFrames)
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
@@ -145,16 +238,25 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         }
         return dialog;
     }
-    // [diary] the closed-state button, [comics] OnComicsMouse.
+    // [diary] the closed-state button, then the comics.
+    DnevnikScene::OnLButtonDown(x, y, keys);
+    ComicsScene::OnComicsMouse(x, y, keys);
     if (logFrames)
         Log("press panel");
-    InterfacePanelScene::OnLButtonDown(x, y, keys);
+    const int panel = InterfacePanelScene::OnLButtonDown(x, y, keys);
+    // [panel] a choice, a pick or a drop.
+    if (panel >= 2)
+        Log("panel press " + std::to_string(panel));
     return 0;
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
-    EAbstractScene::OnRButtonDown(x, y, keys);
+    if (m_comicsMode)
+        return 0;
+    const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
+    if (DnevnikScene::IsDiaryOpen())
+        return objects;
     if (logFrames)
         Log("rpress dialog");
     EQelDialogScene::OnMouseDown(x, y, keys);
@@ -166,10 +268,21 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
 
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
+    if (m_comicsMode)
+        return;
     // [diary] while open it takes the move.
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::OnMouseMove(x, y, keys);
+        return;
+    }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     // [minigame panel] gets the move.
+}
+
+void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
+    EAbstractScene::OnKeyDown(keyCode, keyData);
+    ComicsScene::ForwardKeyToComics2(keyCode, keyData);
 }
 
 void AspectHostScene::OnTimer(int index) {
@@ -197,6 +310,8 @@ void AspectHostScene::OnDialogStart(const std::u16string& id) {
 void AspectHostScene::OnDialogEnd(std::uint32_t time) {
     m_interactive = true;
     Log("dialog end " + std::to_string(time));
+    // [diary] the tasks may have moved on.
+    DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
 }
 
 void AspectHostScene::OnPanelButton() {
@@ -213,6 +328,15 @@ void AspectHostScene::OnMainMenuButton(bool animate, int force) {
 
 void AspectHostScene::OnDiaryButton(bool open) {
     Log("diary " + std::to_string(open));
+    // [comics] nothing while a comics plays.
+    m_interactive = !open;
+    DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
+    if (!open) {
+        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
+        if (!DnevnikScene::HasUnreadPages())
+            InterfacePanelScene::StopDiaryHighlight();
+    }
+    m_levelCues.Play(kDiaryCue);
 }
 
 void AspectHostScene::OnBackButton(int time) {
@@ -223,17 +347,54 @@ void AspectHostScene::OnInventorySlideEnd(bool inventoryOpen) {
     Log("slide end " + std::to_string(inventoryOpen));
 }
 
+// ---- The diary's bridges ----
+
+EGameDialogSystem* AspectHostScene::GameWideStore() const {
+    EGame* game = GetGame();
+    return game ? &game->GetDialogSystem() : nullptr;
+}
+
+void AspectHostScene::OnTasksChanged(const std::vector<std::u16string>* active,
+                                     const std::vector<std::u16string>* finished) {
+    Log("tasks changed");
+    if (InterfacePanelScene::GetTaskList().AddTasks(active, finished) && active && !active->empty())
+        m_levelCues.Play(kNewTaskCue);
+}
+
+void AspectHostScene::OnCloseButton() {
+    OnDiaryButton(false);
+}
+
+void AspectHostScene::SetSceneLocked(bool locked) {
+    m_interactive = !locked;
+}
+
+void AspectHostScene::OnUnreadPages() {
+    Log("unread pages");
+    InterfacePanelScene::StartDiaryHighlight();
+}
+
+bool AspectHostScene::IsDiaryHighlighted() {
+    return InterfacePanelScene::IsDiaryHighlighted();
+}
+
+void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     TiXmlNode* rootNode = document.InsertEndChild(TiXmlElement("root_save_data"));
     TiXmlNode* dataNode = rootNode ? rootNode->InsertEndChild(TiXmlElement("game_scene_data")) : nullptr;
     TiXmlElement* data = dataNode ? dataNode->ToElement() : nullptr;
     if (!data)
         return false;
-    // [panel] "interface_panel_data", [diary] "dnevnik_data".
+    if (!InterfacePanelScene::SaveState(data))
+        return false;
+    if (!DnevnikScene::SaveState(data))
+        return false;
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
-    // [comics] "comics_data".
-    return true;
+    return ComicsScene::SaveComicsState(data);
 }
 
 bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
@@ -244,11 +405,148 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     Log("load game");
     const TiXmlElement* common = root->FirstChildElement("common_data");
     const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
-    // [panel] LoadState(data, inMinigame), [diary] its state.
+    // A level without key-item screens saved still loads.
+    InterfacePanelScene::LoadState(data, inMinigame);
+    DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
-    // [comics] LoadComicsState.
+    ComicsScene::LoadComicsState(data);
     return true;
+}
+
+// ---- [comics] ----
+
+void AspectHostScene::OnComicsStart(std::u16string id) {
+    m_comicsMode = true;
+    Log("comics start " + Utf8FromWide(id));
+}
+
+void AspectHostScene::OnComicsEnd() {
+    m_comicsMode = false;
+    Log("comics end");
+}
+
+void AspectHostScene::OnComicsUpdate(std::uint32_t now) {
+    // The rest of the level stands still; its timers keep running.
+    EAbstractScene::UpdateTimers(now);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (ComicsScene::OnComics2Event(sender, event))
+        return true;
+    // [minigame panel] the scene's own events 256 and 257; the diary's handler ends the chain.
+    if (DnevnikScene::OnEvent(sender, event))
+        return true;
+    Log("event " + std::to_string(event ? event->m_type : -1));
+    return false;
+}
+
+// ---- [comics] end ----
+
+// ---- [panel] find list, inventory and hints ----
+
+void AspectHostScene::CreateHintEmitters() {
+    for (int& handle : m_hintEmitters) {
+        auto emitter = std::make_unique<EHintParticles>();
+        if (!emitter->Load(kHintParticles)) {
+            engine::LogWarning("%s: cannot be loaded", Utf8FromWide(kHintParticles).c_str());
+            return;
+        }
+        emitter->SetSpeedRange(5, 10);
+        emitter->SetColor(0x44996600u, true);
+        emitter->SetBlendMode(ParticleSystem2d::kBlendAdditive);
+        emitter->SetRate(100);
+        handle = AddObject(std::unique_ptr<EAbstractObject>(std::move(emitter)), kKindAni);
+    }
+}
+
+bool AspectHostScene::FillDemoItems() {
+    bool loaded = true;
+    ClearFindList();
+    for (std::size_t i = 0; i < m_demoItems.size(); ++i) {
+        DemoItem& item = m_demoItems[i];
+        const DemoItemSource& source = kDemoItemSources[i];
+        item.id = source.id;
+        item.name = u"name_" + item.id;
+        item.place = source.place;
+        item.picture = AddAniObjectAt(source.picture, source.place, 0);
+        loaded = loaded && item.picture != -1;
+        const int index = static_cast<int>(i);
+        if (index < kDemoFindItems) {
+            item.onScreen = true;
+            AddFindListEntry(kListInventory, item.id, item.picture, &item.name, true, index == kDemoLockedEntry, true,
+                             1, AsRecord(&item));
+        } else {
+            AddInventoryItem(item.picture, AsRecord(&item), kListInventory, 0, index == kDemoFindItems);
+        }
+    }
+    return loaded;
+}
+
+AspectHostScene::DemoItem* AspectHostScene::FromRecord(CScreenItem* record) {
+    for (DemoItem& item : m_demoItems) {
+        if (AsRecord(&item) == record)
+            return &item;
+    }
+    return nullptr;
+}
+
+void AspectHostScene::ShowHintAt(PointF place) {
+    for (std::size_t i = 0; i < std::size(kHintAngles); ++i) {
+        auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[i]));
+        if (!emitter)
+            continue;
+        emitter->ClearCommands();
+        emitter->AddOrbit(place.x, place.y, kHintOrbitMs, 1, kHintAngles[i]);
+        emitter->StartAt(place);
+    }
+}
+
+void AspectHostScene::FlyHint(PointF from, PointF to) {
+    auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[kFlyingEmitter]));
+    if (!emitter)
+        return;
+    emitter->ClearCommands();
+    emitter->AddMoveTo(to.x, to.y, kHintFlightMs);
+    emitter->AddOrbit(to.x, to.y, kHintOrbitMs, 3, 0.0f);
+    emitter->StartAt(from);
+}
+
+int AspectHostScene::RequestFindHint(int time) {
+    Log("find hint " + std::to_string(time));
+    return findHintAnswer;
+}
+
+int AspectHostScene::OnFindEntryChosen(CScreenItem* record) {
+    const DemoItem* item = FromRecord(record);
+    Log("find entry chosen " + (item ? Utf8FromWide(item->id) : std::string("?")));
+    if (item && findEntryAnswer == 2)
+        ShowHintAt({item->place.x + 34.0f, item->place.y + 34.0f});
+    return findEntryAnswer;
+}
+
+int AspectHostScene::OnInventoryItemChosen(CScreenItem* record, PointF point) {
+    const DemoItem* item = FromRecord(record);
+    Log("inventory item chosen " + (item ? Utf8FromWide(item->id) : std::string("?")));
+    if (item && inventoryItemAnswer == 2)
+        FlyHint(point, {item->place.x + 34.0f, item->place.y + 34.0f});
+    return inventoryItemAnswer;
+}
+
+bool AspectHostScene::TryCombineItems(CScreenItem* held, CScreenItem* other) {
+    const DemoItem* a = FromRecord(held);
+    const DemoItem* b = FromRecord(other);
+    Log("combine " + (a ? Utf8FromWide(a->id) : std::string("?")) + " " + (b ? Utf8FromWide(b->id) : std::string("?")));
+    return combineAnswer;
+}
+
+void AspectHostScene::OnItemPicked(CScreenItem* record) {
+    const DemoItem* item = FromRecord(record);
+    Log("picked " + (item ? Utf8FromWide(item->id) : std::string("?")));
+}
+
+void AspectHostScene::OnPanelNotify(int count) {
+    Log("panel notify " + std::to_string(count));
 }
 
 namespace testsupport {
