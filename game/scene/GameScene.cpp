@@ -51,6 +51,7 @@ bool GameScene::ReadInitParam(const std::string& name, const std::string& value,
         if (m_timeHideFinding == 0)
             m_timeHideFinding = kDefaultFindingTime;
     }
+    DnevnikScene::OnTextParam(name, value, extra);
     InterfacePanelScene::OnParam(name, value, extra);
     return EQelDialogScene::OnParam(name, value, extra);
 }
@@ -76,6 +77,7 @@ void GameScene::RemoveAllObjects(bool free) {
 
     EQelDialogScene::RemoveAllObjects(free);
     EAbstractScene::RemoveAllObjects(free);
+    ComicsScene::ResetComics(free);
     EAbstractScene::RemoveAllObjects(free);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/Font.h"
 #include "game/frontend/InGameMenuScene.h"
+#include "game/interface/DnevnikScene.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "game/scene/ChangeScreenArrow.h"
 #include "game/scene/GameScreen.h"
@@ -17,6 +18,7 @@
 #include "game/scene/LevelModelTypes.h"
 #include "game/scene/LevelTitle.h"
 #include "game/scene/ScreenStageTable.h"
+#include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
 #include <array>
@@ -47,7 +49,9 @@ class GameScene : public virtual event_system::IEventListener,
                   public virtual EAbstractScene,
                   public virtual EQelDialogScene,
                   public virtual InterfacePanelScene,
+                  public virtual DnevnikScene,
                   public virtual ObjectParamsLoader,
+                  public virtual ComicsScene,
                   public ISavedGameScene,
                   public LevelModelOwner {
 public:
@@ -61,6 +65,8 @@ public:
     static constexpr std::u16string_view kTitleFontFile = u"myriadpro_cond_19_1.xml";
     static constexpr std::u16string_view kHoverFontFile = u"myriadpro_cond_20_hge.fnt";
     static constexpr std::u16string_view kCounterFontFile = u"MyriadProCond25.fnt";
+    static constexpr std::u16string_view kHintParticlesFile = u"particles/hint.xml";
+    static constexpr std::u16string_view kContactLightFile = u"particles/light_co.xml";
     static constexpr std::u16string_view kNoneId = u"none";
     static constexpr std::u16string_view kUnknownScreen = u"unknown";
     static constexpr int kHintParticleCount = 10;
@@ -122,6 +128,11 @@ public:
     // Under the panel stands the heroine.
     void RenderUnder(const SpriteHolder& holder) override;
     void OnSpareButton() override;
+    void SetSceneLocked(bool locked) override;
+    void OnUnreadPages() override;
+    bool IsDiaryHighlighted() override;
+    void RenderOverlay(const SpriteHolder& holder) override;
+    void OnComicsStart(std::u16string id) override;
 
     // ---- The level model ----
     EAbstractScene& GetModelScene() override { return *this; }
@@ -213,6 +224,7 @@ public:
     void UpdateHoverTitle(std::uint32_t now);
     void SetTitleOffsetForCursor(int cursorShape);
     void DrawCursorItem(const SpriteHolder& holder, int x, int y, bool force);
+    void DrawPanelItemTitle(const SpriteHolder& holder);
     void DrawScreenTexts(const SpriteHolder& holder, const std::vector<std::unique_ptr<ScreenText>>* texts);
     const std::u16string& GetHoverTitle() const { return m_hoverTitle; }
     bool IsHoverTitleShown() const { return m_hoverShown; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 
 void GameScene::Update(std::uint32_t now) {
     m_levelCues.Update(now);
@@ -11,6 +12,7 @@ void GameScene::Update(std::uint32_t now) {
         return;
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
+    DnevnikScene::Update(now);
     EQelDialogScene::UpdateDialog(now);
     InterfacePanelScene::Update(now);
     // The menu animates while the game clock stands still behind it.
@@ -21,8 +23,14 @@ void GameScene::Update(std::uint32_t now) {
 void GameScene::Render(const SpriteHolder& holder) {
     if (!m_currentScreen)
         return;
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::Render(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        return;
+    }
     InterfacePanelScene::Render(holder);
     EQelDialogScene::Render(holder);
+    DrawPanelItemTitle(holder);
     InterfacePanelScene::RenderScreenFrame(holder);
 }
 
@@ -34,21 +42,56 @@ void GameScene::OnSpareButton() {
     m_interactive = false;
 }
 
+void GameScene::SetSceneLocked(bool locked) {
+    m_interactive = !locked;
+}
+
+void GameScene::OnUnreadPages() {
+    InterfacePanelScene::StartDiaryHighlight();
+}
+
+bool GameScene::IsDiaryHighlighted() {
+    return InterfacePanelScene::IsDiaryHighlighted();
+}
+
+void GameScene::RenderOverlay(const SpriteHolder& holder) {
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+void GameScene::OnComicsStart(std::u16string) {
+    m_levelCues.FadeOutAll();
+}
+
 int GameScene::OnLButtonDown(int x, int y, int keys) {
     if (m_inGameMenu.IsOpen())
         return m_inGameMenu.OnLButtonDown(x, y, keys);
     EAbstractScene::OnLButtonDown(x, y, keys);
+    if (DnevnikScene::IsDiaryOpen())
+        return DnevnikScene::OnLButtonDown(x, y, keys);
     if (m_levelTitle.IsRunning())
         return -1;
+    EQelDialogScene::SetCurrentScreen(GetCurrentScreenId());
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
-    if (dialog != -1)
+    if (dialog != -1) {
+        // A press on the panel ends the dialogue at once and acts there.
+        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+            EQelDialogScene::UpdateDialog(0);
+            EQelDialogScene::FinishDialog(0);
+            EAbstractScene::OnLButtonDown(x, y, keys);
+            InterfacePanelScene::OnLButtonDown(x, y, keys);
+        }
         return dialog;
+    }
+    DnevnikScene::OnLButtonDown(x, y, keys);
+    ComicsScene::OnComicsMouse(x, y, keys);
     InterfacePanelScene::OnLButtonDown(x, y, keys);
     return 0;
 }
 
 int GameScene::OnRButtonDown(int x, int y, int keys) {
-    EAbstractScene::OnRButtonDown(x, y, keys);
+    const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
+    if (DnevnikScene::IsDiaryOpen())
+        return objects;
     if (m_levelTitle.IsRunning())
         return -1;
     EQelDialogScene::OnMouseDown(x, y, keys);
@@ -57,8 +100,13 @@ int GameScene::OnRButtonDown(int x, int y, int keys) {
 }
 
 void GameScene::OnMouseMove(int x, int y, int keys) {
+    EAbstractScene::OnMouseMove(x, y, keys);
     if (m_inGameMenu.IsOpen()) {
         m_inGameMenu.OnMouseMove(x, y, keys);
+        return;
+    }
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::OnMouseMove(x, y, keys);
         return;
     }
     EQelDialogScene::OnMouseMove(x, y, keys);
@@ -67,6 +115,7 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
 
 void GameScene::OnKeyDown(int keyCode, int keyData) {
     EAbstractScene::OnKeyDown(keyCode, keyData);
+    ComicsScene::ForwardKeyToComics2(keyCode, keyData);
 }
 
 void GameScene::OnTimer(int index) {
@@ -84,6 +133,8 @@ int GameScene::OnMessage(int message, int parameter) {
     return -1;
 }
 
-bool GameScene::OnEvent(void*, event_system::CEvent*) {
-    return false;
+bool GameScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (ComicsScene::OnComics2Event(sender, event))
+        return true;
+    return DnevnikScene::OnEvent(sender, event);
 }

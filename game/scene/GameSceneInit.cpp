@@ -6,6 +6,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/HintParticles.h"
 #include "game/scene/LevelXml.h"
 
 #include <tinyxml.h>
@@ -125,14 +126,23 @@ bool GameScene::Init() {
         return InitFailed(12, "the shared dialogues do not load", WideFromUtf8(kCommonDialogsFile), warnings);
     EQelDialogScene::ParseDialogs(commonDialogs.Document().RootElement());
 
+    warnings = engine::WarningCount();
+    if (!ComicsScene::LoadComicsResources())
+        return InitFailed(13, "the comics player cannot be set up", m_paramFileName, warnings);
+
     InterfacePanelScene::SetAllTakenTextVariant(m_level.settings.collectMode);
     warnings = engine::WarningCount();
     if (!InterfacePanelScene::Init())
         return InitFailed(14, "the interface panel cannot be set up", kInterfaceParamFile, warnings);
 
+    DnevnikScene::SetEventStores(game ? &game->GetDialogSystem() : nullptr, &GetLevelEventStore());
+    warnings = engine::WarningCount();
+    if (!DnevnikScene::Init())
+        return InitFailed(15, "the diary cannot be set up", DnevnikScene::kParamFile, warnings);
+
     warnings = engine::WarningCount();
     if (!LoadHintEffects())
-        return InitFailed(16, "the hint particles cannot be made", u"particles/hint.xml", warnings);
+        return InitFailed(16, "the hint particles cannot be made", kHintParticlesFile, warnings);
 
     m_blackOverlay = AddAniObject(kBlackOverlayFile);
     if (m_blackOverlay != -1)
@@ -158,6 +168,9 @@ bool GameScene::Init() {
         event_system::CEventPublisher::Subscribe(event, this);
 
     RebuildLightRegionsTree(m_rootScreen);
+    std::u16string collectScreen;
+    GetCollectScreenId(collectScreen, nullptr);
+    InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
 
     for (const LevelCue& cue : kLevelCues)
         m_levelCues.AddCue(cue.name, cue.file, 0);
@@ -172,6 +185,8 @@ bool GameScene::LoadLevelDescription(std::string_view fileName) {
     const bool read = ReadLevelModel(root, this, m_level, &m_levelTitle);
     m_arrow.ReadMode(root->FirstChildElement("init_data"));
     EQelDialogScene::ParseDialogsData(root);
+    DnevnikScene::ReadTaskerData(root);
+    ComicsScene::ParseComicsData(root);
     EGame* game = GetGame();
     if (game && m_level.settings.hints > 0)
         game->SetLevelHints(m_level.settings.hints);
@@ -243,5 +258,27 @@ bool GameScene::LoadHintEffects() {
         focus->SetAlphas(0, 255, 0);
     for (int& trail : m_itemTrails)
         trail = AddEffect(*this, u"particles/ps_item.xml", {0xFF777744u, 2.0f, 50, 20, 40, 0});
+    for (int& handle : m_hintParticles) {
+        auto hint = std::make_unique<EHintParticles>();
+        if (!hint->Load(kHintParticlesFile))
+            return false;
+        hint->SetSpeedRange(5, 10);
+        hint->SetColor(0x44996600u, true);
+        hint->SetBlendMode(ParticleSystem2d::kBlendAdditive);
+        hint->SetRate(100);
+        handle = AddObject(std::unique_ptr<EAbstractObject>(std::move(hint)), kKindAni);
+    }
+    auto light = std::make_unique<EHintParticles>();
+    if (light->Load(kContactLightFile)) {
+        light->SetRate(100);
+        light->SetLifeRange(1000, 1001);
+        light->SetSpeedRange(5, 20);
+        light->SetColor(0x44333333u, true);
+        light->SetAlphas(0, 255, 0);
+        light->SetUniformScale(2.0f);
+        light->SetBlendMode(ParticleSystem2d::kBlendAdditive);
+        light->SetScaleRange(1.0f, 1.0f);
+        m_contactLight = AddObject(std::unique_ptr<EAbstractObject>(std::move(light)), kKindAni);
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 
 namespace {
 
@@ -104,6 +105,31 @@ void GameScene::DrawCursorItem(const SpriteHolder& holder, int x, int y, bool fo
     m_hoverFont.DrawText(holder, m_hoverTitle, point, 0);
     m_hoverFont.SetColor(kWhite, true);
     m_hoverFont.DrawText(holder, m_hoverTitle, {point.x - 1.0f, point.y - 1.0f}, 0);
+}
+
+void GameScene::DrawPanelItemTitle(const SpriteHolder& holder) {
+    if (m_currentScreen && !m_currentScreen->hint.toolbarVisible)
+        return;
+    const EInputState& input = GlobalInputState();
+    const float mx = static_cast<float>(input.mouseX);
+    const float my = static_cast<float>(input.mouseY);
+    if (InterfacePanelScene::GetHeldItem()) {
+        InterfacePanelScene::RenderHeldItem(holder, {mx - 10.0f, my + 30.0f});
+        return;
+    }
+    if (IsGroupModeActive() || KeepHoverTitle())
+        return;
+    const int listType = InterfacePanelScene::IsInventoryOpen() ? kListInventory : kListFind;
+    const CScreenItem* item = InterfacePanelScene::GetItemAtF(mx, my, listType);
+    if (!item)
+        return;
+    bool resizing = false;
+    InterfacePanelScene::RenderTitleBack(holder, mx + 46.0f, my - 24.0f, m_titleFont.GetTextWidth(item->title), 1.0f,
+                                         &resizing, -1);
+    if (resizing)
+        return;
+    m_titleFont.SetColor(kBlack, true);
+    m_titleFont.DrawText(holder, item->title, {mx + 54.0f, my - 23.0f}, 0);
 }
 
 void GameScene::DrawScreenTexts(const SpriteHolder& holder, const std::vector<std::unique_ptr<ScreenText>>* texts) {

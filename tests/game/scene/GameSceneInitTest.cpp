@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/HintParticles.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <string>
@@ -91,6 +92,12 @@ TEST_F(GameSceneTest, TheDemoLevelBuildsQuietly) {
     EXPECT_EQ(level.GetParticleSystem(level.GetFocusParticlesId())->GetDuration(), -1);
     EXPECT_EQ(level.GetParticleSystem(level.GetObjectEffectId())->GetDuration(), 500);
     EXPECT_EQ(level.GetItemTrailId(10), -1);
+    for (int i = 0; i < GameScene::kHintParticleCount; ++i)
+        EXPECT_NE(dynamic_cast<EHintParticles*>(level.GetAniObject(level.GetHintParticlesId(i))), nullptr) << i;
+    EXPECT_NE(dynamic_cast<EHintParticles*>(level.GetAniObject(level.GetContactLightId())), nullptr);
+    // The diary tests its tasks against both stores.
+    EXPECT_EQ(level.GetGlobalStore(), &m_game->GetDialogSystem());
+    EXPECT_EQ(level.GetLevelStore(), &level.GetEventStore());
     // The gadget's rings in a table of their own.
     EXPECT_NE(level.GetGudget().GetRing(2).parts[10].object, -1);
     EXPECT_EQ(level.GetGudget().GetAniObject(level.GetGudget().GetRing(0).parts[0].object)->GetAlpha(), 0);
@@ -173,6 +180,8 @@ std::vector<InitRow> InitRows() {
         {"events file", u"data\\scr_eng\\levels\\demo01_events.xml", {}, 10, "demo01_events.xml"},
         {"group panel", u"data\\anim\\interface1\\paper_for_beer_cup.xml", {}, 11, "paper_for_beer_cup.xml"},
         {"shared dialogues", u"data\\scr_eng\\common_dialogs.xml", {}, 12, "common_dialogs.xml"},
+        {"diary parameters", u"data\\scr_eng\\dnevnik_init_params.xml", {}, 15, "dnevnik_init_params.xml"},
+        {"hint particles", u"data\\anim\\particles\\hint.xml", {}, 16, "hint.xml"},
         {"title font", u"data\\fonts\\myriadpro_cond_19_1.xml", {}, 19, "myriadpro_cond_19_1.xml"},
         // The hover font is also the panel's: its absence stops the panel first.
     };

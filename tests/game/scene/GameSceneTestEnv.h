@@ -31,7 +31,7 @@ public:
     // A model read from XML text without objects, its first screen current.
     bool ReadModel(const TiXmlElement* root);
     const std::vector<int>& Timers() const { return m_timers; }
-    const PanelButtonCaption& BackCaption() const { return m_captions[kCaptionBack]; }
+    const PanelButtonCaption& BackCaption() const { return InterfacePanelScene::m_captions[kCaptionBack]; }
     void SetGroupItems(std::vector<std::u16string> ids) { m_groupItemIds = std::move(ids); }
     void SetCursorShown(bool shown) { m_cursorVisible = shown; }
 
