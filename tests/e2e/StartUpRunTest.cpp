@@ -145,8 +145,8 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
     m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
     const std::string save = "<root_save_data><common_data level_number=\"12\" />"
                              "<user_data state=\"0\" /></root_save_data>";
-    ASSERT_TRUE(platform::files::WriteFileAtomically(m_host.UserFolder(kDemoTitle) / "profile1.xml", save.data(),
-                                                     save.size()));
+    ASSERT_TRUE(
+        platform::files::WriteFileAtomically(m_host.UserFolder(kDemoTitle) / "profile1.xml", save.data(), save.size()));
     ASSERT_TRUE(m_host.Start());
     ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
 
@@ -161,10 +161,9 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
             GlobalTextureManager().SetQueueHeld(false);
     });
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    EXPECT_EQ(m_trace.scenes,
-              (std::vector<int>{kSceneLogos, kSceneFirstLoading, kSceneMainMenu, kSceneLoading, kSceneLevel00Excavation}));
-    EXPECT_EQ(StandInLevel::log,
-              (std::vector<std::string>{"message 20 1", "init", "save 12", "current"}));
+    EXPECT_EQ(m_trace.scenes, (std::vector<int>{kSceneLogos, kSceneFirstLoading, kSceneMainMenu, kSceneLoading,
+                                                kSceneLevel00Excavation}));
+    EXPECT_EQ(StandInLevel::log, (std::vector<std::string>{"message 20 1", "init", "save 12", "current"}));
     EXPECT_EQ(GetGame()->GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 2);
     ExpectGolden(run, "e2e_loading_prologue_title");
     EXPECT_EQ(m_host.Shutdown(), 0);
