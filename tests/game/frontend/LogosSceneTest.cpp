@@ -2,6 +2,7 @@
 // have no picture.
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/frontend/FrontendRegistration.h"
 #include "game/frontend/ShowingLogosScene.h"
@@ -165,6 +166,15 @@ TEST_F(LogosTest, ClicksDuringTheLastFadeOutChangeNothingAndTheRequestFollowsIts
     EXPECT_GE(finishedAt - cutAt, L::kFadeMs);
     EXPECT_LE(finishedAt - cutAt, L::kFadeMs + 80);
     EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(LogosTest, ARefusedRequestIsNotRepeatedOnEveryFrame) {
+    Build();
+    SceneRegistry::Instance().Unregister(kSceneFirstLoading);
+    std::vector<std::string> warnings = fetest::WarningsDuring([&] { Run(16000); });
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot be shown"), std::string::npos) << warnings[0];
 }
 
 TEST_F(LogosTest, MissingLogosAndAPartnerWithoutAPictureArePassedOver) {
