@@ -26,8 +26,9 @@ cmake --build build-fuzz --target "fuzz_$target"
 corpus=build-fuzz/corpus/$target
 findings=build-fuzz/findings/$target
 mkdir -p "$corpus" "$findings"
+# Fork mode goes on after a finding, so one run collects all it meets in the time given.
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/"
-    -print_final_stats=1 -close_fd_mask=2)
+    -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -close_fd_mask=2)
 if [ -f "tests/fuzz/dictionaries/$target.dict" ]; then
     options+=(-dict="tests/fuzz/dictionaries/$target.dict")
 fi
@@ -35,6 +36,7 @@ inputs=(build-fuzz/tests/fuzz/seeds/"$target")
 if [ -d "tests/fuzz/$target" ]; then
     inputs+=("tests/fuzz/$target")
 fi
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exec "build-fuzz/tests/fuzz/fuzz_$target" "${options[@]}" "$@" "$corpus" "${inputs[@]}"

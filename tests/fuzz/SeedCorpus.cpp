@@ -1,5 +1,6 @@
 // Writes the seed inputs of every fuzz target from the generated demo game folder:
-//   fuzz_seeds <demo game folder> <output folder>
+//   fuzz_seeds <demo game folder> <output folder> <target>...
+// Every target named gets a folder, empty when the demo has nothing for it.
 // Files are sorted to targets by what they are (pack folder, ending, XML root element), so
 // content added to the demo later becomes a seed without an edit here. Each target keeps its
 // smallest few. Inputs the demo has no file for (packs, profile lists, short clips) are made
@@ -258,11 +259,16 @@ std::vector<Seed> Choose(std::vector<Seed> seeds) {
     return chosen;
 }
 
-bool WriteCorpus(Corpus& corpus, const fs::path& out) {
+bool WriteCorpus(Corpus& corpus, const fs::path& out, const std::vector<std::string>& targets) {
     std::error_code ec;
     fs::remove_all(out, ec);
-    for (auto& [target, seeds] : corpus) {
+    for (const std::string& target : targets)
         fs::create_directories(out / target, ec);
+    for (auto& [target, seeds] : corpus) {
+        if (std::find(targets.begin(), targets.end(), target) == targets.end()) {
+            std::fprintf(stderr, "fuzz_seeds: seeds for %s, which is no target\n", target.c_str());
+            return false;
+        }
         for (const Seed& seed : Choose(std::move(seeds))) {
             std::ofstream file(out / target / seed.name, std::ios::binary);
             file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
@@ -276,12 +282,13 @@ bool WriteCorpus(Corpus& corpus, const fs::path& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: fuzz_seeds <demo game folder> <output folder>\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: fuzz_seeds <demo game folder> <output folder> <target>...\n", stderr);
         return 2;
     }
     const fs::path game = argv[1];
     const fs::path out = argv[2];
+    const std::vector<std::string> targets(argv + 3, argv + argc);
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
     const fs::path scratch = out.parent_path() / "seed_scratch.pak";
@@ -298,7 +305,7 @@ int main(int argc, char** argv) {
         std::fputs("fuzz_seeds: cannot write a profile list\n", stderr);
         return 1;
     }
-    if (!WriteCorpus(corpus, out)) {
+    if (!WriteCorpus(corpus, out, targets)) {
         std::fprintf(stderr, "fuzz_seeds: cannot write the seeds below %s\n", out.c_str());
         return 1;
     }
