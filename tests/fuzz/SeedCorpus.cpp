@@ -189,10 +189,10 @@ void AddSmallMediaSeeds(Corpus& corpus) {
     stereo.rate = 22050;
     stereo.channels = 2;
     stereo.notes = {440.0f, 660.0f};
-    for (const auto& [name, spec] : {std::pair{"mono_8k.wav", mono}, std::pair{"stereo_22k.wav", stereo},
-                                     std::pair{"mono_8k.ogg", mono}, std::pair{"stereo_22k.ogg", stereo}}) {
+    for (const auto& [name, sound] : {std::pair{"mono_8k.wav", mono}, std::pair{"stereo_22k.wav", stereo},
+                                      std::pair{"mono_8k.ogg", mono}, std::pair{"stereo_22k.ogg", stereo}}) {
         std::vector<std::uint8_t> bytes;
-        if (democontent::EncodeSound(spec, name, bytes, error))
+        if (democontent::EncodeSound(sound, name, bytes, error))
             Add(corpus, "sound", name, std::string(bytes.begin(), bytes.end()));
     }
 }
