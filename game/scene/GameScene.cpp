@@ -62,7 +62,8 @@ bool GameScene::OnParam(const std::string& name, const std::string& value, const
 
 bool GameScene::LoadDialogResources(std::u16string_view paramFileName) {
     m_paramFileName = paramFileName;
-    return Init();
+    // The game scene's own Init: a level's Init is what called this.
+    return GameScene::Init();
 }
 
 void GameScene::RemoveAllObjects(bool free) {

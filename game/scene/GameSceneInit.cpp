@@ -69,7 +69,9 @@ bool GameScene::InitFailed(int step, const char* what, std::u16string_view file,
     return false;
 }
 
+// The steps are numbered as the level loading counts them; a failure names its step.
 bool GameScene::Init() {
+    // 1, 2: the level's parameters, then the panel's, all through ReadInitParam.
     int warnings = engine::WarningCount();
     if (!LoadParams(m_paramFileName, kPathFormat))
         return InitFailed(1, "its parameter file does not load", m_paramFileName, warnings);
@@ -78,6 +80,7 @@ bool GameScene::Init() {
     if (!LoadParams(kInterfaceParamFile, kPathFormat))
         return InitFailed(2, "the panel's parameter file does not load", kInterfaceParamFile, warnings);
 
+    // 3: the in-game menu, its events and the game's profiles.
     warnings = engine::WarningCount();
     if (!m_inGameMenu.Init())
         return InitFailed(3, "the in-game menu cannot be made", m_paramFileName, warnings);
@@ -88,10 +91,12 @@ bool GameScene::Init() {
     EGame* game = GetGame();
     m_inGameMenu.SetProfiles(game ? &game->GetProfiles() : nullptr);
 
+    // 4: the minigame panel's parameters.
     warnings = engine::WarningCount();
     if (!LoadParams(kMinigameParamFile, kPathFormat))
         return InitFailed(4, "the minigame panel's parameter file does not load", kMinigameParamFile, warnings);
 
+    // 5 to 7: the level file, its events file named, its first screen.
     const std::u16string levelFile = WideFromUtf8(m_levelFileName);
     warnings = engine::WarningCount();
     if (!LoadLevelDescription(m_levelFileName))
@@ -104,6 +109,7 @@ bool GameScene::Init() {
     if (!SetupFirstScreen())
         return InitFailed(7, "the first screen cannot be set up", levelFile, warnings);
 
+    // 8, 9: the change-screen arrow and the hover title's box.
     warnings = engine::WarningCount();
     if (!m_arrow.Init())
         return InitFailed(8, "the change-screen arrow cannot be made", CChangeScreenArrow::kArrowFile, warnings);
@@ -112,6 +118,7 @@ bool GameScene::Init() {
     if (!CreateHoverTitleBack())
         return InitFailed(9, "the title box cannot be made", kTitleBackFile, warnings);
 
+    // 10 to 12: the dialogue panel with the level's events, the group panel, the shared dialogues.
     warnings = engine::WarningCount();
     if (!EQelDialogScene::LoadDialogResources(m_level.settings.eventsFile))
         return InitFailed(10, "the dialogue panel cannot be set up", m_level.settings.eventsFile, warnings);
@@ -126,6 +133,7 @@ bool GameScene::Init() {
         return InitFailed(12, "the shared dialogues do not load", WideFromUtf8(kCommonDialogsFile), warnings);
     EQelDialogScene::ParseDialogs(commonDialogs.Document().RootElement());
 
+    // 13 to 16: the comics player, the panel, the diary with both event stores, the effects.
     warnings = engine::WarningCount();
     if (!ComicsScene::LoadComicsResources())
         return InitFailed(13, "the comics player cannot be set up", m_paramFileName, warnings);
@@ -144,6 +152,9 @@ bool GameScene::Init() {
     if (!LoadHintEffects())
         return InitFailed(16, "the hint particles cannot be made", kHintParticlesFile, warnings);
 
+    // 17, the first find list, comes with the find list's building.
+
+    // 18, 19: the black overlay of screen changes, the two title fonts.
     m_blackOverlay = AddAniObject(kBlackOverlayFile);
     if (m_blackOverlay != -1)
         AddToUpdateList(m_blackOverlay);
@@ -157,9 +168,11 @@ bool GameScene::Init() {
     if (!m_hoverFont.Load(kHoverFontFile))
         return InitFailed(19, "the hover font does not load", kHoverFontFile, warnings);
 
+    // 21: while the collect screen's list runs, the inventory stays locked.
     if (GetScreenStage() == 0)
         InterfacePanelScene::SetInventoryLocked(false, true, false);
 
+    // 22: the gadget, whatever its parts, and the events the scene listens to.
     m_gudget.Init();
     for (const int event : {0, 1, 2, 3})
         m_gudget.Subscribe(event, this);
@@ -167,6 +180,8 @@ bool GameScene::Init() {
     for (const int event : {256, 257})
         event_system::CEventPublisher::Subscribe(event, this);
 
+    // 23 to 26: sparkle regions, the panel's offset for the collect screen, the arrows (with the
+    // screen changes), the level-wide cues.
     RebuildLightRegionsTree(m_rootScreen);
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);

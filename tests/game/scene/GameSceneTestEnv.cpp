@@ -91,12 +91,12 @@ void GameSceneTest::UsePackFromDemo(const std::function<bool(const std::u16strin
     ETextTable::Instance().Load(u"rus", u"common_texts.xml");
 }
 
-bool GameSceneTest::BuildLevel(const std::u16string& paramFile) {
+bool GameSceneTest::BuildLevel() {
     m_level = std::make_unique<TestLevel>();
     bool built = false;
     m_warnings = leveltest::Warnings([&] {
         m_level->OnMessage(kMsgApplySaveFollows, 0);
-        built = m_level->LoadDialogResources(paramFile);
+        built = m_level->Init();
     });
     return built;
 }

@@ -23,6 +23,8 @@ constexpr const char16_t* kDemoParams = u"levels/demo01_init_params.xml";
 // the state the tests check.
 class TestLevel : public GameScene {
 public:
+    // As every level's Init: the game scene's loading through the level's parameter file.
+    bool Init() override { return LoadDialogResources(paramFile); }
     void OnDrawHeldItem(CScreenItem* held, PointF& point) override;
     bool KeepHoverTitle() override { return keepTitle; }
 
@@ -41,6 +43,7 @@ public:
     };
     std::vector<TitleDraw> titleDraws;
     bool keepTitle = false;
+    std::u16string paramFile = kDemoParams;
 
 private:
     std::vector<int> m_timers{m_penaltyTimer, m_graceTimer, m_fadeTimers[0], m_fadeTimers[1], m_fadeTimers[2]};
@@ -60,9 +63,9 @@ protected:
     // A pack of the demo entries that keep() accepts, with some replaced or added (name, text).
     void UsePackFromDemo(const std::function<bool(const std::u16string&)>& keep,
                          const std::vector<std::pair<std::u16string, std::string>>& replaced = {});
-    // Builds the level as the game object does (message 20 first) and runs its Init through the
-    // parameter file; the warnings on the way are kept.
-    bool BuildLevel(const std::u16string& paramFile = kDemoParams);
+    // Builds the level as the game object does (message 20 first, then its Init); the warnings on
+    // the way are kept.
+    bool BuildLevel();
     platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
 
     testsupport::HeadlessPlatform m_platform;
