@@ -1,6 +1,7 @@
 // The hover title: pending until the second update after it changes, placed beside the pointer
 // by cursor shape, pushed in from the right edge; and the screen captions' lines.
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <algorithm>
@@ -179,6 +180,72 @@ TEST_F(HoverTitleTest, CaptionLinesStepByTheirOffsets) {
     // No list draws nothing.
     EXPECT_TRUE(
         LitBands(Frame([&](const SpriteHolder& holder) { m_level->DrawScreenTexts(holder, nullptr); })).empty());
+}
+
+} // namespace
+} // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+// Lit pixels inside a rectangle of the frame.
+int LitIn(const platform::gfx::PixelBuffer& frame, int left, int top, int width, int height) {
+    int lit = 0;
+    for (int y = std::max(top, 0); y < std::min(top + height, frame.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + width, frame.width); ++x)
+            lit += (frame.At(x, y) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST_F(GameSceneTest, TheItemTitleOrTheHeldItemFollowThePointer) {
+    ASSERT_TRUE(BuildLevel());
+    TestLevel& level = *m_level;
+    CScreenItem* handle = level.FindItem(u"kit_handle", 1, false);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(level.AddInventoryItem(handle->object, handle, InterfacePanelScene::kListInventory, 0, false), -1);
+    level.SetInventoryOpenNow(true);
+    int x = 0;
+    int y = 0;
+    level.GetSlotPositionInt(InterfacePanelScene::kListInventory, true, 0, x, y);
+    GlobalInputState().OnMouseMove(x, y);
+    ASSERT_EQ(level.GetItemAtF(static_cast<float>(x), static_cast<float>(y), InterfacePanelScene::kListInventory),
+              handle);
+    const auto draw = [&] { return Frame([&](const SpriteHolder& holder) { level.DrawPanelItemTitle(holder); }); };
+    // The title stands right of the pointer and above it.
+    const auto titleArea = [&](const platform::gfx::PixelBuffer& frame) {
+        return LitIn(frame, x + 60, y - 40, 80, 40);
+    };
+    const auto heldArea = [&](const platform::gfx::PixelBuffer& frame) { return LitIn(frame, x - 40, y - 45, 40, 30); };
+
+    // The box grows to the title first; the text follows once it has.
+    auto frame = draw();
+    for (std::uint32_t now = 1000; now <= 1300; now += 20)
+        level.Update(now);
+    frame = draw();
+    EXPECT_GT(titleArea(frame), 0);
+    EXPECT_EQ(heldArea(frame), 0);
+
+    // Nothing over a screen that hides the toolbar, during group collection, or while the level
+    // keeps its own title.
+    level.GetRootScreen()->hint.toolbarVisible = false;
+    EXPECT_EQ(LitIn(draw(), 0, 0, 1024, 768), 0);
+    level.GetRootScreen()->hint.toolbarVisible = true;
+    level.SetGroupItems({u"obj_vase"});
+    EXPECT_EQ(LitIn(draw(), 0, 0, 1024, 768), 0);
+    level.SetGroupItems({});
+    level.keepTitle = true;
+    EXPECT_EQ(LitIn(draw(), 0, 0, 1024, 768), 0);
+    level.keepTitle = false;
+
+    // An item in the hand is drawn instead of any title, still not over a hidden toolbar.
+    level.SetHeldItem(handle, true, false);
+    ASSERT_EQ(level.GetHeldItem(), handle);
+    frame = draw();
+    EXPECT_GT(heldArea(frame), 0);
+    EXPECT_EQ(titleArea(frame), 0);
+    level.GetRootScreen()->hint.toolbarVisible = false;
+    EXPECT_EQ(LitIn(draw(), 0, 0, 1024, 768), 0);
 }
 
 } // namespace
