@@ -135,8 +135,8 @@ int ESoundMaster::Load(std::u16string_view name, bool stream, bool loop) {
         if (record.channel == 0) {
             audio::FreeSample(record.sample);
             if (!quiet)
-                engine::LogWarning("cannot decode sound %s%s%s", Utf8FromWide(path).c_str(), problem.empty() ? "" : ": ",
-                                   problem.c_str());
+                engine::LogWarning("cannot decode sound %s%s%s", Utf8FromWide(path).c_str(),
+                                   problem.empty() ? "" : ": ", problem.c_str());
             return -1;
         }
         if (!problem.empty())

@@ -311,8 +311,7 @@ bool EFont::LoadXmlForm(const std::u16string& path) {
     const TiXmlElement* common = root->FirstChildElement("common");
     int scaleW = 0;
     int scaleH = 0;
-    if (!XmlQueryInt(common, "scaleW", scaleW) || !XmlQueryInt(common, "scaleH", scaleH) || scaleW < 1 ||
-        scaleH < 1) {
+    if (!XmlQueryInt(common, "scaleW", scaleW) || !XmlQueryInt(common, "scaleH", scaleH) || scaleW < 1 || scaleH < 1) {
         engine::LogWarning("%s: missing or unusable \"common\" scale", name.c_str());
         return false;
     }

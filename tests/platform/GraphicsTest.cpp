@@ -255,7 +255,8 @@ TEST(ImageDecode, DamagedOrAbsurdHeadersAreRefusedWithTheirReason) {
         {"tga cut by three bytes", shortTga, "a.tga", "TGA file is cut short"},
         {"bmp of 8x536870920", BmpHeader(8, 536870920, 32), "a.bmp", "BMP header claims 8x536870920"},
         {"bmp cut by four bytes", shortBmp, "a.bmp", "BMP file is cut short"},
-        {"png of 9000x2", [] {
+        {"png of 9000x2",
+         [] {
              Bytes b = Png(TwoByTwo());
              b[16 + 2] = 0x23; // width 0x2328 = 9000
              b[16 + 3] = 0x28;

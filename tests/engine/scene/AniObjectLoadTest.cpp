@@ -365,7 +365,7 @@ TEST_F(AniObjectLoad, AbsurdNumbersInXmlAreRefusedOrClamped) {
             "<animation_set><animation><frame_set count=\"2000000000\">anim/f%02d.png</frame_set></animation>"
             "</animation_set>");
     AddText(u"data\\anim\\values.xml", "<animation_set angle=\"nan\" scale=\"inf\" position_x=\"1e39\">"
-                                        "<animation><frame>t/a.png</frame></animation></animation_set>");
+                                       "<animation><frame>t/a.png</frame></animation></animation_set>");
     OpenPack();
 
     EAniObject series;
