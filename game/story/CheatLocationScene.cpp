@@ -1,7 +1,6 @@
 #include "game/story/CheatLocationScene.h"
 
 #include "engine/core/GameCodes.h"
-#include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "game/story/FieldReader.h"
 #include "game/story/StoryGame.h"
@@ -32,10 +31,9 @@ bool CheatLocationScene::Init() {
 }
 
 bool CheatLocationScene::InitGrid(std::u16string_view schemeFile) {
-    if (!LoadParams(schemeFile, kPathFormat)) {
-        engine::LogWarning("%s: the developer grid cannot be read", Utf8FromWide(schemeFile).c_str());
+    // The loader names a file it cannot find or read.
+    if (!LoadParams(schemeFile, kPathFormat))
         return false;
-    }
     BuildButtons();
     if (!m_captionFont.Load(kCaptionFontFile))
         return false;
