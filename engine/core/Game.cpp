@@ -159,12 +159,13 @@ bool EGame::InitDiaryBooks() {
         m_diaryBooks = GameParts::Instance().CreateDiaryBooks();
     if (!m_diaryBooks)
         return true;
-    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::Bookmarks)) {
-        engine::LogWarning("cannot start: the diary's bookmarks book cannot be initialised");
-        return false;
-    }
-    if (!m_diaryBooks->InitBook(IDiaryBooks::Book::History)) {
-        engine::LogWarning("cannot start: the diary's history book cannot be initialised");
+    for (const IDiaryBooks::Book book : {IDiaryBooks::Book::Bookmarks, IDiaryBooks::Book::History}) {
+        if (m_diaryBooks->InitBook(book))
+            continue;
+        const std::string reason = m_diaryBooks->DescribeFailure(book);
+        engine::LogWarning("cannot start: the diary's %s book cannot be initialised%s%s",
+                           book == IDiaryBooks::Book::Bookmarks ? "bookmarks" : "history", reason.empty() ? "" : ": ",
+                           reason.c_str());
         return false;
     }
     return true;

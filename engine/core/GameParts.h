@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The diary's two books (bookmarks and history). They live in the game layer, but the game
 // object initialises them at start-up and makes them forget their opened pages on request.
@@ -15,6 +16,9 @@ public:
     // The book forgets which pages were opened. May come before InitBook: loading the profiles
     // at start-up selects the current player.
     virtual void ResetPages(Book book) = 0;
+    // Why InitBook last failed (the file and what was wrong with it), for the one line the
+    // game writes when it cannot start; empty when there is nothing to add.
+    virtual std::string DescribeFailure(Book) const { return {}; }
 };
 
 // Game-level parts the game object holds but the engine cannot build itself. Game code

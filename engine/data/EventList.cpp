@@ -6,6 +6,19 @@
 
 #include <string>
 
+namespace {
+
+// The file a warning names: readers parse through XmlDocument, which names the document.
+std::string SourceName(const TiXmlElement* element) {
+    const TiXmlDocument* document = element->GetDocument();
+    if (document != nullptr && document->Value() != nullptr && *document->Value() != '\0') {
+        return document->Value();
+    }
+    return "event list";
+}
+
+} // namespace
+
 int GetEventListValue(const EventList* list, std::u16string_view name) {
     if (list == nullptr) {
         return -1;
@@ -42,16 +55,25 @@ bool ReadEventListEntry(const TiXmlElement* element, EventListEntry* entry, bool
     if (element == nullptr || entry == nullptr) {
         return false;
     }
-    if (element->Attribute("name") == nullptr) {
-        engine::LogWarning("event list: an \"event\" without a name (line %d)", element->Row());
+    const bool hasName = element->Attribute("name") != nullptr;
+    const bool hasValue = element->Attribute("value") != nullptr;
+    if (!hasName || !hasValue) {
+        const char* missing = !hasName ? (!hasValue ? "a name and a value" : "a name") : "a value";
+        engine::LogWarning("%s: an \"event\" without %s (line %d); read as empty and 0", SourceName(element).c_str(),
+                           missing, element->Row());
     }
     entry->name = XmlAttributeAnsi(element, "name");
     entry->value = XmlAttributeInt(element, "value", 0);
     entry->applyMode = kApplySet;
     entry->compareMode = kCompareEqual;
     if (const char* equal = element->Attribute("equal_param")) {
-        if (std::string_view(equal) == "not_equal") {
+        const std::string_view word(equal);
+        if (word == "not_equal") {
             entry->compareMode = kCompareNotEqual;
+        } else if (word != "equal") {
+            // Content written with other comparisons ("less") has always been read as equal.
+            engine::LogWarning("%s: an \"event\" compares with \"%s\" (line %d); read as \"equal\"",
+                               SourceName(element).c_str(), equal, element->Row());
         }
     }
     if (!allowAddParams) {

@@ -2,6 +2,7 @@
 #include "engine/data/GameDialogSystem.h"
 
 #include "engine/data/Strings.h"
+#include "engine/data/XmlDocument.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -250,6 +251,42 @@ TEST(EventListXml, ReadEventListAppendsInDocumentOrder) {
     EXPECT_TRUE(ReadEventList(nameless.root, &read, false));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("without a name"), std::string::npos);
     EXPECT_EQ(read, (EventList{Entry(u"", 2)}));
+}
+
+TEST(EventListXml, IncompleteOrOddEventsWarnOnceNamingFileAndLine) {
+    struct Case {
+        const char* xml;
+        const char* warning; // empty: silent
+    };
+    const std::vector<Case> cases = {
+        {"<event name=\"a\" value=\"1\" equal_param=\"equal\"/>", ""},
+        {"<event name=\"a\" value=\"1\" equal_param=\"not_equal\"/>", ""},
+        {"<event name=\"a\"/>", "events.xml: an \"event\" without a value (line 2); read as empty and 0"},
+        {"<event value=\"1\"/>", "events.xml: an \"event\" without a name (line 2); read as empty and 0"},
+        {"<event/>", "events.xml: an \"event\" without a name and a value (line 2)"},
+        // Files rely on unknown comparisons reading as equal; they are pointed out all the same.
+        {"<event name=\"a\" value=\"1\" equal_param=\"less\"/>",
+         "events.xml: an \"event\" compares with \"less\" (line 2); read as \"equal\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(std::string("<list>\n") + c.xml + "</list>", "events.xml"));
+        EventList read;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReadEventList(document.Document().RootElement(), &read, true));
+        const std::string captured = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].compareMode, std::string_view(c.xml).find("not_equal") != std::string_view::npos
+                                           ? kCompareNotEqual
+                                           : kCompareEqual);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(captured, "");
+        } else {
+            EXPECT_NE(captured.find(c.warning), std::string::npos) << captured;
+            EXPECT_EQ(std::count(captured.begin(), captured.end(), '\n'), 1) << captured;
+        }
+    }
 }
 
 TEST(EventListXml, WrittenListReadsBackWithNamesValuesAndCompareModes) {

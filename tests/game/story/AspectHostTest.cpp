@@ -41,8 +41,26 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
     OpenDemoPack();
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
-    EXPECT_EQ(host.log, (std::vector<std::string>{"init params", "param level_filename", "param dialogs_filename",
-                                                  "init level", "init dialog resources", "init common dialogs"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"init params",
+                                                  "param level_filename",
+                                                  "param dialogs_filename",
+                                                  "init interface params",
+                                                  "param button_mainmenu_text",
+                                                  "param button_inventory_text",
+                                                  "param button_dnevnik_text",
+                                                  "param button_hint_word_text",
+                                                  "param button_back_text",
+                                                  "param hint_time_restore",
+                                                  "param hint_item_time_restore",
+                                                  "init level",
+                                                  "init dialog resources",
+                                                  "init common dialogs",
+                                                  "init panel",
+                                                  "init diary",
+                                                  "param targets_title",
+                                                  "param dnevnik_close",
+                                                  "param history_title",
+                                                  "param bookmarks_title"}));
     EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones.
@@ -112,7 +130,8 @@ TEST_F(AspectHostTest, DialogueLocksTheLevelUntilItEnds) {
     EXPECT_EQ(Host().OnLButtonDown(500, 300, 0), 1);
     Host().Update(620);
     EXPECT_TRUE(Host().IsInteractive());
-    EXPECT_EQ(Host().log, std::vector<std::string>{"dialog end 620"});
+    // The end of a dialogue checks the level's tasks.
+    EXPECT_EQ(Host().log, (std::vector<std::string>{"dialog end 620", "tasks changed"}));
     // Not in a dialogue, the press goes on to the level (which takes it).
     EXPECT_EQ(Host().OnLButtonDown(500, 300, 0), 0);
 }
@@ -124,8 +143,9 @@ TEST_F(AspectHostTest, FrameHooksRunInALevelsOrder) {
     HostFrame();
     Host().OnLButtonDown(1, 1, 0);
     Host().OnRButtonDown(1, 1, 0);
-    EXPECT_EQ(Host().log, (std::vector<std::string>{"update dialog", "render heroine", "render dialog", "press dialog",
-                                                    "rpress dialog"}));
+    EXPECT_EQ(Host().log, (std::vector<std::string>{"update diary", "update dialog", "update panel", "render panel",
+                                                    "render heroine", "render dialog", "press dialog", "press panel",
+                                                    "rpress dialog", "rpress panel"}));
 }
 
 TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {

@@ -40,6 +40,8 @@ void StoryTest::TearDown() {
 void StoryTest::OpenDemoPack() {
     ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
     ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
+    // The game's texts, which start-up loads, then the level's.
+    ASSERT_GT(ETextTable::Instance().Load(u"rus", u"common_texts.xml"), -1);
     ASSERT_GT(ETextTable::Instance().Load(u"rus", u"levels/demo_aspects_texts.xml"), -1);
 }
 
@@ -65,6 +67,7 @@ void StoryTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
     ETextTable::Instance().Clear();
+    ETextTable::Instance().Load(u"rus", u"common_texts.xml");
     ETextTable::Instance().Load(u"rus", u"levels/demo_aspects_texts.xml");
 }
 

@@ -1,5 +1,6 @@
 #include "tests/game/support/AspectHostScene.h"
 
+#include "engine/core/Game.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
@@ -22,7 +23,9 @@ bool AspectHostScene::Init() {
     Log("init params");
     if (!LoadParams(m_paramFile, kPathFormat))
         return false;
-    // [panel] "interface_init_params.xml" through the same loader.
+    Log("init interface params");
+    if (!LoadParams(kInterfaceParamFile, kPathFormat))
+        return false;
     // [minigame panel] "minigamehelp_init_params.xml" through the same loader.
     Log("init level");
     if (!ReadLevelFile())
@@ -40,8 +43,17 @@ bool AspectHostScene::Init() {
         return false;
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
     // [comics] LoadComicsResources.
-    // [panel] Init.
+    Log("init panel");
+    InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
+    if (!InterfacePanelScene::Init())
+        return false;
     // [diary] the two event stores, then Init.
+    Log("init diary");
+    DnevnikScene::SetEventStores(GameWideStore(), &GetLevelEventStore());
+    if (!DnevnikScene::Init())
+        return false;
+    m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
+    m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
     // [minigame panel] LoadHelpResources.
     return true;
 }
@@ -57,11 +69,13 @@ bool AspectHostScene::ReadLevelFile() {
     }
     if (const TiXmlElement* init = root->FirstChildElement("init_data")) {
         m_levelEventsFile = XmlAttributeUtf8(init, "events");
+        m_collectMode = XmlAttributeNarrow(init, "objects_collect_mode") == "only_current_screen";
         if (init->Attribute("texts"))
             ETextTable::Instance().Load(u"rus", XmlAttributeUtf8(init, "texts"));
     }
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
+    DnevnikScene::ReadTaskerData(root);
     // [comics] ParseComicsData(root).
     return true;
 }
@@ -70,7 +84,9 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     Log("param " + name);
     if (name == "level_filename")
         m_levelFileName = WideFromUtf8(value);
-    // [diary] OnTextParam, [panel] OnParam.
+    // [diary] OnTextParam.
+    DnevnikScene::OnTextParam(name, value, param);
+    InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
     // [minigame panel] OnParam, as every level class passes its entries on.
     return result;
@@ -83,65 +99,120 @@ void AspectHostScene::RemoveAllObjects(bool free) {
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
+    m_levelCues.Update(now);
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook.
+    // [minigame panel] its update hook, which runs the diary's update.
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
-    // [panel] Update. [minigame panel] UpdateHelp.
+    if (logFrames)
+        Log("update panel");
+    InterfacePanelScene::Update(now);
+    // [minigame panel] UpdateHelp.
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
     // [diary] while open: the diary and the panel's screen frame only.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("render diary");
+        DnevnikScene::Render(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        return;
+    }
     // [minigame panel] its draw hook first; when it draws, nothing else.
-    // [panel] Render; the heroine is drawn under the panel through its hook. Until the panel
-    // is here, the host draws her at that place.
+    // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
+    // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
-        Log("render heroine");
-    EQelDialogScene::DrawHeroine(holder);
+        Log("render panel");
+    InterfacePanelScene::Render(holder);
+    InterfacePanelScene::RenderBackButton(holder);
+    InterfacePanelScene::RenderParticles(holder);
     if (logFrames)
         Log("render dialog");
     EQelDialogScene::Render(holder);
-    // [minigame panel] DrawHelp. [panel] the screen frame.
+    // [minigame panel] DrawHelp.
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
+    if (logFrames)
+        Log("render heroine");
+    EQelDialogScene::DrawHeroine(holder);
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
+    if (DnevnikScene::IsDiaryOpen()) {
+        if (logFrames)
+            Log("press diary");
+        return DnevnikScene::OnLButtonDown(x, y, keys);
+    }
     if (logFrames)
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
     if (dialog != -1) {
         // [minigame panel] a press on its buttons cancels the dialogue and reaches the buttons.
-        // [panel] a press on the panel (menu closed) finishes the dialogue and acts on the panel.
+        // A press on the panel ends the dialogue at once and acts on the panel.
+        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+            const std::uint32_t now = GetLastUpdateTime();
+            EQelDialogScene::UpdateDialog(now);
+            EQelDialogScene::FinishDialog(0);
+            EAbstractScene::OnLButtonDown(x, y, keys);
+            if (logFrames)
+                Log("press panel");
+            InterfacePanelScene::OnLButtonDown(x, y, keys);
+        }
         return dialog;
     }
-    // [diary] the closed-state button, [comics] OnComicsMouse, [panel] OnLButtonDown.
+    // [diary] the closed-state button, [comics] OnComicsMouse.
+    DnevnikScene::OnLButtonDown(x, y, keys);
+    if (logFrames)
+        Log("press panel");
+    InterfacePanelScene::OnLButtonDown(x, y, keys);
     return 0;
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
-    EAbstractScene::OnRButtonDown(x, y, keys);
+    const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
+    if (DnevnikScene::IsDiaryOpen())
+        return objects;
     if (logFrames)
         Log("rpress dialog");
     EQelDialogScene::OnMouseDown(x, y, keys);
-    // [panel] OnRButtonDown.
+    if (logFrames)
+        Log("rpress panel");
+    InterfacePanelScene::OnRButtonDown(x, y, keys);
     return 0;
 }
 
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
     // [diary] while open it takes the move.
+    if (DnevnikScene::IsDiaryOpen()) {
+        DnevnikScene::OnMouseMove(x, y, keys);
+        return;
+    }
     EQelDialogScene::OnMouseMove(x, y, keys);
-    // [panel] and [minigame panel] get the move.
+    InterfacePanelScene::OnMouseMove(x, y, keys);
+    // [minigame panel] gets the move.
 }
 
 void AspectHostScene::OnTimer(int index) {
     Log("timer " + std::to_string(index));
-    // [panel] OnTimer first.
+    InterfacePanelScene::OnTimer(index);
     EQelDialogScene::OnTimer(index);
+}
+
+void AspectHostScene::OnPause(bool paused) {
+    InterfacePanelScene::OnPause(paused);
+    // [minigame panel] OnPause.
 }
 
 void AspectHostScene::OnBecameCurrent() {
@@ -158,6 +229,81 @@ void AspectHostScene::OnDialogStart(const std::u16string& id) {
 void AspectHostScene::OnDialogEnd(std::uint32_t time) {
     m_interactive = true;
     Log("dialog end " + std::to_string(time));
+    // [diary] the tasks may have moved on.
+    DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
+}
+
+void AspectHostScene::OnPanelButton() {
+    Log("panel button");
+}
+
+void AspectHostScene::OnInventoryButton() {
+    Log("inventory button");
+}
+
+void AspectHostScene::OnMainMenuButton(bool animate, int force) {
+    Log("main menu " + std::to_string(animate) + " " + std::to_string(force));
+}
+
+void AspectHostScene::OnDiaryButton(bool open) {
+    Log("diary " + std::to_string(open));
+    // [comics] nothing while a comics plays.
+    m_interactive = !open;
+    DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
+    if (!open) {
+        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
+        if (!DnevnikScene::HasUnreadPages())
+            InterfacePanelScene::StopDiaryHighlight();
+    }
+    m_levelCues.Play(kDiaryCue);
+}
+
+void AspectHostScene::OnBackButton(int time) {
+    Log("back " + std::to_string(time));
+}
+
+void AspectHostScene::OnInventorySlideEnd(bool inventoryOpen) {
+    Log("slide end " + std::to_string(inventoryOpen));
+}
+
+// ---- The diary's bridges ----
+
+EGameDialogSystem* AspectHostScene::GameWideStore() const {
+    EGame* game = GetGame();
+    return game ? &game->GetDialogSystem() : nullptr;
+}
+
+void AspectHostScene::OnTasksChanged(const std::vector<std::u16string>* active,
+                                     const std::vector<std::u16string>* finished) {
+    Log("tasks changed");
+    if (InterfacePanelScene::GetTaskList().AddTasks(active, finished) && active && !active->empty())
+        m_levelCues.Play(kNewTaskCue);
+}
+
+void AspectHostScene::OnCloseButton() {
+    OnDiaryButton(false);
+}
+
+void AspectHostScene::SetSceneLocked(bool locked) {
+    m_interactive = !locked;
+}
+
+void AspectHostScene::OnUnreadPages() {
+    Log("unread pages");
+    InterfacePanelScene::StartDiaryHighlight();
+}
+
+bool AspectHostScene::IsDiaryHighlighted() {
+    return InterfacePanelScene::IsDiaryHighlighted();
+}
+
+void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
+    InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    // [minigame panel] the scene's own events 256 and 257.
+    return DnevnikScene::OnEvent(sender, event);
 }
 
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
@@ -167,6 +313,8 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     if (!data)
         return false;
     // [panel] "interface_panel_data", [diary] "dnevnik_data".
+    if (!DnevnikScene::SaveState(data))
+        return false;
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
     // [comics] "comics_data".
@@ -182,6 +330,7 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     const TiXmlElement* common = root->FirstChildElement("common_data");
     const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
     // [panel] LoadState(data, inMinigame), [diary] its state.
+    DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
     // [comics] LoadComicsState.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/audio/SoundCueTable.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/ObjectParamsLoader.h"
 #include "engine/scene/AbstractScene.h"
+#include "game/interface/DnevnikScene.h"
+#include "game/interface/InterfacePanelScene.h"
 #include "game/story/QelDialogScene.h"
 
 #include <cstdint>
@@ -27,11 +30,17 @@ class XmlDocument;
 class AspectHostScene : public virtual EAbstractScene,
                         public virtual ObjectParamsLoader,
                         public virtual EQelDialogScene,
+                        public virtual InterfacePanelScene,
+                        public virtual DnevnikScene,
                         public ISavedGameScene {
 public:
     static constexpr const char16_t* kDefaultParamFile = u"levels/demo_aspects_init_params.xml";
     static constexpr const char16_t* kPathFormat = u"data/scr_eng/%s";
     static constexpr const char16_t* kCommonDialogs = u"common_dialogs.xml";
+    static constexpr const char16_t* kInterfaceParamFile = u"interface_init_params.xml";
+    // The level's own cues of the diary bridges.
+    static constexpr const char16_t* kNewTaskCue = u"появление новой записи в тасклисте";
+    static constexpr const char16_t* kDiaryCue = u"открытие/закрытие дневника";
 
     explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
     ~AspectHostScene() override;
@@ -51,17 +60,47 @@ public:
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnTimer(int index) override;
+    void OnPause(bool paused) override;
     void OnBecameCurrent() override;
 
     // Aspect notifications.
     void OnDialogStart(const std::u16string& id) override;
     void OnDialogEnd(std::uint32_t time) override;
+    // Under the panel stands the heroine.
+    void RenderUnder(const SpriteHolder& holder) override;
+    // The panel's clicks, logged ("panel button", "inventory button", "diary 1", ...).
+    void OnPanelButton() override;
+    void OnInventoryButton() override;
+    void OnMainMenuButton(bool animate, int force) override;
+    void OnDiaryButton(bool open) override;
+    void OnBackButton(int time) override;
+    void OnInventorySlideEnd(bool inventoryOpen) override;
+
+    // ---- The diary's notifications, bridged to the panel as a level does ----
+    // New task texts go to the panel's fading task list; its cue plays when it took one.
+    void OnTasksChanged(const std::vector<std::u16string>* active,
+                        const std::vector<std::u16string>* finished) override;
+    // Closes through the panel's diary-button operation.
+    void OnCloseButton() override;
+    void SetSceneLocked(bool locked) override;
+    // Unread pages light the panel's diary button.
+    void OnUnreadPages() override;
+    bool IsDiaryHighlighted() override;
+    // Over the diary: the panel's screen frame.
+    void RenderOverlay(const SpriteHolder& holder) override;
+    // The scene's own events first; the rest is the diary's.
+    bool OnEvent(void* sender, event_system::CEvent* event) override;
+    // The game-wide store (null without a game object) and the level's.
+    EGameDialogSystem* GameWideStore() const;
+    SoundCueTable& GetLevelCues() { return m_levelCues; }
 
     // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
     bool SaveGame(TiXmlDocument& document) const;
     bool LoadGame(const TiXmlDocument* document) override;
 
     bool IsInteractive() const { return m_interactive; }
+    // "objects_collect_mode" of the level file is "only_current_screen".
+    bool IsCollectMode() const { return m_collectMode; }
     const std::u16string& GetLevelFileName() const { return m_levelFileName; }
     const std::u16string& GetLevelEventsFile() const { return m_levelEventsFile; }
 
@@ -79,6 +118,9 @@ private:
     std::u16string m_levelFileName;
     std::u16string m_levelEventsFile;
     bool m_interactive = true;
+    bool m_collectMode = false;
+    // The cues a level plays itself.
+    SoundCueTable m_levelCues;
 };
 
 namespace testsupport {

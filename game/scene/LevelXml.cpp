@@ -1,0 +1,159 @@
+#include "game/scene/LevelXml.h"
+
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
+#include "engine/data/TextFileReader.h"
+#include "engine/data/XmlDocument.h"
+#include "platform/Files.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace levelxml {
+
+namespace {
+
+void Bound(std::u16string& text) {
+    if (text.size() <= kMaxTextChars)
+        return;
+    text.resize(kMaxTextChars);
+    // Never leave half a surrogate pair.
+    if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
+        text.pop_back();
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+bool LoadLevelDocument(std::string_view fileName, XmlDocument& document) {
+    std::u16string path = FormatWide(WideFromUtf8(fileName), u"data/scr_eng/%s");
+    ConvertSlashes(path, false);
+    const std::string pathUtf8 = Utf8FromWide(path);
+    const XmlDocument::Result fromPack = document.LoadFromPack(path);
+    if (fromPack != XmlDocument::Result::Missing)
+        return fromPack == XmlDocument::Result::Ok;
+    std::vector<std::uint8_t> bytes;
+    const auto file = platform::files::FindLooseFile(pathUtf8);
+    if (!file || !platform::files::ReadWholeFile(*file, bytes)) {
+        engine::LogWarning("%s: level file not found", pathUtf8.c_str());
+        return false;
+    }
+    return document.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), pathUtf8);
+}
+
+std::string SourceName(const TiXmlElement* element) {
+    const TiXmlDocument* document = element ? element->GetDocument() : nullptr;
+    if (document && document->Value() && *document->Value())
+        return document->Value();
+    return "level file";
+}
+
+bool WarnMissing(const TiXmlElement* element, std::initializer_list<const char*> names, const char* what) {
+    if (!element)
+        return false;
+    std::string missing;
+    for (const char* name : names) {
+        if (element->Attribute(name))
+            continue;
+        missing += missing.empty() ? "\"" : ", \"";
+        missing += name;
+        missing += '"';
+    }
+    if (missing.empty())
+        return false;
+    engine::LogWarning("%s: <%s> (line %d) has no %s; %s", SourceName(element).c_str(), element->Value(),
+                       element->Row(), missing.c_str(), what);
+    return true;
+}
+
+std::u16string Ansi(const TiXmlElement* element, const char* name) {
+    std::u16string text = XmlAttributeAnsi(element, name);
+    Bound(text);
+    return text;
+}
+
+std::u16string Utf8(const TiXmlElement* element, const char* name) {
+    std::u16string text = XmlAttributeUtf8(element, name);
+    Bound(text);
+    return text;
+}
+
+bool Is(const TiXmlElement* element, const char* name, std::string_view word) {
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value && word == value;
+}
+
+bool Has(const TiXmlElement* element, const char* name) {
+    return element && element->Attribute(name);
+}
+
+LevelRect ReadRect(const TiXmlElement* element, const char* left, const char* top, const char* width,
+                   const char* height) {
+    return {XmlAttributeInt(element, left, 0), XmlAttributeInt(element, top, 0), XmlAttributeInt(element, width, 0),
+            XmlAttributeInt(element, height, 0)};
+}
+
+void ReadEvents(const TiXmlElement* element, EventList& list, bool addParams) {
+    ReadEventList(element, &list, addParams);
+}
+
+bool ScanWordAndInt(std::string_view text, std::string& word, int& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const std::size_t wordStart = i;
+    while (i < text.size() && !IsBlank(text[i]))
+        ++i;
+    const std::size_t wordLength = i - wordStart;
+    if (wordLength == 0 || wordLength > kMaxTextChars)
+        return false;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < text.size() && text[i] == '0') {
+        base = 8;
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
+    if (error != std::errc() || end == text.data() + i)
+        return false;
+    const std::uint64_t limit =
+        negative ? std::uint64_t(std::numeric_limits<int>::max()) + 1 : std::uint64_t(std::numeric_limits<int>::max());
+    if (magnitude > limit)
+        return false;
+    word.assign(text.substr(wordStart, wordLength));
+    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    return true;
+}
+
+bool ScanHex(std::string_view text, std::uint32_t& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
+        i += 2;
+    std::uint64_t parsed = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), parsed, 16);
+    if (error != std::errc() || end == text.data() + i || parsed > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+} // namespace levelxml

@@ -1,0 +1,236 @@
+// The panel inside the aspect host, the stand-in level: its parameter file and Init in the
+// level's order, its place among the aspects in drawing and input, and its timers through the
+// host's timer slot.
+#include "engine/core/Game.h"
+#include "engine/data/DataPack.h"
+#include "engine/data/Strings.h"
+#include "engine/data/TextTable.h"
+#include "tests/game/support/AspectHostScene.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/HeadlessPlatform.h"
+#include "tests/support/Packs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using testing::ElementsAre;
+
+class HostPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_platform.Started());
+        m_game = std::make_unique<EGame>();
+        ASSERT_TRUE(m_game->CreateRenderWindow(u"panel host tests", 1024, 768, false));
+        UseDemoPack({}, {});
+    }
+    void TearDown() override {
+        m_host.reset();
+        m_game.reset();
+        m_pack.reset();
+    }
+
+    // The demo game's entries with these replaced (or added) and those removed, as the
+    // global pack; the game's events and texts read from it as start-up reads them.
+    void UseDemoPack(const std::vector<std::pair<std::u16string, std::string>>& replaced,
+                     const std::vector<std::u16string>& removed) {
+        EDataPack demo;
+        ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+        testsupport::PackEntries entries;
+        std::u16string name;
+        for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
+            const auto same = [&](const std::u16string& other) { return EqualsIgnoreAsciiCase(other, name); };
+            if (std::any_of(removed.begin(), removed.end(), same) ||
+                std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }))
+                continue;
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(demo.ReadEntry(name, bytes));
+            entries.emplace_back(name, std::move(bytes));
+        }
+        for (const auto& [entry, text] : replaced)
+            entries.emplace_back(entry, testsupport::Bytes(text));
+        m_pack.reset();
+        m_pack = std::make_unique<testsupport::ScopedPack>(entries);
+        ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
+        ETextTable::Instance().Clear();
+        ETextTable::Instance().Load(u"rus", u"common_texts.xml");
+    }
+    // The demo pack's entry as text.
+    static std::string DemoEntry(std::u16string_view name) {
+        EDataPack demo;
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+        EXPECT_TRUE(demo.ReadEntry(name, bytes));
+        return {bytes.begin(), bytes.end()};
+    }
+    AspectHostScene& Host() {
+        if (!m_host) {
+            m_host = std::make_unique<AspectHostScene>();
+            EXPECT_TRUE(m_host->Init());
+            m_host->log.clear();
+        }
+        return *m_host;
+    }
+    void Run(std::uint32_t to) {
+        for (; m_now <= to; m_now += 20)
+            Host().Update(m_now);
+    }
+    // The log lines that are not timer lines; clears the log.
+    std::vector<std::string> Take() {
+        std::vector<std::string> lines;
+        for (const std::string& line : Host().log) {
+            if (!line.starts_with("timer "))
+                lines.push_back(line);
+        }
+        Host().log.clear();
+        return lines;
+    }
+    static int Warnings(const std::string& captured) {
+        std::istringstream in(captured);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.starts_with("warning: ") ? 1 : 0;
+        return count;
+    }
+
+    testsupport::HeadlessPlatform m_platform;
+    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
+    std::unique_ptr<testsupport::ScopedPack> m_pack;
+    std::unique_ptr<EGame> m_game;
+    std::unique_ptr<AspectHostScene> m_host;
+    std::uint32_t m_now = 0;
+};
+
+TEST_F(HostPanelTest, PanelReadsItsParametersAndInitialisesAfterTheDialoguePanel) {
+    AspectHostScene host;
+    ASSERT_TRUE(host.Init());
+    const auto at = [&](const char* line) {
+        return std::find(host.log.begin(), host.log.end(), line) - host.log.begin();
+    };
+    EXPECT_LT(at("init params"), at("init interface params"));
+    EXPECT_LT(at("init interface params"), at("param button_mainmenu_text"));
+    EXPECT_LT(at("init common dialogs"), at("init panel"));
+    EXPECT_LT(at("init panel"), at("init diary"));
+    // The caption keys reached the panel: its two caption fonts are loaded, in file order.
+    EXPECT_EQ(host.GetCaptionFont(u"panel_caption.xml"), 1);
+    EXPECT_EQ(host.GetCaptionFont(u"panel_caption.fnt"), 0);
+    EXPECT_FALSE(host.IsCollectMode());
+    EXPECT_TRUE(host.IsPanelVisible());
+}
+
+TEST_F(HostPanelTest, OneParameterHookFeedsThePanelAndTheDialoguePanel) {
+    ObjectParamsLoader& loader = Host();
+    EXPECT_TRUE(loader.OnParam("button_back_text", "panel_caption.dsc 505 20", "id_interface_back"));
+    EXPECT_TRUE(loader.OnParam("dialogs_filename", "levels/other_events.xml", ""));
+    EXPECT_THAT(Host().log, ElementsAre("param button_back_text", "param dialogs_filename"));
+    // The panel loaded the new font; the dialogue panel took its key.
+    EXPECT_EQ(Host().GetCaptionFont(u"panel_caption.dsc"), 2);
+    EXPECT_EQ(Host().GetEventFileName(), u"levels/other_events.xml");
+}
+
+TEST_F(HostPanelTest, InitStopsWhenThePanelsFilesAreMissing) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::u16string, std::string>> replaced;
+        std::vector<std::u16string> removed;
+        const char* lastLog;
+        int warnings;
+    } rows[] = {
+        {"parameter file", {}, {u"data\\scr_eng\\interface_init_params.xml"}, "init interface params", 1},
+        {"all-taken font",
+         {{u"data\\scr_eng\\common_texts.xml",
+           "<texts language='rus'><text id='id_dlg_all_objects_taked'><value>x</value></text></texts>"}},
+         {},
+         "init panel",
+         1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseDemoPack(row.replaced, row.removed);
+        AspectHostScene host;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(host.Init());
+        EXPECT_EQ(Warnings(testing::internal::GetCapturedStderr()), row.warnings);
+        EXPECT_EQ(host.log.back(), row.lastLog);
+    }
+}
+
+TEST_F(HostPanelTest, CollectModeOfTheLevelChoosesTheAllTakenVariant) {
+    std::string level = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+    const std::size_t init = level.find("<init_data");
+    ASSERT_NE(init, std::string::npos);
+    level.insert(init + 10, " objects_collect_mode=\"only_current_screen\"");
+    UseDemoPack({{u"data\\scr_eng\\levels\\demo_aspects.xml", level}}, {});
+    EXPECT_TRUE(Host().IsCollectMode());
+}
+
+TEST_F(HostPanelTest, PanelDrawsBeforeTheDialogueAndTheHeroineUnderIt) {
+    Host().logFrames = true;
+    Run(0);
+    SpriteHolder holder = m_game->GetSprite();
+    Host().Render(holder);
+    EXPECT_THAT(Take(), ElementsAre("update diary", "update dialog", "update panel", "render panel", "render heroine",
+                                    "render dialog"));
+    // A panel out of use draws nothing, so neither does what stands under it.
+    Host().SetPanelVisible(false, false);
+    Host().Render(holder);
+    EXPECT_THAT(Take(), ElementsAre("render panel", "render dialog"));
+}
+
+TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
+    Host().SetDialogMode(0, true);
+    ASSERT_TRUE(Host().StartDialog(u"demo_pages", false));
+    Run(100);
+    Host().logFrames = true;
+    Take();
+    // Off the panel the dialogue takes the press and turns its page.
+    EXPECT_EQ(Host().OnLButtonDown(600, 300, 0), 1);
+    EXPECT_THAT(Take(), ElementsAre("press dialog"));
+    EXPECT_TRUE(Host().IsDialogRunning());
+
+    // On the panel's inventory button the dialogue ends at once and the panel acts.
+    Host().OnMouseMove(918, 697, 0);
+    EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 1);
+    EXPECT_FALSE(Host().IsDialogRunning());
+    EXPECT_THAT(Take(), ElementsAre("press dialog", "dialog end 0", "tasks changed", "press panel"));
+    Host().logFrames = false;
+    Run(400);
+    // The slide's end came through the host's timer slot.
+    EXPECT_THAT(Take(), ElementsAre("panel button", "inventory button", "slide end 1"));
+    EXPECT_TRUE(Host().IsInventoryOpen());
+
+    // Without a dialogue the press goes past it to the panel.
+    Host().logFrames = true;
+    EXPECT_EQ(Host().OnLButtonDown(600, 300, 0), 0);
+    Host().OnRButtonDown(600, 300, 0);
+    EXPECT_THAT(Take(), ElementsAre("press dialog", "press panel", "rpress dialog", "rpress panel"));
+}
+
+TEST_F(HostPanelTest, MovesReachThePanel) {
+    SpriteHolder holder = m_game->GetSprite();
+    const auto diaryLightEdge = [&]() {
+        holder.renderer->SetBlendMode(platform::gfx::BlendMode::Normal);
+        holder.renderer->Clear();
+        Host().Render(holder);
+        holder.renderer->Present();
+        platform::gfx::PixelBuffer frame;
+        EXPECT_TRUE(holder.renderer->ReadPixels(frame));
+        // Just outside the diary button, inside its light.
+        return frame.At(870, 740);
+    };
+    Run(100);
+    const std::uint32_t dark = diaryLightEdge();
+    Host().OnMouseMove(933, 740, 0);
+    Run(300);
+    EXPECT_NE(diaryLightEdge(), dark);
+    Host().OnMouseMove(600, 300, 0);
+    Run(500);
+    EXPECT_EQ(diaryLightEdge(), dark);
+}
+
+} // namespace

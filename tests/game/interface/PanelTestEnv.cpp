@@ -1,0 +1,201 @@
+#include "tests/game/interface/PanelTestEnv.h"
+
+#include "engine/audio/SoundMaster.h"
+#include "engine/data/DataPack.h"
+#include "engine/data/Random.h"
+#include "engine/data/Strings.h"
+#include "engine/data/TextTable.h"
+#include "engine/graphics/TextureManager.h"
+
+#include <map>
+
+namespace paneltest {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+struct CueName {
+    const char16_t* cue;
+    const char* shortName;
+};
+constexpr CueName kCues[] = {
+    {InterfacePanelScene::kCueInventorySlide, "slide"},
+    {InterfacePanelScene::kCueHintFilled, "filled"},
+    {InterfacePanelScene::kCueButton, "button"},
+    {InterfacePanelScene::kCueHoverItem, "hover"},
+};
+
+} // namespace
+
+std::string Narrow(const std::u16string& text) {
+    return Utf8FromWide(text);
+}
+
+// ---- PanelOwner ----
+
+int PanelOwner::Press(int x, int y, int keys) {
+    EAbstractScene::OnLButtonDown(x, y, keys);
+    return InterfacePanelScene::OnLButtonDown(x, y, keys);
+}
+
+void PanelOwner::Click(int x, int y) {
+    Move(x, y);
+    Press(x, y);
+}
+
+void PanelOwner::NoteCues() {
+    for (const CueName& name : kCues) {
+        const CSfxItem* cue = m_cues.Cue(m_cues.FindCue(name.cue));
+        if (cue && cue->IsPlaying()) {
+            log.push_back(std::string("cue ") + name.shortName);
+            m_cues.Stop(name.cue);
+        }
+    }
+}
+
+void PanelOwner::Note(const std::string& line) {
+    NoteCues();
+    log.push_back(line);
+}
+
+std::vector<std::string> PanelOwner::Take() {
+    NoteCues();
+    std::vector<std::string> lines;
+    lines.swap(log);
+    return lines;
+}
+
+int PanelOwner::Handle(const char* name) const {
+    const std::map<std::string, int> handles = {
+        {"paper", m_paper},
+        {"back layer", m_backLayer},
+        {"back layer up", m_backLayerUp},
+        {"glass", m_glass},
+        {"main menu", m_mainMenuButton},
+        {"inventory", m_inventoryButton},
+        {"inventory light", m_inventoryButtonLight},
+        {"inventory lock", m_inventoryLock},
+        {"diary", m_diaryButton},
+        {"diary light", m_diaryButtonLight},
+        {"word hint", m_wordHintButton},
+        {"word hint fill", m_wordHintFill},
+        {"back", m_backButton},
+        {"back backing", m_backButtonBacking},
+        {"word box", m_wordCaptionBox},
+        {"object box", m_objectCaptionBox},
+        {"hint sparkle", m_hintSparkleEmitter},
+        {"diary glow", m_diaryGlowEmitter},
+        {"diary sparkle", m_diarySparkleEmitter},
+        {"sweep", m_sweepEmitter},
+        {"cross-out", m_crossOutEmitter},
+        {"frame up", m_framePieces[kFrameUp]},
+    };
+    const auto it = handles.find(name);
+    return it == handles.end() ? -1 : it->second;
+}
+
+PointF PanelOwner::Position(const char* name) const {
+    const EAniObject* object = Object(name);
+    return object ? object->GetPosition() : PointF{-1.0f, -1.0f};
+}
+
+void PanelOwner::OnMainMenuButton(bool animate, int force) {
+    Note("main menu " + std::to_string(animate) + " " + std::to_string(force));
+}
+
+void PanelOwner::OnDiaryButton(bool open) {
+    Note("diary " + std::to_string(open));
+}
+
+void PanelOwner::OnBackButton(int time) {
+    Note("back " + std::to_string(time));
+}
+
+void PanelOwner::OnInventorySlideEnd(bool open) {
+    Note("slide end " + std::to_string(open));
+    if (onSlideEnd)
+        onSlideEnd();
+}
+
+void PanelOwner::OnPanelButton() {
+    Note("panel button");
+}
+
+void PanelOwner::OnInventoryButton() {
+    Note("inventory button");
+}
+
+void PanelOwner::EnableButtons(bool enabled) {
+    Note("enable buttons " + std::to_string(enabled));
+    InterfacePanelScene::EnableButtons(enabled);
+}
+
+// ---- PanelTest ----
+
+void PanelTest::SetUp() {
+    ASSERT_TRUE(m_platform.Started());
+    ASSERT_TRUE(m_window.Create(u"panel tests", 1024, 768, false));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_GT(ETextTable::Instance().Load(u"rus", u"common_texts.xml"), -1);
+    ASSERT_TRUE(GlobalSoundMaster().Init());
+    SeedRandom(7);
+}
+
+void PanelTest::TearDown() {
+    m_panel.reset();
+    // Textures and sounds go while the window and the platform are up.
+    GlobalSoundMaster().FreeAll();
+    GlobalTextureManager().ReleaseAll();
+    m_window.Release();
+    m_pack.reset();
+}
+
+void PanelTest::UsePackFromDemo(const std::function<bool(const std::u16string&)>& keep,
+                                const std::vector<std::pair<std::u16string, std::string>>& extra) {
+    testsupport::PackEntries entries;
+    EDataPack& pack = GlobalDataPack();
+    std::u16string name;
+    for (bool more = pack.FindFirst(u"data", name); more; more = pack.FindNext(name)) {
+        std::vector<std::uint8_t> bytes;
+        if (keep(name) && pack.ReadEntry(name, bytes))
+            entries.emplace_back(name, std::move(bytes));
+    }
+    for (const auto& [entry, text] : extra)
+        entries.emplace_back(entry, testsupport::Bytes(text));
+    m_pack = std::make_unique<testsupport::ScopedPack>(entries);
+    ETextTable::Instance().Clear();
+    ETextTable::Instance().Load(u"rus", u"common_texts.xml");
+}
+
+bool PanelTest::MakePanel(bool allTakenVariant) {
+    m_panel = std::make_unique<PanelOwner>();
+    m_panel->LoadParams(u"interface_init_params.xml", u"data/scr_eng/%s");
+    m_panel->SetAllTakenTextVariant(allTakenVariant);
+    return m_panel->Init();
+}
+
+void PanelTest::RunUntil(std::uint32_t until, std::uint32_t step) {
+    while (m_now <= until) {
+        m_panel->Update(m_now);
+        m_now += step;
+    }
+}
+
+gfx::PixelBuffer PanelTest::Frame(const std::function<void(const SpriteHolder&)>& draw) {
+    gfx::PixelBuffer frame;
+    gfx::Renderer* renderer = m_window.GetRenderer();
+    EXPECT_NE(renderer, nullptr);
+    if (!renderer)
+        return frame;
+    SpriteHolder holder;
+    holder.renderer = renderer;
+    renderer->SetBlendMode(gfx::BlendMode::Normal);
+    renderer->Clear();
+    draw(holder);
+    renderer->Present();
+    EXPECT_TRUE(renderer->ReadPixels(frame));
+    return frame;
+}
+
+} // namespace paneltest
