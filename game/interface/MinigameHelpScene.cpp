@@ -121,7 +121,7 @@ int EMinigameHelpScene::GetFontIndex(const std::u16string& fileName) {
     return static_cast<int>(m_fonts.size()) - 1;
 }
 
-EFont* EMinigameHelpScene::GetCaptionFont(int fontIndex) const {
+EFont* EMinigameHelpScene::GetHelpCaptionFont(int fontIndex) const {
     if (fontIndex < 0 || fontIndex >= static_cast<int>(m_fonts.size()))
         return nullptr;
     return m_fonts[static_cast<std::size_t>(fontIndex)]->font.get();
@@ -319,7 +319,7 @@ void EMinigameHelpScene::DrawHelp(const SpriteHolder& holder) {
 void EMinigameHelpScene::DrawCaptions(const SpriteHolder& holder) {
     for (int i = 0; i < kCaptionCount; ++i) {
         const HelpPanelCaption& caption = m_captions[static_cast<std::size_t>(i)];
-        EFont* font = GetCaptionFont(caption.fontIndex);
+        EFont* font = GetHelpCaptionFont(caption.fontIndex);
         if (!font)
             continue;
         const float y = caption.position.y + m_panelOffset->y;

@@ -117,14 +117,14 @@ public:
     int GetPauseStart() const { return m_pauseStart; }
     int GetPausedTotal() const { return m_pausedTotal; }
     bool IsHintPaused() const { return m_paused; }
-    bool IsDiaryOpen() const { return m_diaryOpen; }
+    bool IsDiaryOpenOverMinigame() const { return m_diaryOpen; }
     PointF GetPanelOffset() const { return *m_panelOffset; }
     PointF GetSkipCapsuleEnd(int index) const { return *m_skipEnds[static_cast<std::size_t>(index & 1)]; }
     PointF GetDiaryCapsuleEnd(int index) const { return *m_diaryEnds[static_cast<std::size_t>(index & 1)]; }
-    const HelpPanelCaption& GetCaption(int index) const { return m_captions[static_cast<std::size_t>(index)]; }
+    const HelpPanelCaption& GetHelpCaption(int index) const { return m_captions[static_cast<std::size_t>(index)]; }
     // Null for -1 or an index past the list.
-    EFont* GetCaptionFont(int fontIndex) const;
-    int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
+    EFont* GetHelpCaptionFont(int fontIndex) const;
+    int GetHelpFontCount() const { return static_cast<int>(m_fonts.size()); }
     const SoundCueTable& GetHelpCues() const { return m_cues; }
 
     int GetLeftMenu() const { return m_leftMenu; }

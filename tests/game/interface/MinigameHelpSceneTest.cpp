@@ -43,11 +43,11 @@ TEST_F(MinigameHelpSceneTest, LoadsHiddenWithItsCaptionsAndTheFixedPeriod) {
     EXPECT_EQ(panel.GetAniObject(panel.GetDiarySparkles())->GetPosition().y, 676.0f);
 
     // One font record serves all four captions; x is kept but not used for drawing.
-    EXPECT_EQ(panel.GetFontCount(), 1);
+    EXPECT_EQ(panel.GetHelpFontCount(), 1);
     const char16_t* texts[] = {u"MENU", u"HELP", u"SKIP", u"DIARY"};
     const float positions[][2] = {{88, 684}, {108, 730}, {858, 702}, {982, 748}};
     for (int i = 0; i < EMinigameHelpScene::kCaptionCount; ++i) {
-        const HelpPanelCaption& caption = panel.GetCaption(i);
+        const HelpPanelCaption& caption = panel.GetHelpCaption(i);
         EXPECT_EQ(caption.fontIndex, 0);
         EXPECT_EQ(caption.text, texts[i]);
         EXPECT_EQ(caption.position.x, positions[i][0]);
@@ -89,7 +89,7 @@ TEST_F(MinigameHelpSceneTest, CaptionValuesAreReadLikeTheCConversions) {
         testing::internal::CaptureStderr();
         panel.OnParam("minigame_button_help_text", c.value, "id_mg_help");
         const auto warnings = WarningLines(testing::internal::GetCapturedStderr());
-        const HelpPanelCaption& caption = panel.GetCaption(EMinigameHelpScene::kCaptionHelp);
+        const HelpPanelCaption& caption = panel.GetHelpCaption(EMinigameHelpScene::kCaptionHelp);
         EXPECT_EQ(caption.fontIndex, c.fontIndex);
         EXPECT_EQ(caption.position.x, c.x);
         EXPECT_EQ(caption.position.y, c.y);
@@ -276,7 +276,7 @@ TEST_F(MinigameHelpSceneTest, MenuHelpAndDiaryButtonsReportThemselves) {
     panel.events.clear();
     now = panel.ClickButton(panel.GetDiaryButton(), now);
     EXPECT_EQ(panel.events, std::vector<int>{EMinigameHelpScene::kEventOpenDiary});
-    EXPECT_TRUE(panel.IsDiaryOpen());
+    EXPECT_TRUE(panel.IsDiaryOpenOverMinigame());
     for (int handle : {panel.GetMainMenuButton(), panel.GetHelpButton(), panel.GetDiaryButton()})
         EXPECT_FALSE(panel.ButtonAt(handle)->IsEnabled());
     const int updates = panel.minigameUpdates;
@@ -418,7 +418,7 @@ TEST_F(MinigameHelpSceneTest, TheMainMenuCaptionHasAPaleShadowOnePixelRightAndDo
             }
         }
     }
-    EFont* font = panel.GetCaptionFont(0);
+    EFont* font = panel.GetHelpCaptionFont(0);
     const float width = font->GetTextWidth(u"MENU");
     EXPECT_EQ(textLeft, static_cast<int>(88.0f - width / 2.0f));
     EXPECT_EQ(textTop, 684);

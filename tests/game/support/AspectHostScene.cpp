@@ -26,7 +26,9 @@ bool AspectHostScene::Init() {
     Log("init interface params");
     if (!LoadParams(kInterfaceParamFile, kPathFormat))
         return false;
-    // [minigame panel] "minigamehelp_init_params.xml" through the same loader.
+    Log("init minigame params");
+    if (!LoadParams(kMinigameParamFile, kPathFormat))
+        return false;
     Log("init level");
     if (!ReadLevelFile())
         return false;
@@ -54,7 +56,11 @@ bool AspectHostScene::Init() {
         return false;
     m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
     m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
-    // [minigame panel] LoadHelpResources.
+    Log("init minigame panel");
+    EMinigameHelpScene::LoadHelpResources();
+    // The side panel's diary and main-menu buttons speak through the scene's own publisher.
+    Subscribe(EMinigameHelpScene::kEventOpenDiary, this);
+    Subscribe(EMinigameHelpScene::kEventMainMenu, this);
     return true;
 }
 
@@ -88,7 +94,8 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     DnevnikScene::OnTextParam(name, value, param);
     InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
-    // [minigame panel] OnParam, as every level class passes its entries on.
+    // As every level class passes its entries on.
+    EMinigameHelpScene::OnParam(name, value, param);
     return result;
 }
 
@@ -102,17 +109,17 @@ void AspectHostScene::Update(std::uint32_t now) {
     m_levelCues.Update(now);
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook, which runs the diary's update.
-    if (logFrames)
-        Log("update diary");
-    DnevnikScene::Update(now);
+    // The side panel's update hook, which runs the diary's update.
+    UpdateMinigame(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
     if (logFrames)
         Log("update panel");
     InterfacePanelScene::Update(now);
-    // [minigame panel] UpdateHelp.
+    if (logFrames)
+        Log("update minigame panel");
+    EMinigameHelpScene::UpdateHelp(now);
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
@@ -124,7 +131,9 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
         InterfacePanelScene::RenderScreenFrame(holder);
         return;
     }
-    // [minigame panel] its draw hook first; when it draws, nothing else.
+    // The side panel's draw hook first; when it draws, nothing else.
+    if (DrawMinigame(holder))
+        return;
     // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
     // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
@@ -135,7 +144,9 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
     if (logFrames)
         Log("render dialog");
     EQelDialogScene::Render(holder);
-    // [minigame panel] DrawHelp.
+    if (logFrames)
+        Log("render minigame panel");
+    EMinigameHelpScene::DrawHelp(holder);
     InterfacePanelScene::RenderScreenFrame(holder);
 }
 
@@ -157,9 +168,12 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
     if (dialog != -1) {
-        // [minigame panel] a press on its buttons cancels the dialogue and reaches the buttons.
-        // A press on the panel ends the dialogue at once and acts on the panel.
-        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+        // A press on the side panel's buttons cancels the dialogue and reaches the buttons; a
+        // press on the panel ends the dialogue at once and acts on the panel.
+        if (EMinigameHelpScene::IsPointOnButtons(x, y)) {
+            EQelDialogScene::CancelDialog();
+            EAbstractScene::OnLButtonDown(x, y, keys);
+        } else if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
             const std::uint32_t now = GetLastUpdateTime();
             EQelDialogScene::UpdateDialog(now);
             EQelDialogScene::FinishDialog(0);
@@ -201,7 +215,7 @@ void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
-    // [minigame panel] gets the move.
+    EMinigameHelpScene::OnMouseMove(x, y, keys);
 }
 
 void AspectHostScene::OnTimer(int index) {
@@ -212,7 +226,7 @@ void AspectHostScene::OnTimer(int index) {
 
 void AspectHostScene::OnPause(bool paused) {
     InterfacePanelScene::OnPause(paused);
-    // [minigame panel] OnPause.
+    EMinigameHelpScene::OnPause(paused);
 }
 
 void AspectHostScene::OnBecameCurrent() {
@@ -251,9 +265,13 @@ void AspectHostScene::OnDiaryButton(bool open) {
     m_interactive = !open;
     DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
     if (!open) {
-        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
-        if (!DnevnikScene::HasUnreadPages())
+        // The side panel is told that the diary closed; its highlight stops with the panel's.
+        EMinigameHelpScene::SetDiaryOpen(false);
+        if (!DnevnikScene::HasUnreadPages()) {
             InterfacePanelScene::StopDiaryHighlight();
+            EMinigameHelpScene::SetDiaryGlow(false);
+            EMinigameHelpScene::SetDiarySparkle(false);
+        }
     }
     m_levelCues.Play(kDiaryCue);
 }
@@ -291,6 +309,7 @@ void AspectHostScene::SetSceneLocked(bool locked) {
 void AspectHostScene::OnUnreadPages() {
     Log("unread pages");
     InterfacePanelScene::StartDiaryHighlight();
+    EMinigameHelpScene::StartDiaryHighlight();
 }
 
 bool AspectHostScene::IsDiaryHighlighted() {
@@ -302,8 +321,78 @@ void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
 }
 
 bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
-    // [minigame panel] the scene's own events 256 and 257.
+    // The side panel's diary and main-menu buttons.
+    if (event && sender == static_cast<event_system::CEventPublisher*>(static_cast<EAbstractScene*>(this))) {
+        if (event->m_type == EMinigameHelpScene::kEventOpenDiary) {
+            OnDiaryButton(true);
+            return true;
+        }
+        if (event->m_type == EMinigameHelpScene::kEventMainMenu) {
+            OnMainMenuButton(true, 0);
+            return true;
+        }
+    }
     return DnevnikScene::OnEvent(sender, event);
+}
+
+// ---- Minigame mode ----
+
+bool AspectHostScene::EnterMinigame(bool animate) {
+    return SetMinigameMode(true, animate);
+}
+
+bool AspectHostScene::LeaveMinigame(bool animate) {
+    SetMinigameMode(false, animate);
+    EMinigameHelpScene::ResetHint();
+    return true;
+}
+
+bool AspectHostScene::SetMinigameMode(bool on, bool animate) {
+    if (on == m_minigamePanelShown)
+        return true;
+    Log(on ? "minigame on" : "minigame off");
+    m_minigameNow = on;
+    m_minigamePanelShown = on;
+    // The heroine stands under the panel and goes with it.
+    InterfacePanelScene::SetShown(!on, EQelDialogScene::GetHeroineBody(), EQelDialogScene::GetHeroineOverlay());
+    EMinigameHelpScene::SetShown(on, !animate);
+    if (on) {
+        if (!EMinigameHelpScene::IsHintStarted()) {
+            EMinigameHelpScene::StartHintCharge();
+        } else {
+            EMinigameHelpScene::SetHintPaused(false);
+            EQelDialogScene::SetDialogMode(1, true);
+        }
+    } else if (EMinigameHelpScene::IsHintStarted()) {
+        // A started charge waits while the player is away from the minigame.
+        EMinigameHelpScene::SetHintPaused(true);
+    }
+    if (m_minigamePanelShown && InterfacePanelScene::IsWordHintCharging())
+        InterfacePanelScene::PauseWordHintTimer(true);
+    EQelDialogScene::SetDialogMode(m_minigameNow ? 1 : 0, true);
+    return true;
+}
+
+bool AspectHostScene::DrawMinigame(const SpriteHolder& holder) {
+    if (!m_minigamePanelShown)
+        return false;
+    DnevnikScene::Render(holder);
+    return false;
+}
+
+void AspectHostScene::UpdateMinigame(std::uint32_t now) {
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
+}
+
+int AspectHostScene::SkipMinigame(float fraction) {
+    Log("skip minigame " + std::to_string(static_cast<int>(fraction * 100.0f)));
+    return 0;
+}
+
+void AspectHostScene::ShowMinigameHelp() {
+    Log("minigame help");
 }
 
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
