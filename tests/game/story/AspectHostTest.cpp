@@ -61,6 +61,7 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
                                                   "init level",
                                                   "init dialog resources",
                                                   "init common dialogs",
+                                                  "init comics resources",
                                                   "init panel",
                                                   "init diary",
                                                   "param targets_title",

@@ -44,7 +44,8 @@ bool AspectHostScene::Init() {
     if (!testsupport::LoadLevelXml(kCommonDialogs, common))
         return false;
     EQelDialogScene::ParseDialogs(common.Document().RootElement());
-    // [comics] LoadComicsResources.
+    Log("init comics resources");
+    ComicsScene::LoadComicsResources();
     Log("init panel");
     InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
     if (!InterfacePanelScene::Init())
@@ -82,7 +83,7 @@ bool AspectHostScene::ReadLevelFile() {
     EQelDialogScene::ParseDialogsData(root);
     // [diary] ReadTaskerData(root).
     DnevnikScene::ReadTaskerData(root);
-    // [comics] ParseComicsData(root).
+    ComicsScene::ParseComicsData(root);
     return true;
 }
 
@@ -102,11 +103,18 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
 void AspectHostScene::RemoveAllObjects(bool free) {
     EQelDialogScene::RemoveAllObjects(free);
     EAbstractScene::RemoveAllObjects(free);
-    // [comics] reset, then the base removal once more.
+    ComicsScene::ResetComics(free);
+    EAbstractScene::RemoveAllObjects(free);
 }
 
 void AspectHostScene::Update(std::uint32_t now) {
     m_levelCues.Update(now);
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("update comics");
+        ComicsScene::UpdateComics(now);
+        return;
+    }
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
     // The side panel's update hook, which runs the diary's update.
@@ -123,6 +131,12 @@ void AspectHostScene::Update(std::uint32_t now) {
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("render comics");
+        ComicsScene::DrawComics(holder);
+        return;
+    }
     // [diary] while open: the diary and the panel's screen frame only.
     if (DnevnikScene::IsDiaryOpen()) {
         if (logFrames)
@@ -157,6 +171,13 @@ void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
 }
 
 int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
+    if (m_comicsMode) {
+        if (logFrames)
+            Log("press comics");
+        // The comics runs the scene's own press dispatch first.
+        ComicsScene::OnComicsMouse(x, y, keys);
+        return 0;
+    }
     EAbstractScene::OnLButtonDown(x, y, keys);
     // [diary] while open it takes the press.
     if (DnevnikScene::IsDiaryOpen()) {
@@ -184,8 +205,9 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         }
         return dialog;
     }
-    // [diary] the closed-state button, [comics] OnComicsMouse.
+    // [diary] the closed-state button, then the comics.
     DnevnikScene::OnLButtonDown(x, y, keys);
+    ComicsScene::OnComicsMouse(x, y, keys);
     if (logFrames)
         Log("press panel");
     InterfacePanelScene::OnLButtonDown(x, y, keys);
@@ -193,6 +215,8 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
 }
 
 int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
+    if (m_comicsMode)
+        return 0;
     const int objects = EAbstractScene::OnRButtonDown(x, y, keys);
     // [diary] while open the input list's result is returned.
     if (DnevnikScene::IsDiaryOpen())
@@ -208,6 +232,8 @@ int AspectHostScene::OnRButtonDown(int x, int y, int keys) {
 
 void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EAbstractScene::OnMouseMove(x, y, keys);
+    if (m_comicsMode)
+        return;
     // [diary] while open it takes the move.
     if (DnevnikScene::IsDiaryOpen()) {
         DnevnikScene::OnMouseMove(x, y, keys);
@@ -216,6 +242,11 @@ void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     EMinigameHelpScene::OnMouseMove(x, y, keys);
+}
+
+void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
+    EAbstractScene::OnKeyDown(keyCode, keyData);
+    ComicsScene::ForwardKeyToComics2(keyCode, keyData);
 }
 
 void AspectHostScene::OnTimer(int index) {
@@ -320,21 +351,6 @@ void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
     InterfacePanelScene::RenderScreenFrame(holder);
 }
 
-bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
-    // The side panel's diary and main-menu buttons.
-    if (event && sender == static_cast<event_system::CEventPublisher*>(static_cast<EAbstractScene*>(this))) {
-        if (event->m_type == EMinigameHelpScene::kEventOpenDiary) {
-            OnDiaryButton(true);
-            return true;
-        }
-        if (event->m_type == EMinigameHelpScene::kEventMainMenu) {
-            OnMainMenuButton(true, 0);
-            return true;
-        }
-    }
-    return DnevnikScene::OnEvent(sender, event);
-}
-
 // ---- Minigame mode ----
 
 bool AspectHostScene::EnterMinigame(bool animate) {
@@ -406,8 +422,7 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
         return false;
     if (!EQelDialogScene::SaveDialogState(data))
         return false;
-    // [comics] "comics_data".
-    return true;
+    return ComicsScene::SaveComicsState(data);
 }
 
 bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
@@ -422,9 +437,49 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
-    // [comics] LoadComicsState.
+    ComicsScene::LoadComicsState(data);
     return true;
 }
+
+// ---- [comics] ----
+
+void AspectHostScene::OnComicsStart(std::u16string id) {
+    m_comicsMode = true;
+    Log("comics start " + Utf8FromWide(id));
+}
+
+void AspectHostScene::OnComicsEnd() {
+    m_comicsMode = false;
+    Log("comics end");
+}
+
+void AspectHostScene::OnComicsUpdate(std::uint32_t now) {
+    // The rest of the level stands still; its timers keep running.
+    EAbstractScene::UpdateTimers(now);
+}
+
+bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (ComicsScene::OnComics2Event(sender, event))
+        return true;
+    // The side panel's diary and main-menu buttons, on the scene's own publisher.
+    if (event && sender == static_cast<event_system::CEventPublisher*>(static_cast<EAbstractScene*>(this))) {
+        if (event->m_type == EMinigameHelpScene::kEventOpenDiary) {
+            OnDiaryButton(true);
+            return true;
+        }
+        if (event->m_type == EMinigameHelpScene::kEventMainMenu) {
+            OnMainMenuButton(true, 0);
+            return true;
+        }
+    }
+    // The diary's handler ends the chain.
+    if (DnevnikScene::OnEvent(sender, event))
+        return true;
+    Log("event " + std::to_string(event ? event->m_type : -1));
+    return false;
+}
+
+// ---- [comics] end ----
 
 namespace testsupport {
 

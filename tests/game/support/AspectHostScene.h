@@ -7,6 +7,7 @@
 #include "game/interface/DnevnikScene.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "game/interface/MinigameHelpScene.h"
+#include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
 #include <cstdint>
@@ -27,12 +28,14 @@ class XmlDocument;
 // lists the aspects in the order a level uses.
 //
 // Every hook the host forwards is logged ("init params", "param level_filename", "timer 0",
-// "dialog start demo_pages"...), so tests can read the order.
+// "dialog start demo_pages", "comics start demo_comics", "comics end"...), so tests can read the
+// order.
 class AspectHostScene : public virtual EAbstractScene,
                         public virtual ObjectParamsLoader,
                         public virtual EQelDialogScene,
                         public virtual InterfacePanelScene,
                         public virtual DnevnikScene,
+                        public virtual ComicsScene,
                         public virtual EMinigameHelpScene,
                         public ISavedGameScene {
 public:
@@ -62,6 +65,7 @@ public:
     int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
+    void OnKeyDown(int keyCode, int keyData) override;
     void OnTimer(int index) override;
     void OnPause(bool paused) override;
     void OnBecameCurrent() override;
@@ -91,8 +95,6 @@ public:
     bool IsDiaryHighlighted() override;
     // Over the diary: the panel's screen frame.
     void RenderOverlay(const SpriteHolder& holder) override;
-    // The scene's own events first; the rest is the diary's.
-    bool OnEvent(void* sender, event_system::CEvent* event) override;
     // The game-wide store (null without a game object) and the level's.
     EGameDialogSystem* GameWideStore() const;
     SoundCueTable& GetLevelCues() { return m_levelCues; }
@@ -112,6 +114,18 @@ public:
     // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
     bool SaveGame(TiXmlDocument& document) const;
     bool LoadGame(const TiXmlDocument* document) override;
+
+    // ---- [comics] ----
+    // Comics mode: from the start of a comics to its end the host draws, updates and routes
+    // input to the comics only, as a level in its comics stage does.
+    void OnComicsStart(std::u16string id) override;
+    void OnComicsEnd() override;
+    void OnComicsUpdate(std::uint32_t now) override;
+    // The comics player's events first, then the diary's handler; what neither takes is logged
+    // ("event <code>").
+    bool OnEvent(void* sender, event_system::CEvent* event) override;
+    bool IsComicsMode() const { return m_comicsMode; }
+    // ---- [comics] end ----
 
     bool IsInteractive() const { return m_interactive; }
     // "objects_collect_mode" of the level file is "only_current_screen".
@@ -138,6 +152,7 @@ private:
     bool m_minigamePanelShown = false;
     // The cues a level plays itself.
     SoundCueTable m_levelCues;
+    bool m_comicsMode = false;
 };
 
 namespace testsupport {
