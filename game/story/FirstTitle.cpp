@@ -11,27 +11,27 @@ CFirstTitle::~CFirstTitle() {
 int CFirstTitle::AddLine(const char16_t* textId, PointF position, int delayMs, int holdMs) {
     if (!textId)
         return -1;
-    m_specs.push_back(TitleLineSpec{textId, position, delayMs, holdMs});
-    return static_cast<int>(m_specs.size()) - 1;
+    m_requested.push_back(TitleLineSpec{textId, position, delayMs, holdMs});
+    return static_cast<int>(m_requested.size()) - 1;
 }
 
 bool CFirstTitle::Init() {
     float shift = 0.0f;
-    for (std::size_t i = 0; i < m_specs.size(); ++i) {
-        const TitleLineSpec& spec = m_specs[i];
+    for (std::size_t i = 0; i < m_requested.size(); ++i) {
+        const TitleLineSpec& request = m_requested[i];
         TitleLine line;
         line.font.reset(new (std::nothrow) EFont());
         if (line.font) {
             line.font->Load(kFontFile);
             line.font->SetAlpha(0);
         }
-        line.text = ETextTable::Instance().GetText(spec.textId);
-        line.wait = spec.delayMs;
-        line.hold = spec.holdMs;
-        line.position = {spec.position.x, spec.position.y + shift};
+        line.text = ETextTable::Instance().GetText(request.textId);
+        line.wait = request.delayMs;
+        line.hold = request.holdMs;
+        line.position = {request.position.x, request.position.y + shift};
         // A short first line takes the second one's text; everything after moves up.
-        if (i == 0 && m_specs.size() > 1 && line.font && line.font->GetTextWidth(line.text) < kJoinWidth) {
-            line.text += ETextTable::Instance().GetText(m_specs[1].textId);
+        if (i == 0 && m_requested.size() > 1 && line.font && line.font->GetTextWidth(line.text) < kJoinWidth) {
+            line.text += ETextTable::Instance().GetText(m_requested[1].textId);
             shift = kJoinShift;
             ++i;
         }

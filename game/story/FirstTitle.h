@@ -64,10 +64,10 @@ public:
 
     bool IsFinished() const { return m_finished; }
     const std::vector<TitleLine>& GetLines() const { return m_lines; }
-    const std::vector<TitleLineSpec>& GetLineSpecs() const { return m_specs; }
+    const std::vector<TitleLineSpec>& GetRequestedLines() const { return m_requested; }
 
 private:
-    std::vector<TitleLineSpec> m_specs;
+    std::vector<TitleLineSpec> m_requested;
     std::vector<TitleLine> m_lines;
     bool m_finished = false;
 };
