@@ -140,6 +140,8 @@ public:
     PointF GetPivotOffset() const { return m_pivotOffset; }
     // Texels used for every frame instead of the frame's own; right -1 turns it off.
     void SetSourceRect(int left, int top, int right, int bottom);
+    // Right -1 while off.
+    platform::gfx::Rect GetSourceRect() const { return m_sourceOverride; }
 
     void SetAlpha(std::uint8_t alpha);
     std::uint8_t GetAlpha() const { return static_cast<std::uint8_t>(m_color >> 24); }

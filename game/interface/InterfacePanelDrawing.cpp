@@ -18,7 +18,10 @@ void InterfacePanelScene::Render(const SpriteHolder& holder) {
     RenderUnder(holder);
     DrawObject(holder, m_backLayer);
     DrawObject(holder, m_glass);
+    RenderInventory(holder);
     DrawObject(holder, m_paper);
+    if (!m_inventoryOpen || IsInventorySliding())
+        RenderFindList(holder);
     DrawObject(holder, m_backLayerUp);
     DrawObject(holder, m_mainMenuButton);
     DrawObject(holder, m_inventoryButton);

@@ -34,6 +34,9 @@ void InterfacePanelScene::Update(std::uint32_t now) {
     UpdateTitleBackTween(now);
     UpdateSlideGroups(now);
     UpdateBackButton(static_cast<int>(now));
+    UpdateWordHintButton(now);
+    UpdateFindList(now);
+    UpdateInventoryLights(now);
     if (m_paperPositionSink)
         *m_paperPositionSink = PaperPosition();
     if (m_slideState == 0)
@@ -41,6 +44,7 @@ void InterfacePanelScene::Update(std::uint32_t now) {
     else if (m_slideState == 1)
         UpdateInventorySlide();
     UpdateHintSparkleRing();
+    UpdateCollectAllSweep(now);
 }
 
 void InterfacePanelScene::UpdateButtons() {
@@ -156,13 +160,33 @@ int InterfacePanelScene::OnLButtonDown(int x, int y, int keys) {
     if (!m_visible)
         return -1;
     m_taskList.OnLButtonDown(x, y, keys);
+    // A press in the row on no other item puts the held one back; its own place counts as
+    // empty, and so does every place while the panel is disabled or the paper moves.
+    if (m_heldItem && m_inventoryOpen && panel_layout::kItemRow.Contains(x, y)) {
+        CScreenItem* under = GetItemAt(x, y, kListInventory);
+        if (!under || under == m_heldItem) {
+            SetHeldItem(nullptr, false, false);
+            return 4;
+        }
+    }
+    FadePulsingInventoryLights();
+    if (m_wordHintState == kHintChoosing && ChooseHintTarget(x, y))
+        return 2;
     if (!m_enabled)
         return -1;
-    return 0;
+    if (!m_inventoryOpen || m_heldItem)
+        return 0;
+    CScreenItem* item = GetItemAt(x, y, kListInventory);
+    if (!item)
+        return 0;
+    SetHeldItem(item, false, false);
+    OnItemPicked(item);
+    return 3;
 }
 
 int InterfacePanelScene::OnRButtonDown(int x, int y, int keys) {
     EAbstractScene::OnRButtonDown(x, y, keys);
+    FadePulsingInventoryLights();
     return 0;
 }
 

@@ -27,14 +27,32 @@
 //
 // The class is split by concern over several files: resources and parameters
 // (InterfacePanelScene.cpp), drawing (InterfacePanelDrawing.cpp), update, input and hooks
-// (InterfacePanelInput.cpp), showing and the paper (InterfacePanelShowing.cpp) and the word
-// hint (InterfacePanelHint.cpp).
+// (InterfacePanelInput.cpp), showing and the paper (InterfacePanelShowing.cpp), the word hint
+// and its choice (InterfacePanelHint.cpp), the find list (InterfacePanelFindList.cpp), the
+// inventory and the held item (InterfacePanelInventory.cpp), place queries
+// (InterfacePanelPlaces.cpp) and the saved state (InterfacePanelSavedState.cpp).
+//
+// Lists are named by a list type in the owner's calls: 0 the inventory, 1 the group row (a
+// fixed point only), 3 the find list, -1 both where a search accepts it. HitTestSlot alone
+// numbers them the other way round (0 the find list, 3 the inventory).
+class TiXmlElement;
+
 class InterfacePanelScene : public virtual ObjectParamsLoader, public virtual EAbstractScene {
 public:
     // Word-hint states.
     static constexpr int kHintCharging = 0;
     static constexpr int kHintReady = 1;
     static constexpr int kHintChoosing = 2;
+
+    // List types of the owner's calls.
+    static constexpr int kListInventory = 0;
+    static constexpr int kListGroup = 1;
+    static constexpr int kListFind = 3;
+    static constexpr int kListBoth = -1;
+    // The owner's filler entries of a short find list carry this id.
+    static constexpr const char16_t* kNoneId = u"none";
+    // MarkScreenAllTaken with this id forgets every completed screen.
+    static constexpr const char16_t* kResetScreensId = u"__command_reset_screens__";
 
     // Captions by button.
     static constexpr int kCaptionMainMenu = 0;
@@ -140,7 +158,9 @@ public:
     bool IsPointOnBackButton(int x, int y);
     bool IsPointInItemRow(int x, int y) const;
     // The integer position of a place of list type 0 (inventory), 1 (the group point) or 3
-    // (find list), its centre when asked; (-1, -1) for another type or a place outside 0..7.
+    // (find list), its centre when asked, moved by the key-items offset while the paper covers
+    // the inventory or moves; (-1, -1) for another type or a place outside 0..7. The rows have
+    // seven places: an eighth (index 7) reads as the last.
     void GetSlotPositionInt(int listType, bool centre, int index, int& x, int& y) const;
 
     // ---- Showing and enabling ----
@@ -179,11 +199,107 @@ public:
     bool IsDiaryHighlighted() const;
 
     // ---- Word hint ----
+    // Kind 0 is the word hint: ready shows the button and its sparkles; not ready starts a
+    // recharge of period / hint speed. Other kinds change nothing. Always true.
+    bool SetHintState(int kind, bool ready);
+    int GetWordHintState() const { return m_wordHintState; }
     bool IsWordHintCharging() const;
     bool IsWordHintChoosing() const { return m_wordHintState == kHintChoosing; }
-    void SetHintSpeed(float speed) { m_hintSpeed = speed; }
+    // Divides the recharge period from the next recharge on. A speed of 0 or less (or not a
+    // number) is refused with a warning and the old speed stays.
+    void SetHintSpeed(float speed);
+    float GetHintSpeed() const { return m_hintSpeed; }
     void PauseWordHintTimer(bool paused);
     void SetHintParticles(bool on);
+
+    // ---- Find list ----
+    // The owner rebuilds a screen's list with BackupFindList (when the change is animated),
+    // ClearFindList, seven AddFindListEntry calls (fillers of id "none", not shown),
+    // MarkChangedFindListEntries and CheckFindListComplete; the entries' states then run by
+    // themselves.
+    void BackupFindList() { m_previousFindList = m_findList; }
+    void ClearFindList() { m_findList.clear(); }
+    // Appends an entry and returns its index; -1 for a list type other than 0, a null name or
+    // item, a list as long as a non-empty previous copy, or an eighth place.
+    int AddFindListEntry(int listType, const std::u16string& id, int picture, const std::u16string* name, bool shown,
+                         bool locked, bool fadeWhenTaken, int variant, CScreenItem* item);
+    // Entries new since the previous copy fade in; entries whose lock changed flicker it out.
+    void MarkChangedFindListEntries();
+    void SetFadeInNewEntries(bool fade) { m_fadeInNewEntries = fade; }
+    int CountVisibleFindListEntries() const;
+    // The first seven entries fade out and leave the list; returns the number of entries.
+    int MarkFindListShown();
+    // Entries of that id among the first seven fade out (fade when taken) or go at once.
+    bool TakeFindListEntry(const std::u16string& id);
+    // The alpha of the first entry of that id; 1 while its light pulses selects the fast pulse.
+    bool SetFindListEntryAlpha(const std::u16string& id, std::uint8_t alpha);
+    // The entry whose name (not id) matches becomes the cross-out place for durationMs. False,
+    // with nothing started, for a duration of 0 or a name on no entry.
+    bool StartCrossOut(const std::u16string& name, int durationMs);
+    void StopCrossOut();
+    int GetCrossOutPlace() const { return m_crossOutPlace; }
+    // With no entry left shown: fades the all-taken text in and asks MarkScreenAllTaken what
+    // follows. False while entries are shown or the text already stands at full alpha.
+    bool CheckFindListComplete();
+    // The sweep of sparkles over the item row: 1 s of emission from the middle outwards,
+    // OnCollectAllEnd after 1.5 s.
+    void StartCollectAllEffect(bool keepText);
+    void StopCollectAllEffect();
+    bool IsCollectAllRunning() const { return m_sweepRunning; }
+    void SetAllTakenTextEnabled(bool enabled) { m_allTakenTextEnabled = enabled; }
+    const std::vector<PanelFindListEntry>& GetFindList() const { return m_findList; }
+    const std::set<std::u16string>& GetAllTakenScreens() const { return m_allTakenScreens; }
+
+    // ---- Key-item screens: a short find list centred on the paper ----
+    void MarkScreenKeyItems(const std::u16string& screenId);
+    void BeginScreenKeyItems(const std::u16string& screenId, bool forceSingle);
+    // For the first screen asked to remember: its offset from the shown entries, into out.
+    // False, out unchanged, when no screen asks.
+    bool ComputeKeyItemsOffset(PointF& out, bool forceSingle);
+    void ApplyScreenKeyItemsOffset(const std::u16string& screenId);
+    PointF GetKeyItemsOffset() const { return m_keyItemsOffset; }
+    const std::map<std::u16string, ScreenKeyItemsState>& GetKeyItemScreens() const { return m_keyItemScreens; }
+
+    // ---- Inventory ----
+    // List type 0 only: appends the item and plays animation 2 of its picture; returns its
+    // index, -1 for picture -1, a null item or another list type. The option byte is unused.
+    int AddInventoryItem(int picture, CScreenItem* item, int listType, std::uint8_t option, bool plus);
+    int RemoveInventoryItemAt(int listType, int index);
+    bool SetInventoryItemMark(CScreenItem* item, std::uint8_t mark);
+    // Not exact: the shown find-list places first, then the inventory. Exact: list type 3 or 0
+    // only. -1 when not found.
+    int FindItemSlot(CScreenItem* item, int listType, bool exact) const;
+    int GetItemCount(int listType) const;
+    CScreenItem* GetItemAtSlot(int listType, int index) const;
+    // The item whose place lies under the point; the held item's own place finds nothing.
+    CScreenItem* GetItemAt(int x, int y, int listType) const;
+    CScreenItem* GetItemAtF(float x, float y, int listType) const;
+    CScreenItem* GetItemAtPoint(float x, float y, int listType) const;
+    // Type 0 the find list, 3 the inventory: the place index under the point, or -1.
+    int HitTestSlot(int x, int y, int type) const;
+    const std::vector<PanelInventoryEntry>& GetInventory() const { return m_inventory; }
+    bool CanPickInventoryItemAt(int x, int y, bool busy) const;
+
+    // ---- Held item ----
+    // An inventory item goes into the hand (and the paper opens); null or any other item empties
+    // it, removing the held item from the inventory when drop is set.
+    void SetHeldItem(CScreenItem* item, bool holdFlag, bool drop);
+    // List 0 keeps the item's place, 1 and 2 remove it; the hand is emptied. Always false.
+    bool ReturnHeldItem(int listType);
+    void SetHoldFlags(int, int, bool flag) { m_holdFlag = flag; }
+    int GetHeldList() const { return m_heldList; }
+    int GetHeldObject() const { return m_heldObject; }
+    // Draws the held item at the pointer.
+    void RenderHeldItem(const SpriteHolder& holder, PointF pointer);
+
+    // ---- Saved state ----
+    // Appends "interface_panel_data", the task list's state inside it.
+    bool SaveState(TiXmlElement* parent) const;
+    // A minigame save leaves the paper as it is. False without "interface_panel_data" or
+    // "screens_keyitems" (the task list is then not read).
+    bool LoadState(const TiXmlElement* parent, bool minigameSave);
+    // "button_back_visible" of the last load; the panel does not apply it, its owner does.
+    bool GetSavedBackButtonVisible() const { return m_savedBackButtonVisible; }
 
     // ---- Task list ----
     CFadeTaskList& GetTaskList() { return m_taskList; }
@@ -209,6 +325,20 @@ protected:
     void OnDelayTimer();
     void SetWordHintReady();
     void OnWordHintTimer();
+    void UpdateWordHintButton(std::uint32_t now);
+    void UncheckWordHintButton();
+    // A press while the player chooses what the hint is for; true when it chose an inventory
+    // item (the press is then taken).
+    bool ChooseHintTarget(int x, int y);
+    void UpdateFindList(std::uint32_t now);
+    void RenderFindList(const SpriteHolder& holder);
+    void UpdateCollectAllSweep(std::uint32_t now);
+    void UpdateInventoryLights(std::uint32_t now);
+    void RenderInventory(const SpriteHolder& holder);
+    // Every pulsing inventory light starts to fade out.
+    void FadePulsingInventoryLights();
+    // The key-items offset applies while the paper covers the inventory or moves.
+    bool KeyItemsOffsetApplies() const { return !m_inventoryOpen || IsInventorySliding(); }
     void AddExtraSlideEntries(int firstObject, int secondObject, const std::shared_ptr<PointF>& firstPoint,
                               const std::shared_ptr<PointF>& secondPoint);
     void ApplyShown(bool shown);
@@ -320,4 +450,5 @@ protected:
     PointF m_captionTweenTo{1.0f, 1.0f};
     PointF m_captionBoxSize{1.0f, 1.0f};
     bool m_fadeInNewEntries = true;
+    bool m_savedBackButtonVisible = true;
 };

@@ -1,12 +1,11 @@
 // The main menu end to end: the real game object booted with the game layer on the built demo
-// game, the logos and the first loading screen stood in for by scenes that hand straight over
-// to the main menu, driven by scripts/frontend_profiles.txt. Checked: the exit, the saved
+// game, through the logos and the first loading screen as quickly as a player gets through them
+// (scripts/startup_quick.txt), then driven by scripts/frontend_profiles.txt. Checked: the exit, the saved
 // "profiles.xml" against tests/fixtures/frontend_profiles.xml, golden frames of five screens
 // (tests/fixtures/golden/frontend_*.png) and the click and hover sounds in the mixed output.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
-#include "engine/scene/AbstractScene.h"
+#include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "platform/Audio.h"
 #include "tests/support/AudioAnalysis.h"
@@ -34,24 +33,6 @@ constexpr const char* kDemoTitle = "Vorrel Demo";
 constexpr double kClickHz = 900.0;
 constexpr double kHoverHz = 1500.0;
 
-// Stands in for a scene the main menu comes after; the logos' one asks for the first loading
-// screen with the main menu behind it, as the logos do when they end.
-class HandOver : public EAbstractScene {
-public:
-    explicit HandOver(bool askForMenu) : m_askForMenu(askForMenu) {}
-    void Render(const SpriteHolder&) override {}
-    bool Init() override { return true; }
-    void Update(std::uint32_t) override {
-        if (m_askForMenu && GetGame()) {
-            m_askForMenu = false;
-            GetGame()->Command(kCmdGoToSceneFirstLoading, kSceneMainMenu);
-        }
-    }
-
-private:
-    bool m_askForMenu;
-};
-
 class FrontendRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,11 +40,14 @@ protected:
         ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         m_host.UseGameFolder(demo);
         m_host.Options().registerGameLayer = game::RegisterGameLayer;
-        for (const int id : {kSceneLogos, kSceneFirstLoading})
-            SceneRegistry::Instance().Register(id, [id](const SceneBuildContext&) -> std::unique_ptr<EAbstractScene> {
-                return std::make_unique<HandOver>(id == kSceneLogos);
-            });
         ASSERT_TRUE(m_host.Start());
+        // The texture worker is waited for after every pass, so the menu loads the same way on
+        // every run.
+        GameHost::ScriptHooks hooks;
+        hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };
+        const GameHost::ScriptRun start = m_host.RunScriptFile(kScripts / "startup_quick.txt", hooks);
+        ASSERT_EQ(start.result.outcome, Outcome::ScriptEnded);
+        ASSERT_EQ(GetGame()->GetCurrentSceneId(), kSceneMainMenu);
     }
 
     GameHost m_host;
@@ -77,11 +61,11 @@ void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
 
 TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) {
     ASSERT_FALSE(fs::exists(m_host.UserFolder(kDemoTitle) / "profiles.xml"));
-    // When the main menu became current, in the run's time.
+    // The first pass of the run, in the run's time: the menu has just become current.
     std::int64_t menuAt = -1;
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [&](std::int64_t elapsedMs) {
-        if (menuAt < 0 && GetGame() && GetGame()->GetCurrentSceneId() == kSceneMainMenu)
+        if (menuAt < 0)
             menuAt = elapsedMs;
     };
     const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "frontend_profiles.txt", hooks);

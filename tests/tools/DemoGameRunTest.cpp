@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 
 // Every line the game may write to stderr on the demo content, in any order. A set that adds
 // what a warning misses removes its line here; content that warns on purpose adds one.
-const std::vector<std::string> kExpectedGameStderr = {
-    // Nothing registers the first scene start-up asks for until the logos exist.
-    "warning: scene 15 is not available; nothing is shown for it",
-};
+const std::vector<std::string> kExpectedGameStderr = {};
 
 struct GameRun {
     int exitCode = -1;

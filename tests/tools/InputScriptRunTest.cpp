@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,13 +257,50 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun RunGameProgram(const testsupport::TempDir& home, const std::string& environment) {
+ProgramRun RunGameProgram(const testsupport::TempDir& home, const std::string& environment,
+                          const fs::path& gameFolder = testsupport::BuiltDemoGame()) {
     const fs::path errFile = home.Path() / "stderr.txt";
-    const std::string command = "cd '" + testsupport::BuiltDemoGame().string() + "' && XDG_DATA_HOME='" +
-                                home.Path().string() + "' " + environment +
-                                " timeout 120 '" VORREL_GAME_EXE "' >/dev/null 2>'" + errFile.string() + "'";
+    const std::string command = "cd '" + gameFolder.string() + "' && XDG_DATA_HOME='" + home.Path().string() + "' " +
+                                environment + " timeout 120 '" VORREL_GAME_EXE "' >/dev/null 2>'" + errFile.string() +
+                                "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileText(errFile)};
+}
+
+// Through the start-up to the main menu as a player gets there: a click every second (at a point
+// where the menu has nothing) cuts the logos short, skips the intro clip and, once the menu has
+// loaded behind the first loading screen, hands over to it. Frames of 40 ms.
+std::string ToTheMainMenu() {
+    std::string script = "wait 100\n";
+    for (int i = 0; i < 25; ++i)
+        script += "click 20 20\nwait 1000\n";
+    return script + "when scene 14\n";
+}
+
+// The real game on the demo content reaches the main menu, and writes nothing to stderr on the
+// way; without the intro clip it says so once and gets there all the same.
+TEST(GameProgramScript, ReachesTheMainMenuWithOrWithoutTheIntroClip) {
+    testsupport::TempDir noClip;
+    fs::copy(testsupport::BuiltDemoGame(), noClip.Path(), fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(noClip.Path() / "data/video_eng/intro.avi"));
+    struct Case {
+        const char* what;
+        fs::path folder;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"with the clip", testsupport::BuiltDemoGame(), ""},
+        {"without the clip", noClip.Path(), "warning: video clip data/video_eng/intro.avi not found\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir home;
+        const fs::path script = home.WriteFile("script.txt", ToTheMainMenu() + "expect scene 14\n");
+        const ProgramRun run =
+            RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() + "' VORREL_FRAME_MS=40", c.folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 TEST(GameProgramScript, RunsTheScriptHeadlessAndWritesItsCaptures) {
@@ -285,18 +323,20 @@ TEST(GameProgramScript, RunsTheScriptHeadlessAndWritesItsCaptures) {
 TEST(GameProgramScript, ExitStatusSaysHowTheRunEnded) {
     struct Case {
         const char* what;
-        const char* script;
+        std::optional<std::string> script;
         std::string environment;
         int status;
         std::string message; // a line of stderr starts with it
     };
     const Case cases[] = {
         {"script ends", "wait 40\n", "", 0, ""},
-        {"the game ends first: its own status", "wait 40\nclose\nwait 100\nexpect scene 3\n", "", 0, ""},
+        // Closing the window at the main menu asks whether to quit; yes ends the game.
+        {"the game ends first: its own status",
+         ToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "VORREL_FRAME_MS=40", 0, ""},
         {"expect fails", "wait 40\nexpect scene 3\n", "", 3, "S:2: expect scene failed"},
         {"when times out", "when scene 2\n", "VORREL_FRAME_MS=1000", 4, "S:1: when scene timed out"},
         {"script does not parse", "wait 40\nwalk 1 2\n", "", 2, "S:2: unknown step 'walk'"},
-        {"no such script", nullptr, "", 2, "S: cannot read the input script"},
+        {"no such script", std::nullopt, "", 2, "S: cannot read the input script"},
         {"bad frame time", "wait 40\n", "VORREL_FRAME_MS=0", 2, "VORREL_FRAME_MS=0:"},
         {"bad start request", "wait 40\n", "VORREL_START=level", 2, "VORREL_START=level:"},
     };
@@ -305,7 +345,7 @@ TEST(GameProgramScript, ExitStatusSaysHowTheRunEnded) {
         testsupport::TempDir home;
         const fs::path script = home.Path() / "script.txt";
         if (c.script)
-            home.WriteFile("script.txt", c.script);
+            home.WriteFile("script.txt", *c.script);
         const ProgramRun run = RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() + "' " + c.environment);
         EXPECT_EQ(run.status, c.status) << run.err;
         std::string message = c.message;

@@ -149,7 +149,7 @@ TEST_F(HostDiaryTest, TheSavedGameHoldsTheDiaryAndTheTaskListsEventReachesIt) {
     Lines children;
     for (const TiXmlElement* child = data->FirstChildElement(); child; child = child->NextSiblingElement())
         children.push_back(child->Value());
-    EXPECT_EQ(children, (Lines{"dnevnik_data", "dialog_panel_data", "comics_data"}));
+    EXPECT_EQ(children, (Lines{"interface_panel_data", "dnevnik_data", "dialog_panel_data", "comics_data"}));
 
     AspectHostScene restored;
     ASSERT_TRUE(restored.Init());

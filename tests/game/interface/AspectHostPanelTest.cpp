@@ -2,9 +2,11 @@
 // level's order, its place among the aspects in drawing and input, and its timers through the
 // host's timer slot.
 #include "engine/core/Game.h"
+#include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
+#include "game/interface/HintParticles.h"
 #include "tests/game/support/AspectHostScene.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -12,6 +14,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +33,7 @@ protected:
         UseDemoPack({}, {});
     }
     void TearDown() override {
+        GlobalInputState().Clear();
         m_host.reset();
         m_game.reset();
         m_pack.reset();
@@ -104,6 +108,19 @@ protected:
     std::unique_ptr<EGame> m_game;
     std::unique_ptr<AspectHostScene> m_host;
     std::uint32_t m_now = 0;
+
+    // The pointer as the window procedure reports it.
+    void MoveTo(int x, int y) {
+        GlobalInputState().OnMouseMove(x, y);
+        Host().OnMouseMove(x, y, 0);
+    }
+    void ClickAt(int x, int y) {
+        MoveTo(x, y);
+        Host().OnLButtonDown(x, y, 0);
+    }
+    EHintParticles* HintEmitter(int i) {
+        return dynamic_cast<EHintParticles*>(Host().GetAniObject(Host().GetHintEmitter(i)));
+    }
 };
 
 TEST_F(HostPanelTest, PanelReadsItsParametersAndInitialisesAfterTheDialoguePanel) {
@@ -231,6 +248,78 @@ TEST_F(HostPanelTest, MovesReachThePanel) {
     Host().OnMouseMove(600, 300, 0);
     Run(500);
     EXPECT_EQ(diaryLightEdge(), dark);
+}
+
+TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
+    for (int i = 0; i < AspectHostScene::kHintEmitterCount; ++i) {
+        ASSERT_NE(HintEmitter(i), nullptr) << i;
+        EXPECT_EQ(HintEmitter(i)->GetCurrentCommand(), -1);
+    }
+    ASSERT_TRUE(Host().FillDemoItems());
+    const std::vector<PanelFindListEntry>& list = Host().GetFindList();
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_TRUE(list[3].locked);
+    EXPECT_EQ(list[0].id, u"demo_lamp");
+    EXPECT_EQ(Host().GetItemCount(0), 3);
+    EXPECT_TRUE(Host().GetInventory()[0].plus);
+    EXPECT_EQ(Host().GetItemAtSlot(0, 1), Host().DemoItemRecord(8));
+    Run(100);
+    Take();
+
+    // The hint click asks the host, which lets the player choose; the lamp's entry is chosen.
+    Host().findHintAnswer = 2;
+    ClickAt(227, 719);
+    Run(200);
+    ASSERT_TRUE(Host().IsWordHintChoosing());
+    MoveTo(350, 722);
+    Run(400);
+    ClickAt(350, 722);
+    EXPECT_THAT(Take(), ElementsAre("panel button", "find hint 120", "find entry chosen demo_lamp"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(HintEmitter(i)->GetCurrentCommand(), 0) << i;
+        EXPECT_EQ(HintEmitter(i)->GetCommands().at(0).kind, EHintParticles::kOrbit);
+        EXPECT_EQ(HintEmitter(i)->GetCommands().at(0).params[0], 160.0f + 34.0f);
+    }
+    Run(4000);
+    EXPECT_TRUE(Host().IsWordHintCharging());
+    EXPECT_EQ(HintEmitter(0)->GetCurrentCommand(), -1);
+
+    // An inventory item chosen: a hint flies from the find-list place of its index.
+    Host().SetHintState(0, true);
+    Host().SetInventoryOpenNow(true);
+    ClickAt(227, 719);
+    Run(4200);
+    ClickAt(400, 700);
+    EXPECT_THAT(Take(),
+                ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife", "panel press 2"));
+    EHintParticles* flying = HintEmitter(6);
+    EXPECT_EQ(flying->GetCurrentCommand(), 0);
+    EXPECT_EQ(flying->GetPosition().x, 390.0f + 35.0f);
+    EXPECT_EQ(flying->GetCommands().at(0).params[0], 880.0f + 34.0f);
+
+    // Pick and drop.
+    ClickAt(330, 700);
+    ClickAt(330, 700);
+    EXPECT_THAT(Take(), ElementsAre("picked demo_map", "panel press 3", "panel press 4"));
+}
+
+TEST_F(HostPanelTest, SavedGameHoldsThePanelElementFirst) {
+    Host().MarkScreenAllTaken(u"hall");
+    Host().SetInventoryOpenNow(true);
+    TiXmlDocument document;
+    ASSERT_TRUE(Host().SaveGame(document));
+    const TiXmlElement* data = document.FirstChildElement("root_save_data")->FirstChildElement("game_scene_data");
+    ASSERT_NE(data, nullptr);
+    std::vector<std::string> children;
+    for (const TiXmlElement* child = data->FirstChildElement(); child; child = child->NextSiblingElement())
+        children.push_back(child->Value());
+    EXPECT_THAT(children, ElementsAre("interface_panel_data", "dnevnik_data", "dialog_panel_data", "comics_data"));
+
+    AspectHostScene loaded;
+    ASSERT_TRUE(loaded.Init());
+    ASSERT_TRUE(loaded.LoadGame(&document));
+    EXPECT_THAT(loaded.GetAllTakenScreens(), ElementsAre(u"hall"));
+    EXPECT_TRUE(loaded.IsInventoryOpen());
 }
 
 } // namespace

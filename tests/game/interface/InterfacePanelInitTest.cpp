@@ -225,10 +225,20 @@ TEST_F(PanelTest, SlotPositionsAndHookDefaults) {
         int x;
         int y;
     } cases[] = {
-        {1, false, 0, false, 437, 689}, {1, false, 7, false, 437, 689}, {1, false, 8, false, -1, -1},
-        {0, true, 2, true, 504, 720},   {0, false, 6, true, 775, 685},  {0, false, 7, true, -1, -1},
-        {3, false, 0, false, 314, 687}, {3, true, 6, false, 806, 722},  {2, false, 0, false, -1, -1},
-        {4, false, 0, false, -1, -1},   {0, false, -1, false, -1, -1},
+        {1, false, 0, false, 437, 689},
+        {1, false, 7, false, 437, 689},
+        {1, false, 8, false, -1, -1},
+        {0, true, 2, true, 504, 720},
+        {0, false, 6, true, 775, 685},
+        {0, false, 8, true, -1, -1},
+        {3, false, 0, false, 314, 687},
+        {3, true, 6, false, 806, 722},
+        {2, false, 0, false, -1, -1},
+        // An eighth place reads as the seventh: the rows have no other.
+        {0, false, 7, true, 775, 685},
+        {3, false, 7, false, 771, 687},
+        {4, false, 0, false, -1, -1},
+        {0, false, -1, false, -1, -1},
     };
     for (const auto& c : cases) {
         m_panel->SetInventoryOpenNow(c.open);

@@ -1,12 +1,14 @@
 #include "tests/game/interface/PanelTestEnv.h"
 
 #include "engine/audio/SoundMaster.h"
+#include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/graphics/TextureManager.h"
 
+#include <array>
 #include <map>
 
 namespace paneltest {
@@ -32,11 +34,53 @@ std::string Narrow(const std::u16string& text) {
     return Utf8FromWide(text);
 }
 
+namespace {
+
+// Distinct addresses that stand for item records; never read through.
+std::array<int, 16> g_itemTokens{};
+
+} // namespace
+
+CScreenItem* Item(int n) {
+    return reinterpret_cast<CScreenItem*>(&g_itemTokens.at(static_cast<std::size_t>(n)));
+}
+
+std::string ItemName(const CScreenItem* item) {
+    if (!item)
+        return "null";
+    for (std::size_t i = 0; i < g_itemTokens.size(); ++i) {
+        if (item == Item(static_cast<int>(i)))
+            return "item" + std::to_string(i);
+    }
+    return "?";
+}
+
 // ---- PanelOwner ----
 
 int PanelOwner::Press(int x, int y, int keys) {
     EAbstractScene::OnLButtonDown(x, y, keys);
     return InterfacePanelScene::OnLButtonDown(x, y, keys);
+}
+
+int PanelOwner::Move(int x, int y) {
+    GlobalInputState().OnMouseMove(x, y);
+    return HandleMouseMove(x, y, 0);
+}
+
+void PanelOwner::FillFindList(int count, const std::vector<int>& pictures, int locked, bool backup) {
+    if (backup)
+        BackupFindList();
+    ClearFindList();
+    for (int i = 0; i < 7; ++i) {
+        const bool real = i < count;
+        const std::u16string id = real ? u"it" + std::u16string(1, static_cast<char16_t>(u'1' + i)) : u"none";
+        const std::u16string name = real ? u"name" + std::u16string(1, static_cast<char16_t>(u'1' + i)) : u"";
+        const int picture =
+            real && static_cast<std::size_t>(i) < pictures.size() ? pictures[static_cast<std::size_t>(i)] : -1;
+        AddFindListEntry(0, id, picture, &name, real, i == locked, true, 1, Item(real ? i + 1 : 0));
+    }
+    if (backup)
+        MarkChangedFindListEntries();
 }
 
 void PanelOwner::Click(int x, int y) {
@@ -90,6 +134,17 @@ int PanelOwner::Handle(const char* name) const {
         {"sweep", m_sweepEmitter},
         {"cross-out", m_crossOutEmitter},
         {"frame up", m_framePieces[kFrameUp]},
+        {"word hint fill surface", m_wordHintFillSurface},
+        {"word hint light", m_wordHintLight},
+        {"inventory row light", m_inventoryRowLight},
+        {"dimming point", m_dimmingPoint},
+        {"dimming band", m_dimmingBand},
+        {"hint light", m_hintLight},
+        {"lock mark", m_lockMark},
+        {"find place", m_findPlace},
+        {"plus", m_plusMark},
+        {"cross-out line", m_crossOutLine},
+        {"cross-out back light", m_crossOutBackLight},
     };
     const auto it = handles.find(name);
     return it == handles.end() ? -1 : it->second;
@@ -131,6 +186,66 @@ void PanelOwner::EnableButtons(bool enabled) {
     InterfacePanelScene::EnableButtons(enabled);
 }
 
+bool PanelOwner::TryCombineItems(CScreenItem* held, CScreenItem* other) {
+    Note("combine " + ItemName(held) + " " + ItemName(other));
+    return combineAnswer;
+}
+
+int PanelOwner::OnFindEntryChosen(CScreenItem* item) {
+    Note("find entry chosen " + ItemName(item));
+    return findEntryAnswer;
+}
+
+int PanelOwner::OnInventoryItemChosen(CScreenItem* item, PointF point) {
+    Note("inventory item chosen " + ItemName(item) + " " + std::to_string(static_cast<int>(point.x)) + " " +
+         std::to_string(static_cast<int>(point.y)));
+    return inventoryItemAnswer;
+}
+
+int PanelOwner::RequestFindHint(int time) {
+    Note("find hint " + std::to_string(time));
+    return findHintAnswer;
+}
+
+void PanelOwner::OnItemPicked(CScreenItem* item) {
+    Note("picked " + ItemName(item));
+}
+
+void PanelOwner::GetHeldItemOffset(CScreenItem*, PointF& offset) {
+    offset = heldItemOffset;
+}
+
+int PanelOwner::MarkScreenAllTaken(const std::u16string& screenId) {
+    const int answer = allTakenAnswer == -1 ? InterfacePanelScene::MarkScreenAllTaken(screenId) : allTakenAnswer;
+    Note("all taken " + Narrow(screenId) + " " + std::to_string(answer));
+    return answer;
+}
+
+void PanelOwner::AfterAllTaken() {
+    Note("after all taken");
+}
+
+void PanelOwner::OnCollectAllStart() {
+    Note("collect all start");
+}
+
+void PanelOwner::OnCollectAllEnd() {
+    Note("collect all end");
+}
+
+void PanelOwner::OnPanelNotify(int count) {
+    Note("notify " + std::to_string(count));
+}
+
+void PanelOwner::OnHintChoiceFailed() {
+    Note("choice failed");
+}
+
+bool PanelOwner::CanUseFindEntry(CScreenItem* item) {
+    Note("can use " + ItemName(item));
+    return canUseFindEntry;
+}
+
 // ---- PanelTest ----
 
 void PanelTest::SetUp() {
@@ -144,6 +259,7 @@ void PanelTest::SetUp() {
 
 void PanelTest::TearDown() {
     m_panel.reset();
+    GlobalInputState().Clear();
     // Textures and sounds go while the window and the platform are up.
     GlobalSoundMaster().FreeAll();
     GlobalTextureManager().ReleaseAll();

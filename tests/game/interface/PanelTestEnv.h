@@ -19,6 +19,11 @@
 
 namespace paneltest {
 
+// Stand-ins for the owner's item records: the panel only keeps and compares their addresses.
+CScreenItem* Item(int n);
+// "item<n>" for a stand-in, "null" or "?" otherwise.
+std::string ItemName(const CScreenItem* item);
+
 // A panel as its owner drives it, logging every hook it is asked ("name arg...") and, at each
 // hook, the panel cues that have played since the last look ("cue <name>").
 class PanelOwner : public InterfacePanelScene {
@@ -27,7 +32,8 @@ public:
 
     // The owner offers a press to the scene's buttons first, then to the panel.
     int Press(int x, int y, int keys = 1);
-    int Move(int x, int y) { return HandleMouseMove(x, y, 0); }
+    // The pointer moves as the window procedure reports it: the input state, then the scene.
+    int Move(int x, int y);
     // Moves onto a button and presses it, as a player does.
     void Click(int x, int y);
     // Log lines so far, emptied; cues played since the last hook come last.
@@ -35,6 +41,20 @@ public:
 
     int slideEndAnswer = 0;
     std::function<void()> onSlideEnd;
+
+    // Answers of the hint, choice and completion hooks.
+    int findHintAnswer = 0;
+    int findEntryAnswer = 0;
+    int inventoryItemAnswer = 0;
+    bool combineAnswer = false;
+    bool canUseFindEntry = false;
+    // -1: the panel's own answer.
+    int allTakenAnswer = -1;
+    PointF heldItemOffset;
+
+    // The owner's part of a screen change: seven places, "none" fillers after count items
+    // (items 1..count, pictures from pictures when given), the locked place or -1.
+    void FillFindList(int count, const std::vector<int>& pictures = {}, int locked = -1, bool backup = false);
 
     // Reads of protected state for the tests.
     int SlideState() const { return m_slideState; }
@@ -52,6 +72,9 @@ public:
     EFont& AllTakenFont() { return m_allTakenFont; }
     PointF CaptionBoxSize() const { return m_captionBoxSize; }
     bool Blinking() const { return m_blinking; }
+    int HoveredPlace() const { return m_hoveredPlace; }
+    int CrossOutTimer() const { return m_crossOutTimer; }
+    PointF PaperCurrentPoint() const { return *m_paperCurrent; }
     int Handle(const char* name) const;
     EAniObject* Object(const char* name) const { return GetAniObject(Handle(name)); }
     EButton* ButtonOf(const char* name) const { return dynamic_cast<EButton*>(Object(name)); }
@@ -64,6 +87,19 @@ public:
     void OnPanelButton() override;
     void OnInventoryButton() override;
     void EnableButtons(bool enabled) override;
+    bool TryCombineItems(CScreenItem* held, CScreenItem* other) override;
+    int OnFindEntryChosen(CScreenItem* item) override;
+    int OnInventoryItemChosen(CScreenItem* item, PointF point) override;
+    int RequestFindHint(int time) override;
+    void OnItemPicked(CScreenItem* item) override;
+    void GetHeldItemOffset(CScreenItem* item, PointF& offset) override;
+    int MarkScreenAllTaken(const std::u16string& screenId) override;
+    void AfterAllTaken() override;
+    void OnCollectAllStart() override;
+    void OnCollectAllEnd() override;
+    void OnPanelNotify(int count) override;
+    void OnHintChoiceFailed() override;
+    bool CanUseFindEntry(CScreenItem* item) override;
 
 private:
     void Note(const std::string& line);

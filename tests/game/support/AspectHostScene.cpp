@@ -1,17 +1,48 @@
 #include "tests/game/support/AspectHostScene.h"
 
 #include "engine/core/Game.h"
+#include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextFileReader.h"
 #include "engine/data/TextTable.h"
 #include "engine/data/XmlDocument.h"
+#include "game/interface/HintParticles.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <utility>
+
+namespace {
+
+// [panel] The demo items: seven to find on the screen, three in the inventory.
+struct DemoItemSource {
+    const char16_t* id;
+    const char16_t* picture;
+    PointF place;
+};
+constexpr DemoItemSource kDemoItemSources[] = {
+    {u"demo_lamp", u"demo_items/lamp.xml", {160.0f, 140.0f}},
+    {u"demo_key", u"demo_items/key.xml", {420.0f, 420.0f}},
+    {u"demo_cup", u"demo_items/cup.xml", {640.0f, 180.0f}},
+    {u"demo_book", u"demo_items/book.xml", {860.0f, 330.0f}},
+    {u"demo_coin", u"demo_items/coin.xml", {300.0f, 300.0f}},
+    {u"demo_feather", u"demo_items/feather.xml", {720.0f, 470.0f}},
+    {u"demo_bottle", u"demo_items/bottle.xml", {520.0f, 260.0f}},
+    {u"demo_map", u"demo_items/map.xml", {180.0f, 480.0f}},
+    {u"demo_knife", u"demo_items/knife.xml", {880.0f, 130.0f}},
+    {u"demo_rope", u"demo_items/rope.xml", {560.0f, 520.0f}},
+};
+// Three emitters share a ring round the place they point at.
+constexpr float kHintAngles[] = {0.0f, 2.0943951f, 4.1887902f};
+constexpr int kHintOrbitMs = 3000;
+constexpr int kHintFlightMs = 1000;
+constexpr int kFlyingEmitter = 6;
+
+} // namespace
 
 AspectHostScene::AspectHostScene(std::u16string paramFile) : m_paramFile(std::move(paramFile)) {}
 
@@ -50,6 +81,8 @@ bool AspectHostScene::Init() {
     InterfacePanelScene::SetAllTakenTextVariant(m_collectMode);
     if (!InterfacePanelScene::Init())
         return false;
+    // [panel] the hint emitters.
+    CreateHintEmitters();
     // [diary] the two event stores, then Init.
     Log("init diary");
     DnevnikScene::SetEventStores(GameWideStore(), &GetLevelEventStore());
@@ -125,6 +158,9 @@ void AspectHostScene::Update(std::uint32_t now) {
     if (logFrames)
         Log("update panel");
     InterfacePanelScene::Update(now);
+    // [panel] the hint emitters.
+    for (const int emitter : m_hintEmitters)
+        UpdateObject(now, emitter);
     if (logFrames)
         Log("update minigame panel");
     EMinigameHelpScene::UpdateHelp(now);
@@ -148,12 +184,20 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
     // The side panel's draw hook first; when it draws, nothing else.
     if (DrawMinigame(holder))
         return;
+    // [panel] the items that lie on the screen, under everything.
+    for (const DemoItem& item : m_demoItems) {
+        if (item.onScreen)
+            DrawObject(holder, item.picture);
+    }
     // The panel, the heroine under it (RenderUnder), then what the level draws over the panel:
     // its back button (the host's one screen has a way back) and the panel's particles.
     if (logFrames)
         Log("render panel");
     InterfacePanelScene::Render(holder);
     InterfacePanelScene::RenderBackButton(holder);
+    // [panel] the hint emitters under the panel's particles.
+    for (const int emitter : m_hintEmitters)
+        DrawObject(holder, emitter);
     InterfacePanelScene::RenderParticles(holder);
     if (logFrames)
         Log("render dialog");
@@ -162,6 +206,9 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
         Log("render minigame panel");
     EMinigameHelpScene::DrawHelp(holder);
     InterfacePanelScene::RenderScreenFrame(holder);
+    // [panel] the held item follows the pointer over everything.
+    const EInputState& input = GlobalInputState();
+    InterfacePanelScene::RenderHeldItem(holder, {static_cast<float>(input.mouseX), static_cast<float>(input.mouseY)});
 }
 
 void AspectHostScene::RenderUnder(const SpriteHolder& holder) {
@@ -210,7 +257,10 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
     ComicsScene::OnComicsMouse(x, y, keys);
     if (logFrames)
         Log("press panel");
-    InterfacePanelScene::OnLButtonDown(x, y, keys);
+    const int panel = InterfacePanelScene::OnLButtonDown(x, y, keys);
+    // [panel] a choice, a pick or a drop.
+    if (panel >= 2)
+        Log("panel press " + std::to_string(panel));
     return 0;
 }
 
@@ -417,7 +467,8 @@ bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
     TiXmlElement* data = dataNode ? dataNode->ToElement() : nullptr;
     if (!data)
         return false;
-    // [panel] "interface_panel_data", [diary] "dnevnik_data".
+    if (!InterfacePanelScene::SaveState(data))
+        return false;
     if (!DnevnikScene::SaveState(data))
         return false;
     if (!EQelDialogScene::SaveDialogState(data))
@@ -433,7 +484,8 @@ bool AspectHostScene::LoadGame(const TiXmlDocument* document) {
     Log("load game");
     const TiXmlElement* common = root->FirstChildElement("common_data");
     const bool inMinigame = common && XmlAttributeInt(common, "minigame_now", 0) != 0;
-    // [panel] LoadState(data, inMinigame), [diary] its state.
+    // A level without key-item screens saved still loads.
+    InterfacePanelScene::LoadState(data, inMinigame);
     DnevnikScene::LoadState(data);
     EQelDialogScene::SetDialogMode(inMinigame ? 1 : 0, true);
     EQelDialogScene::LoadDialogState(data);
@@ -480,6 +532,112 @@ bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
 }
 
 // ---- [comics] end ----
+
+// ---- [panel] find list, inventory and hints ----
+
+void AspectHostScene::CreateHintEmitters() {
+    for (int& handle : m_hintEmitters) {
+        auto emitter = std::make_unique<EHintParticles>();
+        if (!emitter->Load(kHintParticles)) {
+            engine::LogWarning("%s: cannot be loaded", Utf8FromWide(kHintParticles).c_str());
+            return;
+        }
+        emitter->SetSpeedRange(5, 10);
+        emitter->SetColor(0x44996600u, true);
+        emitter->SetBlendMode(ParticleSystem2d::kBlendAdditive);
+        emitter->SetRate(100);
+        handle = AddObject(std::unique_ptr<EAbstractObject>(std::move(emitter)), kKindAni);
+    }
+}
+
+bool AspectHostScene::FillDemoItems() {
+    bool loaded = true;
+    ClearFindList();
+    for (std::size_t i = 0; i < m_demoItems.size(); ++i) {
+        DemoItem& item = m_demoItems[i];
+        const DemoItemSource& source = kDemoItemSources[i];
+        item.id = source.id;
+        item.name = u"name_" + item.id;
+        item.place = source.place;
+        item.picture = AddAniObjectAt(source.picture, source.place, 0);
+        loaded = loaded && item.picture != -1;
+        const int index = static_cast<int>(i);
+        if (index < kDemoFindItems) {
+            item.onScreen = true;
+            AddFindListEntry(kListInventory, item.id, item.picture, &item.name, true, index == kDemoLockedEntry, true,
+                             1, AsRecord(&item));
+        } else {
+            AddInventoryItem(item.picture, AsRecord(&item), kListInventory, 0, index == kDemoFindItems);
+        }
+    }
+    return loaded;
+}
+
+AspectHostScene::DemoItem* AspectHostScene::FromRecord(CScreenItem* record) {
+    for (DemoItem& item : m_demoItems) {
+        if (AsRecord(&item) == record)
+            return &item;
+    }
+    return nullptr;
+}
+
+void AspectHostScene::ShowHintAt(PointF place) {
+    for (std::size_t i = 0; i < std::size(kHintAngles); ++i) {
+        auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[i]));
+        if (!emitter)
+            continue;
+        emitter->ClearCommands();
+        emitter->AddOrbit(place.x, place.y, kHintOrbitMs, 1, kHintAngles[i]);
+        emitter->StartAt(place);
+    }
+}
+
+void AspectHostScene::FlyHint(PointF from, PointF to) {
+    auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[kFlyingEmitter]));
+    if (!emitter)
+        return;
+    emitter->ClearCommands();
+    emitter->AddMoveTo(to.x, to.y, kHintFlightMs);
+    emitter->AddOrbit(to.x, to.y, kHintOrbitMs, 3, 0.0f);
+    emitter->StartAt(from);
+}
+
+int AspectHostScene::RequestFindHint(int time) {
+    Log("find hint " + std::to_string(time));
+    return findHintAnswer;
+}
+
+int AspectHostScene::OnFindEntryChosen(CScreenItem* record) {
+    const DemoItem* item = FromRecord(record);
+    Log("find entry chosen " + (item ? Utf8FromWide(item->id) : std::string("?")));
+    if (item && findEntryAnswer == 2)
+        ShowHintAt({item->place.x + 34.0f, item->place.y + 34.0f});
+    return findEntryAnswer;
+}
+
+int AspectHostScene::OnInventoryItemChosen(CScreenItem* record, PointF point) {
+    const DemoItem* item = FromRecord(record);
+    Log("inventory item chosen " + (item ? Utf8FromWide(item->id) : std::string("?")));
+    if (item && inventoryItemAnswer == 2)
+        FlyHint(point, {item->place.x + 34.0f, item->place.y + 34.0f});
+    return inventoryItemAnswer;
+}
+
+bool AspectHostScene::TryCombineItems(CScreenItem* held, CScreenItem* other) {
+    const DemoItem* a = FromRecord(held);
+    const DemoItem* b = FromRecord(other);
+    Log("combine " + (a ? Utf8FromWide(a->id) : std::string("?")) + " " + (b ? Utf8FromWide(b->id) : std::string("?")));
+    return combineAnswer;
+}
+
+void AspectHostScene::OnItemPicked(CScreenItem* record) {
+    const DemoItem* item = FromRecord(record);
+    Log("picked " + (item ? Utf8FromWide(item->id) : std::string("?")));
+}
+
+void AspectHostScene::OnPanelNotify(int count) {
+    Log("panel notify " + std::to_string(count));
+}
 
 namespace testsupport {
 

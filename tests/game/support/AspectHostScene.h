@@ -10,6 +10,7 @@
 #include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,6 +112,44 @@ public:
     int SkipMinigame(float fraction) override;
     void ShowMinigameHelp() override;
 
+    // ---- [panel] find list, inventory and hints ----
+    // The host's items stand in for a level's item records: the panel keeps only their
+    // addresses. Each has a picture (animations 0 on the screen, 2 in the inventory, 3 on the
+    // find list) and a place on the screen, where the hints point.
+    struct DemoItem {
+        std::u16string id;
+        std::u16string name;
+        int picture = -1;
+        PointF place;
+        bool onScreen = false;
+    };
+    static constexpr int kDemoFindItems = 7;
+    static constexpr int kDemoInventoryItems = 3;
+    static constexpr int kDemoLockedEntry = 3;
+    static constexpr int kHintEmitterCount = 10;
+    static constexpr const char16_t* kHintParticles = u"particles/hint.xml";
+
+    // Puts the seven find items on the screen and on the find list (the fourth locked) and the
+    // three others into the inventory; false when a picture cannot be loaded.
+    bool FillDemoItems();
+    const DemoItem& GetDemoItem(int i) const { return m_demoItems.at(static_cast<std::size_t>(i)); }
+    CScreenItem* DemoItemRecord(int i) { return AsRecord(&m_demoItems.at(static_cast<std::size_t>(i))); }
+    int GetHintEmitter(int i) const { return m_hintEmitters.at(static_cast<std::size_t>(i)); }
+
+    // Answers of the hint hooks, set by the test. A used choice (2) shows a hint at the chosen
+    // item's place: three emitters circle it, or one flies there from the inventory place.
+    int findHintAnswer = 0;
+    int findEntryAnswer = 2;
+    int inventoryItemAnswer = 2;
+    bool combineAnswer = false;
+
+    int RequestFindHint(int time) override;
+    int OnFindEntryChosen(CScreenItem* item) override;
+    int OnInventoryItemChosen(CScreenItem* item, PointF point) override;
+    bool TryCombineItems(CScreenItem* held, CScreenItem* other) override;
+    void OnItemPicked(CScreenItem* item) override;
+    void OnPanelNotify(int count) override;
+
     // Saved state: "root_save_data" > "game_scene_data" holding each aspect's element.
     bool SaveGame(TiXmlDocument& document) const;
     bool LoadGame(const TiXmlDocument* document) override;
@@ -141,6 +180,12 @@ public:
 
 private:
     bool ReadLevelFile();
+    // [panel] the ten hint emitters; the items' records.
+    void CreateHintEmitters();
+    void ShowHintAt(PointF place);
+    void FlyHint(PointF from, PointF to);
+    static CScreenItem* AsRecord(DemoItem* item) { return reinterpret_cast<CScreenItem*>(item); }
+    DemoItem* FromRecord(CScreenItem* record);
     void Log(std::string line) { log.push_back(std::move(line)); }
 
     std::u16string m_paramFile;
@@ -153,6 +198,9 @@ private:
     // The cues a level plays itself.
     SoundCueTable m_levelCues;
     bool m_comicsMode = false;
+    // [panel]
+    std::array<DemoItem, kDemoFindItems + kDemoInventoryItems> m_demoItems;
+    std::array<int, kHintEmitterCount> m_hintEmitters{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 namespace testsupport {

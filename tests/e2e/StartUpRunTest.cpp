@@ -1,0 +1,172 @@
+// The start of a run end to end, with the front end's real scenes: the real game object booted
+// with the game layer on the built demo game and driven by scripts/startup_*.txt. Checked: the
+// scenes in order, the logo half faded in and the first loading screen after loading (golden
+// frames), the hand-over held until the click after loading, and the loading screen before a
+// level continued from a save, with its title (the level is a stand-in until the game scene
+// exists). The texture worker is waited for after every pass, so one texture loads per pass
+// and the frames repeat exactly.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "game/frontend/MMFirstLoadingScene.h"
+#include "game/frontend/MMLoadingScene.h"
+#include "platform/Files.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameHost;
+using Outcome = inputscript::ScriptRunner::Outcome;
+
+const fs::path kScripts = VORREL_E2E_SCRIPTS;
+constexpr const char* kDemoTitle = "Vorrel Demo";
+
+void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
+    const auto found = run.captures.find(name);
+    ASSERT_NE(found, run.captures.end()) << name << ": the script never captured that frame";
+    testsupport::ExpectMatchesGolden(found->second, name);
+}
+
+// What the game went through, pass by pass.
+struct Trace {
+    // Each scene id that became current, in order.
+    std::vector<int> scenes;
+    std::int64_t menuAt = -1;
+    std::int64_t loadedAt = -1;
+
+    void Note(std::int64_t elapsedMs) {
+        // One texture a pass: the worker's load is completed before the next pass asks.
+        GlobalTextureManager().JoinWorker();
+        const EGame* game = GetGame();
+        const int id = game->GetCurrentSceneId();
+        if (scenes.empty() || scenes.back() != id)
+            scenes.push_back(id);
+        if (menuAt < 0 && id == kSceneMainMenu)
+            menuAt = elapsedMs;
+        const auto* first = dynamic_cast<const CMMFirstLoadingScene*>(game->GetCurrentScene());
+        if (loadedAt < 0 && first && first->GetState() == CMMFirstLoadingScene::kLoaded)
+            loadedAt = elapsedMs;
+    }
+};
+
+class StartUpRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path demo = testsupport::BuiltDemoGame();
+        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
+        m_host.UseGameFolder(demo);
+        m_host.Options().registerGameLayer = [this] {
+            game::RegisterGameLayer();
+            if (m_registerExtra)
+                m_registerExtra();
+        };
+    }
+    GameHost::ScriptRun Run(const char* script, std::function<void(std::int64_t)> extra = {}) {
+        GameHost::ScriptHooks hooks;
+        hooks.afterPass = [this, extra](std::int64_t elapsedMs) {
+            m_trace.Note(elapsedMs);
+            if (extra)
+                extra(elapsedMs);
+        };
+        return m_host.RunScriptFile(kScripts / script, hooks);
+    }
+
+    GameHost m_host;
+    std::function<void()> m_registerExtra;
+    Trace m_trace;
+};
+
+TEST_F(StartUpRun, LogosThenTheSkippedClipThenAClickAfterLoadingReachTheMainMenu) {
+    ASSERT_TRUE(m_host.Start());
+    const GameHost::ScriptRun run = Run("startup_walk.txt");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(run.status, 0);
+
+    EXPECT_EQ(m_trace.scenes, (std::vector<int>{kSceneLogos, kSceneFirstLoading, kSceneMainMenu}));
+    // Loaded well before the click at 24.5 s; the menu came right after it.
+    ASSERT_GE(m_trace.loadedAt, 0);
+    EXPECT_LT(m_trace.loadedAt, 23000);
+    EXPECT_GT(m_trace.menuAt, 24500);
+    EXPECT_LT(m_trace.menuAt, 24500 + 4 * 30);
+    EXPECT_FALSE(GlobalTextureManager().IsLoaderThreadMode());
+    EXPECT_TRUE(GlobalTextureManager().IsLoadingDone());
+
+    ExpectGolden(run, "e2e_startup_logo_fading");
+    ExpectGolden(run, "e2e_startup_first_loading_loaded");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// Stands in for the prologue until the game scene exists: it keeps the loading screen up by
+// holding the texture queue until the test lets go, and notes what the game object gives it.
+class StandInLevel : public EAbstractScene, public ISavedGameScene {
+public:
+    void Render(const SpriteHolder&) override {}
+    bool Init() override {
+        log.push_back("init");
+        GlobalTextureManager().SetQueueHeld(true);
+        return true;
+    }
+    void Update(std::uint32_t) override {}
+    int OnMessage(int message, int parameter) override {
+        log.push_back("message " + std::to_string(message) + " " + std::to_string(parameter));
+        return -1;
+    }
+    bool LoadGame(const TiXmlDocument* document) override {
+        const TiXmlElement* common = document ? document->RootElement()->FirstChildElement("common_data") : nullptr;
+        log.push_back(std::string("save ") + (common ? common->Attribute("level_number") : "none"));
+        return true;
+    }
+    void OnBecameCurrent() override { log.push_back("current"); }
+
+    static std::vector<std::string> log;
+};
+std::vector<std::string> StandInLevel::log;
+
+TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
+    StandInLevel::log.clear();
+    m_registerExtra = [] {
+        SceneRegistry::Instance().Register(kSceneLevel00Excavation, [](const SceneBuildContext&) {
+            return std::unique_ptr<EAbstractScene>(std::make_unique<StandInLevel>());
+        });
+    };
+    m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+    const std::string save = "<root_save_data><common_data level_number=\"12\" />"
+                             "<user_data state=\"0\" /></root_save_data>";
+    ASSERT_TRUE(
+        platform::files::WriteFileAtomically(m_host.UserFolder(kDemoTitle) / "profile1.xml", save.data(), save.size()));
+    ASSERT_TRUE(m_host.Start());
+    ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
+
+    // The level's textures would arrive with the bar at 40 %; then the test lets the queue go.
+    const std::int64_t releaseAt = 2500;
+    const GameHost::ScriptRun run = Run("loading_title.txt", [&](std::int64_t elapsedMs) {
+        if (GetGame()->GetCurrentSceneId() != kSceneLoading)
+            return;
+        if (elapsedMs < releaseAt)
+            GetGame()->Command(kCmdSetLoadProgress, 40);
+        else
+            GlobalTextureManager().SetQueueHeld(false);
+    });
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(m_trace.scenes, (std::vector<int>{kSceneLogos, kSceneFirstLoading, kSceneMainMenu, kSceneLoading,
+                                                kSceneLevel00Excavation}));
+    EXPECT_EQ(StandInLevel::log, (std::vector<std::string>{"message 20 1", "init", "save 12", "current"}));
+    EXPECT_EQ(GetGame()->GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 2);
+    ExpectGolden(run, "e2e_loading_prologue_title");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// The word-hint button on a hand-driven clock: the owner's answers, the recharge and its fill,
+// the hint speed, the choice mode and choosing in either row.
+#include "tests/game/interface/PanelTestEnv.h"
+
+#include "engine/scene/ParticleSystem2d.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using paneltest::Item;
+using paneltest::PanelTest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kStep = 10;
+constexpr int kHintX = 227;
+constexpr int kHintY = 719;
+
+class WordHintTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        ASSERT_TRUE(MakePanel());
+        RunUntil(1000, kStep);
+        m_panel->Take();
+    }
+
+    // Clicks the word-hint button; the click is served by the next update. Returns its time.
+    std::uint32_t ClickHint() {
+        m_panel->Click(kHintX, kHintY);
+        const std::uint32_t at = m_now;
+        RunUntil(at, kStep);
+        return at;
+    }
+
+    // Updates until the recharge ends; the time of the update that ended it, or 0.
+    std::uint32_t RunUntilFilled(std::uint32_t limit) {
+        while (m_now <= limit) {
+            m_panel->Update(m_now);
+            m_now += kStep;
+            for (const std::string& line : m_panel->Take()) {
+                if (line == "cue filled")
+                    return m_now - kStep;
+            }
+        }
+        return 0;
+    }
+
+    void EnterChoice() {
+        m_panel->findHintAnswer = 2;
+        ClickHint();
+        ASSERT_TRUE(m_panel->IsWordHintChoosing());
+        m_panel->Take();
+    }
+
+    EButton* HintButton() const { return m_panel->ButtonOf("word hint"); }
+};
+
+TEST_F(WordHintTest, NoHintLeavesTheButtonReady) {
+    const std::uint32_t at = ClickHint();
+    EXPECT_THAT(m_panel->Take(), ElementsAre("panel button", "cue button", "find hint " + std::to_string(at)));
+    EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
+    EXPECT_FALSE(HintButton()->IsChecked());
+    EXPECT_FALSE(m_panel->IsWordHintCharging());
+    RunUntil(m_now + 2000, kStep);
+    EXPECT_THAT(m_panel->Take(), IsEmpty());
+}
+
+TEST_F(WordHintTest, ShownHintRechargesForThePeriodOverTheSpeed) {
+    const struct {
+        float speed;
+        std::uint32_t ms;
+    } cases[] = {{1.0f, 60000}, {3.0f, 20000}, {0.5f, 120000}};
+    m_panel->findHintAnswer = 3;
+    for (const auto& c : cases) {
+        m_panel->SetHintSpeed(c.speed);
+        const std::uint32_t at = ClickHint();
+        EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintCharging);
+        EXPECT_FALSE(m_panel->Object("word hint")->IsVisible());
+        EXPECT_TRUE(m_panel->Object("word hint fill")->IsVisible());
+        EXPECT_FALSE(m_panel->GetParticleSystem(m_panel->Handle("hint sparkle"))->IsRunning());
+        // A new speed waits for the next recharge.
+        m_panel->SetHintSpeed(10.0f);
+        // The recharge timer starts at the update after the click.
+        EXPECT_EQ(RunUntilFilled(at + 200000), at + kStep + c.ms) << c.speed;
+        EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
+        EXPECT_TRUE(m_panel->Object("word hint")->IsVisible());
+        EXPECT_FALSE(m_panel->Object("word hint fill")->IsVisible());
+        EXPECT_TRUE(m_panel->GetParticleSystem(m_panel->Handle("hint sparkle"))->IsRunning());
+        // The toggle stays down until the owner resets it.
+        m_panel->ResetWordHintButton();
+    }
+
+    // Hidden 10 s into the recharge and shown 5 s later: ready 65 s after the click.
+    m_panel->SetHintSpeed(1.0f);
+    const std::uint32_t at = ClickHint();
+    RunUntil(at + 10000, kStep);
+    m_panel->SetShown(false, -1, -1);
+    RunUntil(at + 15000, kStep);
+    m_panel->SetShown(true, -1, -1);
+    EXPECT_EQ(RunUntilFilled(at + 100000), at + kStep + 65000);
+}
+
+TEST_F(WordHintTest, HintSpeedOfZeroOrLessIsRefused) {
+    m_panel->SetHintSpeed(2.0f);
+    for (const float speed : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        testing::internal::CaptureStderr();
+        m_panel->SetHintSpeed(speed);
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("hint speed")) << speed;
+        EXPECT_EQ(m_panel->GetHintSpeed(), 2.0f);
+    }
+    m_panel->findHintAnswer = 3;
+    const std::uint32_t at = ClickHint();
+    EXPECT_EQ(RunUntilFilled(at + 100000), at + kStep + 30000);
+}
+
+TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
+    m_panel->findHintAnswer = 3;
+    const std::uint32_t at = ClickHint();
+    EAniObject* fill = m_panel->Object("word hint fill");
+    EAniObject* surface = m_panel->Object("word hint fill surface");
+    // Half-way: the lower half of the 70 px fill, its surface at full width.
+    RunUntil(at + kStep + 30000, kStep);
+    EXPECT_EQ(fill->GetPosition().x, 190.0f);
+    EXPECT_EQ(fill->GetPosition().y, 684.0f + 35.0f);
+    EXPECT_NEAR(surface->GetScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(surface->GetPosition().x, 190.0f + 37.0f);
+    EXPECT_EQ(surface->GetPosition().y, 717.0f);
+    const platform::gfx::PixelBuffer frame =
+        Frame([&](const SpriteHolder& holder) { m_panel->DrawObject(holder, m_panel->Handle("word hint fill")); });
+    int firstRow = -1;
+    int lastRow = -1;
+    for (int y = 600; y < 768; ++y) {
+        const std::uint32_t pixel = frame.At(227, y);
+        if ((pixel & 0x00FFFFFFu) != 0) {
+            if (firstRow == -1)
+                firstRow = y;
+            lastRow = y;
+        }
+    }
+    EXPECT_EQ(firstRow, 719);
+    EXPECT_LE(lastRow, 753);
+    EXPECT_GE(lastRow, 750);
+
+    // Near the ends the surface narrows to 0.3.
+    RunUntil(at + kStep + 59000, kStep);
+    EXPECT_NEAR(surface->GetScale().x, 0.3f + 0.7f * std::sin(3.1415927f * 59.0f / 60.0f), 1e-3f);
+}
+
+TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {
+    m_panel->findHintAnswer = 2;
+    const std::uint32_t at = ClickHint();
+    EXPECT_THAT(m_panel->Take(),
+                ElementsAre("panel button", "cue button", "find hint " + std::to_string(at), "enable buttons 0"));
+    EXPECT_TRUE(m_panel->IsWordHintChoosing());
+    EXPECT_TRUE(HintButton()->IsEnabled());
+    EXPECT_FALSE(m_panel->ButtonOf("main menu")->IsEnabled());
+    EXPECT_FALSE(m_panel->GetParticleSystem(m_panel->Handle("hint sparkle"))->IsRunning());
+    EXPECT_EQ(m_panel->Object("dimming point")->GetScale().x, 1024.0f);
+    EXPECT_EQ(m_panel->Object("dimming point")->GetScale().y, 628.0f);
+    EXPECT_EQ(m_panel->Object("dimming point")->GetAlpha(), 176);
+    EXPECT_EQ(m_panel->Object("dimming band")->GetAlpha(), 176);
+
+    // The lights rise from 0 to 176 and back every 3 s.
+    const std::uint32_t pulse = at + kStep;
+    const struct {
+        std::uint32_t at;
+        int alpha;
+    } samples[] = {{10, 0}, {750, 88}, {1500, 176}, {2250, 88}, {3000, 0}, {4500, 176}};
+    for (const auto& s : samples) {
+        RunUntil(pulse + s.at, kStep);
+        EXPECT_NEAR(m_panel->Object("word hint light")->GetAlpha(), s.alpha, 1) << s.at;
+        EXPECT_EQ(m_panel->Object("inventory row light")->GetAlpha(), m_panel->Object("word hint light")->GetAlpha());
+    }
+
+    // The other buttons do not react; the hint button cancels.
+    for (const auto& [x, y] : {std::pair{40, 720}, std::pair{933, 740}, std::pair{918, 697}})
+        m_panel->Click(x, y);
+    RunUntil(m_now + 300, kStep);
+    EXPECT_THAT(m_panel->Take(), IsEmpty());
+    ClickHint();
+    EXPECT_THAT(m_panel->Take(), ElementsAre("cue button", "enable buttons 1"));
+    EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
+    EXPECT_FALSE(HintButton()->IsChecked());
+    EXPECT_TRUE(m_panel->ButtonOf("main menu")->IsEnabled());
+    EXPECT_TRUE(m_panel->GetParticleSystem(m_panel->Handle("hint sparkle"))->IsRunning());
+}
+
+TEST_F(WordHintTest, ChoosingAFindListEntry) {
+    const struct {
+        int answer;
+        bool canUse;
+        std::vector<std::string> log;
+        int state;
+    } cases[] = {
+        {2, false, {"find entry chosen item1", "enable buttons 1"}, InterfacePanelScene::kHintCharging},
+        {0, false, {"find entry chosen item1", "enable buttons 1", "can use item1", "choice failed"}, 1},
+        {0, true, {"find entry chosen item1", "enable buttons 1", "can use item1"}, 1},
+        {1, false, {"find entry chosen item1", "enable buttons 1"}, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(MakePanel());
+        m_panel->FillFindList(3);
+        EnterChoice();
+        m_panel->findEntryAnswer = c.answer;
+        m_panel->canUseFindEntry = c.canUse;
+        // An entry the pointer has not rested on is not chosen.
+        EXPECT_EQ(m_panel->Press(425, 722), -1);
+        EXPECT_TRUE(m_panel->IsWordHintChoosing());
+        m_panel->Move(350, 722);
+        RunUntil(m_now + 100, kStep);
+        m_panel->Take();
+        EXPECT_EQ(m_panel->Press(350, 722), 0) << c.answer;
+        EXPECT_THAT(m_panel->Take(), testing::ElementsAreArray(c.log)) << c.answer;
+        EXPECT_EQ(m_panel->GetWordHintState(), c.state) << c.answer;
+        EXPECT_EQ(m_panel->GetFindList()[0].state, PanelFindListEntry::kLightFadingOut);
+        EXPECT_FALSE(HintButton()->IsChecked());
+        RunUntil(m_now + 20, kStep);
+        EXPECT_EQ(m_panel->IsWordHintCharging(), c.answer == 2);
+    }
+}
+
+TEST_F(WordHintTest, ChoosingAnInventoryItem) {
+    for (const int answer : {2, 0}) {
+        ASSERT_TRUE(MakePanel());
+        m_panel->AddInventoryItem(m_panel->AddAniObject(u"demo_items/map.xml"), Item(4), 0, 0, false);
+        m_panel->AddInventoryItem(m_panel->AddAniObject(u"demo_items/rope.xml"), Item(5), 0, 0, false);
+        m_panel->SetInventoryOpenNow(true);
+        m_panel->inventoryItemAnswer = answer;
+        EnterChoice();
+        // An empty part of the row leaves the choice on.
+        EXPECT_EQ(m_panel->Press(700, 700), -1);
+        EXPECT_TRUE(m_panel->IsWordHintChoosing());
+        // The point handed over is the centre of the find-list place of the same index.
+        EXPECT_EQ(m_panel->Press(400, 700), 2);
+        EXPECT_THAT(m_panel->Take(), ElementsAre("enable buttons 1", "inventory item chosen item5 425 722"));
+        EXPECT_EQ(m_panel->GetWordHintState(), answer == 2 ? 0 : 1);
+        EXPECT_EQ(m_panel->GetHeldItem(), nullptr);
+    }
+}
+
+TEST_F(WordHintTest, OtherHintKindsChangeNothing) {
+    EXPECT_TRUE(m_panel->SetHintState(1, false));
+    EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
+    EXPECT_FALSE(m_panel->IsWordHintCharging());
+    EXPECT_TRUE(m_panel->SetHintState(0, false));
+    EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintCharging);
+    EXPECT_TRUE(m_panel->SetHintState(0, true));
+    EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
+}
+
+} // namespace
