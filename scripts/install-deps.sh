@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libtinyxml-dev libsndfile1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -21,9 +21,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
-# For now four crash-handler tests are left out of this pass: they raise their signal through
-# deliberate undefined behaviour (a store to null, a division by zero), which UBSan stops before
-# the signal. Drop the filter once they raise their signals in a way the sanitizers allow.
-unsanitizable='FatalSignals\.WriteOneReportThenCallBackThenExit/SIG(SEGV|FPE)'
-unsanitizable+='|CrashDumpHelperTest\.(EachCrashWritesItsOwnReportAndTellsTheListener|ACrashAfterTheGameObjectIsGoneStillWritesItsReport)'
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 600 -E "$unsanitizable")
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 600)

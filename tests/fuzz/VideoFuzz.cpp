@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int64_t t = 0; t < 400; t += 40)
         show(t);
     show(end - 1);
-    show(end + 1000);
+    // A header can make the end the largest time there is.
+    show(end > std::numeric_limits<std::int64_t>::max() - 1000 ? end : end + 1000);
     clip.Rewind();
     show(0);
     return 0;
