@@ -58,8 +58,9 @@ TEST(FieldReaderTest, WordsHaveALimitAndAFailureStopsTheRest) {
     EXPECT_EQ(file, "levels/a.xml");
     EXPECT_EQ(id, "id_b");
 
-    const std::string longWord(1024, 'x');
-    FieldReader tooLong(longWord + " next");
+    // The reader looks into the text: the text outlives it.
+    const std::string longText = std::string(1024, 'x') + " next";
+    FieldReader tooLong(longText);
     std::string word = "kept";
     EXPECT_FALSE(tooLong.ReadWord(word, 1023));
     EXPECT_EQ(word, "kept");
