@@ -11,6 +11,7 @@
 #include "game/frontend/InGameMenuScene.h"
 #include "game/interface/DnevnikScene.h"
 #include "game/interface/InterfacePanelScene.h"
+#include "game/interface/MinigameHelpScene.h"
 #include "game/scene/ChangeScreenArrow.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/Gudget.h"
@@ -52,6 +53,7 @@ class GameScene : public virtual event_system::IEventListener,
                   public virtual DnevnikScene,
                   public virtual ObjectParamsLoader,
                   public virtual ComicsScene,
+                  public virtual EMinigameHelpScene,
                   public ISavedGameScene,
                   public LevelModelOwner {
 public:
@@ -133,6 +135,8 @@ public:
     bool IsDiaryHighlighted() override;
     void RenderOverlay(const SpriteHolder& holder) override;
     void OnComicsStart(std::u16string id) override;
+    // The minigame panel's per-frame hook runs the diary.
+    void UpdateMinigame(std::uint32_t now) override;
 
     // ---- The level model ----
     EAbstractScene& GetModelScene() override { return *this; }

@@ -12,9 +12,10 @@ void GameScene::Update(std::uint32_t now) {
         return;
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    DnevnikScene::Update(now);
+    UpdateMinigame(now);
     EQelDialogScene::UpdateDialog(now);
     InterfacePanelScene::Update(now);
+    EMinigameHelpScene::UpdateHelp(now);
     // The menu animates while the game clock stands still behind it.
     if (EGame* game = GetGame())
         m_inGameMenu.Update(static_cast<std::uint32_t>(game->GetTimeMs(false)));
@@ -28,9 +29,13 @@ void GameScene::Render(const SpriteHolder& holder) {
         InterfacePanelScene::RenderScreenFrame(holder);
         return;
     }
+    // An open puzzle may draw the whole frame itself.
+    if (DrawMinigame(holder))
+        return;
     InterfacePanelScene::Render(holder);
     EQelDialogScene::Render(holder);
     DrawPanelItemTitle(holder);
+    EMinigameHelpScene::DrawHelp(holder);
     InterfacePanelScene::RenderScreenFrame(holder);
 }
 
@@ -62,6 +67,10 @@ void GameScene::OnComicsStart(std::u16string) {
     m_levelCues.FadeOutAll();
 }
 
+void GameScene::UpdateMinigame(std::uint32_t now) {
+    DnevnikScene::Update(now);
+}
+
 int GameScene::OnLButtonDown(int x, int y, int keys) {
     if (m_inGameMenu.IsOpen())
         return m_inGameMenu.OnLButtonDown(x, y, keys);
@@ -73,8 +82,12 @@ int GameScene::OnLButtonDown(int x, int y, int keys) {
     EQelDialogScene::SetCurrentScreen(GetCurrentScreenId());
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
     if (dialog != -1) {
-        // A press on the panel ends the dialogue at once and acts there.
-        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+        // A press on the minigame panel's buttons drops the dialogue and reaches them; one on
+        // the panel ends the dialogue at once and acts there.
+        if (EMinigameHelpScene::IsPointOnButtons(x, y)) {
+            EQelDialogScene::CancelDialog();
+            EAbstractScene::OnLButtonDown(x, y, keys);
+        } else if (InterfacePanelScene::IsPointOnPanel(x, y, false) && !m_inGameMenu.IsOpen()) {
             EQelDialogScene::UpdateDialog(0);
             EQelDialogScene::FinishDialog(0);
             EAbstractScene::OnLButtonDown(x, y, keys);
@@ -111,6 +124,7 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
     }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
+    EMinigameHelpScene::OnMouseMove(x, y, keys);
 }
 
 void GameScene::OnKeyDown(int keyCode, int keyData) {
@@ -125,6 +139,7 @@ void GameScene::OnTimer(int index) {
 
 void GameScene::OnPause(bool paused) {
     InterfacePanelScene::OnPause(paused);
+    EMinigameHelpScene::OnPause(paused);
 }
 
 int GameScene::OnMessage(int message, int parameter) {

@@ -168,6 +168,11 @@ bool GameScene::Init() {
     if (!m_hoverFont.Load(kHoverFontFile))
         return InitFailed(19, "the hover font does not load", kHoverFontFile, warnings);
 
+    // 20: the minigame panel.
+    warnings = engine::WarningCount();
+    if (!EMinigameHelpScene::LoadHelpResources())
+        return InitFailed(20, "the minigame panel cannot be set up", kMinigameParamFile, warnings);
+
     // 21: while the collect screen's list runs, the inventory stays locked.
     if (GetScreenStage() == 0)
         InterfacePanelScene::SetInventoryLocked(false, true, false);

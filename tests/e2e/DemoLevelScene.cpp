@@ -16,6 +16,7 @@ bool DemoLevelScene::Init() {
 }
 
 bool DemoLevelScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {
+    EMinigameHelpScene::OnParam(name, value, param);
     return GameScene::ReadInitParam(name, value, param);
 }
 

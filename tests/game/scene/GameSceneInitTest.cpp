@@ -98,6 +98,9 @@ TEST_F(GameSceneTest, TheDemoLevelBuildsQuietly) {
     // The diary tests its tasks against both stores.
     EXPECT_EQ(level.GetGlobalStore(), &m_game->GetDialogSystem());
     EXPECT_EQ(level.GetLevelStore(), &level.GetEventStore());
+    // The minigame panel, hidden until a puzzle opens.
+    EXPECT_NE(level.GetLeftMenu(), -1);
+    EXPECT_FALSE(level.IsFullyShown());
     // The gadget's rings in a table of their own.
     EXPECT_NE(level.GetGudget().GetRing(2).parts[10].object, -1);
     EXPECT_EQ(level.GetGudget().GetAniObject(level.GetGudget().GetRing(0).parts[0].object)->GetAlpha(), 0);

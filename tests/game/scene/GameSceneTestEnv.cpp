@@ -14,12 +14,6 @@ namespace scenetest {
 
 namespace gfx = platform::gfx;
 
-namespace {
-
-const std::u16string kMinigameParams = u"data\\scr_eng\\minigamehelp_init_params.xml";
-
-} // namespace
-
 void TestLevel::OnDrawHeldItem(CScreenItem* held, PointF& point) {
     titleDraws.push_back({held, point});
 }
@@ -66,10 +60,8 @@ void GameSceneTest::UsePackFromDemo(const std::function<bool(const std::u16strin
     EDataPack demo;
     ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
     testsupport::PackEntries entries;
-    bool hasMinigameParams = false;
     std::u16string name;
     for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        hasMinigameParams = hasMinigameParams || name == kMinigameParams;
         if (const auto replacement = replacements.find(name); replacement != replacements.end()) {
             entries.emplace_back(name, testsupport::Bytes(replacement->second));
             replacements.erase(replacement);
@@ -81,9 +73,6 @@ void GameSceneTest::UsePackFromDemo(const std::function<bool(const std::u16strin
     }
     for (const auto& [entry, text] : replacements)
         entries.emplace_back(entry, testsupport::Bytes(text));
-    // The minigame panel's parameters come with that panel's content.
-    if (!hasMinigameParams && keep(kMinigameParams))
-        entries.emplace_back(kMinigameParams, testsupport::Bytes("<object><object_params/></object>"));
     // The old pack closes the global one when it goes, so it goes first.
     m_pack.reset();
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);
