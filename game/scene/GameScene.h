@@ -325,6 +325,78 @@ public:
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
 
+    // ---- Saving and restoring a level (GameSceneSave.cpp) ----
+    // The name a save may be written under: a plain file name inside the per-user folder (not
+    // empty, no separator, not "." or "..").
+    static bool IsPlainSaveName(std::u16string_view name);
+    // "events" with one "event" ("name", "value") per entry of the store, in store order. False
+    // without a parent or a store.
+    bool WriteEventStore(TiXmlElement* parent, const NamedEventStore* store);
+    // Sets every listed event the store has; a name it lacks is ignored (with a warning).
+    bool ReadEventStore(const TiXmlElement* events, NamedEventStore* store);
+    // One "item" element for the item, then one for each of its sub-items (siblings).
+    bool SaveItem(TiXmlElement* parent, const CScreenItem* item);
+    // Recipe results, then the root screen's items, then its sub-screens' depth first.
+    bool SaveItems(TiXmlElement* parent);
+    bool SaveContactObjects(TiXmlElement* parent);
+    // Fills "group_mode" (the gadget's "gudget_info" inside).
+    bool SaveGroupMode(TiXmlElement* groupMode);
+    bool LoadGroupMode(const TiXmlElement* groupMode);
+    // Fills "game_scene".
+    bool WriteGameSceneState(TiXmlElement* gameScene);
+    // Reads "game_scene" below the element.
+    bool ReadGameSceneState(const TiXmlElement* gameSceneData);
+    bool IsDiaryActive() const { return DnevnikScene::IsDiaryOpen(); }
+    // Set only while a restore changes to the saved screen.
+    bool IsRestoringSave() const { return m_restoringSave; }
+    // Every item in the order the save walks them: recipe results, then the root screen tree,
+    // each item followed by its sub-items.
+    void CollectSaveOrderItems(std::vector<CScreenItem*>& items);
+    void CollectSaveOrderContactObjects(std::vector<CContactObject*>& contacts);
+    // The "items" and "contact_objects" of a save: the n-th entry of an id goes to the n-th
+    // thing of that id in the save's walk order.
+    void LoadItems(const TiXmlElement* items);
+    void LoadContactObjects(const TiXmlElement* contacts);
+    void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
+
+    // ---- Level save queue (GameSceneSaveQueue.cpp) ----
+    // A level pushes its state in SaveLevelState and pops it in the same order in
+    // LoadLevelState; the order of the pushes is the level's format. Pushes give the queue's
+    // new length.
+    int PushSaveInt(int value);
+    int PushSaveFloat(float value);
+    int PushSaveIntVector(const std::vector<int>* values);
+    int PushSaveIntArray(const int* values, int count);
+    int PushSaveBoolArray(const std::uint8_t* values, int count);
+    // An empty queue (or a null out) gives false and leaves out as it was.
+    bool PopSaveInt(int* out);
+    // An empty queue gives false as the value.
+    bool PopSaveBool(bool* out);
+    bool PopSaveFloat(float* out);
+    // The first min(length, capacity) values of the first list; the whole list is taken off.
+    bool PopSaveIntArray(int* out, int capacity);
+    bool PopSaveBoolArray(std::uint8_t* out, int capacity);
+    bool PopSaveIntVector(std::vector<int>* out);
+
+    // "group_int" from the list, or from the int queue (then also "vec_group_int") for null.
+    bool WriteSaveInts(TiXmlElement* element, const std::vector<int>* values);
+    bool WriteSaveFloats(TiXmlElement* element, const std::vector<float>& values);
+    // "user_ani_objects": one line per recorded object; absent when none is recorded.
+    bool WriteUserObjects(TiXmlElement* element);
+    // Empties the target first; the int queue (for null) also takes "vec_group_int".
+    bool ReadSaveInts(const TiXmlElement* element, std::vector<int>* values);
+    bool ReadSaveFloats(const TiXmlElement* element, std::vector<float>& values);
+    bool ReadUserObjects(const TiXmlElement* element);
+    void ClearSaveQueues();
+    // While set, every object added to the scene is recorded for the save.
+    void SetRecordUserObjects(bool on) { m_recordUserObjects = on; }
+    void OnObjectAdded(int handle) override;
+
+    const std::vector<int>& GetSaveInts() const { return m_saveInts; }
+    const std::vector<float>& GetSaveFloats() const { return m_saveFloats; }
+    const std::vector<std::vector<int>>& GetSaveIntVectors() const { return m_saveIntVectors; }
+    const std::vector<int>& GetRecordedObjects() const { return m_recordedObjects; }
+
 protected:
     // Init's failure: one warning naming the step and the file, unless the failing part has
     // already said why since `warningsBefore`.
@@ -385,6 +457,15 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+
+    // ---- Saving and restoring a level ----
+    // Queues are taken from the front; the vectors stay small (a level's fields).
+    std::vector<int> m_saveInts;
+    std::vector<float> m_saveFloats;
+    std::vector<std::vector<int>> m_saveIntVectors;
+    bool m_recordUserObjects = false;
+    std::vector<int> m_recordedObjects;
+    bool m_restoringSave = false;
 };
 
 // Defaults of hooks that take one or two values and answer true or false.

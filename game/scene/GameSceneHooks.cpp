@@ -36,14 +36,6 @@ bool GameScene::CanOpenInGameMenu(bool interactionAllowed) {
     return HookPassBool(interactionAllowed);
 }
 
-bool GameScene::SaveGame(const std::u16string*, int) {
-    return false;
-}
-
-bool GameScene::ReadSaveHeader(const std::u16string*, TiXmlDocument*, int*, int) {
-    return false;
-}
-
 bool GameScene::LoadLevelState(const TiXmlElement* element) {
     return HookFalse(element);
 }
