@@ -359,8 +359,10 @@ bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* do
     if (!platform::files::ReadWholeFile(path, bytes))
         return false;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING))
+    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING)) {
+        engine::LogWarning("%s: not a readable save", path.string().c_str());
         return false;
+    }
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
     const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
     int level = 0;
@@ -370,10 +372,13 @@ bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* do
 }
 
 bool GameScene::LoadGame(const TiXmlDocument* document) {
-    const TiXmlElement* root = document ? document->FirstChildElement("root_save_data") : nullptr;
+    // Half a save would leave the level in a state no play reaches.
+    const bool whole = document && !document->Error();
+    const TiXmlElement* root = whole ? document->FirstChildElement("root_save_data") : nullptr;
     if (!root)
-        engine::LogWarning("%s: no saved level in it; the level starts as it is",
-                           document && !document->ValueStr().empty() ? document->Value() : "save");
+        engine::LogWarning("%s: %s; the level starts as it is",
+                           document && !document->ValueStr().empty() ? document->Value() : "save",
+                           whole ? "no saved level in it" : "the save is damaged");
 
     if (root) {
         bool minigameNow = false;
