@@ -315,6 +315,7 @@ bool GameScene::SaveGame(const std::u16string* fileName, int) {
     common->SetAttribute("level_number", level);
     if (m_currentScreen)
         common->SetAttribute("current_scene", Utf8FromWide(m_currentScreen->id));
+    common->SetAttribute("minigame_now", "0");
     if (!WriteEventStore(globalEvents, &game->GetDialogSystem()) || !WriteEventStore(levelEvents, &GetEventStore()))
         return false;
     SaveItems(items);

@@ -2,6 +2,7 @@
 
 #include "game/scene/GameScene.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@ public:
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.
     bool deferredDuringInit = false;
+
+    // ---- What the level saves of its own ----
+    static constexpr const char16_t* kFlagFile = u"levels/demo01/yard/flag.xml";
+    // "state", then through the queue: the screen drawn last (0 room, 1 shelf, 2 yard, -1 none
+    // yet), whether the yard's flag was seen, and one seen flag per screen.
+    bool SaveLevelState(TiXmlElement* element) override;
+    bool LoadLevelState(const TiXmlElement* element) override;
+    // The flag waves in the yard; every screen drawn counts as seen.
+    void DrawOverBackground(const SpriteHolder& holder) override;
+
+    int flag = -1;
+    int stage = 0;
+    int lastScreen = -1;
+    std::array<std::uint8_t, 3> screensSeen{};
+    bool flagSeen = false;
 };
 
 // Registers the demo level as the scene of that id.

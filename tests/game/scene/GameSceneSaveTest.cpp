@@ -298,6 +298,17 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         EXPECT_EQ(object->GetCurrentAnimation(), 1);
         EXPECT_EQ(object->IsPlaying(), played[0] == '1');
     }
+    // "minigame_now" 1 starts the minigame panel's hint charge and leaves the dialogue panel's
+    // layout alone; 0 puts the dialogue panel back to mode 0 with its two default places.
+    for (const char* minigame : {"0", "1"}) {
+        SCOPED_TRACE(minigame);
+        auto loaded = Build();
+        loaded->SetDialogMode(1, false);
+        LoadInto(*loaded, Replace(text, "minigame_now=\"0\"", std::string("minigame_now=\"") + minigame + "\""));
+        EXPECT_EQ(loaded->IsCharging(), minigame[0] == '1');
+        // The places the layout holds, seen through the index of one more.
+        EXPECT_EQ(loaded->AddPersonPosition({0.0f, 0.0f}), minigame[0] == '1' ? 1 : 2);
+    }
 }
 
 TEST_F(GameSceneSaveTest, TaskTermsKeepTheirComparisonThroughTheFile) {
