@@ -377,6 +377,8 @@ public:
     int GetCollectedKeyItemCount() const { return m_collectedKeyCount; }
     PointF GetTakePoint() const { return m_takePoint; }
     int GetTakeSoundMode() const { return m_takeSoundMode; }
+    // The trail's or the flight's time of the latest key item, ms.
+    int GetItemParticleTime() const { return m_itemParticleTime; }
     bool IsCompletionPending() const { return m_completionPending; }
 
     // ---- Find list (GameSceneFindList.cpp) ----
