@@ -46,17 +46,19 @@ int GameScene::UseAtPoint(int x, int y, CGameScreen* screen, std::u16string* ite
     std::vector<std::u16string> applied;
 
     const auto finish = [&]() {
+        const bool none = applied.empty();
         m_appliedContacts = std::move(applied);
         if (listed || !followUps.empty())
             *contactIds = std::move(followUps);
+        // Terms held somewhere, but no use took the item.
         if (!contactIds->empty())
             *itemId = kNoneId;
-        else if (flags == kUseTermsHeld)
+        else if (flags == kUseTermsHeld && none)
             OnUseNotMatched(&m_lastHitContactId, itemId);
         return flags;
     };
 
-    // The order is copied: a hook may not reorder it, but nothing here relies on that.
+    // A copy: the hooks may read the screen while it is walked.
     const std::vector<ContactTicket> order = screen->contactOrder;
     for (const ContactTicket& ticket : order) {
         if (ticket.index < 0 || ticket.index >= static_cast<int>(screen->contactObjects.size()))

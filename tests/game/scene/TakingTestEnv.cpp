@@ -133,6 +133,11 @@ RecordingLevel& TakingTest::Build(const std::string& levelXml, const std::string
 void TakingTest::Frame(std::uint32_t now) {
     RecordingLevel& level = *m_recording;
     level.UpdateObjects(now);
+    // The frame updates the current screen's contact objects itself.
+    if (CGameScreen* screen = level.GetCurrentScreen()) {
+        for (const std::unique_ptr<CContactObject>& contact : screen->contactObjects)
+            level.UpdateObject(now, contact->object);
+    }
     level.UpdateTimers(now);
     level.UpdateDialog(now);
     level.InterfacePanelScene::Update(now);
