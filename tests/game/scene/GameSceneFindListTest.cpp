@@ -334,5 +334,66 @@ TEST_F(FindListTest, EverythingCollectedAtLeastTheTotalsOutsideGroupCollection) 
     EXPECT_EQ(Level().GetCollectedKeyItemCount(), 3);
 }
 
+TEST_F(FindListTest, AnEmptiedListAnswersByTheCollectScreensStage) {
+    // Held back items keep the list going.
+    EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 4);
+    ItemOf(u"r1")->state = CScreenItem::kStateNotActive;
+    ItemOf(u"r2")->state = CScreenItem::kStateNotActive;
+    // The finds done: the result item comes at its level stage with the main sound, the key
+    // items follow on the list, and there is no sweep.
+    Collect(u"s1");
+    Level().RebuildFindList(false);
+    EXPECT_FALSE(Level().GetSwapHistory().empty());
+    EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 3);
+    EXPECT_EQ(Level().GetScreenStage(), 1);
+    EXPECT_TRUE(Level().GetSwapHistory().empty());
+    EXPECT_EQ(Level().Logged("screen done"), Strings{"screen done unknown"});
+    ASSERT_EQ(Level().GetTakenItems().size(), 1u);
+    EXPECT_EQ(Level().GetTakenItems().front()->item, ItemOf(u"k_res"));
+    EXPECT_EQ(Level().GetTakenItems().front()->stage, TakenItemEntry::kStageLevelFlight);
+    EXPECT_EQ(Level().Logged("sweep"), Strings{});
+    // Then the key items done: the panel records the screen and sweeps, once.
+    EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 0);
+    EXPECT_TRUE(Level().GetOpenInventoryAfterSweep());
+    EXPECT_TRUE(Level().GetAllTakenScreens().contains(u"unknown"));
+    EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 2);
+}
+
+TEST_F(FindListTest, TheSweepTellsTheLevelOnceEverythingIsCollected) {
+    const auto sweep = [&](std::uint32_t from) {
+        Level().StartCollectAllEffect(false);
+        EXPECT_FALSE(Level().IsInteractive());
+        Frames(from, from + 2000, 20);
+        EXPECT_TRUE(Level().IsInteractive());
+    };
+    sweep(1000);
+    EXPECT_EQ(Level().Logged("all collected"), Strings{});
+    for (const char16_t* id : {u"f1", u"f2", u"f3", u"f4", u"f5", u"r1", u"r2", u"s1", u"s2", u"s3", u"k1", u"k_res",
+                               u"k_hidden"})
+        Level().TakeItemById(id, false);
+    EXPECT_TRUE(Level().CheckAllCollected());
+    sweep(4000);
+    sweep(7000);
+    EXPECT_EQ(Level().Logged("all collected"), Strings{"all collected"});
+    EXPECT_TRUE(Level().IsCollectAllReported());
+    // A reset lets the level be told again.
+    Level().ResetFindList(nullptr, false);
+    EXPECT_FALSE(Level().IsCollectAllReported());
+    sweep(10000);
+    EXPECT_EQ(Level().Logged("all collected").size(), 2u);
+}
+
+TEST_F(FindListTest, AllCollectedOpensTheStripOnceTheFindsAreDone) {
+    Level().SetInventoryOpenNow(false);
+    Level().OnAllItemsCollected();
+    EXPECT_FALSE(Level().IsInventoryOpen());
+    Level().GetScreenStageTable().SetStage(u"unknown", 1);
+    Level().OnAllItemsCollected();
+    EXPECT_FALSE(Level().IsInventoryOpen()); // nothing in it and nothing on its way
+    Level().TakeItemById(u"k1", false);
+    Level().OnAllItemsCollected();
+    EXPECT_TRUE(Level().IsInventoryOpen());
+}
+
 } // namespace
 } // namespace scenetest
