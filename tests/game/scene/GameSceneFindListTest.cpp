@@ -14,7 +14,8 @@ std::string Item(const std::string& id, const std::string& mode, const std::stri
     const std::string pos = std::to_string(x);
     return "<item title=\"t_" + id + "\" filename=\"levels/demo01/items/obj_cup.xml\" id=\"" + id + "\" mode=\"" +
            mode + "\" state=\"" + state + "\" " + extra + "><mode_hide><position x=\"" + pos +
-           "\" y=\"100\"/><take_region left=\"" + pos + "\" top=\"100\" right=\"40\" bottom=\"40\"/></mode_hide></item>";
+           "\" y=\"100\"/><take_region left=\"" + pos +
+           "\" top=\"100\" right=\"40\" bottom=\"40\"/></mode_hide></item>";
 }
 
 // Five finds, a key item, the collect screen's result, a key item kept off the paper, two held
@@ -32,7 +33,8 @@ std::string FindLevel() {
            "height=\"100\"/></regions><screen filename=\"levels/demo01/shelf/shelf_back.xml\" "
            "id=\"id_sub\"><items_list>" +
            Item("s1", "object", "active", 100) + Item("s2", "object", "active", 150) +
-           Item("s3", "object", "active", 200) + "</items_list></screen></subscreen></subscreens></screen></screens></level>";
+           Item("s3", "object", "active", 200) +
+           "</items_list></screen></subscreen></subscreens></screen></screens></level>";
 }
 
 std::vector<std::string> Ids(const std::vector<FindListRecord>& records) {
@@ -103,7 +105,9 @@ TEST_F(FindListTest, TheStageOrdersThePlaces) {
          {u"nothing", u"f5", any, any, any, any, u"gone"},
          {"f1", "f5", "f3", "f4", "f2", "mod_it_1", "s1", "s2", "s3"},
          {{1, 4}}},
-        {"a shorter stage orders its places only", {u"s1"}, {"s1", "f2", "f3", "f4", "f5", "mod_it_1", "f1", "s2", "s3"},
+        {"a shorter stage orders its places only",
+         {u"s1"},
+         {"s1", "f2", "f3", "f4", "f5", "mod_it_1", "f1", "s2", "s3"},
          {{0, 6}}},
     };
     for (const Row& row : rows) {
@@ -159,8 +163,8 @@ TEST_F(FindListTest, AFreedPlaceTakesTheNextWaitingRecordOfItsKind) {
           record(u"s1", true), record(u"s2", true), record(u"s3", false)},
          {"f1", "f2", "f3", "f4", "f5", "s1", "s2", "s3"}},
         {"a key item off the paper",
-         {record(u"k_hidden", true), record(u"k1", true), record(u"k1", true), record(u"k1", true),
-          record(u"k1", true), record(u"k1", true), record(u"k1", true), record(u"f1", true), record(u"k_res", true)},
+         {record(u"k_hidden", true), record(u"k1", true), record(u"k1", true), record(u"k1", true), record(u"k1", true),
+          record(u"k1", true), record(u"k1", true), record(u"f1", true), record(u"k_res", true)},
          {"k_res", "k1", "k1", "k1", "k1", "k1", "k1", "f1", "k_hidden"}},
     };
     for (const Row& row : rows) {
@@ -368,8 +372,8 @@ TEST_F(FindListTest, TheSweepTellsTheLevelOnceEverythingIsCollected) {
     };
     sweep(1000);
     EXPECT_EQ(Level().Logged("all collected"), Strings{});
-    for (const char16_t* id : {u"f1", u"f2", u"f3", u"f4", u"f5", u"r1", u"r2", u"s1", u"s2", u"s3", u"k1", u"k_res",
-                               u"k_hidden"})
+    for (const char16_t* id :
+         {u"f1", u"f2", u"f3", u"f4", u"f5", u"r1", u"r2", u"s1", u"s2", u"s3", u"k1", u"k_res", u"k_hidden"})
         Level().TakeItemById(id, false);
     EXPECT_TRUE(Level().CheckAllCollected());
     sweep(4000);

@@ -28,12 +28,12 @@ std::string Region(int left, int top) {
 
 std::string Contact(const std::string& id, const std::string& file, const std::string& attributes,
                     const std::string& uses) {
-    return "<contact_object filename=\"levels/demo01/room/" + file + "\" id=\"" + id + "\" " + attributes + ">" +
-           uses + "</contact_object>";
+    return "<contact_object filename=\"levels/demo01/room/" + file + "\" id=\"" + id + "\" " + attributes + ">" + uses +
+           "</contact_object>";
 }
 
-std::string Use(const std::string& item, const std::string& terms, const std::string& region,
-                const std::string& out, const std::string& inExtra = {}) {
+std::string Use(const std::string& item, const std::string& terms, const std::string& region, const std::string& out,
+                const std::string& inExtra = {}) {
     return "<contact><in item_id=\"" + item + "\" " + inExtra + "><event_list>" + terms + "</event_list>" + region +
            "</in><out " + out + "</out></contact>";
 }
@@ -49,8 +49,8 @@ std::string UseLevel() {
     std::string contacts =
         // Two objects over one another: p is hit first.
         Contact("cobj_p", "painting.xml", "contact_ticket=\"1\"",
-                Use("kit_b", anyTerms, Region(100, 100), "using_item=\"killed\">" + std::string("<event_list>") +
-                                                             Event("used", 1) + "</event_list>")) +
+                Use("kit_b", anyTerms, Region(100, 100),
+                    "using_item=\"killed\">" + std::string("<event_list>") + Event("used", 1) + "</event_list>")) +
         Contact("cobj_q", "painting.xml", "contact_ticket=\"2\"",
                 Use("kit_a", Event("gate", 0), Region(100, 100),
                     "using_item=\"dont_killed_and_stay_in_cursor\"><event_list>" + Event("used", 2) +
@@ -121,8 +121,7 @@ std::string UseLevel() {
         "<built_up_item><in_items><in id=\"kit_a\" mode=\"killed\"/><in id=\"kit_c\" mode=\"killed\"/></in_items>"
         "<out_items><item filename=\"levels/demo01/items/kit_knife.xml\" id=\"kit_ac\" mode=\"item\" "
         "state=\"not_active\"/><event_list>" +
-        Event("built", 2) +
-        "</event_list><change_mode_in_items><ins_events><event_list>" + Event("keep", 1) +
+        Event("built", 2) + "</event_list><change_mode_in_items><ins_events><event_list>" + Event("keep", 1) +
         "</event_list><ins><in id=\"kit_c\" mode=\"dont_killed\"/></ins></ins_events></change_mode_in_items>"
         "</out_items></built_up_item>"
         "<built_up_item><in_items><in id=\"kit_d\" mode=\"killed\"/><in id=\"kit_e\" mode=\"killed\"/><in "
@@ -199,13 +198,37 @@ TEST_F(UseTest, TheFirstFittingUseInContactOrderWins) {
         Strings log;
     };
     const Row rows[] = {
-        {"under the first object", u"kit_a", 0, 150, 3, false, true,
+        {"under the first object",
+         u"kit_a",
+         0,
+         150,
+         3,
+         false,
+         true,
          {"used cobj_q click with kit_a", "item used cobj_q click with kit_a"}},
-        {"the first object's own item", u"kit_b", 0, 150, 3, true, false,
+        {"the first object's own item",
+         u"kit_b",
+         0,
+         150,
+         3,
+         true,
+         false,
          {"used cobj_p click with kit_b", "item used cobj_p click with kit_b"}},
-        {"kept", u"kit_c", 0, 150, 1, false, false,
+        {"kept",
+         u"kit_c",
+         0,
+         150,
+         1,
+         false,
+         false,
          {"used cobj_q click with kit_c", "item used cobj_q click with kit_c"}},
-        {"consumed by default", u"kit_d", 0, 150, 1, true, false,
+        {"consumed by default",
+         u"kit_d",
+         0,
+         150,
+         1,
+         true,
+         false,
          {"used cobj_q click with kit_d", "item used cobj_q click with kit_d"}},
         {"terms that fail", u"kit_a", 1, 150, 1, false, false, {"not matched cobj_q kit_a"}},
         {"an item no use takes", u"kit_e", 0, 150, 1, false, false, {"not matched cobj_q kit_e"}},
@@ -247,10 +270,10 @@ TEST_F(UseTest, WrongUseLinesCycleThroughSix) {
         Level().ShowWrongUseDialog();
         Level().CancelDialog();
     }
-    EXPECT_EQ(Level().Logged("dialog"),
-              (Strings{"dialog id_dlg_wrong_use_item0", "dialog id_dlg_wrong_use_item1", "dialog id_dlg_wrong_use_item2",
-                       "dialog id_dlg_wrong_use_item3", "dialog id_dlg_wrong_use_item4", "dialog id_dlg_wrong_use_item5",
-                       "dialog id_dlg_wrong_use_item0", "dialog id_dlg_wrong_use_item1"}));
+    EXPECT_EQ(Level().Logged("dialog"), (Strings{"dialog id_dlg_wrong_use_item0", "dialog id_dlg_wrong_use_item1",
+                                                 "dialog id_dlg_wrong_use_item2", "dialog id_dlg_wrong_use_item3",
+                                                 "dialog id_dlg_wrong_use_item4", "dialog id_dlg_wrong_use_item5",
+                                                 "dialog id_dlg_wrong_use_item0", "dialog id_dlg_wrong_use_item1"}));
 }
 
 TEST_F(UseTest, AOneLineDialogueIsSaidOnEveryClickEvenByChance) {
@@ -270,8 +293,8 @@ TEST_F(UseTest, FollowUpsRunWithTheEmptyHandOnTheListedObjectsOnly) {
     Level().log.clear();
     const int flags = Level().RunUseChain(450, 150, Screen(), u"none", {}, GameScene::kUseClick, nullptr, nullptr);
     EXPECT_EQ(flags & 0xFF, 3);
-    EXPECT_EQ(Level().Logged("used"),
-              (Strings{"used cobj_chain_a click with none", "used cobj_chain_b with none", "used cobj_chain_c with none"}));
+    EXPECT_EQ(Level().Logged("used"), (Strings{"used cobj_chain_a click with none", "used cobj_chain_b with none",
+                                               "used cobj_chain_c with none"}));
     EXPECT_EQ(Value(u"chain"), 112);
 }
 
@@ -482,12 +505,9 @@ TEST_F(UseTest, CombiningByTheFirstRecipeOfBothItems) {
         std::vector<bool> enabledAfter; // of a, b
     };
     const Row rows[] = {
-        {u"kit_a", u"kit_b", 0, u"kit_ab", 1, {false, true}},
-        {u"kit_b", u"kit_a", 0, u"kit_ab", 1, {true, false}},
-        {u"kit_a", u"kit_c", 0, u"kit_ac", 2, {false, false}},
-        {u"kit_c", u"kit_a", 1, u"kit_ac", 2, {true, false}},
-        {u"kit_e", u"kit_d", 0, u"kit_def", 0, {false, false}},
-        {u"kit_f", u"kit_d", 0, u"kit_def", 0, {true, false}},
+        {u"kit_a", u"kit_b", 0, u"kit_ab", 1, {false, true}},   {u"kit_b", u"kit_a", 0, u"kit_ab", 1, {true, false}},
+        {u"kit_a", u"kit_c", 0, u"kit_ac", 2, {false, false}},  {u"kit_c", u"kit_a", 1, u"kit_ac", 2, {true, false}},
+        {u"kit_e", u"kit_d", 0, u"kit_def", 0, {false, false}}, {u"kit_f", u"kit_d", 0, u"kit_def", 0, {true, false}},
         {u"kit_b", u"kit_c", 0, nullptr, 0, {true, true}},
     };
     for (const Row& row : rows) {
