@@ -373,6 +373,8 @@ bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* do
 }
 
 bool GameScene::LoadGame(const TiXmlDocument* document) {
+    m_collectedKeyCount = 0;
+    m_collectedFindCount = 0;
     // Half a save would leave the level in a state no play reaches.
     const bool whole = document && !document->Error();
     const TiXmlElement* root = whole ? document->FirstChildElement("root_save_data") : nullptr;
@@ -421,9 +423,28 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
         }
     }
 
+    if (root)
+        LandItemsSavedInFlight();
+    RebuildFindList(false);
     for (const std::unique_ptr<CGameScreen>& screen : m_level.screens)
         RebuildLightRegionsTree(screen.get());
     return true;
+}
+
+void GameScene::LandItemsSavedInFlight() {
+    // A key item saved on its way to the inventory has no queue entry after loading: it would never
+    // land, and while it stands enabled on the screen a take counts as running, which refuses
+    // arrows, regions and the back button for good. Its take events are in the save already.
+    std::vector<CScreenItem*> items;
+    CollectSaveOrderItems(items);
+    for (CScreenItem* item : items) {
+        if (item->kind != CScreenItem::kKindItem || item->state != CScreenItem::kStateTaken)
+            continue;
+        EventList takeEvents = std::move(item->takeEvents);
+        item->takeEvents = EventList();
+        TakeItemInstantly(item->id);
+        item->takeEvents = std::move(takeEvents);
+    }
 }
 
 void GameScene::LoadItems(const TiXmlElement* items) {
@@ -455,6 +476,8 @@ void GameScene::LoadItems(const TiXmlElement* items) {
         const int state = XmlAttributeInt(element, "state", 0);
         if (InRange(element, "item state", id, state, kLowestItemState, kHighestItemState))
             item->state = state;
+        if (item->state == CScreenItem::kStateCollected)
+            ++(item->kind == CScreenItem::kKindItem ? m_collectedKeyCount : m_collectedFindCount);
         item->locked = XmlAttributeInt(element, "locked", 0) != 0;
         item->enabled = XmlAttributeInt(element, "enable", 0) != 0;
         item->keyForLocked = ReadFlag(element, "key_for_locked", false);
@@ -465,7 +488,7 @@ void GameScene::LoadItems(const TiXmlElement* items) {
         if (XmlAttributeInt(element, "item_in_toolbar", 0) != 0) {
             if (EAniObject* object = GetAniObject(item->object))
                 object->PlayAnimation(2, 1);
-            InterfacePanelScene::AddInventoryItem(item->object, item, 0, 0, false);
+            InterfacePanelScene::AddInventoryItem(item->object, item, kListInventory, 0, IsRecipeIngredient(item->id));
         }
     }
 }

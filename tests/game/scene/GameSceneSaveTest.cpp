@@ -229,6 +229,9 @@ TEST_F(GameSceneSaveTest, SavedLevelBuiltAnewSavesTheSameBytesWithItsStateBack) 
 
     EXPECT_EQ(m_game->GetDialogSystem().GetEventValue(u"showcase_visited"), 3);
     EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"chest_open"), 1);
+    // The vase and the handle were collected.
+    EXPECT_EQ(loaded->GetCollectedItemCount(), 1);
+    EXPECT_EQ(loaded->GetCollectedKeyItemCount(), 1);
     const CScreenItem* vase = loaded->FindItem(u"obj_vase", -1, false);
     EXPECT_EQ(vase->state, CScreenItem::kStateCollected);
     EXPECT_FALSE(vase->enabled);
@@ -309,6 +312,39 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         // The places the layout holds, seen through the index of one more.
         EXPECT_EQ(loaded->AddPersonPosition({0.0f, 0.0f}), minigame[0] == '1' ? 1 : 2);
     }
+}
+
+TEST_F(GameSceneSaveTest, AKeyItemSavedInFlightLandsInTheInventoryOnLoading) {
+    // Taking the handle adds to an event, which the save holds already: landing must not add again.
+    const EventListEntry addOne{u"chest_open", 1, kApplyAdd, kCompareEqual};
+    auto saved = Build(false);
+    CScreenItem* handle = saved->FindItem(u"kit_handle", -1, false);
+    handle->takeEvents.push_back(addOne);
+    ASSERT_TRUE(saved->TakeItemById(u"kit_handle", false));
+    ASSERT_EQ(handle->state, CScreenItem::kStateTaken);
+    const int opened = saved->GetEventStore().GetEventValue(u"chest_open");
+    const std::string text = SaveText(*saved);
+    const TiXmlElement* item = Parse(text)
+                                   ->FirstChildElement("root_save_data")
+                                   ->FirstChildElement("game_scene_data")
+                                   ->FirstChildElement("items")
+                                   ->LastChild("item")
+                                   ->ToElement();
+    ASSERT_STREQ(item->Attribute("id_name"), "kit_handle");
+    EXPECT_STREQ(item->Attribute("state"), "2");
+    EXPECT_STREQ(item->Attribute("item_in_toolbar"), "0");
+
+    auto loaded = Build();
+    CScreenItem* landed = loaded->FindItem(u"kit_handle", -1, false);
+    landed->takeEvents.push_back(addOne);
+    EXPECT_EQ(LoadInto(*loaded, text), std::vector<std::string>{});
+    EXPECT_EQ(landed->state, CScreenItem::kStateCollected);
+    ASSERT_EQ(loaded->GetInventory().size(), 1u);
+    EXPECT_EQ(loaded->GetInventory()[0].item, landed);
+    EXPECT_TRUE(loaded->GetTakenItems().empty());
+    EXPECT_EQ(loaded->GetCollectedKeyItemCount(), 1);
+    EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"chest_open"), opened);
+    EXPECT_EQ(landed->takeEvents, EventList{addOne});
 }
 
 TEST_F(GameSceneSaveTest, TaskTermsKeepTheirComparisonThroughTheFile) {
