@@ -63,9 +63,9 @@ protected:
 
     std::string SavedText() const { return testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / kSaveFile); }
 
-    // The same fixed progress every run: events, items taken and moved, the chest opened and
-    // left on its last frame, the door swinging, the room's stage done, the yard's flag moved and
-    // the level's own fields.
+    // The same fixed progress every run: events, the handle taken into the inventory, the vase
+    // found, the chest opened and left on its last frame, the door swinging, the room's stage
+    // done, the yard's flag moved and the level's own fields.
     static void Progress(EGame& game, DemoLevelScene& level) {
         game.GetDialogSystem().SetEventValue(u"showcase_visited", 3);
         level.GetEventStore().SetEventValue(u"chest_open", 1);
@@ -74,9 +74,7 @@ protected:
         vase->state = CScreenItem::kStateCollected;
         vase->enabled = false;
         level.GetAniObject(vase->object)->SetVisible(false);
-        CScreenItem* handle = level.FindItem(u"kit_handle", -1, false);
-        handle->state = CScreenItem::kStateCollected;
-        level.AddInventoryItem(handle->object, handle, 0, 0, false);
+        level.TakeItemInstantly(u"kit_handle");
         CContactObject* chest = level.FindContactObject(u"cobj_chest", nullptr);
         EAniObject* chestObject = level.GetAniObject(chest->object);
         chestObject->SetHoldLastFrame(true);
@@ -110,7 +108,7 @@ TEST_F(DemoLevelSaveRun, TheProgressIsSavedAsExpectedAndContinuesFromTheProfile)
     if (std::getenv("VORREL_UPDATE_GOLDEN")) {
         std::ofstream(golden, std::ios::binary) << saved;
     }
-    EXPECT_EQ(saved, testsupport::ReadFileText(golden)) << "saved:\n" << saved;
+    EXPECT_EQ(saved, testsupport::ReadFileText(golden));
 
     // Continue: the profile list read again (as the menu does after a save), then the level asked
     // for with its saved stage and the save applied after its Init.
