@@ -373,14 +373,16 @@ bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* do
 }
 
 bool GameScene::LoadGame(const TiXmlDocument* document) {
+    if (!document)
+        return false;
     m_collectedKeyCount = 0;
     m_collectedFindCount = 0;
     // Half a save would leave the level in a state no play reaches.
-    const bool whole = document && !document->Error();
+    const bool whole = !document->Error();
     const TiXmlElement* root = whole ? document->FirstChildElement("root_save_data") : nullptr;
     if (!root)
         engine::LogWarning("%s: %s; the level starts as it is",
-                           document && !document->ValueStr().empty() ? document->Value() : "save",
+                           !document->ValueStr().empty() ? document->Value() : "save",
                            whole ? "no saved level in it" : "the save is damaged");
 
     if (root) {

@@ -449,6 +449,11 @@ TEST_F(GameSceneSaveTest, DamagedSavesWarnOnceAndTheRestIsLoaded) {
         EXPECT_EQ(loaded->GetGroupState(), -1);
     }
 
+    // No document at all is no save to apply.
+    {
+        auto loaded = Build();
+        EXPECT_EQ(Warnings([&] { EXPECT_FALSE(loaded->LoadGame(nullptr)); }), std::vector<std::string>{});
+    }
     // Without a root or with nothing in it: one line, the level as built.
     for (const char* damaged : {"<other/>", "<root_save_data><common_data level_number=\"2\""}) {
         SCOPED_TRACE(damaged);
