@@ -36,10 +36,6 @@ bool IsDrawnState(int state) {
            state == CScreenItem::kStateFade;
 }
 
-bool IsTakenFindState(int state) {
-    return state == CScreenItem::kStateTaken || state == 5 || state == CScreenItem::kStateFade;
-}
-
 // Items of the screen in drawing order: each before its sub-items.
 template <typename Visit> void ForEachItem(const std::vector<std::unique_ptr<CScreenItem>>& items, Visit&& visit) {
     for (const std::unique_ptr<CScreenItem>& item : items) {
@@ -81,6 +77,7 @@ void GameScene::Update(std::uint32_t now) {
         return;
 
     UpdateFocusPulse(now);
+    UpdateTakenItems(now);
     UpdateHoverTitle(now);
     m_arrow.Update(now);
     EAbstractScene::UpdateSlideGroups(now);
@@ -96,6 +93,7 @@ void GameScene::Update(std::uint32_t now) {
         }
     }
     UpdateScreenAnimations(now, m_currentScreen);
+    UpdateContactObjectActions(now);
 }
 
 int GameScene::ChooseCursorKind(std::uint32_t now) {
@@ -133,6 +131,7 @@ int GameScene::ChooseCursorKind(std::uint32_t now) {
         }
         if (InterfacePanelScene::CanPickInventoryItemAt(x, y, IsGroupModeActive()))
             kind = kCursorTake;
+        UpdateFoundItems(now);
     }
 
     // Corrections, in this order.
@@ -175,7 +174,7 @@ int GameScene::ChooseContactCursor(std::uint32_t now, int x, int y, int kind, bo
             continue;
         if (!m_cursorVisible && !AllowInteraction(false))
             continue;
-        if (!CanInteractNow(nullptr) || EQelDialogScene::IsDialogRunning())
+        if (!CanInteractNow(nullptr) || EQelDialogScene::IsDialogRunning() || !m_takenItems.empty())
             continue;
         if (!m_interactive)
             continue;
@@ -280,6 +279,8 @@ void GameScene::ResetFocusPulse() {
 
 void GameScene::UpdateGadget(std::uint32_t now) {
     m_gudget.Update(now);
+    if (m_gudgetTargetItem)
+        UpdateObject(now, m_gudgetTargetItem->object);
 }
 
 void GameScene::PlayScreenEntryDialog(std::uint32_t now) {
@@ -382,6 +383,7 @@ void GameScene::Render(const SpriteHolder& holder) {
     DrawOverPanel(holder);
     const EInputState& input = GlobalInputState();
     DrawCursorItem(holder, input.mouseX, input.mouseY, false);
+    DrawTakenItems(holder);
     if (m_currentScreen->parentScreen)
         InterfacePanelScene::RenderBackButton(holder);
     DrawBeforeDialog(holder);
@@ -421,17 +423,11 @@ void GameScene::DrawItemsOfLayer(const SpriteHolder& holder, int kind, int layer
         }
         if (item.state == CScreenItem::kStateNotActive || item.state == CScreenItem::kStateCollected)
             return;
+        // Past its first stage a taken key item draws over the panel instead.
+        if (const TakenItemEntry* entry = FindTakenEntry(&item); entry && entry->stage > TakenItemEntry::kStageFade)
+            return;
         DrawObject(holder, item.object);
         DrawObject(holder, item.lightObject);
-    });
-}
-
-void GameScene::DrawTakenFindItems(const SpriteHolder& holder) {
-    if (!m_currentScreen)
-        return;
-    ForEachItem(m_currentScreen->items, [&](CScreenItem& item) {
-        if (item.kind == CScreenItem::kKindObject && IsTakenFindState(item.state) && IsItemDrawn(&item))
-            DrawObject(holder, item.object);
     });
 }
 

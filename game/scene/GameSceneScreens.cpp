@@ -77,7 +77,7 @@ bool GameScene::GoToScreen(std::u16string targetId, int fade, CGameScreen* tree,
 }
 
 bool GameScene::IsTakeInProgress() {
-    return m_currentScreen && IsTaking(m_currentScreen->items);
+    return !m_takenItems.empty() || (m_currentScreen && IsTaking(m_currentScreen->items));
 }
 
 void GameScene::OnFadeTimer(int index) {

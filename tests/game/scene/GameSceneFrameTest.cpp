@@ -65,7 +65,7 @@ TEST_F(CursorKindTest, KindsFromThePointer) {
     } rows[] = {
         {"empty floor", [] {}, 500, 640, 0},
         {"the shelf's link", [] {}, 100, 200, 1},
-        {"the chest, empty hand", [] {}, 560, 520, 3},
+        {"the chest, empty hand", [] {}, 560, 550, 3},
         // The door and the painting react once the find list is done.
         {"the door, before the list is done", [&] { Hold(u"kit_knife"); }, 850, 300, 0},
         {"the door with the knife", [&] { SetStage(1), Hold(u"kit_knife"); }, 850, 300, 3},
@@ -78,8 +78,8 @@ TEST_F(CursorKindTest, KindsFromThePointer) {
          },
          340, 150, 5},
         {"word hint choosing", [&] { level.SetWordHintChoosing(true); }, 500, 640, 6},
-        {"a dialogue runs", [&] { level.StartDialog(u"demo01_painting", false, -1); }, 560, 520, 0},
-        {"not interactive", [&] { level.SetInteractive(false); }, 560, 520, 0},
+        {"a dialogue runs", [&] { level.StartDialog(u"demo01_painting", false, -1); }, 560, 550, 0},
+        {"not interactive", [&] { level.SetInteractive(false); }, 560, 550, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -100,7 +100,7 @@ TEST_F(CursorKindTest, FocusImagesFollowThePointer) {
     FrameLevel& level = Level();
     const EAniObject* chestFocus = level.GetAniObject(level.FindContactObject(u"cobj_chest", nullptr)->focusObject);
     ASSERT_NE(chestFocus, nullptr);
-    KindAt(560, 520);
+    KindAt(560, 550);
     EXPECT_TRUE(chestFocus->IsVisible());
     EXPECT_EQ(level.HighlightedLink(), -1);
     KindAt(100, 200);
@@ -158,12 +158,12 @@ TEST_F(CursorKindTest, HiddenCursorMenuAndLevelHook) {
     EXPECT_EQ(KindAt(100, 200), 1);
     EXPECT_TRUE(m_game->GetCursor().IsVisible());
     level.SetCursorShown(false);
-    KindAt(560, 520);
+    KindAt(560, 550);
     EXPECT_FALSE(m_game->GetCursor().IsVisible());
     level.SetCursorShown(true);
 
     // With the menu open the scene hands nothing over; the menu keeps the normal cursor.
-    EXPECT_EQ(KindAt(560, 520), 3);
+    EXPECT_EQ(KindAt(560, 550), 3);
     level.GetInGameMenu().SetVisible(true, false, false, false);
     EXPECT_EQ(KindAt(100, 200), 0);
     level.GetInGameMenu().SetVisible(false, false, false, false);
