@@ -283,6 +283,30 @@ TEST_F(FrameStepTest, AnEntryDialogueThatCannotStartGivesInteractionBack) {
     EXPECT_NE(warnings[0].find("demo01_no_such_dialogue"), std::string::npos) << warnings[0];
 }
 
+TEST_F(FrameStepTest, TheFrameCarriesATakenItemToTheInventory) {
+    FrameLevel& level = Level();
+    Run(1000, 1000);
+    ASSERT_TRUE(level.GoToScreen(u"id_shelf", -1, nullptr, false, false));
+    CScreenItem* handle = level.FindItem(u"kit_handle", -1, true);
+    ASSERT_TRUE(level.TakeItemById(u"kit_handle", false));
+    EXPECT_TRUE(level.IsTakeInProgress());
+    // While it flies, changes that wait for a quiet moment are refused.
+    EXPECT_FALSE(level.GoToScreen(u"id_room", -1, nullptr, false, true));
+
+    std::uint32_t now = 1020;
+    for (; now < 12000 && !level.GetTakenItems().empty(); now += 20) {
+        // Its line is ended as a click would.
+        if (level.IsDialogRunning() && !level.IsDialogFadingOut())
+            level.FinishDialog(now);
+        level.Update(now);
+    }
+    EXPECT_TRUE(level.GetTakenItems().empty());
+    EXPECT_EQ(handle->state, CScreenItem::kStateCollected);
+    EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 1);
+    EXPECT_FALSE(level.IsTakeInProgress());
+    EXPECT_TRUE(level.GoToScreen(u"id_room", -1, nullptr, false, true));
+}
+
 TEST_F(FrameStepTest, TheDiaryHoldsTheScreen) {
     FrameLevel& level = Level();
     level.ResetFocusPulse();
