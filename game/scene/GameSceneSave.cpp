@@ -264,6 +264,7 @@ bool GameScene::WriteGameSceneState(TiXmlElement* gameScene) {
     if (!gameScene)
         return false;
     gameScene->SetAttribute("visible_cursor", m_cursorVisible ? 1 : 0);
+    gameScene->SetAttribute("minigame_screen", Utf8FromWide(m_minigameScreen));
     return true;
 }
 
@@ -272,6 +273,8 @@ bool GameScene::ReadGameSceneState(const TiXmlElement* gameSceneData) {
     if (!gameScene)
         return false;
     m_cursorVisible = XmlAttributeInt(gameScene, "visible_cursor", 1) != 0;
+    if (gameScene->Attribute("minigame_screen"))
+        m_minigameScreen = XmlAttributeUtf8(gameScene, "minigame_screen");
     return true;
 }
 
@@ -315,7 +318,7 @@ bool GameScene::SaveGame(const std::u16string* fileName, int) {
     common->SetAttribute("level_number", level);
     if (m_currentScreen)
         common->SetAttribute("current_scene", Utf8FromWide(m_currentScreen->id));
-    common->SetAttribute("minigame_now", "0");
+    common->SetAttribute("minigame_now", IsMinigameMode() ? "1" : "0");
     if (!WriteEventStore(globalEvents, &game->GetDialogSystem()) || !WriteEventStore(levelEvents, &GetEventStore()))
         return false;
     SaveItems(items);
@@ -387,12 +390,16 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
 
     if (root) {
         bool minigameNow = false;
+        const char* currentScreen = nullptr;
         if (const TiXmlElement* common = root->FirstChildElement("common_data")) {
+            currentScreen = common->Attribute("current_scene");
             minigameNow = XmlAttributeInt(common, "minigame_now", 0) != 0;
-            if (minigameNow)
+            if (minigameNow) {
+                SetMinigameMode(true, true);
                 EMinigameHelpScene::StartHintCharge();
-            else
+            } else {
                 EQelDialogScene::SetDialogMode(0, true);
+            }
         } else {
             engine::LogWarning("%s: no \"common_data\"; the level stays on its first screen", DocumentName(root));
         }
@@ -422,6 +429,15 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             ReadSaveFloats(user, m_saveFloats);
             ReadUserObjects(user);
             LoadLevelState(user);
+        }
+
+        if (currentScreen) {
+            const std::u16string screenId = WideFromUtf8(currentScreen);
+            m_restoringSave = true;
+            if (!ChangeScreen(&screenId, -1, nullptr, false, false))
+                engine::LogWarning("%s: screen \"%s\" is not in the level; the level stays on its first screen",
+                                   DocumentName(root), currentScreen);
+            m_restoringSave = false;
         }
     }
 

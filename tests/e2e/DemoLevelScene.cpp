@@ -37,6 +37,11 @@ void DemoLevelScene::OnBecameCurrent() {
     log.push_back("current");
 }
 
+void DemoLevelScene::Render(const SpriteHolder& holder) {
+    GameScene::Render(holder);
+    DrawFadeAndMenu(holder);
+}
+
 bool DemoLevelScene::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;

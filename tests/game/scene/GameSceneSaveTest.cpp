@@ -54,7 +54,13 @@ public:
         return true;
     }
 
+    void OnScreenEntered(const std::u16string* screenId) override {
+        GameScene::OnScreenEntered(screenId);
+        entered.push_back(Utf8FromWide(*screenId) + (IsRestoringSave() ? " restoring" : ""));
+    }
+
     int recorded = -1;
+    std::vector<std::string> entered;
     int stage = 0;
     int counter = 0;
     bool flag = false;
@@ -276,6 +282,20 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         LoadInto(*loaded, withoutScreen);
         EXPECT_EQ(*loaded->GetCurrentScreenId(), u"id_room");
     }
+    // The saved screen is entered at once, the level told that a restore enters it; a screen the
+    // level lacks leaves the first one.
+    {
+        auto loaded = Build();
+        loaded->entered.clear();
+        LoadInto(*loaded, Replace(text, "current_scene=\"id_room\"", "current_scene=\"id_yard\""));
+        EXPECT_EQ(*loaded->GetCurrentScreenId(), u"id_yard");
+        EXPECT_EQ(loaded->entered, std::vector<std::string>{"id_yard restoring"});
+        EXPECT_FALSE(loaded->IsRestoringSave());
+        auto lost = Build();
+        EXPECT_EQ(LoadInto(*lost, Replace(text, "current_scene=\"id_room\"", "current_scene=\"id_cellar\"")).size(),
+                  1u);
+        EXPECT_EQ(*lost->GetCurrentScreenId(), u"id_room");
+    }
     // An item in the toolbar comes back into the inventory, playing its inventory animation.
     {
         auto loaded = Build();
@@ -307,7 +327,10 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         SCOPED_TRACE(minigame);
         auto loaded = Build();
         loaded->SetDialogMode(1, false);
-        LoadInto(*loaded, Replace(text, "minigame_now=\"0\"", std::string("minigame_now=\"") + minigame + "\""));
+        // Saved in minigame mode, the file names the screen it runs on.
+        const std::string inMinigame = Replace(text, "minigame_screen=\"\"", "minigame_screen=\"id_room\"");
+        LoadInto(*loaded, Replace(inMinigame, "minigame_now=\"0\"", std::string("minigame_now=\"") + minigame + "\""));
+        EXPECT_EQ(loaded->IsMinigameMode(), minigame[0] == '1');
         EXPECT_EQ(loaded->IsCharging(), minigame[0] == '1');
         // The places the layout holds, seen through the index of one more.
         EXPECT_EQ(loaded->AddPersonPosition({0.0f, 0.0f}), minigame[0] == '1' ? 1 : 2);
