@@ -135,6 +135,7 @@ void GameScene::OnKeyDown(int keyCode, int keyData) {
 void GameScene::OnTimer(int index) {
     InterfacePanelScene::OnTimer(index);
     EQelDialogScene::OnTimer(index);
+    OnClickPenaltyTimer(index);
 }
 
 void GameScene::OnPause(bool paused) {

@@ -10,9 +10,28 @@ float GameScene::GetGroupItemPulse(float t) {
 
 void GameScene::SpareHook2(int) {}
 
-void GameScene::BeginGroupMode() {}
+void GameScene::BeginGroupMode() {
+    SetInteractive(true);
+    SetIdleSparkleEnabled(false);
+    EQelDialogScene::SetInputEnabled(false);
+    InterfacePanelScene::ShowInventoryButton(false);
+    InterfacePanelScene::SetInventoryLocked(false, true, GetScreenStage() == 1);
+    if (m_groupFade)
+        InterfacePanelScene::SetInventoryOpenNow(true);
+}
 
-void GameScene::EndGroupMode(bool) {}
+void GameScene::EndGroupMode(bool) {
+    EQelDialogScene::PlayHeroineGesture(3);
+    SetIdleSparkleEnabled(true);
+    EQelDialogScene::SetInputEnabled(true);
+    // While the collect screen's list runs the inventory stays locked.
+    if (GetScreenStage() == 0)
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+    else
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    if (m_gudget.IsEnabled())
+        ShowGudget(false, m_gudget.GetValue(), 0);
+}
 
 bool GameScene::CanFinishGroupMode() {
     return HookTrue();
