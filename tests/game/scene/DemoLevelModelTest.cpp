@@ -58,9 +58,11 @@ TEST_F(DemoLevelModelTest, TheLevelAsWritten) {
     EXPECT_EQ(ItemIds(Room()),
               (std::vector<std::u16string>{u"obj_vase", u"obj_book", u"obj_clock", u"obj_apple", u"obj_cup", u"obj_hat",
                                            u"obj_shoe", u"obj_globe", u"obj_coin", u"kit_lamp", u"kit_blade",
-                                           u"obj_bottle", u"obj_ring", u"kit_handle"}));
+                                           u"obj_bottle", u"obj_ring", u"kit_handle",
+                                           // the yard's group collection
+                                           u"mod_it_01", u"mod_it_02", u"mod_it_03", u"kit_coin"}));
     std::vector<std::u16string> findItems;
-    EXPECT_EQ(Room().CollectItemIds(findItems, CScreenItem::kKindObject), 11);
+    EXPECT_EQ(Room().CollectItemIds(findItems, CScreenItem::kKindObject), 14);
     EXPECT_EQ(Room().items[0]->title, u"Vase");
     EXPECT_EQ(Room().items[8]->thirdMode, 0); // the reserve
     EXPECT_EQ(Room().items[9]->state, CScreenItem::kStateNotActive);
