@@ -198,7 +198,7 @@ void CGudget::ShowRing(bool show, bool animate) {
 }
 
 bool CGudget::IsRingFading() {
-    // A fade-in touches only the parts it shows; part 5 may pulse on meanwhile.
+    // A fade-in touches only the sprites it shows; the glow may pulse on meanwhile.
     if (m_fadeState == kFadingIn) {
         for (const int part : kShowParts) {
             if (EAniObject* object = Part(part); object && object->IsFading())

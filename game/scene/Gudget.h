@@ -66,8 +66,8 @@ public:
     CGudget() = default;
     ~CGudget() override = default;
 
-    // The description of a part: "interface1/gudget/<colour>/" with "cobj_fire.xml" for part 0
-    // and "cobj_09.xml" down to "cobj_00.xml" for parts 1 to 10. Empty outside the table.
+    // The description of a sprite of a ring: "interface1/gudget/<colour>/" with "cobj_fire.xml"
+    // first and "cobj_09.xml" down to "cobj_00.xml" after it. Empty outside the table.
     static std::u16string PartFileName(int ring, int part);
     // 4 within 37 pixels of the target, 3 within 70, 2 within 95, else 1 (squared distance).
     static int BandFor(float distance2);
