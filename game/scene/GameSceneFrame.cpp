@@ -146,6 +146,8 @@ void GameScene::OnPause(bool paused) {
 int GameScene::OnMessage(int message, int parameter) {
     if (message == kMsgApplySaveFollows)
         m_introSuppressed = parameter != 0;
+    if (message == kMsgIsClickPenaltyRunning)
+        return IsClickPenaltyRunning() ? 1 : -1;
     return -1;
 }
 

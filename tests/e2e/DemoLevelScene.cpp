@@ -12,7 +12,31 @@ bool DemoLevelScene::Init() {
     if (!GameScene::LoadDialogResources(kParamFile))
         return false;
     EQelDialogScene::SetDialogMode(0, true);
+    m_coinTray = AddAniObject(u"levels/demo01/yard/coin_tray.xml");
+    if (EAniObject* tray = GetAniObject(m_coinTray)) {
+        tray->SetPositionVector(kGroupObjectShown);
+        tray->SetVisible(false);
+    }
     return true;
+}
+
+const std::vector<std::u16string>& DemoLevelScene::GroupItemIds() {
+    static const std::vector<std::u16string> ids{u"mod_it_01", u"mod_it_02", u"mod_it_03"};
+    return ids;
+}
+
+void DemoLevelScene::OnScreenEntered(const std::u16string* screenId) {
+    GameScene::OnScreenEntered(screenId);
+    // Once: a restored or finished collection has left the off state.
+    if (screenId && *screenId == kGroupScreen && GetGroupState() == kGroupOff) {
+        log.push_back("group");
+        StartGroupMode(GroupItemIds(), m_coinTray, kGroupFinalItem, false);
+    }
+}
+
+void DemoLevelScene::BeginGroupMode() {
+    GameScene::BeginGroupMode();
+    ShowGudget(true, 0, 0);
 }
 
 bool DemoLevelScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {

@@ -19,10 +19,22 @@ public:
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     int OnMessage(int message, int parameter) override;
     void OnBecameCurrent() override;
+    // The yard's nuggets are collected as a group on the first entry, with the gadget.
+    void OnScreenEntered(const std::u16string* screenId) override;
+    void BeginGroupMode() override;
+
+    static constexpr const char16_t* kGroupScreen = u"id_yard";
+    static constexpr const char16_t* kGroupFinalItem = u"kit_coin";
+    static const std::vector<std::u16string>& GroupItemIds();
+    int GetCoinTray() const { return m_coinTray; }
 
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.
     bool deferredDuringInit = false;
+
+private:
+    // The group object: a tray with a place for each nugget.
+    int m_coinTray = -1;
 };
 
 // Registers the demo level as the scene of that id.

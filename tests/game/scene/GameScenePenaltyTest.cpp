@@ -1,6 +1,7 @@
 // The random-click penalty on the demo level with a hand clock: the count and its window, the
 // pointer's path toward the middle as the headless back end records it (through a scaled,
 // letterboxed window too), the menu, the end and the grace that follows.
+#include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
@@ -72,8 +73,11 @@ TEST_F(GameScenePenaltyTest, SixEmptyClicksWithinASecondStartIt) {
             Clicks(row.clicks, row.gap);
         }
         EXPECT_EQ(!m_level->IsInteractive(), row.started) << row.name;
+        EXPECT_EQ(m_level->OnMessage(kMsgIsClickPenaltyRunning, 0), -1) << row.name;
         Frame();
         EXPECT_EQ(m_level->IsClickPenaltyRunning(), row.started) << row.name;
+        // The game object asks through message 46.
+        EXPECT_EQ(m_level->OnMessage(kMsgIsClickPenaltyRunning, 0), row.started ? 1 : -1) << row.name;
     }
     // The start empties the count and plays the cue.
     ASSERT_TRUE(BuildLevel());
