@@ -4,6 +4,7 @@
 
 #include "engine/core/InputState.h"
 #include "engine/scene/SceneMath.h"
+#include "game/scene/TakenItemEntry.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,9 @@ constexpr float kGroupObjectDrop = 98.0f;
 // The group object rides on the panel at this offset while the panel follows the paper.
 constexpr PointF kObjectOnPanel{231.0f, 60.0f};
 constexpr std::uint8_t kDimmedGroupObject = 85;
+// The final item is taken with the main key item's sound; "low" levels land it at once.
+constexpr int kFinalItemTakeSound = 3;
+constexpr int kFinalItemTakeLow = 1;
 
 PointF Lerp(PointF from, PointF to, float p) {
     return {from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p};
@@ -179,6 +183,7 @@ void GameScene::UpdateGroupMode(std::uint32_t now) {
         if (p > 1.0f) {
             p = 1.0f;
             m_groupItemArrived = false;
+            m_groupArrivedStart = -1;
             m_groupCollected = CountCollectedGroupItems();
         }
         if (EAniObject* object = GetAniObject(m_groupObject))
@@ -202,7 +207,7 @@ void GameScene::UpdateGroupMode(std::uint32_t now) {
     case kGroupCollecting:
         // Tested every frame, not only when an item arrives: the last one may land while
         // another taken item still flies, and no arrival follows it.
-        if (!m_groupItemArrived && !m_groupItemIds.empty() &&
+        if (!m_groupItemArrived && !m_groupItemIds.empty() && m_takenItems.empty() &&
             m_groupCollected >= static_cast<int>(m_groupItemIds.size())) {
             m_groupState = kGroupFinalItem;
             m_groupTimer = -1;
@@ -214,7 +219,14 @@ void GameScene::UpdateGroupMode(std::uint32_t now) {
             if (!CanGiveGroupFinalItem())
                 break;
             m_groupTimer = static_cast<int>(now);
-        } else if (elapsed(m_groupTimer) > kGroupStepMs && CanFinishGroupMode()) {
+            if (FindItem(m_groupFinalItemId, CScreenItem::kKindItem, false)) {
+                m_takeSoundMode = kFinalItemTakeSound;
+                if (m_level.settings.finalItemTakeMode == kFinalItemTakeLow)
+                    TakeItemInstantly(m_groupFinalItemId);
+                else
+                    TakeItemByIdAtStage(m_groupFinalItemId, TakenItemEntry::kStageLevelFlight);
+            }
+        } else if (elapsed(m_groupTimer) > kGroupStepMs && CanFinishGroupMode() && m_takenItems.empty()) {
             m_groupState = kGroupLeaving;
             m_groupTimer = -1;
             EndGroupMode(true);

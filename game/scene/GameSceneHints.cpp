@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
 #include "game/interface/HintParticles.h"
+#include "game/scene/TakenItemEntry.h"
 
 #include <cmath>
 #include <utility>
@@ -152,6 +153,17 @@ bool GameScene::GetInventoryPlace(CScreenItem* item, PointF& place) {
 
 // ---- The word-hint button ----
 
+int GameScene::CountTakenKeyItems(const CGameScreen* screen) {
+    if (!screen)
+        return 0;
+    int count = 0;
+    for (const std::unique_ptr<CScreenItem>& item : screen->items)
+        count += item->kind == CScreenItem::kKindItem && !item->enabled ? 1 : 0;
+    for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
+        count += CountTakenKeyItems(link->GetScreen());
+    return count;
+}
+
 int GameScene::RequestFindHint(int) {
     StopHint(false);
     const bool group = IsGroupModeActive();
@@ -161,6 +173,23 @@ int GameScene::RequestFindHint(int) {
             return kNothingToHint;
         }
         return group ? RequestGroupHint() : kChooseEntry;
+    }
+    if (InterfacePanelScene::GetInventory().empty() && m_currentScreen) {
+        // Every key item of this part of the level taken: the level may still have a word.
+        CGameScreen* top = m_currentScreen->parentScreen ? m_currentScreen->parentScreen : m_currentScreen;
+        if (CountTakenKeyItems(top) == CountKeyItemsTotal()) {
+            switch (ShowLevelHint(nullptr)) {
+            case 0:
+                EQelDialogScene::StartDialog(kNoHintItem, false);
+                return kNothingToHint;
+            case 1:
+                return kNothingToHint;
+            case 2:
+                return kHintShown;
+            default:
+                break;
+            }
+        }
     }
     if (!InterfacePanelScene::GetInventory().empty())
         return kChooseItem;
@@ -446,11 +475,20 @@ void GameScene::RefreshHintForScreen() {
 
 // ---- Effects ----
 
+int GameScene::TrailOf(const TakenItemEntry& entry) const {
+    return entry.place >= 0 && entry.place < kHintParticleCount ? m_itemTrails[static_cast<std::size_t>(entry.place)]
+                                                                : -1;
+}
+
 void GameScene::UpdateHintEffects(std::uint32_t now) {
     UpdateObject(now, m_objectEffect);
+    UpdateTakeInstructionWait(now);
     UpdateObject(now, m_focusEffect);
     UpdateIdleSparkle(now);
     UpdateObject(now, m_itemEffect);
+    UpdateItemParticleFlight(now);
+    for (const std::unique_ptr<TakenItemEntry>& entry : m_takenItems)
+        UpdateObject(now, TrailOf(*entry));
     for (const int particle : m_hintParticles)
         UpdateObject(now, particle);
     UpdateObject(now, m_contactLight);
@@ -496,7 +534,10 @@ void GameScene::DrawItemParticles(const SpriteHolder& holder) {
     DrawObject(holder, m_focusEffect);
 }
 
-void GameScene::DrawFlyingItemTrails(const SpriteHolder&) {}
+void GameScene::DrawFlyingItemTrails(const SpriteHolder& holder) {
+    for (const std::unique_ptr<TakenItemEntry>& entry : m_takenItems)
+        DrawObject(holder, TrailOf(*entry));
+}
 
 void GameScene::DrawHintParticles(const SpriteHolder& holder) {
     for (const int particle : m_hintParticles)

@@ -16,11 +16,14 @@ void GameScene::BeginGroupMode() {
     EQelDialogScene::SetInputEnabled(false);
     InterfacePanelScene::ShowInventoryButton(false);
     InterfacePanelScene::SetInventoryLocked(false, true, GetScreenStage() == 1);
+    SetScreenFindFilter(&m_groupItemIds);
     if (m_groupFade)
         InterfacePanelScene::SetInventoryOpenNow(true);
 }
 
-void GameScene::EndGroupMode(bool) {
+void GameScene::EndGroupMode(bool clearFilter) {
+    if (clearFilter)
+        SetScreenFindFilter(nullptr);
     EQelDialogScene::PlayHeroineGesture(3);
     SetIdleSparkleEnabled(true);
     EQelDialogScene::SetInputEnabled(true);
@@ -101,13 +104,22 @@ void GameScene::PlayTakeSound(CScreenItem* item) {
     if (item->kind == CScreenItem::kKindObject) {
         if (m_takeSoundMode != kTakeSoundSilent)
             m_levelCues.Play(kCueTakeItem);
-        return;
+    } else {
+        if (m_takeSoundMode == kTakeSoundNormal)
+            m_levelCues.Play(kCueTakeKeyItem);
+        else if (m_takeSoundMode != kTakeSoundSilent)
+            m_levelCues.Play(kCueKeyItemMain);
+        m_takeSoundMode = kTakeSoundNormal;
     }
-    if (m_takeSoundMode == kTakeSoundNormal)
-        m_levelCues.Play(kCueTakeKeyItem);
-    else if (m_takeSoundMode != kTakeSoundSilent)
-        m_levelCues.Play(kCueKeyItemMain);
-    m_takeSoundMode = kTakeSoundNormal;
+    // The gadget found it: it shows in full, and the gadget looks for the next one.
+    if (IsGroupModeActive() && m_gudget.IsEnabled()) {
+        if (EAniObject* object = GetAniObject(item->object)) {
+            object->StopFade();
+            object->SetAlpha(255);
+        }
+        m_gudget.SetTarget(nullptr);
+        UpdateGudgetTarget(m_gudget.GetValue(), item);
+    }
 }
 
 void GameScene::OnItemCollected(CScreenItem* item, bool rebuildFindList) {

@@ -12,6 +12,9 @@ bool DemoLevelScene::Init() {
     if (!GameScene::LoadDialogResources(kParamFile))
         return false;
     EQelDialogScene::SetDialogMode(0, true);
+    // The nuggets wait for their own collection in the yard.
+    std::vector<std::u16string> nuggets = GroupItemIds();
+    ResetFindList(&nuggets, true);
     m_coinTray = AddAniObject(u"levels/demo01/yard/coin_tray.xml");
     if (EAniObject* tray = GetAniObject(m_coinTray)) {
         tray->SetPositionVector(kGroupObjectShown);

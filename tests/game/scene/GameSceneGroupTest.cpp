@@ -2,6 +2,7 @@
 // the arrival pulse, the counter's panel and the gadget's target.
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
+#include "game/scene/TakenItemEntry.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <cmath>
@@ -19,6 +20,9 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         GlobalInputState().Clear();
+        Build();
+    }
+    void Build() {
         auto level = std::make_unique<GroupLevel>();
         m_group = level.get();
         m_level = std::move(level);
@@ -41,6 +45,7 @@ protected:
             m_now += 10;
             m_group->UpdateTimers(m_now);
             m_group->InterfacePanelScene::Update(m_now);
+            m_group->UpdateTakenItems(m_now);
             m_group->UpdateGroupMode(m_now);
         }
     }
@@ -128,6 +133,70 @@ TEST_F(GameSceneGroupTest, ArrivalsPulseAndTheLastOneLeadsToTheFinalItem) {
     EXPECT_FALSE(m_group->IsPanelEnabled());
 }
 
+TEST_F(GameSceneGroupTest, TheFinalItemLandsAtOnceWhenLowElseThroughTheCentre) {
+    const struct {
+        const char* name;
+        int takeMode;
+        bool atOnce;
+    } rows[] = {{"low", 1, true}, {"normal", 0, false}};
+    for (const auto& row : rows) {
+        Build();
+        m_group->GetLevelModel().settings.finalItemTakeMode = row.takeMode;
+        ASSERT_TRUE(m_group->StartGroupModeShown(m_ids, m_tray, u"kit_coin"));
+        TakeAll();
+        m_group->SetGroupItemArrived();
+        Run(320);
+        ASSERT_EQ(m_group->GetGroupState(), GameScene::kGroupFinalItem) << row.name;
+        CScreenItem* coin = Item(u"kit_coin");
+        Run(10);
+        const SoundCueTable& cues = m_group->GetLevelCues();
+        EXPECT_TRUE(cues.Cue(cues.FindCue(GameScene::kCueKeyItemMain))->IsPlaying()) << row.name;
+        EXPECT_EQ(m_group->GetTakeSoundMode(), 0) << row.name;
+        if (row.atOnce) {
+            EXPECT_EQ(coin->state, CScreenItem::kStateCollected) << row.name;
+            EXPECT_TRUE(m_group->GetTakenItems().empty()) << row.name;
+        } else {
+            const TakenItemEntry* entry = m_group->FindTakenEntry(coin);
+            ASSERT_NE(entry, nullptr) << row.name;
+            EXPECT_GE(entry->stage, TakenItemEntry::kStageLevelFlight) << row.name;
+            // Past the second, the group waits while the coin still flies.
+            Run(1100);
+            EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupFinalItem) << row.name;
+            for (int i = 0; i < 500 && !m_group->GetTakenItems().empty(); ++i)
+                Run(10);
+            EXPECT_EQ(coin->state, CScreenItem::kStateCollected) << row.name;
+        }
+        EXPECT_GE(m_group->FindItemSlot(coin, InterfacePanelScene::kListInventory, true), 0) << row.name;
+        // Then the group leaves and ends, the paper no longer following the strip.
+        for (int i = 0; i < 500 && m_group->GetGroupState() == GameScene::kGroupFinalItem; ++i)
+            Run(10);
+        EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupLeaving) << row.name;
+        EXPECT_FALSE(m_group->IsGroupFollowingPanel()) << row.name;
+        Run(1100);
+        EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupDone) << row.name;
+        EXPECT_FALSE(m_group->IsGroupModeActive()) << row.name;
+    }
+}
+
+TEST_F(GameSceneGroupTest, TheLastArrivalWhileAKeyItemFliesStillEndsTheCollection) {
+    ASSERT_TRUE(m_group->StartGroupModeShown(m_ids, m_tray, u"kit_coin"));
+    CScreenItem* blade = Item(u"kit_blade");
+    ASSERT_TRUE(m_group->TakeItem(blade->x, blade->y, blade, false));
+    ASSERT_FALSE(m_group->GetTakenItems().empty());
+    TakeAll();
+    m_group->SetGroupItemArrived();
+    Run(320);
+    EXPECT_EQ(m_group->GetGroupCollectedCount(), 3);
+    EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupCollecting) << "the blade still flies";
+
+    // No arrival follows: the collection ends once the blade has landed.
+    for (int i = 0; i < 500 && !m_group->GetTakenItems().empty(); ++i)
+        Run(10);
+    ASSERT_TRUE(m_group->GetTakenItems().empty());
+    Run(10);
+    EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupFinalItem);
+}
+
 TEST_F(GameSceneGroupTest, LeavesOverASecondAndEnds) {
     ASSERT_TRUE(m_group->StartGroupModeShown(m_ids, m_tray, u"kit_coin"));
     m_group->FinishGroupMode(true);
@@ -185,6 +254,19 @@ TEST_F(GameSceneGroupTest, TheGadgetAimsAtATakeableGroupItem) {
     for (const std::u16string& id : m_ids)
         EXPECT_FALSE(m_group->GetAniObject(Item(id)->object)->IsVisible());
     EXPECT_EQ(Tray()->GetAlpha(), 255);
+
+    // Taken with the gadget's help: the nugget shows in full at once and the gadget turns to
+    // the next one.
+    for (int t = 0; t <= 1001; t += 1001)
+        gudget.Update(m_now + static_cast<std::uint32_t>(t));
+    ASSERT_TRUE(gudget.IsEnabled());
+    CScreenItem* third = Item(u"mod_it_03");
+    m_group->GetAniObject(third->object)->FadeTo(0, 500);
+    ASSERT_TRUE(m_group->TakeItem(third->x, third->y, third, false));
+    EXPECT_FALSE(m_group->GetAniObject(third->object)->IsFading());
+    EXPECT_EQ(m_group->GetAniObject(third->object)->GetAlpha(), 255);
+    EXPECT_EQ(m_group->GetGudgetTargetItem(), Item(u"mod_it_02"));
+    EXPECT_EQ(gudget.GetTarget().x, 778.0f);
 
     // The item just taken stays in view; none left dims the tray.
     Item(u"mod_it_03")->enabled = false;

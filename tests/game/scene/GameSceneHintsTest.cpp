@@ -20,6 +20,10 @@ public:
         m_currentScreen = FindScreen(id, m_rootScreen);
         ASSERT_NE(m_currentScreen, nullptr);
     }
+    // The level's word on a hint with nothing chosen; other asks go to the game scene.
+    int ShowLevelHint(CScreenItem* item) override { return item ? GameScene::ShowLevelHint(item) : levelHint; }
+    int levelHint = 0;
+
     CSubScreen* LinkTo(std::u16string_view id) {
         for (const std::unique_ptr<CSubScreen>& link : m_rootScreen->subScreens) {
             if (link->GetScreen() && link->GetScreen()->id == id)
@@ -161,6 +165,7 @@ TEST_F(GameSceneHintsTest, AHintEndsWithItsParticles) {
 
 TEST_F(GameSceneHintsTest, FindHintChoosesWhatToAskFor) {
     // Nothing on the paper: the heroine says so.
+    m_hints->ClearFindList();
     EXPECT_EQ(m_hints->RequestFindHint(0), 0);
     EXPECT_EQ(RunningDialog(), u"id_dlg_no_hint_word");
     m_hints->CancelDialog();
@@ -191,6 +196,28 @@ TEST_F(GameSceneHintsTest, AnEmptyInventoryWithNothingLeftSaysSo) {
     EXPECT_EQ(m_hints->RequestFindHint(0), 0);
     EXPECT_EQ(RunningDialog(), u"id_dlg_no_hint_item");
     EXPECT_EQ(m_hints->GetHintState(nullptr), GameScene::kNoHint);
+    m_hints->CancelDialog();
+
+    // The level answers first: 1 nothing, 2 a hint of its own, anything else the search.
+    const struct {
+        int level;
+        int answer;
+        bool line;
+    } rows[] = {{0, 0, true}, {1, 0, false}, {2, 3, false}, {-1, 2, false}};
+    for (const auto& row : rows) {
+        m_hints->levelHint = row.level;
+        EXPECT_EQ(m_hints->RequestFindHint(0), row.answer) << row.level;
+        EXPECT_EQ(RunningDialog() == u"id_dlg_no_hint_item", row.line) << row.level;
+        m_hints->CancelDialog();
+    }
+}
+
+TEST_F(GameSceneHintsTest, TakingAnItemEndsTheHint) {
+    ASSERT_TRUE(m_hints->ShowHint(0, {{300.0f, 300.0f}}));
+    CScreenItem* vase = Item(u"obj_vase");
+    ASSERT_TRUE(m_hints->TakeItem(vase->x, vase->y, vase, false));
+    EXPECT_EQ(m_hints->GetHintState(nullptr), GameScene::kNoHint);
+    EXPECT_FALSE(Particle(0)->IsRunning());
 }
 
 TEST_F(GameSceneHintsTest, ARecipePartnerOnTheScreenLeadsToTheInventory) {
@@ -291,6 +318,7 @@ TEST_F(GameSceneHintsTest, ItemHintShowsAUseOnThisScreen) {
     m_hints->CancelDialog();
 
     m_hints->SetInventoryOpenNow(false);
+    m_hints->ClearFindList();
     EXPECT_EQ(m_hints->RequestItemHint(0), 0);
     EXPECT_EQ(RunningDialog(), u"id_dlg_no_hint_item1");
     m_hints->CancelDialog();
