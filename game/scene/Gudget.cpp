@@ -124,6 +124,9 @@ EAniObject* CGudget::Part(int part) {
 }
 
 void CGudget::Render(const SpriteHolder& holder) {
+    // Only while it flies in or is in use, and not once faded away.
+    if (!IsDrawn())
+        return;
     for (const int part : kDrawOrder)
         DrawObject(holder, CurrentRing().parts[static_cast<std::size_t>(part)].object);
 }

@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenetest {
@@ -102,6 +103,20 @@ TEST_F(GudgetTest, FlyInRisesIntoThePointerAndEndsAfterASecond) {
     m_gudget.Start(false);
     EXPECT_FALSE(m_gudget.IsEnabled());
     EXPECT_FALSE(m_gudget.IsDrawn());
+}
+
+TEST_F(GudgetTest, DrawnOnlyWhileInUse) {
+    const auto lit = [&] {
+        const platform::gfx::PixelBuffer frame = Frame([&](const SpriteHolder& holder) { m_gudget.Render(holder); });
+        return std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                             [](std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) != 0; });
+    };
+    EXPECT_EQ(lit(), 0) << "not started";
+    PointerAt(500, 400);
+    FlyIn({600.0f, 400.0f});
+    EXPECT_GT(lit(), 0);
+    m_gudget.Start(false);
+    EXPECT_EQ(lit(), 0) << "hidden again";
 }
 
 TEST_F(GudgetTest, BandsByDistance) {
