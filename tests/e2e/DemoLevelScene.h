@@ -19,6 +19,8 @@ public:
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     int OnMessage(int message, int parameter) override;
     void OnBecameCurrent() override;
+    // As every level's: the scene's layers, then the fade overlay and the in-game menu.
+    void Render(const SpriteHolder& holder) override;
     // The yard's nuggets are collected as a group on the first entry, with the gadget.
     void OnScreenEntered(const std::u16string* screenId) override;
     void BeginGroupMode() override;
