@@ -67,6 +67,8 @@ int GameScene::OnLButtonDown(int x, int y, int keys) {
 }
 
 int GameScene::OnScreenPress(int x, int y, int keys) {
+    if (m_failedInitStep != 0)
+        return 0;
     if (!m_interactive || !(m_cursorVisible || m_gudget.IsEnabled()))
         return 0;
     if (!CanInteractNow(nullptr) || InterfacePanelScene::IsWordHintChoosing() || EQelDialogScene::IsDialogRunning() ||
@@ -126,6 +128,9 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
         ClearHoverTitle();
         return;
     }
+    // A level whose set-up stopped may lack the events its terms name.
+    if (m_failedInitStep != 0)
+        return;
     const float px = static_cast<float>(x);
     const float py = static_cast<float>(y);
     if (m_currentScreen) {
