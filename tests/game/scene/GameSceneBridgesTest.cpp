@@ -5,7 +5,7 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/interface/DiaryBooks.h"
 #include "game/interface/InterfaceRegistration.h"
-#include "tests/game/scene/RecordingLevel.h"
+#include "tests/game/scene/InputRecordingLevel.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace scenetest {
 namespace {
 
-class GameSceneBridgesTest : public RecordingLevelTest {
+class GameSceneBridgesTest : public InputLevelTest {
 protected:
     bool CueIsPlaying(std::u16string_view cue) {
         SoundCueTable& cues = Level().GetLevelCues();

@@ -10,7 +10,7 @@
 #include "game/frontend/MMBaseScene.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "platform/Input.h"
-#include "tests/game/scene/RecordingLevel.h"
+#include "tests/game/scene/InputRecordingLevel.h"
 
 #include <tinyxml.h>
 
@@ -23,7 +23,7 @@
 namespace scenetest {
 namespace {
 
-class GameSceneInputTest : public RecordingLevelTest {};
+class GameSceneInputTest : public InputLevelTest {};
 
 // A point of the room that lies on nothing: no item, contact object, link or panel.
 constexpr int kEmptyX = 512;
@@ -193,7 +193,7 @@ TEST_F(GameSceneInputTest, ARightPressEmptiesTheHand) {
 
 // ---- Escape, the menu button and window closing ----
 
-class GameSceneMenuTest : public RecordingLevelTest {
+class GameSceneMenuTest : public InputLevelTest {
 protected:
     CInGameMenuScene& Menu() { return Level().GetInGameMenu(); }
     void Escape() { Level().OnKeyDown(platform::input::kVkEscape, 0); }

@@ -13,7 +13,7 @@
 namespace scenetest {
 
 // A level that notes what the scene asks of it, and lets a test reach the panel's state.
-class RecordingLevel : public TestLevel {
+class InputRecordingLevel : public TestLevel {
 public:
     void OnMouseMove(int x, int y, int keys) override {
         calls.push_back("move " + std::to_string(x) + " " + std::to_string(y));
@@ -59,10 +59,10 @@ public:
     bool completeRecipe = false;
 };
 
-// The demo level built as a RecordingLevel, as the game object builds a level.
-class RecordingLevelTest : public GameSceneTest {
+// The demo level built as an InputRecordingLevel, as the game object builds a level.
+class InputLevelTest : public GameSceneTest {
 public:
-    RecordingLevel& Level() { return *m_rec; }
+    InputRecordingLevel& Level() { return *m_rec; }
     // After the game object is made, before the level is built.
     virtual void BeforeBuild() {}
     bool StartDialog(const char16_t* id) { return Level().StartDialog(id, false); }
@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         BeforeBuild();
-        auto level = std::make_unique<RecordingLevel>();
+        auto level = std::make_unique<InputRecordingLevel>();
         m_rec = level.get();
         m_level = std::move(level);
         m_level->OnMessage(kMsgApplySaveFollows, 0);
@@ -102,7 +102,7 @@ protected:
         }
         return false;
     }
-    RecordingLevel* m_rec = nullptr;
+    InputRecordingLevel* m_rec = nullptr;
 };
 
 } // namespace scenetest
