@@ -374,6 +374,10 @@ public:
     bool IsCursorAnimationEnabled() const { return m_cursorAnimation; }
     // The sound of the next take (4 silent).
     void SetTakeSoundMode(int mode) { m_takeSoundMode = mode; }
+    // Key items on their way to the inventory.
+    int GetTakenQueueSize() const { return static_cast<int>(m_takenItems.size()); }
+    // The first item of the record that holds the item; null when no record does.
+    static CScreenItem* FindRecordFirstItem(const std::vector<FindListRecord>& records, const CScreenItem* item);
 
     // ---- Taking items (GameSceneTaking.cpp) ----
     static constexpr PointF kScreenCentre{512.0f, 384.0f};
@@ -630,10 +634,19 @@ protected:
     // ---- Input and bridges ----
     // The screen logic of a press that nothing before it took.
     int OnScreenPress(int x, int y, int keys);
+    // The press's use of the empty hand or of the held item (combining first); true when it
+    // acted.
+    bool PressWithEmptyHand(int x, int y, bool onPanel);
+    bool PressWithHeldItem(int x, int y, CScreenItem* held);
+    // The heroine's gesture for a use's flags: the reaction's, else one for a use applied, else
+    // `otherwise`.
+    void PlayReactionGesture(int flags, int otherwise);
     // The hover title from a sub-screen link, then from a contact object's use; true when set.
     bool HoverLink(float x, float y);
     bool HoverContactObject(float x, float y);
     void OnInGameMenuEvent(event_system::CEvent* event);
+    // The gadget's target item shows, hides or fades; its colour value goes to the level.
+    void OnGudgetEvent(int type);
     // A volume slider of the menu's options: the level's, the panels' cues and the profile.
     void ApplyVolume(bool effects, int percent);
 

@@ -6,6 +6,8 @@
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 
+#include <algorithm>
+
 namespace {
 
 EGameDialogSystem* GameWideStore() {
@@ -23,10 +25,13 @@ void GameScene::OnDialogStart(const std::u16string&) {
 void GameScene::OnDialogEnd(std::uint32_t) {
     m_interactive = true;
     InterfacePanelScene::SetButtonsEnabled(true, true);
+    ClearPendingUses();
     // A recipe the dialogue completed shows in the inventory, which slides shut again later.
     if (TryCompleteRecipe(nullptr, nullptr) && !InterfacePanelScene::IsInventoryOpen())
         InterfacePanelScene::SetInventoryOpen(true, true, true, 0, -1);
-    DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
+    if (m_takenItems.empty())
+        DnevnikScene::RefreshTasks(GameWideStore(), &GetLevelEventStore());
+    CheckAllCollected();
     const EInputState& input = GlobalInputState();
     OnMouseMove(input.mouseX, input.mouseY, 0);
 }
@@ -75,4 +80,12 @@ void GameScene::SetCursorVisible(bool visible, bool tellPanel) {
     m_cursorVisible = visible;
     if (tellPanel)
         InterfacePanelScene::SetButtonsEnabled(visible, false);
+}
+
+CScreenItem* GameScene::FindRecordFirstItem(const std::vector<FindListRecord>& records, const CScreenItem* item) {
+    for (const FindListRecord& record : records) {
+        if (std::find(record.items.begin(), record.items.end(), item) != record.items.end())
+            return record.Item();
+    }
+    return nullptr;
 }

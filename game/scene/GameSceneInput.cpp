@@ -12,6 +12,19 @@
 
 namespace {
 
+// The paper comes up a moment after a click changed it.
+constexpr int kCloseInventoryAfterUseMs = 700;
+// The heroine's gestures for a use applied and for a click that applied none.
+constexpr int kGestureApplied = 3;
+constexpr int kGestureNothingApplied = 4;
+// The gadget's events about its target item, and its colour value.
+constexpr int kGudgetShowTarget = 0;
+constexpr int kGudgetHideTarget = 1;
+constexpr int kGudgetFadeTarget = 2;
+constexpr int kGudgetValue = 3;
+constexpr int kGudgetShowMs = 1000;
+constexpr int kGudgetFadeMs = 500;
+
 int CurrentMusicTrack() {
     EGame* game = GetGame();
     return game ? game->Command(kCmdGetMusicTrack, 0) : -1;
@@ -75,9 +88,115 @@ int GameScene::OnScreenPress(int x, int y, int keys) {
         InterfacePanelScene::IsPointOnBackButton(x, y))
         return 0;
 
+    const bool onPanel = InterfacePanelScene::IsPointOnPanel(x, y, false);
+    bool acted = false;
+    if (m_currentScreen) {
+        if (CScreenItem* held = InterfacePanelScene::GetHeldItem()) {
+            if (m_takenItems.empty())
+                acted = PressWithHeldItem(x, y, held);
+        } else {
+            const int taken = TryTakeItemAt(x, y);
+            if (taken == 2)
+                return 1;
+            // A locked item said its line.
+            acted = taken == 1;
+            if (m_contactObjectsEnabled && m_takenItems.empty())
+                acted = PressWithEmptyHand(x, y, onPanel) || acted;
+        }
+    }
+    if (onPanel)
+        acted = true;
+    // An acting press or an empty one, for the random-click penalty.
+    static_cast<void>(acted);
+
     // Hover and cursor follow the press at once.
     OnMouseMove(x, y, keys);
     return 0;
+}
+
+bool GameScene::PressWithEmptyHand(int x, int y, bool onPanel) {
+    std::vector<std::u16string> visible;
+    const int before = CollectVisibleFindIds(visible);
+    // The chain leaves out a contact object named twice, so uses naming each other end.
+    const int flags = RunUseChain(x, y, m_currentScreen, std::u16string(kNoneId), {}, kUseClick, nullptr, nullptr);
+    if (CollectVisibleFindIds(visible) != before && OnFindListPanelChanged()) {
+        InterfacePanelScene::SetInventoryOpen(false, false, true, kCloseInventoryAfterUseMs, -1);
+        if (CountBusyContactObjects() == 0) {
+            RebuildFindList(true);
+            m_closeInventoryAfterAction = true;
+        }
+    }
+    PlayNeedItemCue(m_lastHitContactId);
+    if (onPanel)
+        return true;
+    if (flags == 0)
+        return false;
+    PlayReactionGesture(flags, kGestureNothingApplied);
+    return true;
+}
+
+bool GameScene::PressWithHeldItem(int x, int y, CScreenItem* held) {
+    CScreenItem* other = InterfacePanelScene::GetItemAt(x, y, kListInventory);
+    CScreenItem* result = nullptr;
+    if (other && other != held && CombineItems(held, other, &result, true) && result) {
+        // A consumed ingredient leaves the inventory; a kept one stays in its place.
+        for (CScreenItem* ingredient : {held, other}) {
+            if (ingredient->enabled)
+                continue;
+            const int place = FindItemSlot(ingredient, kListInventory, true);
+            if (place != -1)
+                RemoveInventoryItemAt(kListInventory, place);
+        }
+        held->enabled = false;
+        other->enabled = false;
+        InterfacePanelScene::SetHeldItem(nullptr, false, false);
+        m_interactive = true;
+        m_takeSoundMode = kTakeSoundMain;
+        TakeItem(x, y, result, true);
+        return true;
+    }
+    if (!m_contactObjectsEnabled || GetScreenStage() == 0)
+        return false;
+
+    std::vector<std::u16string> visible;
+    const int before = CollectVisibleFindIds(visible);
+    bool consumed = false;
+    bool staysInHand = false;
+    const int flags = RunUseChain(x, y, m_currentScreen, held->id, {}, kUseClick, &consumed, &staysInHand);
+    if (CollectVisibleFindIds(visible) != before) {
+        if (CountBusyContactObjects() != 0) {
+            m_closeInventoryAfterAction = true;
+        } else {
+            InterfacePanelScene::SetInventoryOpen(false, false, true, 0, -1);
+            RebuildFindList(true);
+        }
+    }
+    const bool applied = (flags & kUseApplied) != 0;
+    if (consumed)
+        InterfacePanelScene::SetHeldItem(nullptr, false, true);
+    else if (applied && !staysInHand)
+        InterfacePanelScene::ReturnHeldItem(kListInventory);
+    if (applied) {
+        PlayReactionGesture(flags, kGestureApplied);
+    } else if (flags == kUseTermsHeld) {
+        // The item fits a use whose object wants another one.
+        m_levelCues.Play(kCueWrongUse);
+        ShowWrongUseDialog();
+    }
+    if (flags != 0 && !consumed && !staysInHand)
+        InterfacePanelScene::SetHeldItem(nullptr, false, false);
+    return true;
+}
+
+void GameScene::PlayReactionGesture(int flags, int otherwise) {
+    const int reaction = (flags >> 8) & 0xFF;
+    if (reaction == 0) {
+        EQelDialogScene::PlayHeroineGesture((flags & kUseApplied) != 0 ? kGestureApplied : otherwise);
+        return;
+    }
+    const int gesture = GestureForReaction(reaction);
+    if (gesture != -1)
+        EQelDialogScene::PlayHeroineGesture(gesture);
 }
 
 int GameScene::OnLButtonDown2(int x, int y, int keys) {
@@ -102,7 +221,7 @@ int GameScene::OnRButtonDown(int x, int y, int keys) {
         return -1;
     EQelDialogScene::OnRButtonDown(x, y, keys);
     InterfacePanelScene::OnRButtonDown(x, y, keys);
-    if (!EQelDialogScene::IsDialogRunning() && InterfacePanelScene::GetHeldItem())
+    if (m_takenItems.empty() && !EQelDialogScene::IsDialogRunning() && InterfacePanelScene::GetHeldItem())
         InterfacePanelScene::SetHeldItem(nullptr, false, false);
     return 0;
 }
@@ -124,7 +243,7 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
     InterfacePanelScene::OnMouseMove(x, y, keys);
     EMinigameHelpScene::OnMouseMove(x, y, keys);
 
-    if (EQelDialogScene::IsDialogRunning() || (!m_cursorVisible && !m_gudget.IsEnabled())) {
+    if (EQelDialogScene::IsDialogRunning() || (!m_cursorVisible && !m_gudget.IsEnabled()) || !m_takenItems.empty()) {
         ClearHoverTitle();
         return;
     }
@@ -282,8 +401,8 @@ bool GameScene::OnEvent(void* sender, event_system::CEvent* event) {
         OnInGameMenuEvent(event);
         return true;
     }
-    if (sender == static_cast<void*>(&m_gudget) && event->m_type == 3)
-        OnGudgetValue(m_gudget.GetColor());
+    if (sender == static_cast<void*>(&m_gudget))
+        OnGudgetEvent(event->m_type);
     if (ComicsScene::OnComics2Event(sender, event))
         return true;
     if (sender == static_cast<void*>(static_cast<event_system::CEventPublisher*>(this))) {
@@ -295,6 +414,29 @@ bool GameScene::OnEvent(void* sender, event_system::CEvent* event) {
         return true;
     }
     return DnevnikScene::OnEvent(sender, event);
+}
+
+void GameScene::OnGudgetEvent(int type) {
+    if (m_gudgetTargetItem) {
+        const int object = m_gudgetTargetItem->object;
+        switch (type) {
+        case kGudgetShowTarget:
+            SetObjectParam(object, kObjVisible, 1, 0);
+            SetObjectParam(object, kObjAlpha, 0, 0);
+            SetObjectParam(object, kObjFadeTo, 255, kGudgetShowMs);
+            break;
+        case kGudgetHideTarget:
+            SetObjectParam(object, kObjVisible, 0, 0);
+            break;
+        case kGudgetFadeTarget:
+            SetObjectParam(object, kObjFadeTo, 0, kGudgetFadeMs);
+            break;
+        default:
+            break;
+        }
+    }
+    if (type == kGudgetValue)
+        OnGudgetValue(m_gudget.GetColor());
 }
 
 void GameScene::OnInGameMenuEvent(event_system::CEvent* event) {
