@@ -19,6 +19,10 @@ public:
         calls.push_back("move " + std::to_string(x) + " " + std::to_string(y));
         GameScene::OnMouseMove(x, y, keys);
     }
+    void OnDialogStart(const std::u16string& dialogId) override {
+        dialogues.push_back(Utf8FromWide(dialogId));
+        GameScene::OnDialogStart(dialogId);
+    }
     void OnDialogEnd(std::uint32_t time) override {
         calls.push_back("dialogue end " + std::to_string(time));
         GameScene::OnDialogEnd(time);
@@ -47,12 +51,16 @@ public:
     }
     // The current screen without a screen change.
     void UseScreen(CGameScreen* screen) { m_currentScreen = screen; }
+    // The item the gadget looks for in group collection.
+    void SetGudgetTarget(CScreenItem* item) { m_gudgetTargetItem = item; }
 
     void SetWordHintState(int state) { m_wordHintState = state; }
     // The calls noted since the last look, which empties the list.
     std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
 
     std::vector<std::string> calls;
+    // The dialogues started, apart from the calls.
+    std::vector<std::string> dialogues;
     bool saveResult = true;
     bool needItemFeedback = true;
     bool pauseMenu = true;
