@@ -20,6 +20,7 @@ EGameDialogSystem* GameWideStore() {
 void GameScene::OnDialogStart(const std::u16string&) {
     m_interactive = false;
     InterfacePanelScene::SetButtonsEnabled(true, true);
+    m_arrow.Hide(false);
 }
 
 void GameScene::OnDialogEnd(std::uint32_t) {
@@ -39,8 +40,10 @@ void GameScene::OnDialogEnd(std::uint32_t) {
 void GameScene::OnBackButton(int) {
     if (EQelDialogScene::IsDialogRunning() || IsLeaveScreenBlocked(m_currentScreen))
         return;
-    if (m_currentScreen && m_currentScreen->parentScreen)
+    if (m_currentScreen && m_currentScreen->parentScreen) {
+        GoToScreen(m_currentScreen->parentScreen->id, -1, nullptr, false, true);
         return;
+    }
     const std::u16string none(kNoneId);
     OnScreenEntered(&none);
 }

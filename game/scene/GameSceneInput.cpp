@@ -91,6 +91,8 @@ int GameScene::OnScreenPress(int x, int y, int keys) {
     const bool onPanel = InterfacePanelScene::IsPointOnPanel(x, y, false);
     bool acted = false;
     if (m_currentScreen) {
+        if (OnTransitionClick(x, y))
+            return 0;
         if (CScreenItem* held = InterfacePanelScene::GetHeldItem()) {
             if (m_takenItems.empty())
                 acted = PressWithHeldItem(x, y, held);
@@ -257,40 +259,71 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
             item->HideLightOutside(px, py);
     }
 
+    bool overContact = false;
     const bool onFindPlace = InterfacePanelScene::GetItemAtF(px, py, kListFind) != nullptr;
-    if ((onFindPlace && InterfacePanelScene::IsPanelVisible() && !InterfacePanelScene::IsInventoryOpen()) ||
-        !CanInteractNow(nullptr) || !m_currentScreen)
+    if ((!onFindPlace || !InterfacePanelScene::IsPanelVisible() || InterfacePanelScene::IsInventoryOpen()) &&
+        CanInteractNow(nullptr) && m_currentScreen)
+        HoverScreen(x, y, overContact);
+    if (m_gudget.IsEnabled() && IsGroupModeActive() && m_gudgetTargetItem)
+        FollowGudgetPointer(x, y, overContact);
+}
+
+void GameScene::HoverScreen(int x, int y, bool& overContact) {
+    const float px = static_cast<float>(x);
+    const float py = static_cast<float>(y);
+    if (HoverLink(x, y))
         return;
 
-    if (HoverLink(px, py) || HoverContactObject(px, py))
+    // The arrow back to the parent.
+    CGameScreen* parent = m_currentScreen->parentScreen;
+    if (parent && CanEnterScreen(&parent->id) && !IsLeaveScreenBlocked(parent) && ShowsArrow() &&
+        !InterfacePanelScene::GetHeldItem())
+        m_arrow.HitTestAll(x, y);
+
+    if (m_arrow.GetHoveredDirection() == -1 && HoverContactObject(px, py, overContact))
         return;
+    if (const CScreenItem* lit = FindLitItemAt(x, y)) {
+        SetHoverTitle(lit->title);
+        return;
+    }
     ClearHoverTitle();
 }
 
-bool GameScene::HoverLink(float x, float y) {
+bool GameScene::ShowsArrow() const {
+    for (int slot = 0; slot < CChangeScreenArrow::kSlotCount; ++slot) {
+        if (m_arrow.GetSlot(slot).direction != -1)
+            return true;
+    }
+    return false;
+}
+
+bool GameScene::HoverLink(int x, int y) {
     const NamedEventStore* store = &GetLevelEventStore();
+    const float px = static_cast<float>(x);
+    const float py = static_cast<float>(y);
+    // The arrows stand for the links that have them, for an empty hand.
+    const bool arrow =
+        ShowsArrow() && !InterfacePanelScene::GetHeldItem() && m_arrow.HitTest(x, y, &m_currentScreen->subScreens);
     for (const std::unique_ptr<CSubScreen>& link : m_currentScreen->subScreens) {
         CGameScreen* target = link->GetScreen();
         if (!target || !link->CanEnter(store, nullptr, nullptr) || IsLeaveScreenBlocked(target))
             continue;
-        bool inside = false;
+        bool inside = arrow && m_arrow.GetHoveredTarget() == target;
         for (const LevelRect& region : link->regions)
-            inside = inside || region.Contains(x, y);
+            inside = inside || region.Contains(px, py);
         if (!inside || !m_interactive || !m_linksEnabled || !CanEnterScreen(&target->id))
             continue;
-        // The first link under the pointer ends the scan, with or without a title.
         for (const SubScreenTitle& title : link->titles) {
             if (store->CheckTerms(&title.terms)) {
                 SetHoverTitle(title.title);
                 return true;
             }
         }
-        return false;
     }
     return false;
 }
 
-bool GameScene::HoverContactObject(float x, float y) {
+bool GameScene::HoverContactObject(float x, float y, bool& over) {
     if (!m_contactObjectsEnabled || !m_interactive)
         return false;
     const NamedEventStore* store = &GetLevelEventStore();
@@ -302,14 +335,17 @@ bool GameScene::HoverContactObject(float x, float y) {
             continue;
         bool blocked = false;
         for (const EventList& list : contact.disableLists)
-            blocked = blocked || store->CheckTerms(&list);
+            blocked = blocked || (!list.empty() && store->CheckTerms(&list));
         if (blocked)
             continue;
         for (const ContactUse& use : contact.uses) {
             if (!store->CheckTerms(&use.terms))
                 continue;
             for (const LevelRect& region : use.regions) {
-                if (region.Contains(x, y) && !use.title.empty()) {
+                if (!region.Contains(x, y))
+                    continue;
+                over = true;
+                if (!use.title.empty()) {
                     SetHoverTitle(use.title);
                     return true;
                 }
@@ -317,6 +353,30 @@ bool GameScene::HoverContactObject(float x, float y) {
         }
     }
     return false;
+}
+
+void GameScene::FollowGudgetPointer(int x, int y, bool overContact) {
+    m_highlightedLink = -1;
+    bool onLink = false;
+    if (m_currentScreen) {
+        const PointF point{static_cast<float>(x), static_cast<float>(y)};
+        for (const std::unique_ptr<CSubScreen>& link : m_currentScreen->subScreens) {
+            CGameScreen* target = link->GetScreen();
+            if (!target || IsLeaveScreenBlocked(target) || !CanEnterScreen(&target->id) ||
+                !link->CanEnter(&GetLevelEventStore(), &point, nullptr))
+                continue;
+            m_highlightedLink = link->focus.focusObject;
+            onLink = true;
+            break;
+        }
+    }
+    // The system cursor shows only over what the gadget cannot point at.
+    const bool onBack = m_currentScreen && m_currentScreen->parentScreen && m_backButtonActive &&
+                        InterfacePanelScene::IsPointOnBackButton(x, y);
+    if (onBack || InterfacePanelScene::IsPointOnPanel(x, y, false) || onLink || overContact)
+        SetCursorVisible(true);
+    else if (m_arrow.GetHoveredDirection() == -1)
+        SetCursorVisible(false);
 }
 
 // ---- Keys ----

@@ -23,6 +23,8 @@ public:
     // As every level: the autosave timer ticks after the game scene's update and its event saves.
     void Update(std::uint32_t now) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
+    // As every level's: the scene's layers, then the fade overlay and the in-game menu.
+    void Render(const SpriteHolder& holder) override;
 
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.

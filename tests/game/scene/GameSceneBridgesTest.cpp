@@ -57,22 +57,27 @@ TEST_F(GameSceneBridgesTest, ARecipeCompletedByADialogueShowsInTheInventoryForAW
     EXPECT_TRUE(Level().IsInventoryAutoReturn());
 }
 
-TEST_F(GameSceneBridgesTest, TheBackButtonOnTheTopScreenOnlyReportsTheEntry) {
+TEST_F(GameSceneBridgesTest, TheBackButtonLeadsToTheParentAndOnTopOnlyReportsTheEntry) {
     CGameScreen* room = Level().GetCurrentScreen();
     Level().OnBackButton(100);
-    EXPECT_EQ(Level().TakeCalls(), std::vector<std::string>{"entered none"});
+    // The entry's default lets the hover catch up.
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"entered none", "move 0 0"}));
     EXPECT_EQ(Level().GetCurrentScreen(), room);
 
-    // Nothing while a dialogue runs, while leaving is blocked, or (for now) below the top.
+    // From the shelf: nothing while a dialogue runs or while leaving is blocked; then back to
+    // the study at once.
+    Level().UseScreen(room->subScreens[0]->GetScreen());
     ASSERT_TRUE(Level().StartDialog(u"demo01_painting", false));
     Level().OnBackButton(100);
     Level().EQelDialogScene::CancelDialog();
     Level().SetGroupItems({u"obj_clock"});
     Level().OnBackButton(100);
-    Level().SetGroupItems({});
-    Level().UseScreen(room->subScreens[0]->GetScreen());
-    Level().OnBackButton(100);
     EXPECT_EQ(Level().TakeCalls(), std::vector<std::string>{});
+    EXPECT_NE(Level().GetCurrentScreen(), room);
+    Level().SetGroupItems({});
+    Level().OnBackButton(100);
+    EXPECT_EQ(Level().GetCurrentScreen(), room);
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"entered id_room", "move 0 0"}));
 }
 
 TEST_F(GameSceneBridgesTest, TheBackButtonFlagHidesTheButtonAndKeepsThePanel) {
