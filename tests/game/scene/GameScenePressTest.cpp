@@ -197,6 +197,38 @@ TEST_F(GameScenePressTest, TheGadgetShowsHidesAndFadesItsTarget) {
     EXPECT_EQ(object->GetAlpha(), 0);
 }
 
+TEST_F(GameScenePressTest, TheArrowToTheYardLightsForAnEmptyHandAndLeadsThere) {
+    Level().GetEventStore().SetEventValue(u"door_open", 1);
+    ASSERT_TRUE(Level().RefreshChangeScreenArrows(Level().GetCurrentScreenId(), false, false));
+    CChangeScreenArrow& arrow = Level().GetChangeScreenArrow();
+    int direction = -1;
+    for (int slot = 0; slot < CChangeScreenArrow::kSlotCount; ++slot) {
+        const ArrowSlot& candidate = arrow.GetSlot(slot);
+        if (candidate.target && candidate.target->id == u"id_yard")
+            direction = candidate.direction;
+    }
+    ASSERT_NE(direction, -1);
+    const ArrowRect& rect = CChangeScreenArrow::kDirectionRects.at(static_cast<std::size_t>(direction));
+    const Point on{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+
+    // With an item in the hand the arrow stays dark.
+    Hold(u"kit_lamp");
+    Level().OnMouseMove(on.x, on.y, 0);
+    EXPECT_EQ(arrow.GetHoveredDirection(), -1);
+    Level().SetHeldItem(nullptr, false, false);
+    Level().OnMouseMove(on.x, on.y, 0);
+    EXPECT_EQ(arrow.GetHoveredDirection(), direction);
+    // Its right edge is outside.
+    Level().OnMouseMove(rect.right, on.y, 0);
+    EXPECT_EQ(arrow.GetHoveredDirection(), -1);
+
+    Level().OnMouseMove(on.x, on.y, 0);
+    EXPECT_EQ(Level().OnLButtonDown(on.x, on.y, 0), 0);
+    for (std::uint32_t now = 1000; now <= 3000 && *Level().GetCurrentScreenId() != u"id_yard"; now += 20)
+        Level().Update(now);
+    EXPECT_EQ(*Level().GetCurrentScreenId(), u"id_yard");
+}
+
 // ---- On a fixture level ----
 
 std::string FixtureKeyItem(const std::string& id, int x) {
