@@ -52,6 +52,7 @@ bool GameScene::StartGroupMode(const std::vector<std::u16string>& ids, int group
         }
     }
     SetIdleSparkleEnabled(false);
+    SetCollectByClick(false);
     EQelDialogScene::SetInputEnabled(false);
     InterfacePanelScene::ShowInventoryButton(false);
     SetInteractive(false);
@@ -82,6 +83,7 @@ bool GameScene::StartGroupModeShown(const std::vector<std::u16string>& ids, int 
     m_groupTimer = -1;
     m_groupFade = false;
     SetIdleSparkleEnabled(false);
+    SetCollectByClick(false);
     EQelDialogScene::SetInputEnabled(false);
     InterfacePanelScene::ShowInventoryButton(false);
     SetInteractive(false);
@@ -117,6 +119,7 @@ void GameScene::FinishGroupMode(bool final) {
         SetObjectParam(m_groupPanel, kObjPosition, TruncToInt(kGroupPanelRest.x), TruncToInt(kGroupPanelRest.y));
         SetObjectParam(m_groupObject, kObjPosition, TruncToInt(kGroupObjectRest.x), TruncToInt(kGroupObjectRest.y));
     }
+    SetCollectByClick(true);
     EndGroupMode(false);
 }
 
@@ -288,12 +291,14 @@ void GameScene::UpdateGudgetTarget(int value, CScreenItem* item) {
         }
     }
     if (m_gudgetTargetItem) {
+        SetCursorVisible(false, true);
         InterfacePanelScene::SetButtonsEnabled(true, false);
         SetObjectParam(m_groupObject, kObjAlpha, 255, 0);
         const EInputState& input = GlobalInputState();
         m_gudget.OnMouseMove(input.mouseX, input.mouseY, 0);
     } else {
         m_gudget.SetShown(false, true);
+        SetCursorVisible(true, true);
         SetObjectParam(m_groupObject, kObjAlpha, kDimmedGroupObject, 0);
     }
     OnGudgetTarget(m_gudgetTargetItem != nullptr, value, item);

@@ -33,6 +33,7 @@ void GameScene::BeginGroupMode() {
     m_arrow.Hide(false);
     SetInteractive(true);
     SetIdleSparkleEnabled(false);
+    SetCollectByClick(false);
     EQelDialogScene::SetInputEnabled(false);
     InterfacePanelScene::ShowInventoryButton(false);
     InterfacePanelScene::SetInventoryLocked(false, true, GetScreenStage() == 1);
@@ -47,6 +48,7 @@ void GameScene::EndGroupMode(bool clearFilter) {
     EQelDialogScene::PlayHeroineGesture(3);
     SetIdleSparkleEnabled(true);
     SetRegionTransitionsEnabled(true);
+    SetCollectByClick(true);
     EQelDialogScene::SetInputEnabled(true);
     // While the collect screen's list runs the inventory stays locked.
     if (GetScreenStage() == 0)

@@ -20,6 +20,12 @@ bool DemoLevelScene::Init() {
         tray->SetPositionVector(kGroupObjectShown);
         tray->SetVisible(false);
     }
+    // A level started afresh saves at once and then every five minutes; one restored from a save
+    // never saves by the timer.
+    if (!IsIntroSuppressed()) {
+        autoSave.Subscribe(CAutoSaveHelper::kEventSave, this);
+        autoSave.RequestSave();
+    }
     return true;
 }
 
@@ -31,7 +37,7 @@ const std::vector<std::u16string>& DemoLevelScene::GroupItemIds() {
 void DemoLevelScene::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     // Once: a restored or finished collection has left the off state.
-    if (screenId && *screenId == kGroupScreen && GetGroupState() == kGroupOff) {
+    if (groupInYard && screenId && *screenId == kGroupScreen && GetGroupState() == kGroupOff) {
         log.push_back("group");
         StartGroupMode(GroupItemIds(), m_coinTray, kGroupFinalItem, false);
     }
@@ -40,6 +46,21 @@ void DemoLevelScene::OnScreenEntered(const std::u16string* screenId) {
 void DemoLevelScene::BeginGroupMode() {
     GameScene::BeginGroupMode();
     ShowGudget(true, 0, 0);
+}
+
+void DemoLevelScene::Update(std::uint32_t now) {
+    GameScene::Update(now);
+    m_now = now;
+    autoSave.Tick(static_cast<int>(now), CanOpenInGameMenu(IsInteractionAllowed() && !IsInGameMenuOpen()));
+}
+
+bool DemoLevelScene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (sender == static_cast<void*>(&autoSave) && event && event->m_type == CAutoSaveHelper::kEventSave) {
+        autosaves.push_back(m_now);
+        SaveGame(nullptr, 0);
+        return true;
+    }
+    return GameScene::OnEvent(sender, event);
 }
 
 bool DemoLevelScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {

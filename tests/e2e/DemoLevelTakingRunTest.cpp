@@ -1,7 +1,7 @@
 // The demo level built by the real game object from the demo pack, then played through taking,
 // finding and using on a hand clock (the level's own frame and input are not used): the ten
 // finds with the places past the seventh refilling, the drawn reserve, the lamp given at its
-// stage, the chest, the blade, the handle and the yard's coin, one report that all is collected.
+// stage, the chest, the blade and the handle, one sweep and one report that all is collected.
 // Two runs on the same seed repeat exactly.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -252,21 +252,14 @@ std::vector<std::string> PlayTheDemoLevel() {
     EXPECT_EQ(run.Click(*handle), 2);
     EXPECT_TRUE(run.FramesUntil([&] { return handle->state == CScreenItem::kStateCollected; }));
     EXPECT_EQ(reported("sweep"), (Lines{"sweep", "sweep"}));
-    EXPECT_TRUE(run.FramesUntil([&] { return !level.IsCollectAllRunning(); }));
-    // The yard's gold coin, the reward of its nuggets, is the level's last key item: it lands
-    // and a sweep follows, as when a group collection ends.
-    EXPECT_FALSE(level.IsAllItemsCollected());
-    EXPECT_EQ(reported("all collected"), Lines{});
-    level.TakeItemInstantly(u"kit_coin");
     EXPECT_TRUE(level.IsAllItemsCollected());
-    level.StartCollectAllEffect(false);
     EXPECT_TRUE(run.FramesUntil([&] { return !level.IsCollectAllRunning(); }));
     run.Frames(100);
     EXPECT_EQ(reported("all collected"), Lines{"all collected"});
     EXPECT_EQ(reported("screen done"), Lines{"screen done unknown"});
-    EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 4);
+    EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 3);
     EXPECT_TRUE(level.IsInventoryOpen());
-    EXPECT_EQ(level.GetCollectedKeyItemCount(), 4);
+    EXPECT_EQ(level.GetCollectedKeyItemCount(), 3);
     papers.push_back(run.Particle());
 
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
