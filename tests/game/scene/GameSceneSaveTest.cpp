@@ -191,10 +191,14 @@ TEST_F(GameSceneSaveTest, TheFileHoldsItsSectionsInTheirOrder) {
     for (const TiXmlElement* item = data->FirstChildElement("items")->FirstChildElement("item"); item;
          item = item->NextSiblingElement("item"))
         ids.push_back(item->Attribute("id_name"));
-    EXPECT_EQ(ids, (std::vector<std::string>{"kit_knife", "obj_vase", "obj_book", "obj_clock", "obj_apple", "obj_cup",
-                                             "obj_hat", "obj_shoe", "obj_globe", "obj_coin", "kit_lamp", "kit_blade",
-                                             "obj_bottle", "obj_ring", "kit_handle"}));
-    const TiXmlElement* vase = data->FirstChildElement("items")->FirstChildElement("item")->NextSiblingElement();
+    EXPECT_EQ(ids, (std::vector<std::string>{"kit_knife", "kit_coin", "obj_vase", "obj_book", "obj_clock", "obj_apple",
+                                             "obj_cup", "obj_hat", "obj_shoe", "obj_globe", "obj_coin", "kit_lamp",
+                                             "kit_blade", "obj_bottle", "obj_ring", "kit_handle", "mod_it_01",
+                                             "mod_it_02", "mod_it_03"}));
+    const TiXmlElement* vase = data->FirstChildElement("items")->FirstChildElement("item");
+    while (vase && std::string(vase->Attribute("id_name")) != "obj_vase")
+        vase = vase->NextSiblingElement("item");
+    ASSERT_NE(vase, nullptr);
     EXPECT_EQ(AttributeNames(vase), (std::vector<std::string>{"id_name", "animation", "state", "enable", "locked",
                                                               "key_for_locked", "third_mode", "draw_mode", "ori",
                                                               "angle", "visible", "item_in_toolbar", "x", "y"}));
@@ -351,9 +355,10 @@ TEST_F(GameSceneSaveTest, AKeyItemSavedInFlightLandsInTheInventoryOnLoading) {
                                    ->FirstChildElement("root_save_data")
                                    ->FirstChildElement("game_scene_data")
                                    ->FirstChildElement("items")
-                                   ->LastChild("item")
-                                   ->ToElement();
-    ASSERT_STREQ(item->Attribute("id_name"), "kit_handle");
+                                   ->FirstChildElement("item");
+    while (item && std::string(item->Attribute("id_name")) != "kit_handle")
+        item = item->NextSiblingElement("item");
+    ASSERT_NE(item, nullptr);
     EXPECT_STREQ(item->Attribute("state"), "2");
     EXPECT_STREQ(item->Attribute("item_in_toolbar"), "0");
 
