@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing.
+# Installs the Debian packages the build needs, and only those that are missing. With --fuzz,
+# also clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libtinyxml-dev libsndfile1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -111,12 +111,16 @@ int ESoundMaster::Load(std::u16string_view name, bool stream, bool loop) {
     record.isStream = stream;
     record.loop = loop;
     if (stream) {
-        record.stream = audio::OpenStream(Utf8FromWide(path), loop);
+        std::string problem;
+        record.stream = audio::OpenStream(Utf8FromWide(path), loop, &problem);
         if (record.stream == 0) {
             if (!quiet)
-                engine::LogWarning("cannot open sound stream %s", Utf8FromWide(path).c_str());
+                engine::LogWarning("cannot open sound stream %s%s%s", Utf8FromWide(path).c_str(),
+                                   problem.empty() ? "" : ": ", problem.c_str());
             return -1;
         }
+        if (!problem.empty())
+            engine::LogWarning("sound stream %s: %s", Utf8FromWide(path).c_str(), problem.c_str());
     } else {
         std::vector<std::uint8_t> bytes;
         if (!GlobalDataPack().ReadEntry(path, bytes)) {
@@ -124,15 +128,19 @@ int ESoundMaster::Load(std::u16string_view name, bool stream, bool loop) {
                 engine::LogWarning("sound %s is not in the pack", Utf8FromWide(path).c_str());
             return -1;
         }
-        record.sample = audio::LoadSample(bytes.data(), bytes.size(), kSampleVoices, loop);
+        std::string problem;
+        record.sample = audio::LoadSample(bytes.data(), bytes.size(), kSampleVoices, loop, &problem);
         if (record.sample != 0)
             record.channel = audio::SampleChannel(record.sample);
         if (record.channel == 0) {
             audio::FreeSample(record.sample);
             if (!quiet)
-                engine::LogWarning("cannot decode sound %s", Utf8FromWide(path).c_str());
+                engine::LogWarning("cannot decode sound %s%s%s", Utf8FromWide(path).c_str(),
+                                   problem.empty() ? "" : ": ", problem.c_str());
             return -1;
         }
+        if (!problem.empty())
+            engine::LogWarning("sound %s: %s", Utf8FromWide(path).c_str(), problem.c_str());
     }
     record.path = std::move(path);
 

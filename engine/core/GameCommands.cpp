@@ -4,6 +4,7 @@
 #include "engine/core/GameTitle.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
+#include "engine/data/XmlDocument.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/AbstractScene.h"
@@ -220,9 +221,8 @@ int EGame::LoadTempleSideSave() {
     std::vector<std::uint8_t> bytes;
     bool parsed = false;
     if (platform::files::ReadWholeFile(path, bytes)) {
-        const std::string text(bytes.begin(), bytes.end());
-        m_pendingSave->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-        parsed = !m_pendingSave->Error();
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        parsed = ParseXmlText(*m_pendingSave, text, path.string(), TIXML_DEFAULT_ENCODING);
         if (!parsed)
             engine::LogWarning("%s: not a readable save", path.string().c_str());
     }

@@ -197,9 +197,8 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) const {
     if (m_folder.empty() || !platform::files::ReadWholeFile(path, bytes))
         return;
     auto document = std::make_unique<TiXmlDocument>();
-    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document->Error() || document->RootElement() == nullptr) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING) || document->RootElement() == nullptr) {
         engine::LogWarning("%s: damaged save file, the profile starts without it", path.c_str());
         return;
     }

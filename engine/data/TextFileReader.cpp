@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/data/DataPack.h"
+#include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "platform/Files.h"
 
@@ -210,13 +211,26 @@ bool ETextFileReader::ReadFloat(float& value) {
         start = 1;
     }
     double parsed = 0.0;
+    bool usable = true;
     if (start < word.size() && word[start] != '+' && word[start] != '-') {
-        if (std::from_chars(word.data() + start, word.data() + word.size(), parsed).ec != std::errc()) {
+        const auto [stop, ec] = std::from_chars(word.data() + start, word.data() + word.size(), parsed);
+        if (ec == std::errc::result_out_of_range) {
+            // Too small is 0; too large is no number this program can use.
+            const std::string_view digits(word.data() + start, static_cast<std::size_t>(stop - word.data()) - start);
+            const std::size_t exponent = digits.find_first_of("eE");
+            usable = exponent != std::string_view::npos && exponent + 1 < digits.size() && digits[exponent + 1] == '-';
+            parsed = 0.0;
+        } else if (ec != std::errc()) {
             parsed = 0.0;
         }
     }
-    value = static_cast<float>(negative ? -parsed : parsed);
     m_rest.erase(0, end);
+    if (!usable || !std::isfinite(parsed)) {
+        engine::LogWarning("%s: %s is not a usable number", Utf8FromWide(m_fileName).c_str(), word.c_str());
+        return false;
+    }
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    value = static_cast<float>(std::clamp(negative ? -parsed : parsed, -kLargest, kLargest));
     return true;
 }
 

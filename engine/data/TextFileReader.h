@@ -39,7 +39,9 @@ public:
     bool ReadInt(int& value);
     // wordOnly false: everything from the first non-blank to the end of the line.
     bool ReadString(std::u16string& text, bool wordOnly);
-    // A word that is not a number gives 0.0 and true; false only when no word is left.
+    // A word that is not a number gives 0.0 and true; false when no word is left, and (with a
+    // warning, the word consumed) for "nan", "inf" and numbers beyond double. Numbers beyond
+    // float are clamped to its range.
     bool ReadFloat(float& value);
     // Hexadecimal digits with an optional 0x prefix.
     bool ReadHex(unsigned int& value);

@@ -25,6 +25,12 @@ private:
     TiXmlDocument m_document;
 };
 
+// Every XML text in the program is parsed through here (white space kept as written). TinyXML can
+// step past the terminating zero when the text ends inside a multi-byte UTF-8 sequence, so it
+// gets zero bytes to spare after the text. name (the file) becomes the document's value, which
+// warnings about its attributes quote. True when the text parsed.
+bool ParseXmlText(TiXmlDocument& document, std::string_view text, std::string_view name, TiXmlEncoding encoding);
+
 // Attribute readers; a null element or an absent attribute gives the fallback.
 std::string XmlAttributeNarrow(const TiXmlElement* element, const char* name);
 std::u16string XmlAttributeUtf8(const TiXmlElement* element, const char* name);
@@ -32,6 +38,12 @@ std::u16string XmlAttributeUtf8(const TiXmlElement* element, const char* name);
 std::u16string XmlAttributeAnsi(const TiXmlElement* element, const char* name);
 // Leading decimal number as the C conversions read it ("12px" is 12); the fallback when there is none.
 int XmlAttributeInt(const TiXmlElement* element, const char* name, int fallback);
+// The same reading for an attribute that must be there: false when it is absent or holds no
+// number. Numbers beyond int saturate.
+bool XmlQueryInt(const TiXmlElement* element, const char* name, int& value);
+// Floats: a number beyond float is clamped to its range; "nan", "inf" and numbers beyond double
+// are refused with a warning naming the document (the fallback, or false).
 float XmlAttributeFloat(const TiXmlElement* element, const char* name, float fallback);
+bool XmlQueryFloat(const TiXmlElement* element, const char* name, float& value);
 // The element's text (its first child, when that is text) as UTF-8 -> wide; empty when none.
 std::u16string XmlTextUtf8(const TiXmlElement* element);

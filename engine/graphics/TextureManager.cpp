@@ -55,10 +55,13 @@ bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& ou
         return false;
     }
     std::string error;
-    if (!platform::gfx::DecodeImage(bytes.data(), bytes.size(), pathUtf8, out, &error)) {
+    std::string warning;
+    if (!platform::gfx::DecodeImage(bytes.data(), bytes.size(), pathUtf8, out, &error, &warning)) {
         engine::LogWarning("cannot load texture %s: %s", pathUtf8.c_str(), error.c_str());
         return false;
     }
+    if (!warning.empty())
+        engine::LogWarning("texture %s: %s", pathUtf8.c_str(), warning.c_str());
     return true;
 }
 

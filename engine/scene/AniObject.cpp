@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -25,8 +26,9 @@ platform::gfx::Rect FrameSourceRect(const AniFrame& frame, const TextureRecord& 
 PointF RotationCentre(int orientation, const platform::gfx::Rect& source, PointF scale, PointF pivot,
                       PointF sceneScale) {
     PointF c{pivot.x * sceneScale.x, pivot.y * sceneScale.y};
-    const float w = static_cast<float>(source.right - source.left);
-    const float h = static_cast<float>(source.bottom - source.top);
+    // Content can put the source rectangle's edges anywhere in int.
+    const float w = static_cast<float>(static_cast<std::int64_t>(source.right) - source.left);
+    const float h = static_cast<float>(static_cast<std::int64_t>(source.bottom) - source.top);
     switch (orientation) {
     case EAniObject::kOrientCentre:
         c.x += w * scale.x * sceneScale.x / 2.0f;

@@ -11,7 +11,9 @@
 #include "engine/scene/SceneMath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -21,6 +23,10 @@ constexpr std::u16string_view kAnimFolder = u"data\\anim\\";
 constexpr std::u16string_view kListFolder = u"data\\anio\\";
 
 using engine::kPi;
+
+// One statement (a cross of frames, a numbered series) makes at most this many frames: far more
+// than any sprite sheet holds, and a bound on what a damaged description can cost.
+constexpr std::int64_t kMaxStatementFrames = 65536;
 
 std::string Narrow(std::u16string_view text) {
     return Utf8FromWide(text);
@@ -67,8 +73,18 @@ bool OpenScript(ETextFileReader& reader, std::u16string_view folder, std::u16str
 
 // Calls add with each name of the numbered series first, first + step, ... (count names); false
 // for a negative count or a bad pattern, and as soon as add fails.
+// A series whose count is within bounds and whose every number is an int.
+bool IsSeriesInRange(int first, int count, int step) {
+    if (count < 0 || count > kMaxStatementFrames)
+        return false;
+    if (count == 0)
+        return true;
+    const std::int64_t last = static_cast<std::int64_t>(first) + static_cast<std::int64_t>(count - 1) * step;
+    return last >= std::numeric_limits<int>::min() && last <= std::numeric_limits<int>::max();
+}
+
 template <typename Add> bool ForEachSeriesName(std::u16string_view pattern, int first, int count, int step, Add add) {
-    if (count < 0)
+    if (!IsSeriesInRange(first, count, step))
         return false;
     if (count > 0 && !IsValidFramePattern(pattern))
         return false;
@@ -79,6 +95,15 @@ template <typename Add> bool ForEachSeriesName(std::u16string_view pattern, int 
             return false;
     }
     return true;
+}
+
+bool CheckSeries(int first, int count, int step, const std::u16string& file) {
+    if (IsSeriesInRange(first, count, step))
+        return true;
+    engine::LogWarning("%s: numbered frames from %d, %d of them in steps of %d: more than %lld frames or numbers "
+                       "beyond int",
+                       Narrow(file).c_str(), first, count, step, static_cast<long long>(kMaxStatementFrames));
+    return false;
 }
 
 // The loaders say which file held a refused pattern; the array builders only refuse it.
@@ -167,8 +192,8 @@ bool EAniObject::AddManualFrameRect(int texture, float left, float top, float ri
         frame.right = right / width;
         frame.bottom = bottom / height;
     }
-    frame.width = static_cast<int>(right - left);
-    frame.height = static_cast<int>(bottom - top);
+    frame.width = engine::TruncToInt(right - left);
+    frame.height = engine::TruncToInt(bottom - top);
     animation->frames.push_back(frame);
     return true;
 }
@@ -252,7 +277,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
                 count = 0;
             if (!reader.ReadInt(step))
                 step = 1;
-            if (count > 0 && CheckPattern(word, path))
+            if (count > 0 && CheckPattern(word, path) && CheckSeries(first, count, step, path))
                 AddArrayTextures(word, first, count, step, mode);
         } else if (keyword == u"AddTexturesFromDir") {
             if (reader.ReadString(word, true))
@@ -278,6 +303,17 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
             if (!reader.ReadString(word, true) || !reader.ReadInt(columns) || !reader.ReadInt(rows))
                 continue;
             const int slot = textures.FindTexture(word);
+            // Each frame at least a pixel of the texture (of the largest one while its size is not
+            // known yet), and no more frames than one statement may make.
+            const TextureRecord record = textures.GetTextureInfo(slot);
+            const int maxColumns = record.surfaceWidth > 0 ? record.surfaceWidth : platform::gfx::kMaxImageSide;
+            const int maxRows = record.surfaceHeight > 0 ? record.surfaceHeight : platform::gfx::kMaxImageSide;
+            if (columns > maxColumns || rows > maxRows ||
+                static_cast<std::int64_t>(std::max(columns, 0)) * std::max(rows, 0) > kMaxStatementFrames) {
+                engine::LogWarning("%s: AddCrossFrame %s %d %d: more frames than the texture can hold",
+                                   Narrow(path).c_str(), Narrow(word).c_str(), columns, rows);
+                continue;
+            }
             const auto cols = static_cast<float>(columns);
             const auto rws = static_cast<float>(rows);
             for (int r = 0; r < rows; ++r)
@@ -292,7 +328,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
                 continue;
             if (!reader.ReadInt(step))
                 step = 1;
-            if (count > 0 && CheckPattern(word, path))
+            if (count > 0 && CheckPattern(word, path) && CheckSeries(first, count, step, path))
                 AddArrayFullFrames(word, first, count, step);
         } else if (keyword == u"SetSpeedAnimation") {
             int fps = 0;
@@ -357,7 +393,7 @@ bool EAniObject::LoadXml(std::u16string_view name) {
     const int playAnimation = XmlAttributeInt(set, "play_animation", -1);
     SetUniformScale(XmlAttributeFloat(set, "scale", 1.0f));
     float angle = 0.0f;
-    if (set->QueryFloatAttribute("angle", &angle) == TIXML_SUCCESS)
+    if (XmlQueryFloat(set, "angle", angle))
         SetRotation(angle / 180.0f * kPi);
     std::uint32_t color = 0;
     if (ParseHexColor(set->Attribute("color"), color))
@@ -398,7 +434,7 @@ bool EAniObject::LoadXml(std::u16string_view name) {
                 AddAnimation();
                 added = true;
             }
-            if (count > 0 && !CheckPattern(pattern, path))
+            if (count > 0 && (!CheckPattern(pattern, path) || !CheckSeries(start, count, interval, path)))
                 return false;
             if (!AddArrayTextures(pattern, start, count, interval, mode) ||
                 !AddArrayFullFrames(pattern, start, count, interval)) {

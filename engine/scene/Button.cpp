@@ -1,6 +1,9 @@
 #include "engine/scene/Button.h"
 
-#include <tinyxml.h>
+#include "engine/data/XmlDocument.h"
+#include "engine/scene/SceneMath.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -9,9 +12,10 @@ EButton::PointerSource& PointerSourceSlot() {
     return source;
 }
 
+// Absent or not a number: 0; beyond int: saturated.
 int IntAttribute(const TiXmlElement* element, const char* name) {
     int value = 0;
-    element->QueryIntAttribute(name, &value);
+    XmlQueryInt(element, name, value);
     return value;
 }
 
@@ -49,15 +53,16 @@ void EButton::SetFocusRect(int offsetX, int offsetY, int width, int height) {
 }
 
 bool EButton::HitTest(int x, int y) {
-    int originX = static_cast<int>(m_position.x);
-    int originY = static_cast<int>(m_position.y);
+    // Positions and rectangles come from content: wide arithmetic, no conversion out of range.
+    std::int64_t originX = engine::TruncToInt(m_position.x);
+    std::int64_t originY = engine::TruncToInt(m_position.y);
     if (m_orientation == kOrientCentre) {
         const platform::gfx::Rect screen = GetScreenRect();
-        originX -= (screen.right - screen.left) / 2;
-        originY -= (screen.bottom - screen.top) / 2;
+        originX -= (static_cast<std::int64_t>(screen.right) - screen.left) / 2;
+        originY -= (static_cast<std::int64_t>(screen.bottom) - screen.top) / 2;
     }
-    const int left = originX + m_focus.offsetX;
-    const int top = originY + m_focus.offsetY;
+    const std::int64_t left = originX + m_focus.offsetX;
+    const std::int64_t top = originY + m_focus.offsetY;
     return left <= x && x < left + m_focus.width && top <= y && y < top + m_focus.height;
 }
 

@@ -8,8 +8,10 @@
 #include "engine/graphics/TextureManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -77,6 +79,84 @@ std::string Narrow(std::u16string_view text) {
     return Utf8FromWide(text);
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int SaturateToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// One integer as the C "%i" conversion reads it (blanks, a sign, then hex after "0x", octal
+// after "0", decimal otherwise), saturating instead of overflowing. Advances text past it.
+bool ReadCInteger(std::string_view& text, int& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < text.size() &&
+        HexDigit(text[i + 2]) >= 0) {
+        base = 16;
+        i += 2;
+    } else if (i < text.size() && text[i] == '0') {
+        base = 8;
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
+    if (ec == std::errc::invalid_argument)
+        return false;
+    const std::int64_t limit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    const std::int64_t bounded = ec == std::errc::result_out_of_range || magnitude > static_cast<std::uint64_t>(limit)
+                                     ? limit
+                                     : static_cast<std::int64_t>(magnitude);
+    value = SaturateToInt(negative ? -bounded : bounded);
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+enum class FloatRead { Ok, None, Unusable };
+
+// One float as the C "%f" conversion reads it (blanks, a sign, a decimal number), advancing
+// text past it. Unusable: "nan", "inf" and numbers beyond float.
+FloatRead ReadCFloat(std::string_view& text, float& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return FloatRead::None;
+    float parsed = 0.0f;
+    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), parsed);
+    if (ec == std::errc::invalid_argument)
+        return FloatRead::None;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (ec != std::errc() || !std::isfinite(parsed))
+        return FloatRead::Unusable;
+    value = negative ? -parsed : parsed;
+    return FloatRead::Ok;
+}
+
+// A size in pixels against a texture size, rescaled to the texture's surface and cut toward
+// zero; computed from the exact values so that 45 of 292 pixels stay 45.
+int ExactFrameSize(int surface, double pixels, double basis) {
+    const double size = static_cast<double>(surface) * pixels / basis;
+    if (!(size > static_cast<double>(std::numeric_limits<int>::min())))
+        return size != size ? 0 : std::numeric_limits<int>::min();
+    if (size >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(size);
+}
+
 } // namespace
 
 EFont::EFont() : m_codes(kCodeCount) {}
@@ -139,10 +219,19 @@ void EFont::ParseCharLine(std::string_view rest, float textureWidth, float textu
     }
     if (numbersAt > rest.size())
         return;
-    const std::string numbers(rest.substr(numbersAt));
-    int x = 0, y = 0, w = 0, h = 0, a = 0, b = 0;
-    if (std::sscanf(numbers.c_str(), "%i,%i,%i,%i,%i,%i", &x, &y, &w, &h, &a, &b) < 1)
+    // x,y,w,h,before,after separated by single commas; numbers after the first may be missing.
+    std::string_view numbers = rest.substr(numbersAt);
+    int values[6] = {};
+    int read = 0;
+    while (read < 6 && ReadCInteger(numbers, values[read])) {
+        ++read;
+        if (numbers.empty() || numbers.front() != ',')
+            break;
+        numbers.remove_prefix(1);
+    }
+    if (read < 1)
         return;
+    const auto [x, y, w, h, a, b] = values;
     FontGlyph glyph;
     glyph.code = code;
     glyph.left = static_cast<float>(x) / textureWidth;
@@ -151,6 +240,10 @@ void EFont::ParseCharLine(std::string_view rest, float textureWidth, float textu
     glyph.bottom = (static_cast<float>(y) + static_cast<float>(h)) / textureHeight;
     glyph.spaceBefore = static_cast<float>(a);
     glyph.spaceAfter = static_cast<float>(b) + 1.0f;
+    glyph.pixelWidth = w;
+    glyph.pixelHeight = h;
+    glyph.basisWidth = textureWidth;
+    glyph.basisHeight = textureHeight;
     AddGlyph(glyph);
 }
 
@@ -218,8 +311,7 @@ bool EFont::LoadXmlForm(const std::u16string& path) {
     const TiXmlElement* common = root->FirstChildElement("common");
     int scaleW = 0;
     int scaleH = 0;
-    if (!common || common->QueryIntAttribute("scaleW", &scaleW) != TIXML_SUCCESS ||
-        common->QueryIntAttribute("scaleH", &scaleH) != TIXML_SUCCESS || scaleW < 1 || scaleH < 1) {
+    if (!XmlQueryInt(common, "scaleW", scaleW) || !XmlQueryInt(common, "scaleH", scaleH) || scaleW < 1 || scaleH < 1) {
         engine::LogWarning("%s: missing or unusable \"common\" scale", name.c_str());
         return false;
     }
@@ -246,12 +338,10 @@ bool EFont::LoadXmlForm(const std::u16string& path) {
     const float h = static_cast<float>(scaleH);
     for (const TiXmlElement* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char")) {
         int id = 0, x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
-        if (c->QueryIntAttribute("id", &id) != TIXML_SUCCESS || c->QueryIntAttribute("x", &x) != TIXML_SUCCESS ||
-            c->QueryIntAttribute("y", &y) != TIXML_SUCCESS || c->QueryIntAttribute("width", &width) != TIXML_SUCCESS ||
-            c->QueryIntAttribute("height", &height) != TIXML_SUCCESS ||
-            c->QueryIntAttribute("xoffset", &xoffset) != TIXML_SUCCESS ||
-            c->QueryIntAttribute("yoffset", &yoffset) != TIXML_SUCCESS ||
-            c->QueryIntAttribute("xadvance", &xadvance) != TIXML_SUCCESS)
+        if (!XmlQueryInt(c, "id", id) || !XmlQueryInt(c, "x", x) || !XmlQueryInt(c, "y", y) ||
+            !XmlQueryInt(c, "width", width) || !XmlQueryInt(c, "height", height) ||
+            !XmlQueryInt(c, "xoffset", xoffset) || !XmlQueryInt(c, "yoffset", yoffset) ||
+            !XmlQueryInt(c, "xadvance", xadvance))
             continue;
         if (id < 0 || id >= kCodeCount) {
             engine::LogWarning("%s: character id %d out of range", name.c_str(), id);
@@ -263,9 +353,13 @@ bool EFont::LoadXmlForm(const std::u16string& path) {
         glyph.top = static_cast<float>(y) / h;
         glyph.right = (static_cast<float>(x) + static_cast<float>(width)) / w;
         glyph.bottom = (static_cast<float>(y) + static_cast<float>(height)) / h;
-        glyph.spaceAfter = static_cast<float>(xadvance - width);
+        glyph.spaceAfter = static_cast<float>(static_cast<std::int64_t>(xadvance) - width);
         glyph.offsetX = static_cast<float>(xoffset);
         glyph.offsetY = static_cast<float>(yoffset);
+        glyph.pixelWidth = width;
+        glyph.pixelHeight = height;
+        glyph.basisWidth = scaleW;
+        glyph.basisHeight = scaleH;
         AddGlyph(glyph);
     }
     return true;
@@ -304,7 +398,16 @@ bool EFont::LoadScript(const std::u16string& path) {
             for (char16_t unit : std::u16string_view(value).substr(3))
                 numbers += unit < 0x80 ? static_cast<char>(unit) : '?';
             FontGlyph glyph;
-            if (std::sscanf(numbers.c_str(), "%f%f%f%f", &glyph.left, &glyph.top, &glyph.right, &glyph.bottom) != 4)
+            std::string_view rest = numbers;
+            FloatRead read = FloatRead::Ok;
+            for (float* field : {&glyph.left, &glyph.top, &glyph.right, &glyph.bottom}) {
+                if (read == FloatRead::Ok)
+                    read = ReadCFloat(rest, *field);
+            }
+            if (read == FloatRead::Unusable)
+                engine::LogWarning("%s: AddSymbol %s: a coordinate is not a usable number", Narrow(path).c_str(),
+                                   Narrow(value).c_str());
+            if (read != FloatRead::Ok)
                 continue;
             char16_t code = value[1];
             // Script bytes above 127 are characters of the code page; a UTF-16 script already
@@ -321,14 +424,12 @@ bool EFont::LoadScript(const std::u16string& path) {
 // ---- Frames ----
 
 void EFont::BuildFrames() {
+    const TextureRecord record = GlobalTextureManager().GetTextureInfo(m_texture);
     float divideX = 1.0f;
     float divideY = 1.0f;
-    if (m_coordMode == kCoordPixels) {
-        const TextureRecord record = GlobalTextureManager().GetTextureInfo(m_texture);
-        if (record.imageWidth > 0 && record.imageHeight > 0) {
-            divideX = static_cast<float>(record.imageWidth);
-            divideY = static_cast<float>(record.imageHeight);
-        }
+    if (m_coordMode == kCoordPixels && record.imageWidth > 0 && record.imageHeight > 0) {
+        divideX = static_cast<float>(record.imageWidth);
+        divideY = static_cast<float>(record.imageHeight);
     }
     for (int code = 0; code < kCodeCount; ++code) {
         CodeEntry& entry = m_codes[static_cast<std::size_t>(code)];
@@ -336,6 +437,10 @@ void EFont::BuildFrames() {
             continue;
         FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(entry.glyph)];
         if (m_coordMode == kCoordPixels) {
+            glyph.pixelWidth = static_cast<double>(glyph.right) - glyph.left;
+            glyph.pixelHeight = static_cast<double>(glyph.bottom) - glyph.top;
+            glyph.basisWidth = divideX;
+            glyph.basisHeight = divideY;
             glyph.left /= divideX;
             glyph.right /= divideX;
             glyph.top /= divideY;
@@ -343,6 +448,11 @@ void EFont::BuildFrames() {
         }
         entry.animation = AddAnimation();
         AddFrame(m_texture, glyph.left, glyph.top, glyph.right, glyph.bottom);
+        AniFrame& frame = m_animations[static_cast<std::size_t>(entry.animation)].frames.back();
+        if (glyph.basisWidth > 0.0 && glyph.basisHeight > 0.0) {
+            frame.width = ExactFrameSize(record.surfaceWidth, glyph.pixelWidth, glyph.basisWidth);
+            frame.height = ExactFrameSize(record.surfaceHeight, glyph.pixelHeight, glyph.basisHeight);
+        }
     }
 }
 

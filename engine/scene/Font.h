@@ -19,6 +19,13 @@ struct FontGlyph {
     float spaceAfter = 0.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
+    // The size in the file's pixels and the texture size those count against, when the file
+    // gives pixels (basis 0 otherwise): the frame's size is cut from these exact values, not
+    // from the rounded fractions above.
+    double pixelWidth = 0.0;
+    double pixelHeight = 0.0;
+    double basisWidth = 0.0;
+    double basisHeight = 0.0;
 };
 
 // A bitmap font: every character with a glyph is an animation of one frame cut from the font

@@ -1,6 +1,10 @@
 #include "engine/scene/HorizSpin.h"
 
+#include "engine/scene/SceneMath.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 EHorizSpin::~EHorizSpin() = default;
 
@@ -18,9 +22,19 @@ void EHorizSpin::SetClickRect(int x, int y, int width, int height) {
     m_clickRect = Box{x, y, width, height};
 }
 
+namespace {
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 bool EHorizSpin::SetValue(int value) {
     m_value = std::clamp(value, 0, 100);
-    m_knobX = m_knobMinX + (m_knobMaxX - m_knobMinX) * m_value / 100;
+    const std::int64_t range = static_cast<std::int64_t>(m_knobMaxX) - m_knobMinX;
+    m_knobX = ClampToInt(m_knobMinX + range * m_value / 100);
     if (m_userChanged) {
         m_userChanged = false;
         CHorizSpinEvent event(m_value);
@@ -30,12 +44,12 @@ bool EHorizSpin::SetValue(int value) {
 }
 
 int EHorizSpin::ValueAt(float offset) const {
-    const int range = m_knobMaxX - m_knobMinX;
-    if (offset <= 0.0f)
+    const auto range = static_cast<float>(static_cast<std::int64_t>(m_knobMaxX) - m_knobMinX);
+    if (!(offset > 0.0f))
         return 0;
-    if (offset > static_cast<float>(range))
+    if (offset > range)
         return 100;
-    return static_cast<int>(offset * 100.0f / static_cast<float>(range));
+    return engine::TruncToInt(offset * 100.0f / range);
 }
 
 void EHorizSpin::Draw(const SpriteHolder& holder) {
@@ -65,26 +79,27 @@ int EHorizSpin::OnLButtonDown2(int x, int y, int) {
     }
     if (!m_clickRect)
         return -1;
-    const int originX = static_cast<int>(position.x);
-    const int originY = static_cast<int>(position.y);
-    const int rectLeft = originX + m_clickRect->x;
-    const int rectTop = originY + m_clickRect->y;
+    // Positions and rectangles come from content: wide arithmetic, no conversion out of range.
+    const std::int64_t originX = engine::TruncToInt(position.x);
+    const std::int64_t originY = engine::TruncToInt(position.y);
+    const std::int64_t rectLeft = originX + m_clickRect->x;
+    const std::int64_t rectTop = originY + m_clickRect->y;
     if (!(rectLeft <= x && x < rectLeft + m_clickRect->width && rectTop <= y && y < rectTop + m_clickRect->height))
         return -1;
     // The knob jumps under the point; points beyond the track's ends are pulled in a little.
-    const int l = originX + m_knobMinX;
-    const int m = originX + m_knobMaxX + m_knobRect.width;
-    int px = x;
+    const std::int64_t l = originX + m_knobMinX;
+    const std::int64_t m = originX + m_knobMaxX + m_knobRect.width;
+    std::int64_t px = x;
     if (px < l)
         px = l + 10;
     if (px > m)
         px = m - 7;
     px -= m_knobRect.width / 2;
-    const int range = m_knobMaxX - m_knobMinX;
+    const std::int64_t range = static_cast<std::int64_t>(m_knobMaxX) - m_knobMinX;
     // A path without length has only its two ends.
-    const int value = range != 0 ? (px - l) * 100 / range : (px > l ? 100 : 0);
+    const std::int64_t value = range != 0 ? (px - l) * 100 / range : (px > l ? 100 : 0);
     m_userChanged = true;
-    SetValue(value);
+    SetValue(ClampToInt(value));
     return -1;
 }
 

@@ -384,10 +384,6 @@ void CMainMenuScene::StartGame() {
 }
 
 void CMainMenuScene::StartOpening() {
-    if (!m_opening) {
-        engine::LogWarning("the game has no opening sequence; a new game cannot start");
-        return;
-    }
     m_cues.FadeOutAll();
     m_mode = kModeOpening;
 }

@@ -59,7 +59,7 @@ public:
 
     // With the game's opening sequence.
     CMainMenuScene();
-    // With the given opening sequence (null: none).
+    // With the given opening sequence (tests give a stand-in).
     explicit CMainMenuScene(std::unique_ptr<EAbstractScene> opening);
     ~CMainMenuScene() override;
 

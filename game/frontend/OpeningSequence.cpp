@@ -1,7 +1,7 @@
 #include "game/frontend/OpeningSequence.h"
 
-#include "engine/scene/AbstractScene.h"
+#include "game/story/Level00ComicsScene.h"
 
 std::unique_ptr<EAbstractScene> MakeOpeningSequence() {
-    return nullptr;
+    return std::make_unique<CLevel00_ComicsScene>();
 }

@@ -63,6 +63,20 @@ bool CComicsScene2::Init() {
     return true;
 }
 
+void CComicsScene2::Reset() {
+    m_current = nullptr;
+    m_playing = 0;
+    m_queue.clear();
+    m_listCounter = -1;
+    m_comics.clear();
+    m_persons.clear();
+    m_font = nullptr;
+    m_subScene = nullptr;
+    RemoveAllObjects(true);
+    m_mask = -1;
+    m_black = -1;
+}
+
 CComicsScene2::COMICS* CComicsScene2::FindComics(std::u16string_view id) const {
     for (auto it = m_comics.rbegin(); it != m_comics.rend(); ++it) {
         if ((*it)->id == id)

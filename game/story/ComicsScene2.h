@@ -51,6 +51,9 @@ public:
     // The mask, the black and every comics' objects.
     bool Init() override;
     void SetSubScene(EAbstractScene* scene) { m_subScene = scene; }
+    // Back to a fresh player: no comics, persons, queue or objects, nothing playing, no font or
+    // sub-scene; publishes nothing. For an owner that reads another file into the same player.
+    void Reset();
 
     // ---- Playing (ComicsScene2.cpp) ----
     // An id that names no comics is skipped with a warning: the queue goes on, and when nothing

@@ -41,8 +41,10 @@ bool IsOutputStarted() {
     return g_mixer != nullptr;
 }
 
-Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop) {
-    return g_mixer ? g_mixer->LoadSample(data, size, maxVoices, loop) : 0;
+Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop, std::string* problem) {
+    if (problem)
+        problem->clear();
+    return g_mixer ? g_mixer->LoadSample(data, size, maxVoices, loop, problem) : 0;
 }
 
 Handle SampleChannel(Handle sample) {
@@ -53,11 +55,18 @@ bool FreeSample(Handle sample) {
     return g_mixer && g_mixer->FreeSample(sample);
 }
 
-Handle OpenStream(std::string_view contentPath, bool loop) {
+Handle OpenStream(std::string_view contentPath, bool loop, std::string* problem) {
+    if (problem)
+        problem->clear();
     if (!g_mixer)
         return 0;
     const auto file = files::FindLooseFile(contentPath);
-    return file ? g_mixer->OpenStream(*file, loop) : 0;
+    if (!file) {
+        if (problem)
+            *problem = "file not found";
+        return 0;
+    }
+    return g_mixer->OpenStream(*file, loop, problem);
 }
 
 bool FreeStream(Handle stream) {

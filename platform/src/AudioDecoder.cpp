@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 namespace platform::audio::detail {
 namespace {
@@ -63,20 +65,71 @@ void AppendStereo(const float* in, int frames, int channels, float* out) {
     }
 }
 
+void SetProblem(std::string* problem, std::string text) {
+    if (problem)
+        *problem = std::move(text);
+}
+
+// Why libsndfile's view of a file cannot be played, or empty when it can.
+std::string RefusalOf(const SF_INFO& info) {
+    if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate)
+        return "sample rate " + std::to_string(info.samplerate) + " Hz is outside " + std::to_string(kMinSampleRate) +
+               ".." + std::to_string(kMaxSampleRate) + " Hz";
+    if (info.channels < 1)
+        return "no channels";
+    if (info.frames <= 0)
+        return "holds no sound";
+    return {};
+}
+
+// Reads size bytes at an offset of the file; false when they are not all there.
+using ReadAt = std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
+
+// A RIFF/WAVE file whose sound data is shorter than its header says: a warning, else empty.
+// libsndfile plays what is there without a word.
+std::string WavShortfall(const ReadAt& read, std::uint64_t fileSize) {
+    std::uint8_t head[12];
+    if (!read(0, head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return {};
+    std::uint64_t at = 12;
+    std::uint8_t chunk[8];
+    while (at + 8 <= fileSize && read(at, chunk, sizeof chunk)) {
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk[4]) | static_cast<std::uint64_t>(chunk[5]) << 8 |
+                                     static_cast<std::uint64_t>(chunk[6]) << 16 |
+                                     static_cast<std::uint64_t>(chunk[7]) << 24;
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            const std::uint64_t held = fileSize - (at + 8);
+            // All ones is what writers that stream leave when they do not know the length.
+            if (length == 0xFFFFFFFFu || length <= held)
+                return {};
+            return "cut short: holds " + std::to_string(held) + " of the " + std::to_string(length) +
+                   " bytes of sound its header claims";
+        }
+        at += 8 + length + (length & 1);
+    }
+    return {};
+}
+
 } // namespace
 
-bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut) {
+bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut, std::string* problem) {
     stereoOut.clear();
-    if (!data || size == 0)
+    SetProblem(problem, {});
+    if (!data || size == 0) {
+        SetProblem(problem, "no data");
         return false;
+    }
     MemoryFile mem{static_cast<const std::uint8_t*>(data), static_cast<sf_count_t>(size), 0};
     SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
-    if (!file)
+    if (!file) {
+        SetProblem(problem, sf_strerror(nullptr));
         return false;
-    if (info.channels < 1 || info.samplerate < 1) {
+    }
+    if (std::string refusal = RefusalOf(info); !refusal.empty()) {
         sf_close(file);
+        SetProblem(problem, std::move(refusal));
         return false;
     }
     std::vector<float> raw(static_cast<std::size_t>(kChunkFrames) * info.channels);
@@ -90,10 +143,21 @@ bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoO
         AppendStereo(raw.data(), static_cast<int>(n), info.channels, stereo.data() + at);
     }
     sf_close(file);
-    if (stereo.empty())
+    if (stereo.empty()) {
+        SetProblem(problem, "holds no sound");
         return false;
+    }
     stereoOut =
         info.samplerate == kOutputRate ? std::move(stereo) : ResampleStereo(stereo, info.samplerate, kOutputRate);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    SetProblem(problem, WavShortfall(
+                            [&](std::uint64_t offset, std::uint8_t* out, std::size_t n) {
+                                if (offset > size || n > size - offset)
+                                    return false;
+                                std::memcpy(out, bytes + offset, n);
+                                return true;
+                            },
+                            size));
     return !stereoOut.empty();
 }
 
@@ -121,13 +185,20 @@ StreamDecoder::~StreamDecoder() {
         sf_close(static_cast<SNDFILE*>(m_file));
 }
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& file) {
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& file, std::string* problem) {
+    SetProblem(problem, {});
     SF_INFO info{};
     SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-    if (!handle)
+    if (!handle) {
+        SetProblem(problem, sf_strerror(nullptr));
         return nullptr;
-    if (info.channels < 1 || info.samplerate < 1 || !info.seekable) {
+    }
+    std::string refusal = RefusalOf(info);
+    if (refusal.empty() && !info.seekable)
+        refusal = "cannot be read again from the start";
+    if (!refusal.empty()) {
         sf_close(handle);
+        SetProblem(problem, std::move(refusal));
         return nullptr;
     }
     std::unique_ptr<StreamDecoder> decoder(new StreamDecoder());
@@ -137,6 +208,20 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& 
     decoder->m_step = static_cast<double>(info.samplerate) / kOutputRate;
     decoder->m_raw.resize(static_cast<std::size_t>(kChunkFrames) * info.channels);
     decoder->m_buffer.resize(static_cast<std::size_t>(kChunkFrames) * 2);
+
+    std::ifstream in(file, std::ios::binary);
+    std::error_code sizeError;
+    const std::uint64_t fileSize = std::filesystem::file_size(file, sizeError);
+    if (in && !sizeError) {
+        SetProblem(problem, WavShortfall(
+                                [&](std::uint64_t offset, std::uint8_t* out, std::size_t n) {
+                                    in.clear();
+                                    in.seekg(static_cast<std::streamoff>(offset));
+                                    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+                                    return in.gcount() == static_cast<std::streamsize>(n);
+                                },
+                                fileSize));
+    }
     return decoder;
 }
 

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Decoding with libsndfile into the mixer's format: float, stereo, the output rate.
 namespace platform::audio::detail {
 
 // A whole file held in memory, decoded and resampled; empty (and false) when the bytes are
-// not a file libsndfile can read or hold no frames.
-bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut);
+// not a file libsndfile can read, hold no frames or have a sample rate outside
+// kMinSampleRate..kMaxSampleRate. problem (when given) says why; on success it holds a warning
+// about a damaged file that still plays (a WAV cut short), or is empty.
+bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoOut, std::string* problem = nullptr);
 
 // Linear-interpolating rate conversion of interleaved stereo.
 std::vector<float> ResampleStereo(const std::vector<float>& in, int fromRate, int toRate);
@@ -21,7 +24,8 @@ std::vector<float> ResampleStereo(const std::vector<float>& in, int fromRate, in
 class StreamDecoder {
 public:
     ~StreamDecoder();
-    static std::unique_ptr<StreamDecoder> Open(const std::filesystem::path& file);
+    // Refused like DecodeWhole refuses; problem as there.
+    static std::unique_ptr<StreamDecoder> Open(const std::filesystem::path& file, std::string* problem = nullptr);
 
     // Adds up to frames output frames scaled by volume; returns the number produced, fewer
     // than asked only when a file without loop ran out.

@@ -130,12 +130,14 @@ Mixer::Mixer() : m_impl(std::make_unique<Impl>()) {}
 
 Mixer::~Mixer() = default;
 
-Handle Mixer::LoadSample(const void* data, std::size_t size, int maxVoices, bool loop) {
+Handle Mixer::LoadSample(const void* data, std::size_t size, int maxVoices, bool loop, std::string* problem) {
+    if (problem)
+        problem->clear();
     if (maxVoices < 1)
         return 0;
     auto pcm = std::make_shared<std::vector<float>>();
     // Decoding happens outside the lock: it can take a while and touches no shared state.
-    if (!detail::DecodeWhole(data, size, *pcm))
+    if (!detail::DecodeWhole(data, size, *pcm, problem))
         return 0;
     std::lock_guard lock(m_impl->mutex);
     const Handle h = m_impl->NewHandle(kSampleTag);
@@ -190,8 +192,8 @@ bool Mixer::FreeSample(Handle sample) {
     return true;
 }
 
-Handle Mixer::OpenStream(const std::filesystem::path& file, bool loop) {
-    auto decoder = detail::StreamDecoder::Open(file);
+Handle Mixer::OpenStream(const std::filesystem::path& file, bool loop, std::string* problem) {
+    auto decoder = detail::StreamDecoder::Open(file, problem);
     if (!decoder)
         return 0;
     std::lock_guard lock(m_impl->mutex);

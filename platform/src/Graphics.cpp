@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -160,10 +161,12 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
         return false;
 
-    const float x0 = static_cast<float>(clipped.left - source.left) * sprite.scaleX;
-    const float y0 = static_cast<float>(clipped.top - source.top) * sprite.scaleY;
-    const float x1 = static_cast<float>(clipped.right - source.left) * sprite.scaleX;
-    const float y1 = static_cast<float>(clipped.bottom - source.top) * sprite.scaleY;
+    // Source rectangles come from content and may lie anywhere in int: subtract wide.
+    const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
+    const float x0 = offset(clipped.left, source.left) * sprite.scaleX;
+    const float y0 = offset(clipped.top, source.top) * sprite.scaleY;
+    const float x1 = offset(clipped.right, source.left) * sprite.scaleX;
+    const float y1 = offset(clipped.bottom, source.top) * sprite.scaleY;
     const float u0 = static_cast<float>(clipped.left) / static_cast<float>(texture.Width());
     const float v0 = static_cast<float>(clipped.top) / static_cast<float>(texture.Height());
     const float u1 = static_cast<float>(clipped.right) / static_cast<float>(texture.Width());

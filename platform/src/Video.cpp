@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -26,6 +27,18 @@ void QuietLibraryLog() {
 
 bool ValidRate(AVRational r) {
     return r.num > 0 && r.den > 0;
+}
+
+// a * b / c for positive b and c, rounded up or down, in a wider type and saturating at the
+// largest int64: headers can hold any frame count and frame rate. Negative a gives 0.
+std::int64_t ScaleSaturating(std::int64_t a, std::int64_t b, std::int64_t c, bool roundUp) {
+    __extension__ using Wide = __int128;
+    if (a <= 0)
+        return 0;
+    const Wide product = static_cast<Wide>(a) * b;
+    const Wide result = roundUp ? (product + c - 1) / c : product / c;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    return result > kMax ? kMax : static_cast<std::int64_t>(result);
 }
 
 } // namespace
@@ -55,6 +68,7 @@ struct VideoClip::Impl {
     bool started = false;
     std::int64_t lastWanted = -1;
     bool warnedUndecodable = false;
+    bool warnedCutShort = false;
 
     // The converted current frame, with the line size the converter chose.
     std::uint8_t* image[4] = {};
@@ -102,6 +116,7 @@ struct VideoClip::Impl {
         QuietLibraryLog();
         file = path;
         warnedUndecodable = false;
+        warnedCutShort = false;
         const std::string name = path.string();
         if (avformat_open_input(&format, name.c_str(), nullptr, nullptr) < 0) {
             std::fprintf(stderr, "warning: video clip %s cannot be opened\n", name.c_str());
@@ -274,9 +289,17 @@ struct VideoClip::Impl {
             }
             return false;
         }
-        // Without a known length the end of the stream ends the clip.
-        if (frameCount <= 0 && !hasPending && finished && wanted > currentIndex)
+        // The end of the decodable frames ends the clip, whatever length the header gave: a clip
+        // cut short would otherwise hold its last (often damaged) frame until then.
+        if (!hasPending && finished && wanted > currentIndex) {
+            if (currentIndex + 1 < frameCount && !warnedCutShort) {
+                std::fprintf(stderr, "warning: video clip %s is cut short: its frames end at %lld of %lld\n",
+                             file.string().c_str(), static_cast<long long>(currentIndex + 1),
+                             static_cast<long long>(frameCount));
+                warnedCutShort = true;
+            }
             return false;
+        }
         lastWanted = wanted;
         return true;
     }
@@ -329,15 +352,14 @@ std::int64_t VideoClip::EndTimeMs() const {
     if (!ValidRate(r))
         return 0;
     // The first time whose frame index reaches the frame count.
-    const std::int64_t scaled = m_impl->frameCount * r.den * 1000;
-    return (scaled + r.num - 1) / r.num;
+    return ScaleSaturating(m_impl->frameCount, static_cast<std::int64_t>(r.den) * 1000, r.num, true);
 }
 
 std::int64_t VideoClip::FrameIndexForTime(std::int64_t timeMs) const {
     const AVRational r = m_impl->rate;
     if (!ValidRate(r) || timeMs <= 0)
         return 0;
-    return timeMs * r.num / (static_cast<std::int64_t>(r.den) * 1000);
+    return ScaleSaturating(timeMs, r.num, static_cast<std::int64_t>(r.den) * 1000, false);
 }
 
 void VideoClip::Rewind() {

@@ -260,6 +260,74 @@ TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
     }
 }
 
+// Files that froze the mixer, asked for gigabytes or played nothing without a word: refused the
+// same way as a sample and as a stream, with the reason.
+TEST(AudioMixer, RatesOutsideTheRangeAndEmptyFilesAreRefusedWithTheirReason) {
+    auto tiny = MakeWav16(1152157696, 1, testsupport::Ramp(3));
+    tiny.push_back(0); // 51 bytes
+    const auto slow = MakeWav16(1, 1, std::vector<std::int16_t>(20000, 100));
+    const auto headerOnly = MakeWav16(44100, 1, {});
+    auto cutInHeader = MakeWav16(44100, 1, testsupport::Ramp(1000));
+    cutInHeader.resize(44); // the header claims 2000 bytes, none are there
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"51 bytes at 1152157696 Hz", tiny, "sample rate 1152157696 Hz is outside 8000..192000 Hz"},
+        {"40 KB at 1 Hz", slow, "sample rate 1 Hz is outside"},
+        {"just below the range", MakeWav16(7999, 1, testsupport::Ramp(100)), "sample rate 7999 Hz"},
+        {"just above the range", MakeWav16(192001, 1, testsupport::Ramp(100)), "sample rate 192001 Hz"},
+        {"header only", headerOnly, "holds no sound"},
+        {"header only, data claimed", cutInHeader, "holds no sound"},
+    };
+    testsupport::TempDir dir;
+    Mixer m;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string problem;
+        EXPECT_EQ(m.LoadSample(c.bytes.data(), c.bytes.size(), 1, true, &problem), 0u);
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        problem.clear();
+        EXPECT_EQ(m.OpenStream(dir.WriteFile("s.wav", c.bytes), true, &problem), 0u);
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+    // The ends of the range play.
+    for (const int rate : {8000, 192000}) {
+        SCOPED_TRACE(rate);
+        const auto wav = MakeWav16(rate, 1, testsupport::Constant(rate / 10, 16384));
+        std::string problem = "stale";
+        const Handle voice = m.SampleChannel(m.LoadSample(wav.data(), wav.size(), 1, false, &problem));
+        EXPECT_EQ(problem, "");
+        const Handle stream = m.OpenStream(dir.WriteFile("ok.wav", wav), false, &problem);
+        EXPECT_EQ(problem, "");
+        for (Handle c : {voice, stream}) {
+            ASSERT_TRUE(m.Play(c));
+            const auto out = MixLeft(m, 5000);
+            EXPECT_NEAR(out[2000], 0.5f, 1e-3f);
+            EXPECT_FALSE(m.IsActive(c));
+        }
+    }
+}
+
+TEST_P(ChannelKinds, AWavCutShortPlaysWhatItHoldsWithAWarning) {
+    auto wav = MakeWav16(44100, 1, testsupport::Constant(1000, 16384));
+    wav.resize(44 + 2 * 600); // 600 of the 1000 frames the header claims
+    std::string problem;
+    Handle channel = 0;
+    if (GetParam() == Kind::Sample)
+        channel = m.SampleChannel(m.LoadSample(wav.data(), wav.size(), 1, false, &problem));
+    else
+        channel = m.OpenStream(dir.WriteFile("cut.wav", wav), false, &problem);
+    ASSERT_NE(channel, 0u);
+    EXPECT_EQ(problem, "cut short: holds 1200 of the 2000 bytes of sound its header claims");
+    ASSERT_TRUE(m.Play(channel));
+    const auto out = MixLeft(m, 1000);
+    EXPECT_EQ(out[599], 0.5f);
+    EXPECT_EQ(out[600], 0.0f);
+    EXPECT_FALSE(m.IsActive(channel));
+}
+
 TEST(AudioMixer, RefusesWhatItCannotDecodeAndIgnoresBadHandles) {
     testsupport::TempDir dir;
     Mixer m;

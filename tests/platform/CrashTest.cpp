@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,15 +79,20 @@ struct SignalCase {
     bool nullAddress;
 };
 
+// The faults arrive as the kernel would deliver them (signal, code and address), sent to this
+// thread: no undefined behaviour, so the sanitizers let the handler see them.
+void RaiseFault(int signal, int code, void* address) {
+    siginfo_t info{};
+    info.si_signo = signal;
+    info.si_code = code;
+    info.si_addr = address;
+    syscall(SYS_rt_tgsigqueueinfo, getpid(), gettid(), signal, &info);
+}
 void NullWrite() {
-    volatile int* volatile target = nullptr;
-    *target = 1;
+    RaiseFault(SIGSEGV, SEGV_MAPERR, nullptr);
 }
 void DivideByZero() {
-    volatile int numerator = 7;
-    volatile int zero = 0;
-    volatile int result = numerator / zero;
-    (void)result;
+    RaiseFault(SIGFPE, FPE_INTDIV, nullptr);
 }
 void Abort() {
     std::abort();

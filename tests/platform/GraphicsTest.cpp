@@ -201,6 +201,112 @@ TEST(ImageDecode, BadBytesFailWithAReason) {
     EXPECT_FALSE(gfx::DecodeImageFile("/nonexistent/x.png", image));
 }
 
+// A TGA header of the given type, size and depth followed by body bytes.
+Bytes TgaHeader(int type, int width, int height, int depth, Bytes body = {}) {
+    Bytes b{0, 0, std::uint8_t(type), 0, 0, 0, 0, 0};
+    Put16(b, 0);
+    Put16(b, 0);
+    Put16(b, width);
+    Put16(b, height);
+    b.push_back(std::uint8_t(depth));
+    b.push_back(8);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// A 24-bit BMP header claiming width x height over the given number of pixel bytes.
+Bytes BmpHeader(int width, int height, std::size_t pixelBytes) {
+    Bytes b{'B', 'M'};
+    Put32(b, std::uint32_t(14 + 40 + pixelBytes));
+    Put32(b, 0);
+    Put32(b, 14 + 40);
+    Put32(b, 40);
+    Put32(b, std::uint32_t(width));
+    Put32(b, std::uint32_t(height));
+    Put16(b, 1);
+    Put16(b, 24);
+    for (int i = 0; i < 6; ++i)
+        Put32(b, 0);
+    b.resize(b.size() + pixelBytes, 0x7F);
+    return b;
+}
+
+// Headers that once crashed the decoder, made it allocate gigabytes or spin, and files that
+// loaded cut short as if whole: each is refused with its own reason before any decoding.
+TEST(ImageDecode, DamagedOrAbsurdHeadersAreRefusedWithTheirReason) {
+    Bytes shortTga = Tga();
+    shortTga.resize(shortTga.size() - 3);
+    Bytes shortBmp = Bmp();
+    shortBmp.resize(shortBmp.size() - 4);
+    Bytes truncatedPng = Png(TwoByTwo());
+    truncatedPng.resize(truncatedPng.size() - 20);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>";
+    const struct {
+        const char* label;
+        Bytes bytes;
+        const char* hint;
+        const char* reason;
+    } cases[] = {
+        {"tga of 30000x30000", TgaHeader(2, 30000, 30000, 32, Bytes(42, 0)), "a.tga", "TGA header claims 30000x30000"},
+        {"tga of 31307x6144", TgaHeader(2, 31307, 6144, 32), "a.tga", "claims 31307x6144"},
+        {"tga of 8000x8000 in 60 bytes", TgaHeader(2, 8000, 8000, 32, Bytes(42, 0)), "a.tga",
+         "holds 60 of the 256000018 bytes"},
+        {"run-length tga of 60 bytes", TgaHeader(10, 8000, 8000, 32, Bytes(42, 0)), "a.tga", "its runs end after"},
+        {"tga cut by three bytes", shortTga, "a.tga", "TGA file is cut short"},
+        {"bmp of 8x536870920", BmpHeader(8, 536870920, 32), "a.bmp", "BMP header claims 8x536870920"},
+        {"bmp cut by four bytes", shortBmp, "a.bmp", "BMP file is cut short"},
+        {"png of 9000x2",
+         [] {
+             Bytes b = Png(TwoByTwo());
+             b[16 + 2] = 0x23; // width 0x2328 = 9000
+             b[16 + 3] = 0x28;
+             return b;
+         }(),
+         "a.png", "PNG header claims 9000x2"},
+        {"svg", Bytes(svg.begin(), svg.end()), "a.svg", "not a PNG, JPEG, BMP or TGA image"},
+        {"nonsense under a tga name", Bytes(40, 0xEE), "a.tga", "TGA file has an unusable header"},
+        // The PNG decoder's own reason, not that of a TGA attempt after it.
+        {"truncated png", truncatedPng, "a.tga", "cannot decode image: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        gfx::PixelBuffer image;
+        std::string error;
+        std::string warning = "stale";
+        EXPECT_FALSE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), c.hint, image, &error, &warning));
+        EXPECT_TRUE(image.Empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find("Unsupported TGA"), std::string::npos) << error;
+        EXPECT_TRUE(warning.empty());
+    }
+}
+
+TEST(ImageDecode, AJpegCutShortLoadsWithAWarningAndWholeFilesWithout) {
+    Bytes cut = kJpeg;
+    cut.resize(cut.size() - 24);
+    const struct {
+        const char* label;
+        Bytes bytes;
+        bool warns;
+    } cases[] = {{"whole jpeg", kJpeg, false},
+                 {"jpeg cut inside its scan", cut, true},
+                 {"whole tga", Tga(), false},
+                 {"whole bmp", Bmp(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        gfx::PixelBuffer image;
+        std::string error;
+        std::string warning;
+        ASSERT_TRUE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), "x", image, &error, &warning)) << error;
+        EXPECT_FALSE(image.Empty());
+        EXPECT_EQ(warning.empty(), !c.warns) << warning;
+        if (c.warns) {
+            EXPECT_NE(warning.find("cut short"), std::string::npos) << warning;
+        }
+    }
+}
+
 TEST(ImageDecode, PngRoundTripThroughAFile) {
     testsupport::TempDir dir;
     const auto path = dir.Path() / "round.png";

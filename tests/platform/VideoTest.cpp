@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -186,6 +188,68 @@ TEST(VideoClip, FindsContentPathsIgnoringCase) {
     EXPECT_TRUE(clip.Open("DATA\\VIDEO_ENG\\INTRO.avi"));
     EXPECT_FALSE(clip.Open("data/video_eng/missing.avi"));
     EXPECT_FALSE(clip.IsOpen());
+}
+
+// Ten frames in the headers, the file cut inside the fifth: the clip ends after the fourth
+// instead of holding it until the header's length runs out.
+TEST(VideoClip, AClipCutShortEndsWhereItsFramesEndWithOneWarning) {
+    TempDir dir;
+    auto bytes = media::BuildAvi(SolidClip(8, 8, 10, 1, 10));
+    const std::string movi = "movi";
+    const auto at = std::search(bytes.begin(), bytes.end(), movi.begin(), movi.end()) - bytes.begin();
+    const std::size_t chunk = 8 + 8 * 8 * 3;
+    bytes.resize(static_cast<std::size_t>(at) + 4 + 4 * chunk + chunk / 2);
+    const auto file = dir.WriteFile("cut.avi", bytes);
+
+    VideoClip clip;
+    ASSERT_TRUE(clip.OpenFile(file));
+    EXPECT_EQ(clip.FrameCount(), 10);
+    testing::internal::CaptureStderr();
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        clip.Rewind();
+        for (std::int64_t ms = 0; ms < 400; ms += 50) {
+            ASSERT_TRUE(clip.FrameAt(ms)) << ms;
+            EXPECT_EQ(CopyOut(clip, 8, 8)[0], kOpaque | kColours[ms / 100]);
+        }
+        EXPECT_FALSE(clip.FrameAt(400));
+        EXPECT_FALSE(clip.FrameAt(950));
+        EXPECT_EQ(clip.CurrentFrameIndex(), 3);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: video clip " + file.string() + " is cut short: its frames end at 4 of 10\n");
+}
+
+// A header's frame count and frame rate can be anything: times saturate instead of overflowing.
+TEST(VideoClip, AbsurdHeaderLengthsAndRatesSaturate) {
+    TempDir dir;
+    const struct {
+        std::uint32_t rate;
+        std::uint32_t scale;
+    } cases[] = {{1, 2147483647}, {2147483647, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << "/" << c.scale);
+        auto bytes = media::BuildAvi(SolidClip(8, 8, c.rate, c.scale, 2));
+        // The main header's and the stream header's frame counts claim 2^32 - 1 frames.
+        for (const std::size_t at : {std::size_t{48}, std::size_t{140}}) {
+            ASSERT_EQ(bytes[at], 2);
+            bytes[at] = bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0xFF;
+        }
+        VideoClip clip;
+        ASSERT_TRUE(clip.OpenFile(dir.WriteFile("long.avi", bytes)));
+        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t frames = 4294967295;
+        EXPECT_EQ(clip.FrameCount(), frames);
+        if (c.rate == 1) {
+            // 2^32 - 1 frames of 2147483647 s each: far beyond what int64 milliseconds hold.
+            EXPECT_EQ(clip.EndTimeMs(), kMax);
+            EXPECT_EQ(clip.FrameIndexForTime(kMax), kMax / (2147483647LL * 1000));
+        } else {
+            EXPECT_EQ(clip.EndTimeMs(), 2001);
+            EXPECT_EQ(clip.FrameIndexForTime(kMax), kMax);
+        }
+        EXPECT_TRUE(clip.FrameAt(0));
+    }
 }
 
 TEST(VideoClip, BadFilesFailCleanly) {

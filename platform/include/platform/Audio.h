@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Sound output: a software mixer fed with decoded samples (whole files held in memory) and
@@ -19,6 +20,11 @@ using Handle = std::uint32_t;
 
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChannels = 2;
+// Sample rates a sample or stream may have; files outside are refused (a rate far above the
+// output's makes every mix call read a mountain of source frames, one far below it a mountain of
+// output frames).
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 192000;
 // Playbacks one sample keeps at once unless the caller asks otherwise.
 constexpr int kDefaultSampleVoices = 3;
 
@@ -33,8 +39,11 @@ public:
 
     // Decodes a whole WAV or Ogg Vorbis file held in memory (the caller keeps ownership of
     // the bytes; the mixer keeps its own decoded copy). At most maxVoices playbacks of the
-    // sample sound at once. 0 when the bytes cannot be decoded.
-    Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop);
+    // sample sound at once. 0 when the bytes cannot be decoded, hold no sound or have a sample
+    // rate outside kMinSampleRate..kMaxSampleRate. problem (when given) says why; when the load
+    // succeeds it holds a warning about a damaged file that plays what it holds (a WAV cut
+    // short), or is empty.
+    Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop, std::string* problem = nullptr);
     // A voice for a new playback of the sample, stopped at position 0, volume 1, with the
     // sample's loop flag. A voice that is neither playing nor paused is reused first;
     // when all are busy the one that has played longest is taken over (its old handle
@@ -44,8 +53,8 @@ public:
     bool FreeSample(Handle sample);
 
     // Opens a file for streaming; it is decoded bit by bit while it plays. 0 when the file
-    // cannot be opened or decoded.
-    Handle OpenStream(const std::filesystem::path& file, bool loop);
+    // cannot be opened or decoded, or is refused as LoadSample refuses; problem as there.
+    Handle OpenStream(const std::filesystem::path& file, bool loop, std::string* problem = nullptr);
     bool FreeStream(Handle stream);
 
     // Starts or resumes the channel from where it is. A channel that ran to its end, or
@@ -90,12 +99,12 @@ bool StartOutput();
 void StopOutput();
 bool IsOutputStarted();
 
-Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop);
+Handle LoadSample(const void* data, std::size_t size, int maxVoices, bool loop, std::string* problem = nullptr);
 Handle SampleChannel(Handle sample);
 bool FreeSample(Handle sample);
 // contentPath is relative to the game folder, '\\' or '/' separated, and is found
 // case-insensitively.
-Handle OpenStream(std::string_view contentPath, bool loop);
+Handle OpenStream(std::string_view contentPath, bool loop, std::string* problem = nullptr);
 bool FreeStream(Handle stream);
 bool Play(Handle channel, bool restart = false);
 bool Stop(Handle channel);

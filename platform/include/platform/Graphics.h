@@ -24,13 +24,19 @@ struct PixelBuffer {
     void Resize(int w, int h, std::uint32_t fill = 0);
 };
 
-// Decodes PNG, JPEG, BMP or TGA bytes into ARGB8888, whatever the file held. The format is
-// taken from the content; TGA has no signature, so it is tried after the others (first when
-// nameHint ends in ".tga"). nameHint (UTF-8) only orders the attempts and names the file in
-// the error. Safe to call from any thread. On failure out is emptied and error (when given)
-// says why.
+// The largest side of an image any texture of the game has, with room to spare. Headers that
+// claim more are refused before anything is allocated for them.
+constexpr int kMaxImageSide = 8192;
+
+// Decodes PNG, JPEG, BMP or TGA bytes into ARGB8888, whatever the file held; no other format is
+// tried. The format is taken from the content's signature; bytes without one are read as TGA
+// when their header makes sense as one. The header is checked first: sides within
+// kMaxImageSide, and files whose pixels are stored plainly or in runs (BMP, TGA) must hold
+// what the header claims. nameHint (UTF-8) only names the file in messages. Safe to call from
+// any thread. On failure out is emptied and error (when given) says why; a file that decodes
+// but is damaged (a JPEG cut short, its end grey) gives a one-line warning, empty otherwise.
 bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view nameHint, PixelBuffer& out,
-                 std::string* error = nullptr);
+                 std::string* error = nullptr, std::string* warning = nullptr);
 bool DecodeImageFile(const std::filesystem::path& path, PixelBuffer& out, std::string* error = nullptr);
 
 // PNG encoding, for generated fixtures and golden images.

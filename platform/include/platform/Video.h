@@ -30,7 +30,7 @@ public:
     int FrameRateNumerator() const;
     int FrameRateDenominator() const;
     double FrameRate() const;
-    // Number of frames; time just past the last frame, in ms.
+    // Number of frames the header gives; time just past the last frame, in ms (saturating).
     std::int64_t FrameCount() const;
     std::int64_t EndTimeMs() const;
     // The frame shown at a play time: floor(time * rate); times before 0 show frame 0.
@@ -39,7 +39,8 @@ public:
     // Starts a new play: the next FrameAt decodes from frame 0 again.
     void Rewind();
     // Makes the frame for the play time current. False past the end of the clip or when
-    // nothing more can be decoded; the last good frame then stays available.
+    // nothing more can be decoded; the last good frame then stays available. A clip whose
+    // frames end before the length its header gives ends there, with one warning.
     bool FrameAt(std::int64_t timeMs);
     // Index of the current frame, -1 before the first.
     std::int64_t CurrentFrameIndex() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -215,6 +216,40 @@ TEST_F(SoundMasterTest, LoadFailsWithAWarningAndLeavesTheTableAlone) {
         EXPECT_NE(err.find("data\\sfx\\"), std::string::npos) << err;
     }
     EXPECT_EQ(master.Count(), 1);
+}
+
+// Damaged sounds as samples (in a pack) and as streams (loose files): each says what is wrong in
+// one line; the one cut short still plays.
+TEST_F(SoundMasterTest, DamagedSoundsGiveOneWarningEach) {
+    auto fast = testsupport::MakeWav16(1152157696, 1, soundtest::Ramp(3));
+    auto cut = testsupport::MakeWav16(44100, 1, soundtest::Ramp(1000));
+    cut.resize(44 + 2 * 600);
+    const auto empty = testsupport::MakeWav16(44100, 1, {});
+    m_pack.reset(); // closes the fixture's pack before this one opens
+    m_pack = std::make_unique<testsupport::ScopedPack>(testsupport::PackEntries{
+        {u"data\\sfx\\fast.wav", fast}, {u"data\\sfx\\cut.wav", cut}, {u"data\\sfx\\empty.wav", empty}});
+    m_gameFolder.Dir().WriteFile("Data/SFX/fast.wav", fast);
+    m_gameFolder.Dir().WriteFile("Data/SFX/cut.wav", cut);
+    m_gameFolder.Dir().WriteFile("Data/SFX/empty.wav", empty);
+
+    const struct {
+        const char16_t* name;
+        bool plays;
+        const char* warning;
+    } cases[] = {{u"fast.wav", false, "fast.wav: sample rate 1152157696 Hz is outside 8000..192000 Hz\n"},
+                 {u"empty.wav", false, "empty.wav: holds no sound\n"},
+                 {u"cut.wav", true, "cut.wav: cut short: holds 1200 of the 2000 bytes of sound its header claims\n"}};
+    for (const bool stream : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (stream ? "stream " : "sample ") << c.warning);
+            testing::internal::CaptureStderr();
+            const int index = master.Load(c.name, stream, false);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(index >= 0, c.plays);
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_TRUE(err.ends_with(c.warning)) << err;
+        }
+    }
 }
 
 TEST_F(SoundMasterTest, WithoutOutputEverythingIsSilentAndHarmless) {

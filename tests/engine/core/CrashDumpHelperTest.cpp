@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,9 +56,10 @@ private:
     std::string m_marker;
 };
 
+// A segmentation fault as the handler sees one, with no undefined behaviour for the sanitizers
+// to stop first.
 void CrashNow() {
-    volatile int* volatile target = nullptr;
-    *target = 1;
+    raise(SIGSEGV);
 }
 
 class CrashDumpHelperTest : public ::testing::Test {

@@ -238,6 +238,8 @@ TEST_F(GameSceneTest, TempleSideSaveIsCheckedBeforeAnythingIsRequested) {
     const Case cases[] = {
         {"no side save", "profile1.xml", nullptr, -1, false, ""},
         {"not XML", "profile1.xml", "<root_save_data", -1, false, "not a readable save"},
+        {"ends inside a character", "profile1.xml", "<root_save_data><user_data state=\"\xF0\x9F", -1, false,
+         "not a readable save"},
         {"no root element", "profile1.xml", "<other/>", 0, false, ""},
         {"no level number", "profile1.xml", missingLevel.c_str(), -1, false, "cannot be continued"},
         {"unknown level", "profile1.xml", unknownLevel.c_str(), -1, false, "cannot be continued"},

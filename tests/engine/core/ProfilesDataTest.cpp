@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdint>
@@ -393,8 +394,10 @@ TEST_F(ProfilesDataTest, FailedWriteReportsFailureAndKeepsTheOldFile) {
 }
 
 TEST_F(ProfilesDataTest, DamagedListIsSetAsideAndNeverOverwritten) {
-    const char* damaged[] = {"<object><object_params><param name=\"profile\" value=\"A\"", "", "\x01\x02garbage"};
-    for (int i = 0; i < 3; ++i) {
+    // The last one ends inside a two-byte character.
+    const char* damaged[] = {"<object><object_params><param name=\"profile\" value=\"A\"", "", "\x01\x02garbage",
+                             "<object><object_params><param name=\"profile\" value=\"\xD0"};
+    for (int i = 0; i < 4; ++i) {
         WriteInFolder("profiles.xml", damaged[i]);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(m_profiles.Load("profiles.xml"));
@@ -422,9 +425,13 @@ TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {
                                   "<param name=\"profile\" value=\"B\" param=\"profile2.xml\" />"
                                   "</object_params></object>");
     WriteInFolder("profile1.xml", "<root_save_data><common_data");
+    WriteInFolder("profile2.xml", "<root_save_data><common_data level_number=\"\xE2\x82");
     testing::internal::CaptureStderr();
     m_profiles.Load("profiles.xml");
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* file : {"profile1.xml: damaged save file", "profile2.xml: damaged save file"})
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     ASSERT_EQ(m_profiles.GetRecordCount(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(m_profiles.GetProfile(i)->levelNumber, -1);

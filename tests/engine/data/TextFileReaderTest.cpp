@@ -125,6 +125,16 @@ TEST(TextFileReader, ValueReaders) {
          {{Float, "1.5"}, {Float, "-22.5"}, {Float, "3"}, {Float, "0.5"}, {Float, "0"}, {Float, "false"}}},
         {"ff 0x1A 0XfF 0x zz", {{Hex, "255"}, {Hex, "26"}, {Hex, "255"}, {Hex, "0"}, {Hex, "false"}, {Word, "zz"}}},
         {"FFFFFFFFFF", {{Hex, "4294967295"}}},
+        // Refused with a warning each (four), the word consumed; beyond float is clamped.
+        {"nan -inf 1e999 1e39 -1e39 1e-999 2",
+         {{Float, "false"},
+          {Float, "false"},
+          {Float, "false"},
+          {Float, "3.40282e+38"},
+          {Float, "-3.40282e+38"},
+          {Float, "0"},
+          {Float, "2"}}},
+        {"infinity", {{Float, "false"}, {Float, "false"}}},
     };
     std::string script;
     for (const Case& c : cases) {
@@ -133,6 +143,7 @@ TEST(TextFileReader, ValueReaders) {
     ScopedPack pack({{u"values.txt", script}});
     ETextFileReader reader;
     ASSERT_TRUE(reader.Open(u"values.txt", true));
+    testing::internal::CaptureStderr();
     for (const Case& c : cases) {
         std::u16string keyword;
         ASSERT_TRUE(reader.ReadKeyword(keyword));
@@ -159,6 +170,11 @@ TEST(TextFileReader, ValueReaders) {
             EXPECT_EQ(ok ? got.str() : "false", step.result) << "line \"" << c.rest << "\" step " << int(step.op);
         }
     }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: values.txt: nan is not a usable number\n"
+                   "warning: values.txt: -inf is not a usable number\n"
+                   "warning: values.txt: 1e999 is not a usable number\n"
+                   "warning: values.txt: infinity is not a usable number\n");
 }
 
 TEST(TextFileReader, FailuresLeaveItClosed) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace scenetest {
@@ -312,6 +313,78 @@ TEST_F(AniObjectLoad, ScriptFailuresAndIgnoredResults) {
     EXPECT_FALSE(missingList.Load(u"nolist"));
     EAniObject missingScript;
     EXPECT_FALSE(missingScript.Load(u"absent"));
+}
+
+// Numbers that once exhausted memory, ran for ever, overflowed or turned NaN into an int: each
+// statement is refused with one warning and the rest of the script goes on.
+TEST_F(AniObjectLoad, AbsurdNumbersInScriptsAreRefusedWithOneWarningEach) {
+    struct Case {
+        const char* script;
+        int frames; // t/a.png's full frame after the statement, plus what the statement adds
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"AddCrossFrame t/a.png 60000 60000", 1, "AddCrossFrame t/a.png 60000 60000: more frames than the texture"},
+        {"AddTexture t/b.png\r\nAddCrossFrame t/b.png 65 2", 1, "AddCrossFrame t/b.png 65 2: more frames"},
+        {"AddCrossFrame t/none.png 9000 1", 1, "AddCrossFrame t/none.png 9000 1: more frames"},
+        {"AddTexture t/b.png\r\nAddCrossFrame t/b.png 64 32", 1 + 64 * 32, nullptr},
+        {"AddArrayFullFrames a%d 0 2000000000", 1, "numbered frames from 0, 2000000000 of them"},
+        {"AddArrayFullFrames a%d 2147483000 1000 1", 1, "numbered frames from 2147483000"},
+        {"AddArrayFullFrames a%d 0 3 -2147483647", 1, "in steps of -2147483647"},
+        {"AddArrayTextures anim/f%02d.png 2147483647 2", 1, "numbered frames from 2147483647, 2 of them"},
+        {"AddManualFrameUV t/a.png nan 0 1 1", 1, "nan is not a usable number"},
+        {"AddManualFrameWH t/a.png 0 0 inf 1", 1, "inf is not a usable number"},
+        {"SetScale 1e30 nan", 1, "nan is not a usable number"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string n = std::to_string(i);
+        AddText(u"data\\anim\\n" + std::u16string(n.begin(), n.end()) + u".txt",
+                std::string("AddTexture t/a.png\r\nAddFullFrame t/a.png\r\n") + cases[i].script + "\r\n");
+        AddText(u"data\\anio\\n" + std::u16string(n.begin(), n.end()), "AddAnimation n" + n + ".txt\r\n");
+    }
+    OpenPack();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].script);
+        const std::string n = std::to_string(i);
+        InspectableAniObject object;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(object.Load(u"n" + std::u16string(n.begin(), n.end())));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(object.GetFrameCount(), cases[i].frames);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), cases[i].warning ? 1 : 0) << err;
+        if (cases[i].warning) {
+            EXPECT_NE(err.find("data\\anim\\n" + n + ".txt: "), std::string::npos) << err;
+            EXPECT_NE(err.find(cases[i].warning), std::string::npos) << err;
+        }
+        EXPECT_EQ(object.GetScale().x, 1.0f);
+    }
+}
+
+TEST_F(AniObjectLoad, AbsurdNumbersInXmlAreRefusedOrClamped) {
+    AddText(u"data\\anim\\series.xml",
+            "<animation_set><animation><frame_set count=\"2000000000\">anim/f%02d.png</frame_set></animation>"
+            "</animation_set>");
+    AddText(u"data\\anim\\values.xml", "<animation_set angle=\"nan\" scale=\"inf\" position_x=\"1e39\">"
+                                       "<animation><frame>t/a.png</frame></animation></animation_set>");
+    OpenPack();
+
+    EAniObject series;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(series.Load(u"series.xml"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: data\\anim\\series.xml: numbered frames from 0, 2000000000 of them in steps of 1: "
+                   "more than 65536 frames or numbers beyond int\n");
+
+    EAniObject values;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(values.Load(u"values.xml"));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "warning: data\\anim\\values.xml: scale=\"inf\" is not a usable number\n"
+                   "warning: data\\anim\\values.xml: angle=\"nan\" is not a usable number\n");
+    EXPECT_EQ(values.GetRotation(), 0.0f);
+    EXPECT_EQ(values.GetScale().x, 1.0f);
+    EXPECT_EQ(values.GetPosition().x, 3.4028235e38f);
+    EXPECT_EQ(values.GetFrameCount(), 1);
 }
 
 TEST_F(AniObjectLoad, FolderTexturesAreAddedInCodeUnitOrder) {

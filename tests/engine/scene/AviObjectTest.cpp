@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -150,6 +151,42 @@ TEST_F(AviObjectTest, AClipThatCannotPlayEndsAtTheFirstUpdate) {
         EXPECT_EQ(listener.ended, 1);
         EXPECT_EQ(ShownColour(video), kBlack);
     }
+}
+
+// The four-frame clip cut inside its third frame: it ends (the end event) at the first update
+// whose frame is not there, not when the header's 400 ms run out, and says so once.
+TEST_F(AviObjectTest, AClipCutShortEndsWhenItsFramesEnd) {
+    media::AviClip clip;
+    clip.width = 8;
+    clip.height = 6;
+    clip.rate = 10;
+    for (std::uint32_t colour : kColours)
+        clip.frames.push_back(media::SolidFrame(clip.width, clip.height, colour));
+    auto bytes = media::BuildAvi(clip);
+    const std::string movi = "movi";
+    const auto at = std::search(bytes.begin(), bytes.end(), movi.begin(), movi.end()) - bytes.begin();
+    const std::size_t chunk = 8 + 8 * 6 * 3;
+    bytes.resize(static_cast<std::size_t>(at) + 4 + 2 * chunk + chunk / 2);
+    m_dir.WriteFile("data/video/cut.avi", bytes);
+
+    CAVIObject video;
+    ASSERT_TRUE(video.Load(u"data/video/cut.avi"));
+    EndListener listener(video);
+    testing::internal::CaptureStderr();
+    video.PlayAnimation(0, 1);
+    video.Update(1000);
+    video.Update(1150);
+    EXPECT_EQ(ShownColour(video), Opaque(1));
+    EXPECT_EQ(listener.ended, 0);
+    video.Update(1200);
+    EXPECT_EQ(listener.ended, 1);
+    EXPECT_FALSE(video.IsVideoPlaying());
+    EXPECT_EQ(ShownColour(video), Opaque(1));
+    video.Update(1450);
+    EXPECT_EQ(listener.ended, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("cut.avi is cut short: its frames end at 2 of 4"), std::string::npos) << err;
 }
 
 TEST_F(AviObjectTest, OddWidthFramesLandUprightPixelForPixel) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace scenetest {
@@ -25,6 +26,9 @@ protected:
         AddText(u"data\\anim\\bare.xml", std::string("<animation_set>") + looks + "</animation_set>");
         AddText(u"data\\anim\\b.txt", "AddTexture b/n.png\r\nAddFullFrame b/n.png\r\n");
         AddText(u"data\\anio\\btnlist", "AddAnimation b.txt\r\nAddAnimation b.txt\r\nAddAnimation b.txt\r\n");
+        AddText(u"data\\anim\\huge.xml", R"(<animation_set><animation><frame>b/n.png</frame></animation>
+<button_params><focus_rect offset_x="2147483647" offset_y="99999999999" width="2147483647"
+ height="2147483647"/></button_params></animation_set>)");
         OpenPack();
     }
 
@@ -78,6 +82,33 @@ TEST_F(ButtonTest, FocusRectangleAndHitTest) {
         EXPECT_EQ(bare.GetState(), EButton::kStateNormal);
     }
     EXPECT_FALSE(button->LoadParams(nullptr));
+}
+
+// Positions and rectangles far outside the screen (content can hold any number) hit nothing and
+// are computed without overflow.
+TEST_F(ButtonTest, AbsurdPositionsAndRectanglesHitNothing) {
+    EButton huge;
+    ASSERT_TRUE(huge.Load(u"huge.xml"));
+    EXPECT_EQ(huge.GetFocusRect().offsetY, 2147483647);
+    huge.SetPosition(100.0f, 100.0f);
+    EXPECT_FALSE(huge.HitTest(150, 150));
+    EXPECT_FALSE(huge.HitTest(2147483647, 2147483647));
+
+    auto button = MakeButton();
+    const struct {
+        float x;
+        float y;
+    } positions[] = {{1e30f, 1e30f}, {-1e30f, 100.0f}, {100.0f, std::numeric_limits<float>::infinity()}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        button->SetPosition(p.x, p.y);
+        for (const int orientation : {EAniObject::kOrientTopLeft, EAniObject::kOrientCentre}) {
+            button->SetOrientation(orientation);
+            button->Update(0);
+            EXPECT_FALSE(button->HitTest(150, 150));
+            EXPECT_FALSE(button->HitTest(2147483647, -2147483647 - 1));
+        }
+    }
 }
 
 // One scripted input: m = move, d = press (result checked), u = update at a, c = WasClicked

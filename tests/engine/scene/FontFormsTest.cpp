@@ -166,6 +166,87 @@ TEST_F(FontEnvTest, XmlFormSpacingOffsetsAndBadIds) {
     EXPECT_EQ(frame.At(103, 54), fonttest::kBlack);
 }
 
+// On a texture 292 pixels wide, 45 / 292 * 292 in float is 44.999...: the frame, and so the pen,
+// came out a pixel short of what the file says. Each form gives the file's own widths.
+TEST_F(FontEnvTest, GlyphFramesOnATextureOfAnyWidthAreExact) {
+    AddImage(u"data\\tex\\fonts\\odd.png", scenetest::SolidImage(292, 20, fonttest::kRed));
+    struct Glyph {
+        char code;
+        int x, w;
+    };
+    const Glyph glyphs[] = {{'A', 0, 45}, {'B', 6, 13}, {'C', 1, 22}, {'D', 250, 42}};
+    std::string line = "Bitmap=odd.png\r\n";
+    std::string xml = "<font><common scaleW=\"292\" scaleH=\"20\"/><pages><page file=\"odd.png\"/></pages><chars>";
+    std::string script = "FontTexture \"fonts\\odd.png\"\r\nModeCoords PIXELS\r\n";
+    for (const Glyph& g : glyphs) {
+        const std::string x = std::to_string(g.x);
+        const std::string w = std::to_string(g.w);
+        line += std::string("Char=\"") + g.code + "\"," + x + ",0," + w + ",20,0,-1\r\n";
+        xml += "<char id=\"" + std::to_string(int(g.code)) + "\" x=\"" + x + "\" y=\"0\" width=\"" + w +
+               "\" height=\"20\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" + w + "\"/>";
+        script += std::string("AddSymbol \"") + g.code + "\" " + x + " 0 " + std::to_string(g.x + g.w) + " 20\r\n";
+    }
+    AddText(FontPath(u"odd.fnt"), line);
+    AddText(FontPath(u"odd.xml"), xml + "</chars></font>");
+    AddText(FontPath(u"odd.txt"), script);
+    OpenPack();
+    for (const char16_t* form : {u"odd.fnt", u"odd.xml", u"odd.txt"}) {
+        SCOPED_TRACE(Name(form));
+        EFont& font = LoadFont(form);
+        for (const Glyph& g : glyphs)
+            EXPECT_EQ(font.MeasureText(std::u16string(1, char16_t(g.code))), float(g.w)) << g.code;
+        EXPECT_EQ(font.MeasureText(u"ABCD"), 45.0f + 13.0f + 22.0f + 42.0f);
+        // The pen moves by those widths: D's first column lands at 45 + 13 + 22.
+        const auto frame = Render(
+            [&](const SpriteHolder& holder) {
+                font.SetOrientation(EAniObject::kOrientTopLeft);
+                font.DrawTextAt(holder, u"ABCD", 100.0f, 100.0f, 0);
+            },
+            Holder());
+        EXPECT_EQ(frame.At(100 + 45 + 13 + 22 + 42 - 1, 110), fonttest::kRed);
+        EXPECT_EQ(frame.At(100 + 45 + 13 + 22 + 42, 110), fonttest::kBlack);
+    }
+}
+
+// Numbers beyond int and beyond float, in each form: read as the C conversions would on sane
+// input, saturated or refused (with a warning) instead of overflowing.
+TEST_F(FontEnvTest, AbsurdNumbersAreSaturatedOrRefused) {
+    AddText(FontPath(u"huge.fnt"), "Bitmap=glyphs.png\r\nChar=41,0x0,0,010,16,0,-99999999999\r\n"
+                                   "Char=42,8,0,6,16,99999999999,0\r\n");
+    AddText(FontPath(u"huge.xml"),
+            "<font><common scaleW=\"64\" scaleH=\"32\"/><pages><page file=\"glyphs.png\"/></pages><chars>"
+            "<char id=\"65\" x=\"0\" y=\"0\" width=\"-2147483648\" height=\"16\" xoffset=\"0\" yoffset=\"0\" "
+            "xadvance=\"2147483647\"/>"
+            "<char id=\"99999999999\" x=\"0\" y=\"0\" width=\"8\" height=\"16\" xoffset=\"0\" yoffset=\"0\" "
+            "xadvance=\"8\"/></chars></font>");
+    AddText(FontPath(u"huge.txt"), "FontTexture \"fonts\\glyphs.png\"\r\nModeCoords PIXELS\r\n"
+                                   "AddSymbol \"A\" nan 0 8 16\r\nAddSymbol \"B\" 0 0 1e39 16\r\n"
+                                   "AddSymbol \"C\" +8 0 +16 16\r\n");
+    OpenPack();
+
+    testing::internal::CaptureStderr();
+    EFont& line = LoadFont(u"huge.fnt");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // x 0x0, width 010 (octal 8), after -2147483647 + 1.
+    EXPECT_FLOAT_EQ(line.MeasureText(u"A"), 8.0f - 2147483647.0f);
+    EXPECT_FLOAT_EQ(line.MeasureText(u"B"), 2147483647.0f + 6.0f + 1.0f);
+
+    testing::internal::CaptureStderr();
+    EFont& xml = LoadFont(u"huge.xml");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: data\\fonts\\huge.xml: character id 2147483647 out of range\n");
+    ASSERT_NE(xml.FindGlyph(u'A'), nullptr);
+    EXPECT_FLOAT_EQ(xml.FindGlyph(u'A')->spaceAfter, 4294967295.0f);
+
+    testing::internal::CaptureStderr();
+    EFont& script = LoadFont(u"huge.txt");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: data\\fonts\\huge.txt: AddSymbol \"A\" nan 0 8 16: a coordinate is not a usable number\n"
+              "warning: data\\fonts\\huge.txt: AddSymbol \"B\" 0 0 1e39 16: a coordinate is not a usable number\n");
+    EXPECT_EQ(script.GetGlyphCount(), 1);
+    EXPECT_EQ(script.MeasureText(u"C"), 8.0f);
+}
+
 TEST_F(FontEnvTest, ScriptFormDetails) {
     AddText(FontPath(u"unquoted.txt"), "FontTexture fonts\\glyphs.png\r\nAddSymbol \"A\" 0 0 0.125 0.5\r\n");
     AddText(FontPath(u"short.txt"), "FontTexture \"fonts\\glyphs.png\"\r\nAddSymbol \"A\" 0 0 0.125\r\n"

@@ -134,6 +134,33 @@ TEST(HorizSpin, ClicksOnTheClickRectangle) {
     }
 }
 
+// Positions and paths far outside the screen (content can hold any number) are computed without
+// overflow: a click lands nowhere or at an end.
+TEST(HorizSpin, AbsurdPositionsAndPathsStayInRange) {
+    EHorizSpin far;
+    far.SetPosition(1e30f, -1e30f);
+    far.SetRange(0, 200, 0);
+    far.SetKnobRect(0, 0, 20, 20);
+    far.SetClickRect(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+    far.SetValue(40);
+    far.OnLButtonDown2(250, 310, 0);
+    EXPECT_EQ(far.GetValue(), 40);
+    EXPECT_FALSE(far.IsDragging());
+
+    EHorizSpin wide;
+    wide.SetPosition(0.0f, 0.0f);
+    wide.SetRange(-2147483647 - 1, 2147483647, 0);
+    wide.SetKnobRect(0, 0, 2147483647, 20);
+    wide.SetClickRect(-2147483647 - 1, 0, 2147483647, 20);
+    EXPECT_TRUE(wide.SetValue(100));
+    EXPECT_EQ(wide.GetKnobX(), 2147483647);
+    EXPECT_TRUE(wide.SetValue(50));
+    EXPECT_EQ(wide.GetKnobX(), -1); // half of 2^32 - 1 pixels, cut
+    // Half a knob left of -5, on a path of 2^32 - 1 pixels from -2^31.
+    wide.OnLButtonDown2(-5, 10, 0);
+    EXPECT_EQ(wide.GetValue(), 24);
+}
+
 class HorizSpinDraw : public SceneEnvTest {};
 
 TEST_F(HorizSpinDraw, DrawsTrackAndKnobOnlyWithThreeAnimations) {

@@ -15,6 +15,7 @@
 #include "game/frontend/MMNewProfileScene.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "game/frontend/MainMenuScene.h"
+#include "game/story/Level00ComicsScene.h"
 #include "platform/Audio.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
 #include "tests/support/TempDir.h"
@@ -52,15 +53,15 @@ enum class Kind { Plain, Slider, Row };
 class MainMenuHostTest : public fetest::FrontendTest {
 protected:
     void Build(const std::vector<std::string>& profiles, const std::string& current, bool withProfiles = true,
-               bool withOpening = true) {
+               bool gameOpening = false) {
         ASSERT_TRUE(StartGame());
         RegisterStandIns();
         if (!profiles.empty())
             WriteProfiles(profiles, current);
-        std::unique_ptr<EAbstractScene> opening;
-        if (withOpening)
-            opening = std::make_unique<StandInOpening>(openingLog);
-        menu = std::make_unique<CMainMenuScene>(std::move(opening));
+        if (gameOpening)
+            menu = std::make_unique<CMainMenuScene>();
+        else
+            menu = std::make_unique<CMainMenuScene>(std::make_unique<StandInOpening>(openingLog));
         ASSERT_TRUE(menu->Init());
         menu->OnMessage(kMsgProfiles, withProfiles ? kProfilesHandedOver : 0);
         m_game->commands.clear();
@@ -426,13 +427,28 @@ TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
     }
 }
 
-TEST_F(MainMenuHostTest, WithoutAnOpeningSequenceANewGameDoesNotStart) {
-    Build({"Ann"}, "Ann", true, false);
-    const std::vector<std::string> warnings =
-        fetest::WarningsDuring([&] { Fire(CMainMenuScene::kMainScreen, CMMMainScene::kStartGame); });
-    EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(menu->GetMode(), CMainMenuScene::kModeMenu);
-    EXPECT_EQ(menu->GetOpening(), nullptr);
+TEST_F(MainMenuHostTest, ANewGamePlaysTheGamesOpeningWhichAsksForTheFirstLevel) {
+    Build({"Ann"}, "Ann", true, true);
+    auto* opening = dynamic_cast<CLevel00_ComicsScene*>(menu->GetOpening());
+    ASSERT_NE(opening, nullptr);
+    // Built with the menu, it runs only once the player starts.
+    EXPECT_EQ(opening->GetTitle().GetLines().size(), 2u);
+    Fire(CMainMenuScene::kMainScreen, CMMMainScene::kStartGame);
+    EXPECT_EQ(menu->GetMode(), CMainMenuScene::kModeOpening);
+    // The title card, then the comics; their pages are clicked through.
+    std::uint32_t t = now;
+    for (; t < now + 20000 && opening->GetPhase() == CLevel00_ComicsScene::kPhaseTitle; t += 20)
+        menu->Update(t);
+    EXPECT_EQ(opening->GetPhase(), CLevel00_ComicsScene::kPhaseComics);
+    EXPECT_TRUE(opening->GetComics().IsComicsPlaying());
+    m_game->TakeCommands();
+    for (int step = 0; step < 6000 && !opening->IsLevelRequested(); ++step, t += 20) {
+        menu->Update(t);
+        if (step % 25 == 0)
+            menu->OnLButtonDown(500, 300, 1);
+    }
+    EXPECT_EQ(m_game->TakeCommands(), (Commands{{kCmdSetSceneParameter, 0}, {kCmdGoToScene, kSceneLevel00Excavation}}));
+    EXPECT_EQ(m_game->GetTargetSceneId(), kSceneLevel00Excavation);
 }
 
 TEST_F(MainMenuHostTest, TheOpeningSequenceTakesOverDrawingUpdatesPressesAndMoves) {

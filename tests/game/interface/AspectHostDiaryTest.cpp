@@ -125,7 +125,8 @@ TEST_F(HostDiaryTest, WhileOpenOnlyTheDiaryIsDrawnAndPressed) {
     const auto frame = Frame([&](const SpriteHolder& holder) { Host().Render(holder); });
     Host().OnLButtonDown(600, 300, 0);
     Host().OnMouseMove(600, 300, 0);
-    EXPECT_EQ(Take(), (Lines{"update diary", "update dialog", "update panel", "render diary", "press diary"}));
+    EXPECT_EQ(Take(), (Lines{"update diary", "update dialog", "update panel", "update minigame panel", "render diary",
+                             "press diary"}));
     // The diary's back covers the level; the panel's screen frame is drawn over it.
     EXPECT_NE(frame.At(512, 740), 0xFF000000u);
     // The dialogue panel gets no press while the diary is open.

@@ -191,12 +191,12 @@ TEST_F(HostPanelTest, PanelDrawsBeforeTheDialogueAndTheHeroineUnderIt) {
     Run(0);
     SpriteHolder holder = m_game->GetSprite();
     Host().Render(holder);
-    EXPECT_THAT(Take(), ElementsAre("update diary", "update dialog", "update panel", "render panel", "render heroine",
-                                    "render dialog"));
+    EXPECT_THAT(Take(), ElementsAre("update diary", "update dialog", "update panel", "update minigame panel",
+                                    "render panel", "render heroine", "render dialog", "render minigame panel"));
     // A panel out of use draws nothing, so neither does what stands under it.
     Host().SetPanelVisible(false, false);
     Host().Render(holder);
-    EXPECT_THAT(Take(), ElementsAre("render panel", "render dialog"));
+    EXPECT_THAT(Take(), ElementsAre("render panel", "render dialog", "render minigame panel"));
 }
 
 TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {

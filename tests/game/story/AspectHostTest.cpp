@@ -52,6 +52,12 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
                                                   "param button_back_text",
                                                   "param hint_time_restore",
                                                   "param hint_item_time_restore",
+                                                  "init minigame params",
+                                                  "param minigame_button_mainmenu_text",
+                                                  "param minigame_button_help_text",
+                                                  "param minigame_button_skip_text",
+                                                  "param minigame_button_dnevnik",
+                                                  "param minigame_hint_time",
                                                   "init level",
                                                   "init dialog resources",
                                                   "init common dialogs",
@@ -61,7 +67,8 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
                                                   "param targets_title",
                                                   "param dnevnik_close",
                                                   "param history_title",
-                                                  "param bookmarks_title"}));
+                                                  "param bookmarks_title",
+                                                  "init minigame panel"}));
     EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones.
@@ -144,9 +151,10 @@ TEST_F(AspectHostTest, FrameHooksRunInALevelsOrder) {
     HostFrame();
     Host().OnLButtonDown(1, 1, 0);
     Host().OnRButtonDown(1, 1, 0);
-    EXPECT_EQ(Host().log, (std::vector<std::string>{"update diary", "update dialog", "update panel", "render panel",
-                                                    "render heroine", "render dialog", "press dialog", "press panel",
-                                                    "rpress dialog", "rpress panel"}));
+    EXPECT_EQ(Host().log,
+              (std::vector<std::string>{"update diary", "update dialog", "update panel", "update minigame panel",
+                                        "render panel", "render heroine", "render dialog", "render minigame panel",
+                                        "press dialog", "press panel", "rpress dialog", "rpress panel"}));
 }
 
 TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {

@@ -57,7 +57,9 @@ bool AspectHostScene::Init() {
     Log("init interface params");
     if (!LoadParams(kInterfaceParamFile, kPathFormat))
         return false;
-    // [minigame panel] "minigamehelp_init_params.xml" through the same loader.
+    Log("init minigame params");
+    if (!LoadParams(kMinigameParamFile, kPathFormat))
+        return false;
     Log("init level");
     if (!ReadLevelFile())
         return false;
@@ -88,7 +90,11 @@ bool AspectHostScene::Init() {
         return false;
     m_levelCues.AddCue(kNewTaskCue, u"sounds/01/si_005.ogg", 0);
     m_levelCues.AddCue(kDiaryCue, u"sounds/01/si_000.ogg", 0);
-    // [minigame panel] LoadHelpResources.
+    Log("init minigame panel");
+    EMinigameHelpScene::LoadHelpResources();
+    // The side panel's diary and main-menu buttons speak through the scene's own publisher.
+    Subscribe(EMinigameHelpScene::kEventOpenDiary, this);
+    Subscribe(EMinigameHelpScene::kEventMainMenu, this);
     return true;
 }
 
@@ -122,7 +128,8 @@ bool AspectHostScene::OnParam(const std::string& name, const std::string& value,
     DnevnikScene::OnTextParam(name, value, param);
     InterfacePanelScene::OnParam(name, value, param);
     const bool result = EQelDialogScene::OnParam(name, value, param);
-    // [minigame panel] OnParam, as every level class passes its entries on.
+    // As every level class passes its entries on.
+    EMinigameHelpScene::OnParam(name, value, param);
     return result;
 }
 
@@ -143,10 +150,8 @@ void AspectHostScene::Update(std::uint32_t now) {
     }
     EAbstractScene::UpdateObjects(now);
     EAbstractScene::UpdateTimers(now);
-    // [minigame panel] its update hook, which runs the diary's update.
-    if (logFrames)
-        Log("update diary");
-    DnevnikScene::Update(now);
+    // The side panel's update hook, which runs the diary's update.
+    UpdateMinigame(now);
     if (logFrames)
         Log("update dialog");
     EQelDialogScene::UpdateDialog(now);
@@ -156,7 +161,9 @@ void AspectHostScene::Update(std::uint32_t now) {
     // [panel] the hint emitters.
     for (const int emitter : m_hintEmitters)
         UpdateObject(now, emitter);
-    // [minigame panel] UpdateHelp.
+    if (logFrames)
+        Log("update minigame panel");
+    EMinigameHelpScene::UpdateHelp(now);
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
@@ -174,7 +181,9 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
         InterfacePanelScene::RenderScreenFrame(holder);
         return;
     }
-    // [minigame panel] its draw hook first; when it draws, nothing else.
+    // The side panel's draw hook first; when it draws, nothing else.
+    if (DrawMinigame(holder))
+        return;
     // [panel] the items that lie on the screen, under everything.
     for (const DemoItem& item : m_demoItems) {
         if (item.onScreen)
@@ -193,7 +202,9 @@ void AspectHostScene::Render(const SpriteHolder& holder) {
     if (logFrames)
         Log("render dialog");
     EQelDialogScene::Render(holder);
-    // [minigame panel] DrawHelp.
+    if (logFrames)
+        Log("render minigame panel");
+    EMinigameHelpScene::DrawHelp(holder);
     InterfacePanelScene::RenderScreenFrame(holder);
     // [panel] the held item follows the pointer over everything.
     const EInputState& input = GlobalInputState();
@@ -225,9 +236,12 @@ int AspectHostScene::OnLButtonDown(int x, int y, int keys) {
         Log("press dialog");
     const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
     if (dialog != -1) {
-        // [minigame panel] a press on its buttons cancels the dialogue and reaches the buttons.
-        // A press on the panel ends the dialogue at once and acts on the panel.
-        if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
+        // A press on the side panel's buttons cancels the dialogue and reaches the buttons; a
+        // press on the panel ends the dialogue at once and acts on the panel.
+        if (EMinigameHelpScene::IsPointOnButtons(x, y)) {
+            EQelDialogScene::CancelDialog();
+            EAbstractScene::OnLButtonDown(x, y, keys);
+        } else if (InterfacePanelScene::IsPointOnPanel(x, y, false)) {
             const std::uint32_t now = GetLastUpdateTime();
             EQelDialogScene::UpdateDialog(now);
             EQelDialogScene::FinishDialog(0);
@@ -277,7 +291,7 @@ void AspectHostScene::OnMouseMove(int x, int y, int keys) {
     }
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
-    // [minigame panel] gets the move.
+    EMinigameHelpScene::OnMouseMove(x, y, keys);
 }
 
 void AspectHostScene::OnKeyDown(int keyCode, int keyData) {
@@ -293,7 +307,7 @@ void AspectHostScene::OnTimer(int index) {
 
 void AspectHostScene::OnPause(bool paused) {
     InterfacePanelScene::OnPause(paused);
-    // [minigame panel] OnPause.
+    EMinigameHelpScene::OnPause(paused);
 }
 
 void AspectHostScene::OnBecameCurrent() {
@@ -332,9 +346,13 @@ void AspectHostScene::OnDiaryButton(bool open) {
     m_interactive = !open;
     DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
     if (!open) {
-        // [minigame panel] told that the diary closed; its highlight stops with the panel's.
-        if (!DnevnikScene::HasUnreadPages())
+        // The side panel is told that the diary closed; its highlight stops with the panel's.
+        EMinigameHelpScene::SetDiaryOpen(false);
+        if (!DnevnikScene::HasUnreadPages()) {
             InterfacePanelScene::StopDiaryHighlight();
+            EMinigameHelpScene::SetDiaryGlow(false);
+            EMinigameHelpScene::SetDiarySparkle(false);
+        }
     }
     m_levelCues.Play(kDiaryCue);
 }
@@ -372,6 +390,7 @@ void AspectHostScene::SetSceneLocked(bool locked) {
 void AspectHostScene::OnUnreadPages() {
     Log("unread pages");
     InterfacePanelScene::StartDiaryHighlight();
+    EMinigameHelpScene::StartDiaryHighlight();
 }
 
 bool AspectHostScene::IsDiaryHighlighted() {
@@ -380,6 +399,66 @@ bool AspectHostScene::IsDiaryHighlighted() {
 
 void AspectHostScene::RenderOverlay(const SpriteHolder& holder) {
     InterfacePanelScene::RenderScreenFrame(holder);
+}
+
+// ---- Minigame mode ----
+
+bool AspectHostScene::EnterMinigame(bool animate) {
+    return SetMinigameMode(true, animate);
+}
+
+bool AspectHostScene::LeaveMinigame(bool animate) {
+    SetMinigameMode(false, animate);
+    EMinigameHelpScene::ResetHint();
+    return true;
+}
+
+bool AspectHostScene::SetMinigameMode(bool on, bool animate) {
+    if (on == m_minigamePanelShown)
+        return true;
+    Log(on ? "minigame on" : "minigame off");
+    m_minigameNow = on;
+    m_minigamePanelShown = on;
+    // The heroine stands under the panel and goes with it.
+    InterfacePanelScene::SetShown(!on, EQelDialogScene::GetHeroineBody(), EQelDialogScene::GetHeroineOverlay());
+    EMinigameHelpScene::SetShown(on, !animate);
+    if (on) {
+        if (!EMinigameHelpScene::IsHintStarted()) {
+            EMinigameHelpScene::StartHintCharge();
+        } else {
+            EMinigameHelpScene::SetHintPaused(false);
+            EQelDialogScene::SetDialogMode(1, true);
+        }
+    } else if (EMinigameHelpScene::IsHintStarted()) {
+        // A started charge waits while the player is away from the minigame.
+        EMinigameHelpScene::SetHintPaused(true);
+    }
+    if (m_minigamePanelShown && InterfacePanelScene::IsWordHintCharging())
+        InterfacePanelScene::PauseWordHintTimer(true);
+    EQelDialogScene::SetDialogMode(m_minigameNow ? 1 : 0, true);
+    return true;
+}
+
+bool AspectHostScene::DrawMinigame(const SpriteHolder& holder) {
+    if (!m_minigamePanelShown)
+        return false;
+    DnevnikScene::Render(holder);
+    return false;
+}
+
+void AspectHostScene::UpdateMinigame(std::uint32_t now) {
+    if (logFrames)
+        Log("update diary");
+    DnevnikScene::Update(now);
+}
+
+int AspectHostScene::SkipMinigame(float fraction) {
+    Log("skip minigame " + std::to_string(static_cast<int>(fraction * 100.0f)));
+    return 0;
+}
+
+void AspectHostScene::ShowMinigameHelp() {
+    Log("minigame help");
 }
 
 bool AspectHostScene::SaveGame(TiXmlDocument& document) const {
@@ -434,7 +513,18 @@ void AspectHostScene::OnComicsUpdate(std::uint32_t now) {
 bool AspectHostScene::OnEvent(void* sender, event_system::CEvent* event) {
     if (ComicsScene::OnComics2Event(sender, event))
         return true;
-    // [minigame panel] the scene's own events 256 and 257; the diary's handler ends the chain.
+    // The side panel's diary and main-menu buttons, on the scene's own publisher.
+    if (event && sender == static_cast<event_system::CEventPublisher*>(static_cast<EAbstractScene*>(this))) {
+        if (event->m_type == EMinigameHelpScene::kEventOpenDiary) {
+            OnDiaryButton(true);
+            return true;
+        }
+        if (event->m_type == EMinigameHelpScene::kEventMainMenu) {
+            OnMainMenuButton(true, 0);
+            return true;
+        }
+    }
+    // The diary's handler ends the chain.
     if (DnevnikScene::OnEvent(sender, event))
         return true;
     Log("event " + std::to_string(event ? event->m_type : -1));

@@ -6,6 +6,7 @@
 #include "engine/scene/AbstractScene.h"
 #include "game/interface/DnevnikScene.h"
 #include "game/interface/InterfacePanelScene.h"
+#include "game/interface/MinigameHelpScene.h"
 #include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
@@ -36,12 +37,14 @@ class AspectHostScene : public virtual EAbstractScene,
                         public virtual InterfacePanelScene,
                         public virtual DnevnikScene,
                         public virtual ComicsScene,
+                        public virtual EMinigameHelpScene,
                         public ISavedGameScene {
 public:
     static constexpr const char16_t* kDefaultParamFile = u"levels/demo_aspects_init_params.xml";
     static constexpr const char16_t* kPathFormat = u"data/scr_eng/%s";
     static constexpr const char16_t* kCommonDialogs = u"common_dialogs.xml";
     static constexpr const char16_t* kInterfaceParamFile = u"interface_init_params.xml";
+    static constexpr const char16_t* kMinigameParamFile = u"minigamehelp_init_params.xml";
     // The level's own cues of the diary bridges.
     static constexpr const char16_t* kNewTaskCue = u"появление новой записи в тасклисте";
     static constexpr const char16_t* kDiaryCue = u"открытие/закрытие дневника";
@@ -96,6 +99,18 @@ public:
     // The game-wide store (null without a game object) and the level's.
     EGameDialogSystem* GameWideStore() const;
     SoundCueTable& GetLevelCues() { return m_levelCues; }
+
+    // ---- Minigame mode: the side panel in place of the interface panel ----
+    // Each true. Switching to the state it is in changes nothing; leaving also resets the charge.
+    bool EnterMinigame(bool animate);
+    bool LeaveMinigame(bool animate);
+    bool SetMinigameMode(bool on, bool animate);
+    bool IsMinigameMode() const { return m_minigameNow; }
+    // The side panel's hooks: while it is shown, the diary draws and updates through them.
+    bool DrawMinigame(const SpriteHolder& holder) override;
+    void UpdateMinigame(std::uint32_t now) override;
+    int SkipMinigame(float fraction) override;
+    void ShowMinigameHelp() override;
 
     // ---- [panel] find list, inventory and hints ----
     // The host's items stand in for a level's item records: the panel keeps only their
@@ -178,6 +193,8 @@ private:
     std::u16string m_levelEventsFile;
     bool m_interactive = true;
     bool m_collectMode = false;
+    bool m_minigameNow = false;
+    bool m_minigamePanelShown = false;
     // The cues a level plays itself.
     SoundCueTable m_levelCues;
     bool m_comicsMode = false;

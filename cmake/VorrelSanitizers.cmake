@@ -1,0 +1,21 @@
+# Checked builds. VORREL_SANITIZE: everything (libraries, tools, tests) with AddressSanitizer,
+# leak detection included, and UndefinedBehaviorSanitizer, stopping at the first report;
+# scripts/test.sh runs the suite this way in a second build folder. VORREL_FUZZ (clang only):
+# the same, plus coverage for libFuzzer, and the fuzz targets become libFuzzer binaries.
+option(VORREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VORREL_FUZZ "Build the fuzz targets as libFuzzer binaries (clang; implies VORREL_SANITIZE)" OFF)
+if(VORREL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "VORREL_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+if(VORREL_SANITIZE OR VORREL_FUZZ)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    # GCC's flow analysis misreads the instrumented code (std::function inside std::regex):
+    # maybe-uninitialized warnings there are false; the normal build still reports real ones.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-maybe-uninitialized)
+    endif()
+endif()

@@ -1,0 +1,124 @@
+#include "engine/data/XmlDocument.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Damaged files that end inside a multi-byte character, wherever the parser happens to be. Run
+// under valgrind (the XmlCutCharacters test) these showed reads past the end of the buffer.
+struct CutCase {
+    const char* where;
+    std::string text;
+};
+
+const CutCase kCutCases[] = {
+    {"element text", "<a>x\xF0"},
+    {"element text, three of four bytes", "<a>x\xF0\x9F\x98"},
+    {"attribute value", "<a b=\"\xF0"},
+    {"element name", "<a\xF0"},
+    {"just after <", "<\xE2\x82"},
+    {"character reference", "<a>&#x\xF0"},
+    {"comment", "<a><!--\xF0"},
+    {"declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<object name=\"\xD0"},
+    {"byte order mark cut", "\xEF\xBB"},
+};
+
+TEST(XmlText, ACharacterCutByTheEndIsMalformedWithOneWarning) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.where);
+        for (const TiXmlEncoding encoding : {TIXML_ENCODING_UTF8, TIXML_DEFAULT_ENCODING}) {
+            XmlDocument document;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(document.Parse(c.text, "data\\cut.xml", encoding));
+            const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("data\\cut.xml: malformed XML"), std::string::npos) << lines[0];
+
+            // The raw form the save readers use goes through the same padding.
+            TiXmlDocument raw;
+            EXPECT_FALSE(ParseXmlText(raw, c.text, "save.xml", encoding) && raw.RootElement() != nullptr);
+        }
+    }
+}
+
+TEST(XmlText, WholeCharactersAtTheVeryEndStillParse) {
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse("<a t=\"\xD0\x96\">\xF0\x9F\x98\x80</a>", "whole.xml"));
+    EXPECT_EQ(XmlAttributeUtf8(document.Root("a"), "t"), u"\u0416");
+    EXPECT_EQ(XmlTextUtf8(document.Root("a")), u"\U0001F600");
+    // The text is the bytes given, not up to a terminator somewhere after them.
+    const std::string longer = "<a>1</a><b>2</b>";
+    ASSERT_TRUE(document.Parse(std::string_view(longer).substr(0, 8), "prefix.xml"));
+    EXPECT_EQ(document.Root("b"), nullptr);
+}
+
+TEST(XmlText, NumbersThatAreNoUsableValueFallBack) {
+    struct Case {
+        const char* value;
+        bool intRead;
+        int intValue;
+        bool floatRead;
+        float floatValue;
+        bool warns; // a float that is there but not finite
+    };
+    const Case cases[] = {
+        {"12px", true, 12, true, 12.0f, false},
+        {"-7", true, -7, true, -7.0f, false},
+        {"  +3", true, 3, true, 3.0f, false},
+        {"99999999999999999999999", true, 2147483647, true, 1e23f, false},
+        {"-99999999999999999999999", true, -2147483647 - 1, true, -1e23f, false},
+        {"1e30", true, 1, true, 1e30f, false},
+        {"1e300", true, 1, true, 3.4028235e38f, false},
+        {"-1e300", true, -1, true, -3.4028235e38f, false},
+        {"nan", false, 0, false, 0.0f, true},
+        {"-inf", false, 0, false, 0.0f, true},
+        {"1e999", true, 1, false, 0.0f, true},
+        {"word", false, 0, false, 0.0f, false},
+        {"", false, 0, false, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        XmlDocument document;
+        ASSERT_TRUE(document.Parse(std::string("<a v=\"") + c.value + "\"/>", "numbers.xml"));
+        const TiXmlElement* a = document.Root("a");
+        int i = 42;
+        EXPECT_EQ(XmlQueryInt(a, "v", i), c.intRead);
+        EXPECT_EQ(i, c.intRead ? c.intValue : 42);
+        testing::internal::CaptureStderr();
+        float f = 42.0f;
+        EXPECT_EQ(XmlQueryFloat(a, "v", f), c.floatRead);
+        EXPECT_FLOAT_EQ(f, c.floatRead ? c.floatValue : 42.0f);
+        EXPECT_FLOAT_EQ(XmlAttributeFloat(a, "v", 5.0f), c.floatRead ? c.floatValue : 5.0f);
+        const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(lines.size(), c.warns ? 2u : 0u);
+        if (c.warns) {
+            EXPECT_NE(lines[0].find("numbers.xml: v=\""), std::string::npos) << lines[0];
+        }
+    }
+    int untouched = 42;
+    EXPECT_FALSE(XmlQueryInt(nullptr, "v", untouched));
+    XmlDocument document;
+    ASSERT_TRUE(document.Parse("<a/>", "absent.xml"));
+    EXPECT_FALSE(XmlQueryInt(document.Root("a"), "v", untouched));
+    EXPECT_EQ(untouched, 42);
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+// Bitmap fonts in their .xml form.
+#include "tests/fuzz/FontInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::RunFontInput(data, size, u"fuzz.xml");
+    return 0;
+}
