@@ -85,6 +85,9 @@ public:
     // The current profile's settings, or the default block.
     ProfileSettings& GetCurrentSettings();
     const LoadingScreenData& GetLoadingScreenData() const { return m_loadingData; }
+    // The hint count a level file gives (above 0 only); 0 until one does.
+    void SetLevelHints(int hints) { m_levelHints = hints; }
+    int GetLevelHints() const { return m_levelHints; }
     SoundCueTable& GetMusicTable() { return m_music; }
     EAniObject& GetBlackPoint() { return m_blackPoint; }
     ECursor& GetCursor() { return m_cursor; }
@@ -146,6 +149,7 @@ private:
     int m_requestedId = 2;
     int m_targetId = 0;
     LoadingScreenData m_loadingData;
+    int m_levelHints = 0;
     std::unique_ptr<IDiaryBooks> m_diaryBooks;
     platform::InstanceLock m_instanceLock;
     bool m_shutDown = false;

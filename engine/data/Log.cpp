@@ -1,11 +1,14 @@
 #include "engine/data/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 
 namespace engine {
 namespace {
+
+std::atomic<int> g_warnings{0};
 
 void WriteLine(const char* mark, const char* format, va_list args) {
     // The texture loader thread warns too; keep lines whole.
@@ -23,6 +26,11 @@ void LogWarning(const char* format, ...) {
     va_start(args, format);
     WriteLine("warning: ", format, args);
     va_end(args);
+    ++g_warnings;
+}
+
+int WarningCount() {
+    return g_warnings.load();
 }
 
 void LogInfo(const char* format, ...) {

@@ -9,6 +9,10 @@ __attribute__((format(printf, 1, 2)))
 #endif
 void LogWarning(const char* format, ...);
 
+// How many warnings were written since the program started, so that a caller whose step failed
+// can tell whether the failing part already said why.
+int WarningCount();
+
 // A line without the warning mark (another copy of the game already runs, say).
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))

@@ -383,7 +383,7 @@ void CGameScreen::RebuildLightRegions(const NamedEventStore* store, const std::u
         if (contact->hintParticles != 1)
             continue;
         if (const LevelRect* region = contact->GetLightRegion(store, heldItemId))
-            hint.lightRegions.push_back(*region);
+            PushBackIndex(hint.lightRegions, *region);
     }
 }
 

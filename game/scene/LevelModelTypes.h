@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class EAbstractScene;
 class NamedEventStore;
@@ -37,6 +38,12 @@ struct LevelRect {
     }
     bool operator==(const LevelRect&) const = default;
 };
+
+// Appends a copy of the rectangle; the index of the new entry.
+inline int PushBackIndex(std::vector<LevelRect>& list, const LevelRect& rect) {
+    list.push_back(rect);
+    return static_cast<int>(list.size()) - 1;
+}
 
 // A contact object that is run through the use logic when an item goes into the inventory.
 class CUploadContactObject {

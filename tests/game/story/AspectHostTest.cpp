@@ -71,8 +71,8 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
                                                   "init minigame panel"}));
     EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
-    // The level's own dialogues, then the shared ones.
-    EXPECT_EQ(host.GetDialogs().size(), 6u);
+    // The level's own dialogues, then the shared ones (the ten of the game scene among them).
+    EXPECT_EQ(host.GetDialogs().size(), 16u);
     EXPECT_EQ(host.GetPersons().size(), 3u);
     EXPECT_EQ(host.GetLevelEventStore().GetEventValue(u"demo_aspects_talked"), 0);
     EXPECT_EQ(host.GetPromptText(), u"Click to continue");

@@ -47,8 +47,9 @@ TEST_F(DialogPanelReadTest, DemoLevelGivesPersonsDialoguesAndPrompt) {
     ExpectPoints(panel.GetLayout().personPositions, filePositions);
     ExpectPoints(panel.GetLayout().modePositions.at(0), filePositions);
 
-    // The level's own dialogues first, then the shared ones; the level's copy hides the shared.
-    EXPECT_EQ(panel.GetDialogs().size(), 6u);
+    // The level's own dialogues first, then the shared ones (the ten of the game scene among
+    // them); the level's copy hides the shared.
+    EXPECT_EQ(panel.GetDialogs().size(), 16u);
     EXPECT_EQ(panel.FindDialog(u"demo_pages"), 0);
     EXPECT_EQ(panel.FindDialog(u"common_wrong_use"), 4);
     EXPECT_EQ(panel.FindDialog(u"demo_short"), 3);

@@ -36,11 +36,15 @@ private:
 
 } // namespace
 
-void RegisterFrontEndStandIns(int targetScene) {
-    SceneRegistry& registry = SceneRegistry::Instance();
-    registry.Register(kSceneLogos, [targetScene](const SceneBuildContext&) {
+void RegisterLogosStandIn(int targetScene) {
+    SceneRegistry::Instance().Register(kSceneLogos, [targetScene](const SceneBuildContext&) {
         return std::unique_ptr<EAbstractScene>(std::make_unique<LogosStandIn>(targetScene));
     });
+}
+
+void RegisterFrontEndStandIns(int targetScene) {
+    SceneRegistry& registry = SceneRegistry::Instance();
+    RegisterLogosStandIn(targetScene);
     registry.Register(kSceneLoading, [](const SceneBuildContext&) {
         return std::unique_ptr<EAbstractScene>(std::make_unique<BlankScene>());
     });

@@ -7,4 +7,7 @@ namespace testsupport {
 // is a blank scene that the game hands over as soon as the target's textures are in.
 void RegisterFrontEndStandIns(int targetScene);
 
+// Only the logos: the game's own loading screen leads into the scene under test.
+void RegisterLogosStandIn(int targetScene);
+
 } // namespace testsupport

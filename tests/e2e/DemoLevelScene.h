@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/scene/GameScene.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The demo level ("levels/demo01.xml") as a level class with no script of its own: it does what
+// every level does in its Init and with its parameters, and notes what the game object asks of
+// it ("message 20 0", "init", "current").
+class DemoLevelScene : public GameScene {
+public:
+    static constexpr const char16_t* kParamFile = u"levels/demo01_init_params.xml";
+
+    bool Init() override;
+    // The level has no keys of its own: every entry goes to the minigame panel, then to the
+    // game scene, whose answer counts.
+    bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
+    int OnMessage(int message, int parameter) override;
+    void OnBecameCurrent() override;
+
+    std::vector<std::string> log;
+    // Whether textures were queued for the loading screen while Init ran.
+    bool deferredDuringInit = false;
+};
+
+// Registers the demo level as the scene of that id.
+void RegisterDemoLevel(int sceneId);
