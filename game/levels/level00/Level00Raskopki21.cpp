@@ -487,6 +487,7 @@ void CLevel00_Raskopki21::CreateClip() {
     if (clip && clip->Load(kClipFile)) {
         clip->Subscribe(CAVIObject::kEventVideoEnded, this);
         clip->SetAnimationOffsetXY(0.0f, 128.0f);
+        clip->PlayAnimation(0, 1);
         m_clip = AddObject(std::unique_ptr<EAbstractObject>(std::move(clip)), kKindAni);
     }
     if (m_clip == -1) {
