@@ -1,7 +1,8 @@
 // The excavation prologue end to end: the real game object, booted in-process and headless on
 // the generated demo game folder, plays the opening (its comics without text pages, so that they
 // run out without a click), which asks for the prologue; input scripts answer the tutorial's
-// question. Nothing is written to stderr on the way.
+// question. Nothing is written to stderr on the way. Golden frames: the question, the first
+// step's box with its arrow.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/DataPack.h"
@@ -10,6 +11,7 @@
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/Packs.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,15 @@ void RemoveTextData(TiXmlElement* element) {
         element->RemoveChild(text);
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
         RemoveTextData(child);
+}
+
+void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
+    EXPECT_EQ(run.captures.size(), names.size());
+    for (const std::string& name : names) {
+        const auto found = run.captures.find(name);
+        ASSERT_NE(found, run.captures.end()) << name;
+        testsupport::ExpectMatchesGolden(found->second, name);
+    }
 }
 
 class PrologueRun : public ::testing::Test {
@@ -89,6 +100,7 @@ TEST_F(PrologueRun, TheTutorialIsOfferedAcceptedAndSkipped) {
     const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_tutorial_skip.txt", hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    ExpectGoldens(run, {"e2e_prologue_question", "e2e_prologue_step_box"});
     CLevel00_Raskopki21* level = Level();
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->IsIntroSuppressed());
