@@ -103,9 +103,10 @@ protected:
             m_stage = stage;
     }
 
-    // The frame's first part: the open in-game menu on the raw clock (the game clock stands
-    // while it is open). Whether the player may act now, menu closed, is the answer.
+    // The frame's first part: the music, then the open in-game menu on the raw clock (the game
+    // clock stands while it is open). Whether the player may act now, menu closed, is the answer.
     bool BeginFrame() {
+        UpdateMusic();
         CInGameMenuScene& menu = GetInGameMenu();
         if (menu.IsOpen()) {
             if (EGame* game = GetGame())
@@ -123,7 +124,8 @@ protected:
     }
 
     // The diary alone while it is open; nothing more when an open puzzle drew the frame; else
-    // the comics or the game scene, then the level's layers; always the menu last.
+    // the comics or the game scene, then the level's layers; always the black overlay and the
+    // menu last.
     template <typename Layers> void RenderFrame(const SpriteHolder& holder, bool comicsStage, Layers&& layers) {
         if (DnevnikScene::IsDiaryOpen()) {
             DnevnikScene::Render(holder);
@@ -134,7 +136,7 @@ protected:
                 GameScene::Render(holder);
             layers();
         }
-        DrawMenu(holder);
+        DrawFadeAndMenu(holder);
     }
 
     void DrawMenu(const SpriteHolder& holder) {
