@@ -269,8 +269,9 @@ TEST_F(ScriptTest, TutorialStepsFollowThePlay) {
     Level().OnItemCollected(coin, true);
     EXPECT_EQ(Event(u"take_first_item"), 1);
     EXPECT_EQ(Event(u"take_items"), 1);
-    EXPECT_TRUE(Level().IsInteractive());
+    // Her line on the first find holds the scene until it ends.
     EXPECT_TRUE(Level().IsDialogRunning());
+    EXPECT_FALSE(Level().IsInteractive());
     EXPECT_EQ(step(), 3);
     Level().PlayTakeSound(shard);
     Level().OnItemCollected(shard, true);
