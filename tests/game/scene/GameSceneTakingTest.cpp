@@ -444,6 +444,61 @@ TEST_F(TakingStagesTest, ClearingTheQueueStopsEveryStageWhereItIs) {
     EXPECT_EQ(Level().Logged("flight"), std::vector<std::string>{});
 }
 
+// A level that empties the queue from a stage hook stops every entry where it is, the one whose
+// stage asked too; a level that runs the queue's update itself from there changes nothing.
+TEST_F(TakingStagesTest, AHookThatEmptiesTheQueueMidFrameStopsEveryEntryThere) {
+    struct Row {
+        const char* hook;
+        int stage;
+        int answer;
+        bool ownUpdate;
+    };
+    const Row rows[] = {
+        {"flight", TakenItemEntry::kStageLevelFlight, -1, false},
+        {"flight", TakenItemEntry::kStageLevelFlight, -1, true},
+        {"arrived", TakenItemEntry::kStageArrived, -1, false},
+        {"arrived", TakenItemEntry::kStageArrived, -1, true},
+        {"stored", TakenItemEntry::kStageShrink, -1, false},
+        {"stored", TakenItemEntry::kStageShrink, 0, false},
+        {"stored", TakenItemEntry::kStageShrink, -1, true},
+    };
+    CScreenItem* lamp = Level().FindItem(u"kit_lamp", 1, false);
+    std::uint32_t now = 1000;
+    std::uint32_t frame = now;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.hook) + " answers " + std::to_string(row.answer) +
+                     (row.ownUpdate ? " and updates" : ""));
+        RecordingLevel& level = Level();
+        level.ClearTakenItems();
+        m_handle->state = lamp->state = CScreenItem::kStateActive;
+        level.flightAnswer = level.arrivedAnswer = level.storedAnswer = row.answer;
+        level.duringStageHook = [&](const std::string& hook) {
+            if (hook != row.hook || level.GetTakenItems().empty())
+                return;
+            level.ClearTakenItems();
+            if (row.ownUpdate)
+                level.UpdateTakenItems(frame);
+        };
+        level.TakeItemByIdAtStage(u"kit_handle", row.stage);
+        level.TakeItemByIdAtStage(u"kit_lamp", row.stage);
+        ASSERT_EQ(level.GetTakenItems().size(), 2u);
+        level.log.clear();
+        for (const std::uint32_t ms : {0u, 401u, 402u, 403u, 1000u, 2000u}) {
+            frame = now + ms;
+            Frame(frame);
+        }
+        // Only the first entry's hook was asked; the second was cleared before its turn.
+        EXPECT_EQ(level.Logged(row.hook), std::vector<std::string>{std::string(row.hook) + " kit_handle"});
+        EXPECT_TRUE(level.GetTakenItems().empty());
+        EXPECT_EQ(level.Logged("collected"), std::vector<std::string>{});
+        EXPECT_EQ(m_handle->state, CScreenItem::kStateTaken);
+        EXPECT_EQ(lamp->state, CScreenItem::kStateTaken);
+        EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 0);
+        now += 5000;
+    }
+    Level().duringStageHook = nullptr;
+}
+
 // The collect screen's result completes it: the sweep, or, while the strip is to come back by
 // itself, once it has.
 TEST_F(TakingStagesTest, TheResultItemCompletesTheCollectScreen) {

@@ -3,6 +3,7 @@
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     bool flightOnTheSpot = false;
     // Events whose values the use hooks write into the log.
     std::vector<std::u16string> watchedEvents;
+    // Run inside the stage hooks ("flight", "arrived", "stored") before they answer.
+    std::function<void(const std::string& hook)> duringStageHook;
 };
 
 // A level built from the demo game (or from a fixture level file in its place) and driven by
