@@ -534,6 +534,13 @@ TEST_F(TakingStagesTest, TheItemParticlesTimedFlight) {
     Level().UpdateItemParticleFlight(1401);
     EXPECT_FALSE(Level().IsItemParticleFlying());
     EXPECT_FALSE(particle->IsRunning());
+
+    // Without a duration it ends on its first frame, leaving the particle where it was.
+    Level().StartItemParticleFlight({100, 100}, {300, 500}, 0);
+    Level().UpdateItemParticleFlight(2000);
+    EXPECT_FALSE(Level().IsItemParticleFlying());
+    EXPECT_FLOAT_EQ(particle->GetPosition().x, 200.0f);
+    EXPECT_FLOAT_EQ(particle->GetPosition().y, 300.0f);
 }
 
 } // namespace

@@ -436,6 +436,25 @@ TEST_F(UseTest, CommandsAnimateAndMoveObjects) {
     EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
 }
 
+TEST_F(UseTest, ActionsWithoutADurationEndAtOnce) {
+    CContactObject& door = Contact(u"cobj_move");
+    EAniObject* object = Level().GetAniObject(door.object);
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandMove, 100 * 65536 + 50, 0);
+    Frame(1000);
+    EXPECT_EQ(object->GetPosition().x, 50.0f);
+    EXPECT_EQ(object->GetPosition().y, 100.0f);
+    EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
+
+    door.animationDelay = 0;
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandAnimation, 1, 0);
+    ASSERT_EQ(door.actionState, CContactObject::kActionDelayedAnimation);
+    Frame(2000);
+    Frame(2000);
+    EXPECT_EQ(object->GetCurrentAnimation(), 1);
+    EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
+    EXPECT_EQ(Level().Logged("action done"), (Strings{"action done cobj_move", "action done cobj_move"}));
+}
+
 TEST_F(UseTest, TheFocusCommandPlaysOnTheFocusImageOnly) {
     CContactObject& glow = Contact(u"cobj_glow");
     EAniObject* focus = Level().GetAniObject(glow.focusObject);
