@@ -523,6 +523,34 @@ TEST_F(TakingStagesTest, TheResultItemCompletesTheCollectScreen) {
     EXPECT_EQ(Level().Logged("sweep start"), std::vector<std::string>{"sweep start"});
 }
 
+// Only the level's result hides the cursor for its flight; its arrival lets contact objects react
+// again and starts the sweep, which shows the cursor at its start and its end.
+TEST_F(TakingStagesTest, TheResultsFlightHidesTheCursorAndTheSweepShowsIt) {
+    FinishFindList();
+    Level().TakeItemByIdAtStage(u"kit_handle", TakenItemEntry::kStageFlight);
+    Frame(1000);
+    EXPECT_TRUE(Level().IsCursorVisible());
+    Level().ClearTakenItems();
+
+    Level().SetCollectByClick(false);
+    Level().TakeItemByIdAtStage(u"kit_lamp", TakenItemEntry::kStageFlight);
+    Frame(2000);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    EXPECT_FALSE(Level().IsCollectByClick());
+    std::uint32_t now = 2000;
+    while (Level().Logged("sweep start").empty() && now < 5000)
+        Frame(now += 10);
+    ASSERT_EQ(Level().Logged("sweep start").size(), 1u);
+    EXPECT_TRUE(Level().IsCollectByClick());
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    Level().SetCursorVisible(false);
+    while (Level().Logged("sweep end").empty() && now < 15000)
+        Frame(now += 10);
+    ASSERT_EQ(Level().Logged("sweep end").size(), 1u);
+    EXPECT_TRUE(Level().IsCursorVisible());
+}
+
 TEST_F(TakingStagesTest, TheItemParticlesTimedFlight) {
     Level().StartItemParticleFlight({100, 100}, {300, 500}, 400);
     const ParticleSystem2d* particle = Level().GetParticleSystem(Level().GetItemParticlesId());

@@ -581,6 +581,47 @@ TEST_F(UseTest, AHoldEndsWithItsDialogueOrWithTheItemsItShows) {
     EXPECT_EQ(Level().Logged("action done"), Strings{"action done cobj_hold_take"});
 }
 
+TEST_F(UseTest, AnActionHidesTheCursorAndItsEndShowsItAgain) {
+    // A use without an action leaves it as it is.
+    Level().SetCursorVisible(false);
+    Click(450, 150, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().SetCursorVisible(true);
+    Click(450, 150, u"none");
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    // A delayed animation's end leaves it hidden when the level says so.
+    Level().restoreCursor = false;
+    Level().SetCursorVisible(false);
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandAnimation, 1, 0);
+    Frame(1000);
+    Frame(1601);
+    EXPECT_EQ(Level().GetAniObject(Contact(u"cobj_move").object)->GetCurrentAnimation(), 1);
+    EXPECT_FALSE(Level().IsCursorVisible());
+
+    // A hold with nothing after it shows the cursor at its end, whatever the level says.
+    Level().SetCursorVisible(true);
+    Level().releaseHolds = false;
+    Click(350, 350, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().releaseHolds = true;
+    Frame(2000);
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    // A hold into a delayed animation: hidden until the animation plays, as the level agrees.
+    Level().restoreCursor = true;
+    Level().releaseHolds = false;
+    Click(750, 150, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().releaseHolds = true;
+    Frame(3000);
+    Frame(3010);
+    Frame(3609);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Frame(3610);
+    EXPECT_TRUE(Level().IsCursorVisible());
+}
+
 TEST_F(UseTest, ScreenAnimationsPlayByCommand) {
     const CGameAnimationObject* bird = Level().FindAnimationObject(u"anim_bird", nullptr);
     ASSERT_NE(bird, nullptr);

@@ -29,6 +29,7 @@ public:
     void OnDialogStart(const std::u16string& id) override;
     void OnCollectAllStart() override;
     void OnCollectAllEnd() override;
+    bool RestoreCursorAfterAction(const std::u16string*) override { return restoreCursor; }
 
     void SetTakeSound(int mode) { m_takeSoundMode = mode; }
     void SetGroupFinalItem(std::u16string id) { m_groupFinalItemId = std::move(id); }
@@ -40,6 +41,7 @@ public:
     int arrivedAnswer = -1;
     int storedAnswer = -1;
     bool releaseHolds = true;
+    bool restoreCursor = true;
     // The flight of key items ends where it starts.
     bool flightOnTheSpot = false;
     // Events whose values the use hooks write into the log.
