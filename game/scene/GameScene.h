@@ -49,7 +49,9 @@ class TiXmlElement;
 // title, item title, captions), GameSceneHooks.cpp (the hooks' defaults), GameSceneTaking.cpp
 // (taking and the taken-item queue), GameSceneFindList.cpp (the find list and found objects),
 // GameSceneUse.cpp (uses and combining), GameSceneContactActions.cpp (actions and commands),
-// GameSceneCollectAll.cpp (finished screens and the collect-all sweep).
+// GameSceneCollectAll.cpp (finished screens and the collect-all sweep), GameSceneHints.cpp (hints
+// and effects), GameSceneGroup.cpp (group collection and the gadget), GameScenePenalty.cpp (the
+// random-click penalty).
 class GameScene : public virtual event_system::IEventListener,
                   public virtual event_system::CEventPublisher,
                   public virtual EAbstractScene,
@@ -329,6 +331,120 @@ public:
     static constexpr bool HookTrue(const auto&...) { return true; }
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
+
+    // ---- Hints and effects (GameSceneHints.cpp) ----
+    // Hint modes of ShowHint: 0 an orbit at a point, 1 orbits at several points, 2 an orbit at
+    // each of two points and a particle flying between them (4 and 7 the same from two points or
+    // more), 5 an orbit at a point stored as 4, 6 an orbit at a point, 3 no particles.
+    static constexpr int kNoHint = -1;
+    static constexpr int kIdleSparkleWaitMs = 10000;
+    // False for an empty list or too few points for the mode; the mode is stored and the cue
+    // plays before the count of modes 2, 4 and 7 is checked. subject is kept for levels.
+    bool ShowHint(int mode, const std::vector<PointF>& points, int subject = 0);
+    // Every hint particle stops (its particles gone with kill) and forgets its commands.
+    void StopHint(bool kill);
+    // Once the first hint particle has stopped and shows nothing, the hint is over.
+    void EndFinishedHint();
+    // The running mode, -1 none; subject: the hinted inventory item, else the find-list entry.
+    int GetHintState(CScreenItem** subject) const;
+    PointF GetHintPoint() const { return m_hintPoint; }
+    // 0 nothing to hint, 1 the player chooses a find-list entry, 2 an inventory item, 3 shown.
+    int RequestFindHint(int time) override;
+    // 1 a use of an inventory item on this screen is shown, 0 none (with a line when the hand
+    // or the paper is empty).
+    int RequestItemHint(int time) override;
+    // 2 a hint was shown, anything else leaves the button charged.
+    int OnFindEntryChosen(CScreenItem* entry) override;
+    int OnInventoryItemChosen(CScreenItem* item, PointF point) override;
+    // After a screen change a path hint follows the new screen; any other stops.
+    void RefreshHintForScreen();
+    void UpdateHintEffects(std::uint32_t now);
+    void UpdateIdleSparkle(std::uint32_t now);
+    // Entering a screen: the sparkle stops and its wait begins again.
+    void ResetIdleSparkle();
+    void DrawHintLayer(const SpriteHolder& holder);
+    // Levels that draw their own frames use these parts of the layer.
+    void DrawFlyingItemTrails(const SpriteHolder& holder);
+    void DrawHintParticles(const SpriteHolder& holder);
+    void DrawItemParticles(const SpriteHolder& holder);
+    bool IsObjectEffectRunning() const;
+    void SetIdleSparkleEnabled(bool enabled) { m_idleSparkleEnabled = enabled; }
+    bool IsIdleSparkleEnabled() const { return m_idleSparkleEnabled; }
+    const LevelRect& GetIdleSparkleRect() const { return m_idleSparkleRect; }
+
+    // ---- Group collection and the gadget (GameSceneGroup.cpp) ----
+    static constexpr PointF kGroupPanelShown{285.0f, 662.0f};
+    static constexpr PointF kGroupPanelRest{285.0f, 760.0f};
+    static constexpr PointF kGroupObjectShown{516.0f, 722.0f};
+    static constexpr PointF kGroupObjectRest{516.0f, 820.0f};
+    // Group states.
+    static constexpr int kGroupOff = -1;
+    static constexpr int kGroupAppearing = 0;
+    static constexpr int kGroupCollecting = 1;
+    static constexpr int kGroupLeaving = 2;
+    static constexpr int kGroupFinalItem = 3;
+    static constexpr int kGroupDone = 4;
+    // False, nothing started, for an empty list. Without fade the group panel slides in over
+    // the opening inventory; with fade it fades in where the find list was.
+    bool StartGroupMode(const std::vector<std::u16string>& ids, int groupObject, const std::u16string& finalItemId,
+                        bool fade);
+    // Straight into collecting, everything shown.
+    bool StartGroupModeShown(const std::vector<std::u16string>& ids, int groupObject,
+                             const std::u16string& finalItemId);
+    // final: the group leaves and the level goes on; otherwise it ends at once.
+    void FinishGroupMode(bool final);
+    // The group items, recipe results first, that have been taken.
+    int CountCollectedGroupItems();
+    void UpdateGroupMode(std::uint32_t now);
+    // The group panel, the group object and the collected-of-total counter.
+    void DrawGroupCounter(const SpriteHolder& holder);
+    void ShowGudget(bool show, int value, int extra);
+    // Points the gadget at the takeable group item of this screen; item stays visible.
+    void UpdateGudgetTarget(int value, CScreenItem* item);
+    // The taken-item logic holds the group panel at the paper while the final item lands.
+    void SetGroupFollowPanel(bool follow) { m_groupFollowPanel = follow; }
+    // While set, the per-frame group step does nothing. Levels know it by both names.
+    void SetGroupModeFrozen(bool frozen) { m_groupSuspended = frozen; }
+    void SetGroupModePaused(bool paused) { SetGroupModeFrozen(paused); }
+    // A found group item's flight ended on the group object: the object pulses.
+    void SetGroupItemArrived() {
+        m_groupItemArrived = true;
+        m_groupArrivedStart = -1;
+    }
+    const std::vector<std::u16string>& GetGroupItemIds() const { return m_groupItemIds; }
+    int GetGroupObject() const { return m_groupObject; }
+    const std::u16string& GetGroupFinalItemId() const { return m_groupFinalItemId; }
+    int GetGroupCollectedCount() const { return m_groupCollected; }
+    bool IsGroupFade() const { return m_groupFade; }
+    bool IsGroupFollowingPanel() const { return m_groupFollowPanel; }
+    bool IsGroupModeFrozen() const { return m_groupSuspended; }
+    bool IsGroupItemArrived() const { return m_groupItemArrived; }
+    PointF GetGroupPanelPosition() const { return m_groupPanelPosition; }
+    CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
+
+    // ---- Random-click penalty (GameScenePenalty.cpp) ----
+    static constexpr unsigned kClickLimit = 5;
+    static constexpr int kClickWindowMs = 1000;
+    static constexpr int kPenaltyMs = 2000;
+    static constexpr int kPenaltyGraceMs = 4000;
+    // An empty click on the play area; the new count.
+    unsigned RegisterEmptyClick();
+    // An acting click, a press on the panel or the grace's end: counting starts afresh.
+    void ResetClickCounter();
+    void UpdateClickPenalty(std::uint32_t now);
+    // x, y: where the pointer is, in scene pixels.
+    void StartClickPenalty(int x, int y);
+    void EndClickPenalty();
+    bool IsClickPenaltyRunning() const { return IsTimerRunning(m_penaltyTimer); }
+    // The penalty's branches of the timer slot: true when the timer was one of its two.
+    bool OnClickPenaltyTimer(int index);
+    unsigned GetEmptyClickCount() const { return m_emptyClicks; }
+    bool HasEmptyClick() const { return m_clicked; }
+    int GetClickWindowStart() const { return m_clickWindowStart; }
+    PointF GetPenaltyPathStart() const { return m_penaltyFrom; }
+    PointF GetPenaltyPathEnd() const { return m_penaltyTo; }
+    int GetPenaltyTimer() const { return m_penaltyTimer; }
+    int GetPenaltyGraceTimer() const { return m_graceTimer; }
 
     // ---- Input, messages and pause (GameSceneInput.cpp) ----
     // The press, move, key and message handlers above are bodied there as well.
@@ -692,6 +808,54 @@ protected:
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
 
+    // ---- Hints and effects ----
+    // Three particles of the group at k circle the point from the angle k x 120 degrees.
+    void OrbitHint(int first, PointF point);
+    // Particles from first to last stop emitting and forget their commands.
+    void StopHintParticles(int first, int last);
+    // The point of an inventory item's place, its centre; false when it holds no place.
+    bool GetInventoryPlace(CScreenItem* item, PointF& place);
+    // The find hint in group mode: 3 when one was shown, else 1.
+    int RequestGroupHint();
+    // Key items taken (no longer enabled) on a screen and everything below it.
+    static int CountTakenKeyItems(const CGameScreen* screen);
+    // The item trail a taken item's entry leaves, -1 none.
+    int TrailOf(const TakenItemEntry& entry) const;
+    int m_hintMode = kNoHint;
+    PointF m_hintPoint;
+    CScreenItem* m_hintEntry = nullptr;
+    CScreenItem* m_hintItem = nullptr;
+    bool m_idleSparkleEnabled = true;
+    int m_idleSparkleStart = -1;
+    LevelRect m_idleSparkleRect;
+
+    // ---- Group collection and the gadget ----
+    // The group panel and object at p (0 to 1) of their way in (or out, with leaving).
+    void PlaceGroupPanel(float p, bool leaving);
+    int m_groupObject = -1;
+    std::u16string m_groupFinalItemId;
+    int m_groupTimer = -1;
+    bool m_groupFade = false;
+    int m_groupCollected = 0;
+    bool m_groupItemArrived = false;
+    int m_groupArrivedStart = -1;
+    bool m_groupFollowPanel = false;
+    bool m_groupSuspended = false;
+    PointF m_groupPanelPosition = kGroupPanelRest;
+    CScreenItem* m_gudgetTargetItem = nullptr;
+
+    // ---- Random-click penalty ----
+    // Puts the system pointer at a scene point, through the window's mapping.
+    void MovePointerTo(int x, int y);
+    int m_clickWindowStart = -1;
+    bool m_clicked = false;
+    unsigned m_emptyClicks = 0;
+    unsigned m_clickLimit = kClickLimit;
+    int m_penaltyDuration = kPenaltyMs;
+    // The pointer's path in scene pixels.
+    PointF m_penaltyFrom;
+    PointF m_penaltyTo;
+
     // ---- Input and bridges ----
     // The screen logic of a press that nothing before it took.
     int OnScreenPress(int x, int y, int keys);
@@ -797,14 +961,10 @@ protected:
     int m_takeInstructionWait = -1;
     bool m_completionPending = false;
     std::vector<FoundItemFlight> m_foundFlights;
-    // Group collection fields that taking and the find list read; the group mode sets them.
-    std::u16string m_groupFinalItemId;
-    int m_groupObject = -1;
-    bool m_groupFollowPanel = false;
-    bool m_groupItemArrived = false;
+    // Group collection fields that taking and the find list read; the group mode sets them
+    // (its own block holds the rest).
     int m_groupPendingIndex = -1;
     bool m_groupFinalPending = false;
-    CScreenItem* m_gudgetTargetItem = nullptr;
 
     // ---- Find list ----
     // Not excluded, or in the filter while there is one.

@@ -81,6 +81,10 @@ void GameScene::Update(std::uint32_t now) {
     UpdateHoverTitle(now);
     m_arrow.Update(now);
     EAbstractScene::UpdateSlideGroups(now);
+    UpdateHintEffects(now);
+    if (m_groupState >= kGroupAppearing && m_groupState <= kGroupDone)
+        UpdateGroupMode(now);
+    EndFinishedHint();
 
     int kind = ChooseCursorKind(now);
     SetTitleOffsetForCursor(kind);
@@ -380,12 +384,15 @@ void GameScene::Render(const SpriteHolder& holder) {
     DrawBeforePanel(holder);
     InterfacePanelScene::Render(holder);
     DrawTakenFindItems(holder);
+    if (m_groupState >= kGroupAppearing && m_groupState <= kGroupDone)
+        DrawGroupCounter(holder);
     DrawOverPanel(holder);
     const EInputState& input = GlobalInputState();
     DrawCursorItem(holder, input.mouseX, input.mouseY, false);
     DrawTakenItems(holder);
     if (m_currentScreen->parentScreen)
         InterfacePanelScene::RenderBackButton(holder);
+    DrawHintLayer(holder);
     DrawBeforeDialog(holder);
     EQelDialogScene::Render(holder);
     DrawPanelItemTitle(holder);
@@ -533,4 +540,5 @@ void GameScene::OnTimer(int index) {
     InterfacePanelScene::OnTimer(index);
     EQelDialogScene::OnTimer(index);
     OnFadeTimer(index);
+    OnClickPenaltyTimer(index);
 }

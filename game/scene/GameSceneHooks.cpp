@@ -29,9 +29,35 @@ float GameScene::GetGroupItemPulse(float t) {
 
 void GameScene::SpareHook2(int) {}
 
-void GameScene::BeginGroupMode() {}
+void GameScene::BeginGroupMode() {
+    m_arrow.Hide(false);
+    SetInteractive(true);
+    SetIdleSparkleEnabled(false);
+    SetCollectByClick(false);
+    EQelDialogScene::SetInputEnabled(false);
+    InterfacePanelScene::ShowInventoryButton(false);
+    InterfacePanelScene::SetInventoryLocked(false, true, GetScreenStage() == 1);
+    SetScreenFindFilter(&m_groupItemIds);
+    if (m_groupFade)
+        InterfacePanelScene::SetInventoryOpenNow(true);
+}
 
-void GameScene::EndGroupMode(bool) {}
+void GameScene::EndGroupMode(bool clearFilter) {
+    if (clearFilter)
+        SetScreenFindFilter(nullptr);
+    EQelDialogScene::PlayHeroineGesture(3);
+    SetIdleSparkleEnabled(true);
+    SetRegionTransitionsEnabled(true);
+    SetCollectByClick(true);
+    EQelDialogScene::SetInputEnabled(true);
+    // While the collect screen's list runs the inventory stays locked.
+    if (GetScreenStage() == 0)
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+    else
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    if (m_gudget.IsEnabled())
+        ShowGudget(false, m_gudget.GetValue(), 0);
+}
 
 bool GameScene::CanFinishGroupMode() {
     return HookTrue();
@@ -101,13 +127,22 @@ void GameScene::PlayTakeSound(CScreenItem* item) {
     if (item->kind == CScreenItem::kKindObject) {
         if (m_takeSoundMode != kTakeSoundSilent)
             m_levelCues.Play(kCueTakeItem);
-        return;
+    } else {
+        if (m_takeSoundMode == kTakeSoundNormal)
+            m_levelCues.Play(kCueTakeKeyItem);
+        else if (m_takeSoundMode != kTakeSoundSilent)
+            m_levelCues.Play(kCueKeyItemMain);
+        m_takeSoundMode = kTakeSoundNormal;
     }
-    if (m_takeSoundMode == kTakeSoundNormal)
-        m_levelCues.Play(kCueTakeKeyItem);
-    else if (m_takeSoundMode != kTakeSoundSilent)
-        m_levelCues.Play(kCueKeyItemMain);
-    m_takeSoundMode = kTakeSoundNormal;
+    // The gadget found it: it shows in full, and the gadget looks for the next one.
+    if (IsGroupModeActive() && m_gudget.IsEnabled()) {
+        if (EAniObject* object = GetAniObject(item->object)) {
+            object->StopFade();
+            object->SetAlpha(255);
+        }
+        m_gudget.SetTarget(nullptr);
+        UpdateGudgetTarget(m_gudget.GetValue(), item);
+    }
 }
 
 void GameScene::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
@@ -170,6 +205,8 @@ bool GameScene::KeepHoverTitle() {
 }
 
 void GameScene::OnScreenEntered(const std::u16string* screenId) {
+    if (m_gudget.IsEnabled())
+        UpdateGudgetTarget(m_gudget.GetValue(), nullptr);
     // The hover state follows the new screen.
     OnMouseMove(0, 0, 0);
     if (m_minigameNow) {
@@ -187,8 +224,11 @@ void GameScene::OnScreenEntered(const std::u16string* screenId) {
     } else {
         InterfacePanelScene::SetInventoryOpenNow(false);
     }
-    if (ParticleSystem2d* focus = GetParticleSystem(m_focusEffect))
-        focus->StopEmitting(false);
+    // A hint on the old screen's floor ends; one that leads somewhere follows the player.
+    if (m_hintMode == 0)
+        StopHint(true);
+    ResetIdleSparkle();
+    RefreshHintForScreen();
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);
     InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);

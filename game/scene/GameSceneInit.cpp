@@ -272,6 +272,8 @@ bool GameScene::SetupGroupMode() {
         return false;
     m_counterFont.SetUniformScale(1.3f);
     m_counterFont.SetColor(0xFF000000u, true);
+    // Below the screen until a group collection brings it up.
+    SetObjectParamF(m_groupPanel, kObjPosition, kGroupPanelRest.x, kGroupPanelRest.y);
     return true;
 }
 

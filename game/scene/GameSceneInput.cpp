@@ -109,7 +109,10 @@ int GameScene::OnScreenPress(int x, int y, int keys) {
     if (onPanel)
         acted = true;
     // An acting press or an empty one, for the random-click penalty.
-    static_cast<void>(acted);
+    if (acted)
+        ResetClickCounter();
+    else
+        RegisterEmptyClick();
 
     // Hover and cursor follow the press at once.
     OnMouseMove(x, y, keys);
@@ -401,8 +404,10 @@ void GameScene::OnMainMenuButton(bool animate, int force) {
         return;
     if (m_inGameMenu.IsOpen()) {
         // Only from its main screen: elsewhere the menu goes back there first.
-        if (m_inGameMenu.OnMessage(CInGameMenuScene::kMsgBack, 0) == 1)
+        if (m_inGameMenu.OnMessage(CInGameMenuScene::kMsgBack, 0) == 1) {
+            EndClickPenalty();
             m_inGameMenu.SetVisible(false, animate, true, false);
+        }
         return;
     }
     if (!CanOpenInGameMenu(IsInteractionAllowed()))
@@ -410,6 +415,8 @@ void GameScene::OnMainMenuButton(bool animate, int force) {
     m_inGameMenu.SetVisible(true, animate, true, force != 0);
     if (m_inGameMenu.IsOpen())
         m_inGameMenu.OnMessage(CInGameMenuScene::kMsgMusicTrack, CurrentMusicTrack());
+    // The gadget's hum stops behind the menu.
+    m_gudget.StopSounds(m_inGameMenu.IsOpen());
 }
 
 void GameScene::OnPanelButton() {
@@ -432,6 +439,8 @@ int GameScene::OnMessage(int message, int parameter) {
     case kMsgActivated:
         m_levelCues.PauseAll(false);
         break;
+    case kMsgIsClickPenaltyRunning:
+        return IsClickPenaltyRunning() ? 1 : -1;
     case kMsgCrashSave:
         SaveGame(nullptr, 0);
         break;

@@ -34,9 +34,11 @@ using Strings = std::vector<std::string>;
 using platform::events::Event;
 using platform::events::EventType;
 
-// The demo level, noting what the play tells it.
+// The demo level, noting what the play tells it. The yard's group collection has its own run:
+// here the lamp goes straight into the well.
 class PlayedDemoLevel : public DemoLevelScene {
 public:
+    PlayedDemoLevel() { groupInYard = false; }
     void OnDialogStart(const std::u16string& id) override {
         dialogues.push_back(Utf8FromWide(id));
         DemoLevelScene::OnDialogStart(id);

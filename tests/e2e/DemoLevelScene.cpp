@@ -12,6 +12,14 @@ bool DemoLevelScene::Init() {
     if (!GameScene::LoadDialogResources(kParamFile))
         return false;
     EQelDialogScene::SetDialogMode(0, true);
+    // The nuggets wait for their own collection in the yard.
+    std::vector<std::u16string> nuggets = GroupItemIds();
+    ResetFindList(&nuggets, true);
+    m_coinTray = AddAniObject(u"levels/demo01/yard/coin_tray.xml");
+    if (EAniObject* tray = GetAniObject(m_coinTray)) {
+        tray->SetPositionVector(kGroupObjectShown);
+        tray->SetVisible(false);
+    }
     // A level started afresh saves at once and then every five minutes; one restored from a save
     // never saves by the timer.
     if (!IsIntroSuppressed()) {
@@ -19,6 +27,25 @@ bool DemoLevelScene::Init() {
         autoSave.RequestSave();
     }
     return true;
+}
+
+const std::vector<std::u16string>& DemoLevelScene::GroupItemIds() {
+    static const std::vector<std::u16string> ids{u"mod_it_01", u"mod_it_02", u"mod_it_03"};
+    return ids;
+}
+
+void DemoLevelScene::OnScreenEntered(const std::u16string* screenId) {
+    GameScene::OnScreenEntered(screenId);
+    // Once: a restored or finished collection has left the off state.
+    if (groupInYard && screenId && *screenId == kGroupScreen && GetGroupState() == kGroupOff) {
+        log.push_back("group");
+        StartGroupMode(GroupItemIds(), m_coinTray, kGroupFinalItem, false);
+    }
+}
+
+void DemoLevelScene::BeginGroupMode() {
+    GameScene::BeginGroupMode();
+    ShowGudget(true, 0, 0);
 }
 
 void DemoLevelScene::Update(std::uint32_t now) {

@@ -25,6 +25,16 @@ public:
     bool OnEvent(void* sender, event_system::CEvent* event) override;
     // As every level's: the scene's layers, then the fade overlay and the in-game menu.
     void Render(const SpriteHolder& holder) override;
+    // The yard's nuggets are collected as a group on the first entry, with the gadget.
+    void OnScreenEntered(const std::u16string* screenId) override;
+    void BeginGroupMode() override;
+
+    // Runs that play something else in the yard leave the collection out.
+    bool groupInYard = true;
+    static constexpr const char16_t* kGroupScreen = u"id_yard";
+    static constexpr const char16_t* kGroupFinalItem = u"kit_coin";
+    static const std::vector<std::u16string>& GroupItemIds();
+    int GetCoinTray() const { return m_coinTray; }
 
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.
@@ -35,6 +45,10 @@ public:
 
 private:
     std::uint32_t m_now = 0;
+
+private:
+    // The group object: a tray with a place for each nugget.
+    int m_coinTray = -1;
 };
 
 // Registers the demo level as the scene of that id.
