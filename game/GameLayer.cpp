@@ -2,6 +2,7 @@
 
 #include "game/frontend/FrontendRegistration.h"
 #include "game/interface/InterfaceRegistration.h"
+#include "game/levels/level00/Level00Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -12,6 +13,7 @@ void RegisterGameLayer() {
     RegisterInterfaceModule();
     RegisterFrontendModule();
     RegisterSceneModule();
+    RegisterLevel00Module();
 }
 
 } // namespace game

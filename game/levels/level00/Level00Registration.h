@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The excavation prologue as scene 12.
+void RegisterLevel00Module();
+
+} // namespace game
