@@ -407,6 +407,7 @@ void GameScene::BeginFlight(TakenItemEntry& entry) {
         m_interactive = false;
         InterfacePanelScene::SetButtonsEnabled(false, true);
         SetInventoryLocked(true, false, false);
+        SetCursorVisible(false);
         if (groupFinal && IsInventoryOpen())
             SetInventoryOpenNow(false);
         if (!IsInventoryOpen()) {
@@ -511,6 +512,7 @@ void GameScene::RefreshDiaryTasks() {
 void GameScene::CompleteCollectScreen(bool rebuild) {
     SetInventoryLocked(true, false, false);
     InterfacePanelScene::SetButtonsEnabled(true, true);
+    SetCollectByClick(true);
     StartCollectAllEffect(false);
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);
