@@ -1,0 +1,47 @@
+// The game scene services the lock room's script asks for, each in one place, so that each is
+// wired once where the game scene offers it.
+#include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level02/Level002Scene.h"
+
+// The current screen entered again: the level's entry reaction runs.
+void Level002Scene::GoToRoomScreen() {
+    static const std::u16string kRoom = u"id_room";
+    const std::u16string* screen = GetCurrentScreenId();
+    OnScreenEntered(screen ? screen : &kRoom);
+}
+
+// The side panel in place of the toolbar while the lock is open.
+void Level002Scene::EnterMinigameMode(bool on) {
+    EMinigameHelpScene::SetShown(on, true);
+}
+
+void Level002Scene::PointHint(int mode, const std::vector<PointF>& points) {
+    m_lastHintMode = mode;
+    m_lastHintPoints = points;
+}
+
+// Command 0 plays an animation of the door; the region, focus and move commands follow once
+// contact objects take commands.
+void Level002Scene::RunDoorCommand(int command, int a, int, int, int) {
+    if (command == 0)
+        SetObjectParam(FindObjectByName(u"id_co_door_zamok", nullptr), kObjPlay, a, 1);
+}
+
+void Level002Scene::ShowCursorNow(bool shown) {
+    m_cursorVisible = shown;
+}
+
+void Level002Scene::SetCollectByClickNow(bool) {}
+
+void Level002Scene::SetBackButtonActiveNow(bool) {}
+
+// The centre of the item's inventory place; the screen centre when it has none.
+PointF Level002Scene::ItemPlace(const char16_t* itemId) {
+    CScreenItem* item = FindItem(itemId, -1, false);
+    const int slot = item ? InterfacePanelScene::FindItemSlot(item, 0, true) : -1;
+    int x = 512;
+    int y = 384;
+    if (slot != -1)
+        InterfacePanelScene::GetSlotPositionInt(0, true, slot, x, y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
