@@ -151,7 +151,8 @@ void Level002Scene::CursorFps(int fps) {
 
 bool Level002Scene::ReadOwnParam(const std::string& name, const std::string& value, const std::string&) {
     if (name == "zamok_hint_progress_speed") {
-        EMinigameHelpScene::SetHintPeriod(level_family::ReadInt(value));
+        m_skipPeriod = level_family::ReadInt(value);
+        EMinigameHelpScene::SetHintPeriod(m_skipPeriod);
         return true;
     }
     // Read and not used: the panel keeps its own blink.
@@ -163,6 +164,9 @@ bool Level002Scene::ReadOwnParam(const std::string& name, const std::string& val
 bool Level002Scene::Init() {
     if (!LoadDialogResources(kParamFile))
         return false;
+    // The minigame panel's own file, read after the level's, puts the panel's default back.
+    if (m_skipPeriod >= 0)
+        EMinigameHelpScene::SetHintPeriod(m_skipPeriod);
 
     auto light = std::make_unique<EHintParticles>();
     if (!light->Load(kLightParticlesFile))

@@ -260,6 +260,8 @@ private:
     int m_leverTimer = -1;
     int m_doorTimer = -1;
     bool m_leverStarted = false;
+    // The lock's skip recharge from the level's parameters; -1 when they name none.
+    int m_skipPeriod = -1;
 
     // Lock.
     int m_lockState = kLockStartKey;

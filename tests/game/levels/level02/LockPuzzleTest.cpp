@@ -240,6 +240,7 @@ TEST_F(LockPuzzleTest, RightAssignmentTurnsTheMechanismAndLeaves) {
     EXPECT_EQ(Level().GetMechanismState(), 0);
     ASSERT_TRUE(PassUntil([&] { return Level().GetMechanismState() == 1; }, 800));
     EXPECT_TRUE(Played(u"сработал механизм замка"));
+    Pass();
     EXPECT_TRUE(Level().IsTimerRunning(Level().GetLeverTimer()));
     ASSERT_TRUE(PassUntil([&] { return Level().GetMechanismState() == 2; }, 1700));
     ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockFinished; }, 1700));

@@ -224,6 +224,7 @@ TEST_F(LockRoomSaveTest, SwapLogKeepsTheLatestThousandSwaps) {
         if (Level().GetPieceGrid()[i / 5][i % 5] != Level().GetHomeGrid()[i / 5][i % 5])
             other = i;
     ASSERT_GE(other, 0);
+    Level().StartLockPuzzle();
     PressCell(away / 5, away % 5);
     PressCell(other / 5, other % 5);
     ASSERT_EQ(Level().GetLockState(), Level002Scene::kLockSwap);

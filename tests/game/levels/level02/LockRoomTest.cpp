@@ -353,8 +353,9 @@ TEST_F(LockRoomTest, PaperCodeHoldsTheActionUntilBothImagesShow) {
         spent += 20;
     }
     EXPECT_EQ(Level().GetPaperStage(), 3);
+    // 300 ms and 2500 ms, each fade starting on the update after it is asked for.
     EXPECT_GE(spent, 2800);
-    EXPECT_LT(spent, 2900);
+    EXPECT_LE(spent, 2920);
     EXPECT_TRUE(Level().IsInteractive());
 }
 

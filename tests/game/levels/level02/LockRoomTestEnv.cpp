@@ -72,6 +72,8 @@ bool LockRoomTest::Said(const char16_t* remark) const {
 void LockRoomTest::EnterBoard() {
     m_level->StartLockPuzzle();
     ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() == Level002Scene::kLockBoard; }));
+    // The first remark starts after its delay; a running remark takes the presses.
+    ASSERT_TRUE(PassUntil([&] { return m_level->IsDialogRunning(); }, 400));
     m_level->CancelDialog();
 }
 
