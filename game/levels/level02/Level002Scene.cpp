@@ -540,7 +540,7 @@ void Level002Scene::OnScreenEntered(const std::u16string* screenId) {
 // ---- Collecting and the way on ----
 
 bool Level002Scene::AreAllItemsCollected() {
-    return Event(u"take_all_items_and_objects") == 1;
+    return GetCollectedItemCount() >= CountFindItemsTotal() && GetCollectedKeyItemCount() >= CountKeyItemsTotal();
 }
 
 void Level002Scene::AskForBarIfDone() {
@@ -596,10 +596,7 @@ void Level002Scene::OpenDoor() {
     EQelDialogScene::SetBackAnimation(0);
     EQelDialogScene::SetDialogMode(0, true);
     SetEvent(u"key_steam_to_door_zamok", 2);
-    RunDoorCommand(0, 1, 0, 0, 0);
-    RunDoorCommand(1, 2, 216, 113, 145 | (359 << 16));
-    RunDoorCommand(2, 1, 0, 0, 0);
-    RunDoorCommand(3, 216, 114, 0, 0);
+    OpenDoorObject();
     Cue(kCueDoorOpens);
     EQelDialogScene::ClearPersonPositions();
     EQelDialogScene::SetTextColor(0xFF000000u);

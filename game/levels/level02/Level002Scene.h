@@ -224,7 +224,7 @@ private:
     void GoToRoomScreen();
     void EnterMinigameMode(bool on);
     void PointHint(int mode, const std::vector<PointF>& points);
-    void RunDoorCommand(int command, int a, int b, int c, int d);
+    void OpenDoorObject();
     void ShowCursorNow(bool shown);
     void SetCollectByClickNow(bool enabled);
     void SetBackButtonActiveNow(bool active);

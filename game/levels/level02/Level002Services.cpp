@@ -20,11 +20,16 @@ void Level002Scene::PointHint(int mode, const std::vector<PointF>& points) {
     m_lastHintPoints = points;
 }
 
-// Command 0 plays an animation of the door; the region, focus and move commands follow once
-// contact objects take commands.
-void Level002Scene::RunDoorCommand(int command, int a, int, int, int) {
-    if (command == 0)
-        SetObjectParam(FindObjectByName(u"id_co_door_zamok", nullptr), kObjPlay, a, 1);
+// The door's four commands as it opens: animation 1, the second use's region, the focus
+// animation 1 and the focus moved.
+void Level002Scene::OpenDoorObject() {
+    static constexpr const char16_t* kDoor = u"id_co_door_zamok";
+    ExecuteContactObjectCommand(kDoor, 0, 1, 0);
+    const LevelRect region{216, 113, 145, 359};
+    ExecuteContactObjectCommand(kDoor, 1, 2, &region);
+    ExecuteContactObjectCommand(kDoor, 2, 1, 0);
+    const PointF focus{216.0f, 114.0f};
+    ExecuteContactObjectCommand(kDoor, 3, &focus);
 }
 
 void Level002Scene::ShowCursorNow(bool shown) {

@@ -388,12 +388,33 @@ TEST_F(LockRoomTest, TheBarFollowsTheOpenDoorAndEveryItem) {
     EXPECT_TRUE(Played(u"открывается дверь"));
     EXPECT_TRUE(Said(u"id_dlg_open_door_and_not_all_collect"));
     EXPECT_NE(m_host.Game().GetTargetSceneId(), kSceneLevel001);
+    // Clicking the open door does nothing while items are missing.
+    const std::u16string door = u"id_co_door_zamok";
+    Level().OnContactObjectUsed(&door, true);
+    EXPECT_NE(m_host.Game().GetTargetSceneId(), kSceneLevel001);
+    for (const char16_t* id : {u"id_mus_shkatulka", u"_random_item_", u"id_lamp", u"id_oiler", u"id_screw_spanner",
+                               u"id_matches", u"id_lamp_base", u"id_paper", u"id_key_steam"})
+        Level().TakeItemInstantly(id);
+    EXPECT_TRUE(Level().AreAllItemsCollected());
     Level().OnAllItemsCollected();
     EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
     EXPECT_EQ(Event(u"door_task_show"), 1);
-    const std::u16string door = u"id_co_door_zamok";
     Level().OnContactObjectUsed(&door, true);
     EXPECT_EQ(m_host.Game().GetTargetSceneId(), kSceneLevel001);
+}
+
+TEST_F(LockRoomTest, WithEverythingCollectedTheDoorTimerLeadsToTheBar) {
+    ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    for (const char16_t* id : {u"id_mus_shkatulka", u"_random_item_", u"id_lamp", u"id_oiler", u"id_screw_spanner",
+                               u"id_matches", u"id_lamp_base", u"id_paper", u"id_key_steam"})
+        Level().TakeItemInstantly(id);
+    Level().OnAllItemsCollected();
+    Level().OnTimer(Level().GetDoorTimer());
+    EXPECT_TRUE(Level().IsDoorOpened());
+    EXPECT_FALSE(Said(u"id_dlg_open_door_and_not_all_collect"));
+    EXPECT_NE(m_host.Game().GetTargetSceneId(), kSceneLevel001);
+    // The timer runs again; its next firing asks for the bar.
+    ASSERT_TRUE(PassUntil([&] { return m_host.Game().GetTargetSceneId() == kSceneLevel001; }, 1200));
 }
 
 } // namespace
