@@ -417,6 +417,56 @@ TEST_F(LockRoomTest, WithEverythingCollectedTheDoorTimerLeadsToTheBar) {
     ASSERT_TRUE(PassUntil([&] { return m_host.Game().GetTargetSceneId() == kSceneLevel001; }, 1200));
 }
 
+// The demo level file's uses, in the player's order, lead from the suitcase to the steam key in
+// the door; the used-up door then opens the lock.
+TEST_F(LockRoomTest, DemoUsesLeadFromTheSuitcaseToTheLock) {
+    ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    struct Step {
+        const char16_t* item; // "none": the empty hand
+        int x, y;
+        const char16_t* event;
+        int value;
+        const char16_t* revealed; // an item the use makes active, taken next
+        const char16_t* cue;      // the room's sound for the use, if any
+    };
+    const Step steps[] = {
+        {u"none", 200, 560, u"suitcase_state", 2, u"id_oiler", u"звук всяческого движения"},
+        {u"none", 950, 250, u"curtain_open", 1, u"id_matches", u"звук всяческого движения"},
+        {u"none", 60, 490, u"open_drawer", 1, u"id_screw_spanner", u"звук всяческого движения"},
+        {u"none", 150, 120, u"open_shkaf_up", 1, u"id_lamp_base", u"звук всяческого движения"},
+        {u"none", 440, 180, u"picture_to_down", 1, nullptr, u"звук всяческого движения"},
+        {u"id_oiler", 440, 180, u"safe_state", 1, nullptr, nullptr},
+        {u"id_screw_spanner", 440, 180, u"safe_state", 2, u"id_paper", nullptr},
+        {u"id_lamp_base", 650, 350, u"lamp_to_place", 1, nullptr, u"звуки лампы"},
+        {u"id_matches", 650, 350, u"lamp_to_light", 1, nullptr, u"звуки лампы"},
+        {u"id_paper", 650, 350, u"paper_to_light", 1, nullptr, u"проявление кода на бумаге"},
+        {u"none", 820, 470, u"tumba_state", 2, u"id_key_steam", u"открытие тумбы"},
+        {u"id_key_steam", 250, 300, u"key_steam_to_door_zamok", 1, nullptr, u"применяем ключ"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.event, step.event + std::char_traits<char16_t>::length(step.event)));
+        Level().ClearLogs();
+        Level().RunUseChain(step.x, step.y, Level().GetCurrentScreen(), step.item, {}, GameScene::kUseClick, nullptr,
+                            nullptr);
+        EXPECT_EQ(Event(step.event), step.value);
+        // Held actions (the bolts, the paper at the lamp) run their time.
+        PassFor(3000);
+        if (step.cue) {
+            EXPECT_TRUE(Played(step.cue));
+        }
+        if (step.revealed) {
+            CScreenItem* item = Level().FindItem(step.revealed, 1, false);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->state, CScreenItem::kStateActive);
+            Level().TakeItemInstantly(step.revealed);
+        }
+    }
+    EXPECT_EQ(Event(u"run_zamok_game"), 1);
+    const std::u16string door = u"id_co_door_zamok";
+    Level().OnContactObjectUsed(&door, true);
+    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageLock);
+}
+
 } // namespace
 } // namespace level02test
 

@@ -51,6 +51,8 @@ bool LockRoomTest::Build(bool applySave, int stage) {
 
 void LockRoomTest::Pass(std::uint32_t ms) {
     m_level->Update(m_now);
+    // As the frame's screen update does.
+    m_level->UpdateContactObjectActions(m_now);
     m_now += ms;
 }
 
