@@ -6,7 +6,6 @@
 #include "game/levels/level02/Level002Scene.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -85,10 +84,12 @@ void Level002Scene::CreateLockObjects() {
 void Level002Scene::CreatePieces() {
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
-            char name[48];
-            std::snprintf(name, sizeof name, "levels/level02/zamok/puzzle_parts/%01i%01i.xml", row, column);
-            const std::string narrow(name);
-            const int piece = AddAniObjectAt(std::u16string(narrow.begin(), narrow.end()), CellPoint(column, row), -1);
+            // "puzzle_parts/%01i%01i.xml" with (row, column), both single digits.
+            std::u16string name = u"levels/level02/zamok/puzzle_parts/";
+            name += static_cast<char16_t>(u'0' + row);
+            name += static_cast<char16_t>(u'0' + column);
+            name += u".xml";
+            const int piece = AddAniObjectAt(name, CellPoint(column, row), -1);
             m_pieceGrid[At(column)][At(row)] = piece;
             m_homeGrid[At(column)][At(row)] = piece;
         }
