@@ -44,11 +44,12 @@ class TiXmlElement;
 //
 // Bodies by concern: GameScene.cpp (construction, parameters, removal, the level model and its
 // lookups), GameSceneInit.cpp (Init and the first screen), GameSceneFrame.cpp (per-frame work
-// and input), GameSceneTitles.cpp (hover title, item title, captions), GameSceneHooks.cpp (the
-// hooks' defaults), GameSceneTaking.cpp (taking and the taken-item queue), GameSceneFindList.cpp
-// (the find list and found objects), GameSceneUse.cpp (uses and combining),
-// GameSceneContactActions.cpp (actions and commands), GameSceneCollectAll.cpp (finished screens
-// and the collect-all sweep).
+// and input), GameSceneScreens.cpp (screen changes, arrows, screen animations),
+// GameSceneMinigame.cpp (minigame mode, the aspects' small bridges), GameSceneTitles.cpp (hover
+// title, item title, captions), GameSceneHooks.cpp (the hooks' defaults), GameSceneTaking.cpp
+// (taking and the taken-item queue), GameSceneFindList.cpp (the find list and found objects),
+// GameSceneUse.cpp (uses and combining), GameSceneContactActions.cpp (actions and commands),
+// GameSceneCollectAll.cpp (finished screens and the collect-all sweep).
 class GameScene : public virtual event_system::IEventListener,
                   public virtual event_system::CEventPublisher,
                   public virtual EAbstractScene,
@@ -329,6 +330,64 @@ public:
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
 
+    // ---- Frame update and drawing (GameSceneFrame.cpp) ----
+    // Track 0 while a comics plays, else the level's track, alternating between level starts.
+    void UpdateMusic();
+    // The shared pulsing alpha of focus images.
+    void UpdateFocusPulse(std::uint32_t now);
+    void ResetFocusPulse();
+    void UpdateGadget(std::uint32_t now);
+    // The current screen's first-visit dialogue, 500 ms after the screen was first updated.
+    void PlayScreenEntryDialog(std::uint32_t now);
+    // A lit item under the point while the collect screen's list is done; null otherwise.
+    CScreenItem* FindLitItemAt(int x, int y);
+    // The layers of the current screen's items, animations and contact objects.
+    void DrawScreenAnimations(const SpriteHolder& holder, int layer);
+    void DrawFindItemsLayer(const SpriteHolder& holder, int layer);
+    void DrawKeyItemsLayer(const SpriteHolder& holder, int layer);
+    void DrawContactObjectsLayer(const SpriteHolder& holder, int layer);
+    // While a comics plays only the timers and the black overlay move on.
+    void OnComicsUpdate(std::uint32_t now) override;
+
+    // ---- Screen changes and screen animations (GameSceneScreens.cpp) ----
+    // fade -1 switches at once, any other value through black (1 + 500 + 500 ms); a null tree
+    // tries every top-level screen. With onlyWhenIdle nothing changes while a take runs. False
+    // when no screen has the id.
+    bool ChangeScreen(const std::u16string* targetId, int fade, CGameScreen* tree, bool animate, bool onlyWhenIdle);
+    bool GoToScreen(std::u16string targetId, int fade, CGameScreen* tree, bool animate, bool onlyWhenIdle);
+    // An item of the current screen is taken or flies.
+    bool IsTakeInProgress();
+    // The arrows of the current screen (the id is not read); true when one shows.
+    bool RefreshChangeScreenArrows(const std::u16string* screenId, bool deferred, bool instant);
+    void HideChangeScreenArrows();
+    // Lets the change-screen arrows show again after a level switched them off.
+    void EnableChangeScreenArrow() { m_arrow.SetAllowed(true); }
+    // A click on an arrow or on a sub-screen region; true when it led somewhere (or was meant to).
+    bool OnTransitionClick(int x, int y);
+    void SetRegionTransitionsEnabled(bool enabled) { m_regionTransitions = enabled; }
+    bool AreRegionTransitionsEnabled() const { return m_regionTransitions; }
+    // Rectangles levels keep per screen (an empty id: the current screen); the new index, -1 for
+    // a null rectangle or no such screen.
+    int AddScreenRegion(const std::u16string& screenId, const LevelRect* rect);
+    // The named screen's list, or with "all" and no such screen, those of the tree and below.
+    void ClearScreenRegions(const std::u16string& screenId, CGameScreen* tree);
+    void UpdateScreenAnimations(std::uint32_t now, CGameScreen* screen);
+    // The black overlay of screen changes, then the in-game menu: the end of every level's
+    // Render.
+    void DrawFadeAndMenu(const SpriteHolder& holder);
+
+    // ---- Minigame mode and aspect bridges (GameSceneMinigame.cpp) ----
+    bool EnterMinigame(bool animate);
+    // Also empties the minigame panel's hint charge.
+    bool LeaveMinigame(bool animate);
+    bool SetMinigameMode(bool on, bool animate);
+    bool IsMinigameMode() const { return m_minigameNow; }
+    const std::u16string& GetMinigameScreenId() const { return m_minigameScreen; }
+    // Minigame panel: while it shows, the diary draws over the screen and Render goes on.
+    bool DrawMinigame(const SpriteHolder& holder) override;
+    void OnTasksChanged(const std::vector<std::u16string>* active,
+                        const std::vector<std::u16string>* finished) override;
+
     // ---- Taking items (GameSceneTaking.cpp) ----
     static constexpr PointF kScreenCentre{512.0f, 384.0f};
     static constexpr PointF kInventoryButtonPlace{920.0f, 700.0f};
@@ -580,6 +639,36 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+
+    // ---- Frame update and drawing ----
+    // The cursor kind of this frame from the pointer, before the level's last word.
+    int ChooseCursorKind(std::uint32_t now);
+    // Step through the screen's contact objects: their focus images and the kind over them.
+    int ChooseContactCursor(std::uint32_t now, int x, int y, int kind, bool& chosen);
+    // The contact light runs round the region of a use that asks for it.
+    void StartContactLight(const LevelRect& region, PointF start);
+    void DrawItemsOfLayer(const SpriteHolder& holder, int kind, int layer);
+    void DrawContactObject(const SpriteHolder& holder, CContactObject& contact);
+    bool m_musicStarted = false;
+    bool m_linksEnabled = true;
+    bool m_contactObjectsEnabled = true;
+    bool m_cursorAnimation = true;
+    int m_highlightedLink = -1;
+    bool m_focusPulseOn = true;
+    int m_focusPulseStart = -1;
+    std::uint8_t m_focusAlpha = 0;
+
+    // ---- Screen changes ----
+    void OnFadeTimer(int index);
+    std::u16string m_pendingScreenId;
+    CGameScreen* m_pendingScreen = nullptr;
+    bool m_pendingOnlyWhenIdle = false;
+    bool m_regionTransitions = true;
+
+    // ---- Minigame mode ----
+    std::u16string m_minigameScreen;
+    bool m_minigameNow = false;
+    bool m_minigamePanelShown = false;
 
     // ---- Taking items ----
     // A found object's way from its spot to its place on the paper.

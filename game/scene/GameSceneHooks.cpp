@@ -1,8 +1,27 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/core/Game.h"
+#include "engine/core/InputState.h"
+#include "engine/scene/ParticleSystem2d.h"
+
 #include <cmath>
 
-void GameScene::OnInGameMenuToggle(bool) {}
+void GameScene::OnInGameMenuToggle(bool opened) {
+    EnableButtons(!opened);
+    m_interactive = !opened;
+    EMinigameHelpScene::SetButtonsEnabled(!opened);
+    EGame* game = GetGame();
+    if (opened) {
+        ClearHoverTitle();
+        if (game)
+            game->Pause(false);
+        return;
+    }
+    if (game)
+        game->Resume(false);
+    // Interaction and the panels come back with the scene's own resume.
+    OnPause(false);
+}
 
 float GameScene::GetGroupItemPulse(float t) {
     return std::sin(t * 3.1415925f) * 0.2f + 1.0f;
@@ -150,11 +169,41 @@ bool GameScene::KeepHoverTitle() {
     return false;
 }
 
-void GameScene::OnScreenEntered(const std::u16string*) {}
+void GameScene::OnScreenEntered(const std::u16string* screenId) {
+    // The hover state follows the new screen.
+    OnMouseMove(0, 0, 0);
+    if (m_minigameNow) {
+        const bool stay = screenId && *screenId == m_minigameScreen && KeepMinigameOnScreen(*screenId);
+        SetMinigameMode(stay, true);
+    }
+    m_arrow.Hide(false);
+    RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
+    if (GetScreenStage() == 0) {
+        // The paper with the find list shows while the collect screen's list runs.
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+        InterfacePanelScene::SetInventoryOpenNow(false);
+    } else if (!IsGroupModeActive()) {
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    } else {
+        InterfacePanelScene::SetInventoryOpenNow(false);
+    }
+    if (ParticleSystem2d* focus = GetParticleSystem(m_focusEffect))
+        focus->StopEmitting(false);
+    std::u16string collectScreen;
+    GetCollectScreenId(collectScreen, nullptr);
+    InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
+}
 
 void GameScene::OnScreenChange(const std::u16string*, const std::u16string*, int) {}
 
-void GameScene::OnScreenShown(const std::u16string*) {}
+void GameScene::OnScreenShown(const std::u16string*) {
+    if (m_gudget.IsEnabled()) {
+        const EInputState& input = GlobalInputState();
+        m_gudget.OnMouseMove(input.mouseX, input.mouseY, 0);
+    }
+    EGame* game = GetGame();
+    DnevnikScene::RefreshTasks(game ? &game->GetDialogSystem() : nullptr, &GetLevelEventStore());
+}
 
 void GameScene::DrawOverBackground(const SpriteHolder&) {}
 

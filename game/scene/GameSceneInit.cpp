@@ -195,6 +195,7 @@ bool GameScene::Init() {
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);
     InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
+    RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
 
     for (const LevelCue& cue : kLevelCues)
         m_levelCues.AddCue(cue.name, cue.file, 0);

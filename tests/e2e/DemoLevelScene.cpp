@@ -29,6 +29,11 @@ void DemoLevelScene::OnBecameCurrent() {
     log.push_back("current");
 }
 
+void DemoLevelScene::Render(const SpriteHolder& holder) {
+    GameScene::Render(holder);
+    DrawFadeAndMenu(holder);
+}
+
 void RegisterDemoLevel(int sceneId) {
     SceneRegistry::Instance().Register(sceneId, [](const SceneBuildContext&) {
         return std::unique_ptr<EAbstractScene>(std::make_unique<DemoLevelScene>());

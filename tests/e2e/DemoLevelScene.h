@@ -19,6 +19,8 @@ public:
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     int OnMessage(int message, int parameter) override;
     void OnBecameCurrent() override;
+    // As every level's: the scene's layers, then the fade overlay and the in-game menu.
+    void Render(const SpriteHolder& holder) override;
 
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.
