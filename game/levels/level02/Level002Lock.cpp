@@ -415,7 +415,7 @@ void Level002Scene::UpdateLock(std::uint32_t now) {
             break;
         }
         if (time - m_stepStart > 300 && !m_leftLock) {
-            GoToRoomScreen();
+            GoToScreenThroughBlack(u"id_room");
             m_leftLock = true;
         }
         break;

@@ -291,7 +291,7 @@ void Level002Scene::Render(const SpriteHolder& holder) {
             break;
         }
     }
-    DrawMenu(holder);
+    DrawFadeAndMenu(holder);
 }
 
 void Level002Scene::UpdatePendulum(std::uint32_t now) {
@@ -519,7 +519,8 @@ void Level002Scene::OnComicsEnd() {
     if (m_stage != kStageComics)
         return;
     m_openingPending = 0;
-    GoToRoomScreen();
+    if (const std::u16string* screen = GetCurrentScreenId())
+        GoToScreenThroughBlack(*screen);
     InterfacePanelScene::SetButtonsEnabled(false, true);
 }
 

@@ -221,7 +221,7 @@ private:
     void CheckRestoredLock();
 
     // Game scene services the script asks for, each in one place (Level002Services.cpp).
-    void GoToRoomScreen();
+    void GoToScreenThroughBlack(const std::u16string& screenId);
     void EnterMinigameMode(bool on);
     void PointHint(int mode, const std::vector<PointF>& points);
     void OpenDoorObject();

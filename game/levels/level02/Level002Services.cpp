@@ -3,11 +3,9 @@
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level02/Level002Scene.h"
 
-// The current screen entered again: the level's entry reaction runs.
-void Level002Scene::GoToRoomScreen() {
-    static const std::u16string kRoom = u"id_room";
-    const std::u16string* screen = GetCurrentScreenId();
-    OnScreenEntered(screen ? screen : &kRoom);
+// Through black; the screen's entry reaches OnScreenEntered.
+void Level002Scene::GoToScreenThroughBlack(const std::u16string& screenId) {
+    GoToScreen(screenId, 500, nullptr, false, true);
 }
 
 // The side panel in place of the toolbar while the lock is open.

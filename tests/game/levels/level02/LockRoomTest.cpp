@@ -58,7 +58,8 @@ TEST_F(LockRoomTest, StartStageTable) {
 TEST_F(LockRoomTest, ComicsEndLeadsThroughTheOpeningToTheRoom) {
     ASSERT_TRUE(Build(false, Level002Scene::kStageComics));
     Level().OnComicsEnd();
-    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageOpening);
+    // The same screen entered again through black.
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == Level002Scene::kStageOpening; }, 1500));
     EXPECT_EQ(Level().GetOpeningPending(), -1);
     Pass();
     Pass();
