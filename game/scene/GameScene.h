@@ -330,6 +330,58 @@ public:
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
 
+    // ---- Input, messages and pause (GameSceneInput.cpp) ----
+    // The press, move, key and message handlers above are bodied there as well.
+    int OnLButtonDown2(int x, int y, int keys) override;
+    int OnLButtonUp(int x, int y, int keys) override;
+    void OnKeyUp(int keyCode, int keyData) override;
+    // The panel's main-menu button, Escape and the window's closing: opens or closes the in-game
+    // menu; force opens it on the exit question, also over a comics.
+    void OnMainMenuButton(bool animate, int force) override;
+    // The panel's hint-button slot: the hand is emptied.
+    void OnPanelButton() override;
+    bool IsInGameMenuOpen() const { return m_inGameMenu.IsOpen(); }
+    // The sound of a click on a contact object that wants an item, when its first holding use
+    // and the level agree.
+    void PlayNeedItemCue(std::u16string contactId);
+    // The ids of the paper's shown places (of the first seven) whose items are visible and go
+    // to the paper; the count.
+    int CollectVisibleFindIds(std::vector<std::u16string>& ids);
+    // The heroine's gesture for a use's reaction: -1 none.
+    static int GestureForReaction(int reaction);
+    // Contact objects of the current screen whose action runs.
+    int CountBusyContactObjects() const;
+
+    // ---- Panel, diary and dialogue bridges (GameSceneBridges.cpp) ----
+    void OnDialogStart(const std::u16string& dialogId) override;
+    // time is 0 when the scene ended the dialogue itself.
+    void OnDialogEnd(std::uint32_t time) override;
+    void OnBackButton(int time) override;
+    void OnDiaryButton(bool open) override;
+    void OnCloseButton() override;
+    // The scene's interactivity follows the panel's buttons.
+    void EnableButtons(bool enabled) override;
+    // The back button shows only while active; the panel keeps its visibility.
+    void SetBackButtonActive(bool active);
+    bool IsBackButtonActive() const { return m_backButtonActive; }
+    // tellPanel: the panel's buttons (not the hint buttons) follow the cursor.
+    void SetCursorVisible(bool visible, bool tellPanel = false);
+    bool IsCursorVisible() const { return m_cursorVisible; }
+    // Contact objects react to hover and clicks only while set.
+    void SetCollectByClick(bool enabled) { m_contactObjectsEnabled = enabled; }
+    bool IsCollectByClick() const { return m_contactObjectsEnabled; }
+    // While set, each update chooses the cursor kind and speed.
+    void SetCursorAnimationEnabled(bool enabled) { m_cursorAnimation = enabled; }
+    bool IsCursorAnimationEnabled() const { return m_cursorAnimation; }
+    // The sound of the next take (4 silent).
+    void SetTakeSoundMode(int mode) { m_takeSoundMode = mode; }
+    // The shared pulsing alpha of focus images.
+    std::uint8_t GetFocusAlpha() const { return m_focusAlpha; }
+    // Key items on their way to the inventory.
+    int GetTakenQueueSize() const { return static_cast<int>(m_takenItems.size()); }
+    // The first item of the record that holds the item; null when no record does.
+    static CScreenItem* FindRecordFirstItem(const std::vector<FindListRecord>& records, const CScreenItem* item);
+
     // ---- Frame update and drawing (GameSceneFrame.cpp) ----
     // Track 0 while a comics plays, else the level's track, alternating between level starts.
     void UpdateMusic();
@@ -639,6 +691,33 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+
+    // ---- Input and bridges ----
+    // The screen logic of a press that nothing before it took.
+    int OnScreenPress(int x, int y, int keys);
+    // The press's use of the empty hand or of the held item (combining first); true when it
+    // acted.
+    bool PressWithEmptyHand(int x, int y, bool onPanel);
+    bool PressWithHeldItem(int x, int y, CScreenItem* held);
+    // The heroine's gesture for a use's flags: the reaction's, else one for a use applied, else
+    // `otherwise`.
+    void PlayReactionGesture(int flags, int otherwise);
+    // The hover of a point on the screen: a link's title (its region or its arrow), the arrow
+    // back, a contact object's use, a lit item; over is set on any contact object's region.
+    void HoverScreen(int x, int y, bool& overContact);
+    bool HoverLink(int x, int y);
+    bool HoverContactObject(float x, float y, bool& over);
+    bool ShowsArrow() const;
+    // In group collection with the gadget: the link under the pointer lights, and the system
+    // cursor shows only where the gadget has nothing to point at.
+    void FollowGudgetPointer(int x, int y, bool overContact);
+    void OnInGameMenuEvent(event_system::CEvent* event);
+    // The gadget's target item shows, hides or fades; its colour value goes to the level.
+    void OnGudgetEvent(int type);
+    // A volume slider of the menu's options: the level's, the panels' cues and the profile.
+    void ApplyVolume(bool effects, int percent);
+
+    bool m_backButtonActive = true;
 
     // ---- Frame update and drawing ----
     // The cursor kind of this frame from the pointer, before the level's last word.

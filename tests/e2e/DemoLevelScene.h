@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scene/AutoSaveHelper.h"
 #include "game/scene/GameScene.h"
 
 #include <cstdint>
@@ -19,12 +20,21 @@ public:
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     int OnMessage(int message, int parameter) override;
     void OnBecameCurrent() override;
+    // As every level: the autosave timer ticks after the game scene's update and its event saves.
+    void Update(std::uint32_t now) override;
+    bool OnEvent(void* sender, event_system::CEvent* event) override;
     // As every level's: the scene's layers, then the fade overlay and the in-game menu.
     void Render(const SpriteHolder& holder) override;
 
     std::vector<std::string> log;
     // Whether textures were queued for the loading screen while Init ran.
     bool deferredDuringInit = false;
+    // The game time of every save the autosave timer asked for (0 for the one at Init's end).
+    std::vector<std::uint32_t> autosaves;
+    CAutoSaveHelper autoSave;
+
+private:
+    std::uint32_t m_now = 0;
 };
 
 // Registers the demo level as the scene of that id.

@@ -1,6 +1,7 @@
-// The tutorial's first steps played on the demo site with the game scene's own taking: every
+// The tutorial's first steps played on the demo site by presses alone: every
 // press goes through the level's click filter at the place a player would press, so the step
 // rectangles, the panel's buttons and the site's finds must agree.
+#include "engine/scene/Button.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
 
 namespace level00test {
@@ -8,16 +9,10 @@ namespace {
 
 class WalkthroughTest : public LevelTest {
 protected:
-    // The level's frame with the game scene's item stages, as the frame runs them; a line
-    // that starts on the way is ended as a click would.
+    // The level's frame; a line that starts on the way is ended as a click would.
     void Frame() {
-        CLevel00_Raskopki21& level = Level();
-        if (level.IsDialogRunning())
-            level.FinishDialog(m_now);
-        level.UpdateTakenItems(m_now);
-        level.UpdateFoundItems(m_now);
-        level.UpdateContactObjectActions(m_now);
-        level.UpdateTakeInstructionWait(m_now);
+        if (Level().IsDialogRunning())
+            Level().FinishDialog(m_now);
         Pass();
     }
     template <typename Done> bool FramesUntil(Done done, int frames = 500) {
@@ -39,16 +34,27 @@ protected:
             Frame();
         return result;
     }
-    // A press on the site: what the level lets through takes the find there, as the game
-    // scene's screen logic does; the taken find then flies to the panel.
+    // The diary's close button, found by its own hit test.
+    bool CloseDiary() {
+        auto* close = dynamic_cast<EButton*>(Level().GetAniObject(Level().GetDiaryCloseButton()));
+        if (!close)
+            return false;
+        for (int y = 0; y < 768; y += 4) {
+            for (int x = 0; x < 1024; x += 4) {
+                if (close->HitTest(x, y)) {
+                    Press(x, y);
+                    return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
+                }
+            }
+        }
+        return false;
+    }
+    // A press on the site; a find taken there flies to the panel.
     int PressOnSite(int x, int y) {
         const int result = Press(x, y);
-        if (result == -1)
-            return result;
-        const int taken = Level().TryTakeItemAt(x, y);
         for (int i = 0; i < 100; ++i)
             Frame();
-        return taken;
+        return result;
     }
 };
 
@@ -62,17 +68,19 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     // The diary button, once its pressed look has played.
     Press(933, 739);
     EXPECT_TRUE(FramesUntil([&] { return Step() == 1; }, 50));
+    EXPECT_TRUE(Level().IsDiaryOpen());
+    EXPECT_TRUE(CloseDiary());
     // Any press moves on, and goes no further.
     EXPECT_EQ(Press(600, 300), -1);
     EXPECT_EQ(Step(), 2);
     // Only the coin under the arrow may be taken; its take hides the box.
     EXPECT_EQ(PressOnSite(424, 575), -1);
-    EXPECT_EQ(PressOnSite(788, 353), 2);
+    EXPECT_NE(PressOnSite(788, 353), -1);
     EXPECT_EQ(Step(), 3);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Event(u"take_first_item"), 1);
     // With the box hidden any find may be taken; the second shows the next step.
-    EXPECT_EQ(PressOnSite(424, 575), 2);
+    EXPECT_NE(PressOnSite(424, 575), -1);
     EXPECT_EQ(Event(u"take_items"), 2);
     EXPECT_EQ(Step(), 4);
     EXPECT_TRUE(Shown());
@@ -86,8 +94,8 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     EXPECT_EQ(Step(), 6);
     EXPECT_FALSE(Shown());
     // The rest of the finds.
-    EXPECT_EQ(PressOnSite(630, 632), 2);
-    EXPECT_EQ(PressOnSite(315, 488), 2);
+    EXPECT_NE(PressOnSite(630, 632), -1);
+    EXPECT_NE(PressOnSite(315, 488), -1);
     EXPECT_EQ(Event(u"take_items"), 4);
 }
 
