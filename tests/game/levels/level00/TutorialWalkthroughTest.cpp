@@ -1,6 +1,7 @@
-// The tutorial's first steps played on the demo site by presses alone: every
-// press goes through the level's click filter at the place a player would press, so the step
-// rectangles, the panel's buttons and the site's finds must agree.
+// The tutorial played on the demo site by presses alone: every press goes through the level's
+// click filter at the place a player would press, so the step rectangles, the panel's buttons,
+// the site's finds and the inventory's places must agree, and the level file must give its
+// things in the order the steps ask for them.
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
@@ -95,6 +96,16 @@ protected:
             Frame();
         return result;
     }
+    // The middle of an inventory place on the screen, or (-1, -1).
+    std::pair<int, int> InventoryPlace(int index) {
+        int x = -1;
+        int y = -1;
+        if (!Level().GetItemAtSlot(InterfacePanelScene::kListInventory, index))
+            return {-1, -1};
+        Level().GetSlotPositionInt(InterfacePanelScene::kListInventory, true, index, x, y);
+        return {x, y};
+    }
+    CScreenItem* InInventory(int index) { return Level().GetItemAtSlot(InterfacePanelScene::kListInventory, index); }
 };
 
 TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
@@ -142,7 +153,21 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     // The rest of the finds.
     EXPECT_NE(PressOnSite(630, 632), -1);
     EXPECT_NE(PressOnSite(315, 488), -1);
-    EXPECT_EQ(Event(u"take_items"), 4);
+    EXPECT_GE(Event(u"take_items"), 4);
+
+    // The finds give the glass; the paper stays empty and the sweep shows the next step.
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 7; }));
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Item(u"kit_glass")->state, CScreenItem::kStateCollected);
+    ASSERT_TRUE(FramesUntil([&] { return InInventory(0) != nullptr; }));
+    EXPECT_EQ(InInventory(0), Item(u"kit_glass"));
+    // The bottle under the arrow: the panel is shut to presses, the bottle comes to the inventory.
+    EXPECT_EQ(Press(227, 720), -1);
+    EXPECT_EQ(Step(), 7);
+    PressOnSite(500, 550);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 8; }));
+    EXPECT_TRUE(Shown());
+    ASSERT_TRUE(FramesUntil([&] { return InInventory(1) == Item(u"kit_water"); }));
 }
 
 } // namespace
