@@ -36,7 +36,7 @@ gfx::PixelBuffer Backdrop() {
     return image;
 }
 
-enum class Picture { Black, Orange, HalfWhite, Locked, Speckled };
+enum class Picture { Black, Orange, HalfWhite, Locked, Dotted };
 
 struct FillCase {
     const char* name;
@@ -79,9 +79,9 @@ protected:
         m_pictures[int(Picture::Black)] = r.CreateTexture(Solid(4, 4, 0xFF000000u));
         m_pictures[int(Picture::Orange)] = r.CreateTexture(Solid(8, 8, 0xFFC08040u));
         m_pictures[int(Picture::HalfWhite)] = r.CreateTexture(Solid(3, 5, 0x80FFFFFFu));
-        gfx::PixelBuffer speckled = Solid(4, 4, 0xFF000000u);
-        speckled.At(3, 3) = 0xFF000001u;
-        m_pictures[int(Picture::Speckled)] = r.CreateTexture(speckled);
+        gfx::PixelBuffer dotted = Solid(4, 4, 0xFF000000u);
+        dotted.At(3, 3) = 0xFF000001u;
+        m_pictures[int(Picture::Dotted)] = r.CreateTexture(dotted);
         auto& locked = m_pictures[int(Picture::Locked)];
         locked = r.CreateTexture(4, 4);
         ASSERT_TRUE(locked);
@@ -177,7 +177,7 @@ TEST_F(UniformFill, GivesTheScaledCopysPixelsOrStepsBack) {
         {"turned", Picture::Black, Turned(Stretch(300, 200, 64, 48, 0x80FFFFFFu), 0.3f), BlendMode::Normal, false},
         {"unscaled", Picture::HalfWhite, Stretch(40, 40, 1, 1, 0xFFFFFFFFu), BlendMode::Normal, false},
         {"thinner than a pixel", Picture::Black, Stretch(40, 40, 0.1f, 30, 0x80FFFFFFu), BlendMode::Normal, false},
-        {"not one colour", Picture::Speckled, Stretch(0, 0, 256, 192, 0x80FFFFFFu), BlendMode::Normal, false},
+        {"not one colour", Picture::Dotted, Stretch(0, 0, 256, 192, 0x80FFFFFFu), BlendMode::Normal, false},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,9 +202,9 @@ TEST_F(UniformFill, FollowsThePictureAsItIsRewritten) {
         return Impl().uniformFills - before;
     };
 
-    gfx::PixelBuffer speckled = Solid(4, 4, 0xFF102030u);
-    speckled.At(0, 3) = 0xFF102031u;
-    ASSERT_TRUE(picture.Update(speckled));
+    gfx::PixelBuffer dotted = Solid(4, 4, 0xFF102030u);
+    dotted.At(0, 3) = 0xFF102031u;
+    ASSERT_TRUE(picture.Update(dotted));
     EXPECT_EQ(fills(), 0u) << "updated to two colours";
 
     ASSERT_TRUE(picture.Update(Solid(4, 4, 0xFF102030u)));
