@@ -1,0 +1,166 @@
+// The beer cups: the paper cleared after the first dialogue, group mode once its entries have
+// faded, the delivery to the barman, the closing sweep and the find list back without the cups.
+#include "tests/game/levels/level01/BarTestEnv.h"
+
+namespace level01test {
+namespace {
+
+using Command = RecordingBar::Command;
+
+class CupsTest : public BarTest {
+protected:
+    void SetUp() override {
+        BarTest::SetUp();
+        BuildInHall();
+    }
+    // Entries on the paper, as the find list shows them.
+    void FillPaper(int entries) {
+        Bar().ClearFindList();
+        CScreenItem* any = Item(u"obj_glass");
+        for (int i = 0; i < entries; ++i) {
+            const std::u16string name = u"entry";
+            Bar().AddFindListEntry(0, u"obj_glass", 0, &name, true, false, false, 0, any);
+        }
+    }
+    bool CollectionActive(const char16_t* contactId) {
+        CContactObject* contact = Bar().FindContactObject(contactId, Bar().GetRootScreen());
+        return contact && contact->active;
+    }
+};
+
+TEST_F(CupsTest, TheFirstSayStartsTheCollection) {
+    EXPECT_EQ(Event(u"collect_cups_state"), 1);
+    EXPECT_EQ(Event(u"beer_cups_state"), 1);
+    EXPECT_TRUE(Bar().IsInteractive());
+}
+
+TEST_F(CupsTest, GroupModeStartsWhenEveryFadedEntryHasEnded) {
+    const struct {
+        const char* name;
+        int entries;
+        std::vector<int> notices;
+        bool startsAfterLast;
+    } cases[] = {
+        {"a full paper in one frame", 7, {7}, true},
+        {"a full paper over two frames", 7, {3, 4}, true},
+        {"more than seven entries fade seven", 9, {7}, true},
+        {"three entries", 3, {3}, true},
+        {"not yet all", 7, {6}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FillPaper(c.entries);
+        Bar().OnDialogEnd(m_now);
+        EXPECT_EQ(Event(u"collect_cups_state"), 2);
+        EXPECT_TRUE(Bar().groupStarts.empty());
+        for (const int count : c.notices)
+            Bar().OnPanelNotify(count);
+        EXPECT_EQ(Bar().groupStarts.size(), c.startsAfterLast ? 1u : 0u);
+        EXPECT_EQ(Event(u"collect_cups_state"), c.startsAfterLast ? 3 : 2);
+    }
+}
+
+TEST_F(CupsTest, AnEmptyPaperStartsAtOnce) {
+    FillPaper(0);
+    Bar().OnDialogEnd(m_now);
+    EXPECT_EQ(Event(u"collect_cups_state"), 3);
+    EXPECT_EQ(Bar().groupStarts, std::vector<std::u16string>{u"id_beer_cups"});
+}
+
+TEST_F(CupsTest, NoticesOutsideTheFadeDoNothing) {
+    Bar().OnPanelNotify(7);
+    EXPECT_TRUE(Bar().groupStarts.empty());
+    EXPECT_EQ(Event(u"collect_cups_state"), 1);
+}
+
+TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
+    FillPaper(7);
+    Bar().OnDialogEnd(m_now);
+    Bar().OnPanelNotify(7);
+    ASSERT_EQ(Bar().groupStarts.size(), 1u);
+    EXPECT_EQ(Bar().groupObjects[0], Bar().GetOwn(Level001Scene::kCupsPaper));
+    EXPECT_TRUE(Bar().IsGroupModeActive());
+    EXPECT_TRUE(Bar().IsCollectByClick());
+    EXPECT_FALSE(CollectionActive(u"id_co_norka"));
+    EXPECT_FALSE(CollectionActive(u"id_co_shkaf"));
+
+    // All ten found: the level gives the cups to the barman itself.
+    Bar().commands.clear();
+    EXPECT_FALSE(Bar().CanFinishGroupMode());
+    EXPECT_EQ(Bar().GetCupDeliveryStep(), 2);
+    EXPECT_EQ(Bar().commands, (std::vector<Command>{{u"id_co_jacon", 6, 0, 0}}));
+    EXPECT_FALSE(Bar().IsInventoryOpen());
+    EXPECT_FALSE(Bar().CanFinishGroupMode());
+    EXPECT_EQ(Bar().commands.size(), 1u);
+
+    // The barman's dialogue ends: the sweep runs and group mode ends.
+    Bar().OnDialogEnd(m_now);
+    EXPECT_EQ(Bar().GetCupDeliveryStep(), 3);
+    EXPECT_FALSE(Bar().IsGroupModeActive());
+    EXPECT_TRUE(Bar().IsCollectAllRunning());
+    EXPECT_EQ(Event(u"group_collect_mode"), 1);
+    EXPECT_TRUE(CollectionActive(u"id_co_norka"));
+    EXPECT_TRUE(CollectionActive(u"id_co_shkaf"));
+
+    Bar().OnCollectAllEnd();
+    EXPECT_EQ(Bar().GetCupDeliveryStep(), 4);
+    EXPECT_EQ(Event(u"beer_cups_state"), 2);
+    EXPECT_FALSE(Bar().HasScreenFindFilter());
+    const std::vector<std::u16string>& excluded = Bar().GetFindListExclusions();
+    EXPECT_EQ(excluded.size(), 21u);
+    EXPECT_EQ(excluded.back(), u"mod_it_id_beer_cups");
+}
+
+TEST_F(CupsTest, ARestoreWhileThePaperFadedStartsAtTheFirstScreenShown) {
+    SetEvent(u"collect_cups_state", 2);
+    TiXmlElement element("user_data");
+    ASSERT_TRUE(Bar().SaveLevelState(&element));
+    ASSERT_TRUE(Build(true));
+    SetEvent(u"collect_cups_state", 2);
+    ASSERT_TRUE(Bar().LoadLevelState(&element));
+    EXPECT_TRUE(Bar().groupStarts.empty());
+    Bar().Enter(u"id_scr_hall");
+    EXPECT_EQ(Bar().groupStarts.size(), 1u);
+    EXPECT_EQ(Event(u"collect_cups_state"), 3);
+}
+
+TEST_F(CupsTest, MarkScreenAllTakenAnswers) {
+    const struct {
+        const char* name;
+        bool delivered;
+        int groupEnded;
+        int cocktail;
+        int answer;
+    } cases[] = {
+        {"collection running", false, 0, 0, 2},
+        {"collection running, cocktail finished", false, 0, 1, 2},
+        {"group ended before the sweep", false, 1, 0, -1},
+        {"delivered, cocktail finished", true, 1, 1, 4},
+        {"delivered", true, 1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.delivered) {
+            FillPaper(0);
+            Bar().OnDialogEnd(m_now);
+            Bar().CanFinishGroupMode();
+            Bar().OnDialogEnd(m_now);
+            Bar().OnCollectAllEnd();
+            ASSERT_EQ(Bar().GetCupDeliveryStep(), 4);
+        }
+        SetEvent(u"group_collect_mode", c.groupEnded);
+        SetEvent(u"coctail_is_complete", c.cocktail);
+        const int answer = Bar().MarkScreenAllTaken(u"id_scr_hall");
+        if (c.answer == -1)
+            EXPECT_EQ(answer, Bar().InterfacePanelScene::MarkScreenAllTaken(u"id_scr_hall"));
+        else
+            EXPECT_EQ(answer, c.answer);
+    }
+}
+
+} // namespace
+} // namespace level01test
