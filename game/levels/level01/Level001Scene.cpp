@@ -146,14 +146,14 @@ bool Level001Scene::IsMachineReady() {
 }
 
 bool Level001Scene::ReadOwnParam(const std::string& name, const std::string& value, const std::string&) {
-    // The speeds divide the clock: 0 or below keeps the default.
+    // The speeds divide the clock: 0 or below leaves the speed as it is.
     const int number = level_family::ReadInt(value);
     if (name == "light_speed_up")
-        m_lightSpeedUp = DividingParam(number, kDefaultLightSpeed);
+        m_lightSpeedUp = DividingParam(number, m_lightSpeedUp);
     else if (name == "light_speed_left")
-        m_lightSpeedLeft = DividingParam(number, kDefaultLightSpeed);
+        m_lightSpeedLeft = DividingParam(number, m_lightSpeedLeft);
     else if (name == "lustra_speed")
-        m_chandelierSpeed = DividingParam(number, kDefaultChandelierSpeed);
+        m_chandelierSpeed = DividingParam(number, m_chandelierSpeed);
     else if (name == "lustra_amplitude")
         m_chandelierAmplitude = number;
     else

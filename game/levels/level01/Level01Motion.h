@@ -15,7 +15,7 @@ constexpr int kDefaultLightSpeed = 1200;
 constexpr int kDefaultChandelierSpeed = 3000;
 constexpr int kDefaultChandelierAmplitude = 2;
 
-// A parameter that divides: 0 or below keeps the default.
+// A parameter that divides: 0 or below gives the fallback.
 int DividingParam(int value, int fallback);
 
 // The alphas of light up 1, light up 2, light down 1, 2 and 3 at `elapsed` ms of the glow.

@@ -2,6 +2,8 @@
 // faded, the delivery to the barman, the closing sweep and the find list back without the cups.
 #include "tests/game/levels/level01/BarTestEnv.h"
 
+#include <tinyxml.h>
+
 namespace level01test {
 namespace {
 
@@ -136,9 +138,10 @@ TEST_F(CupsTest, MarkScreenAllTakenAnswers) {
     } cases[] = {
         {"collection running", false, 0, 0, 2},
         {"collection running, cocktail finished", false, 0, 1, 2},
-        {"group ended before the sweep", false, 1, 0, -1},
+        // The panel's own answer then: a first completion.
+        {"group ended before the sweep", false, 1, 0, 0},
         {"delivered, cocktail finished", true, 1, 1, 4},
-        {"delivered", true, 1, 0, -1},
+        {"delivered", true, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,11 +157,7 @@ TEST_F(CupsTest, MarkScreenAllTakenAnswers) {
         }
         SetEvent(u"group_collect_mode", c.groupEnded);
         SetEvent(u"coctail_is_complete", c.cocktail);
-        const int answer = Bar().MarkScreenAllTaken(u"id_scr_hall");
-        if (c.answer == -1)
-            EXPECT_EQ(answer, Bar().InterfacePanelScene::MarkScreenAllTaken(u"id_scr_hall"));
-        else
-            EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(Bar().MarkScreenAllTaken(u"id_scr_hall"), c.answer);
     }
 }
 

@@ -44,8 +44,6 @@ protected:
 };
 
 TEST_F(MachineTest, EntryRequests) {
-    CScreenItem* cxema2 = Item(u"id_cxema2");
-    ASSERT_NE(cxema2, nullptr);
     const std::u16string onoff = u"id_co_onoff";
     const std::u16string lemon = u"id_co_lemon";
     const std::u16string brendy = u"id_co_brendy";
@@ -82,14 +80,14 @@ TEST_F(MachineTest, EntryRequests) {
         {"a recipe half into the diary at the machine",
          u"id_scr_apparat",
          true,
-         [&](RecordingBar& bar) { bar.MoveItemToDiary(cxema2, false); },
+         [](RecordingBar& bar) { bar.MoveItemToDiary(bar.FindItemById(u"id_cxema2", -1, false), false); },
          1,
          1,
          {u"id_scr_apparat", 500}},
         {"the second half in the hall",
          u"id_scr_hall",
          true,
-         [&](RecordingBar& bar) { bar.MoveItemToDiary(cxema2, false); },
+         [](RecordingBar& bar) { bar.MoveItemToDiary(bar.FindItemById(u"id_cxema2", -1, false), false); },
          1,
          1,
          {u"id_scr_apparat", 500}},
@@ -154,8 +152,9 @@ TEST_F(MachineTest, EntryRequests) {
             ASSERT_EQ(Bar().screenRequests.size(), 1u);
             EXPECT_EQ(Bar().screenRequests[0], c.request);
         }
-        if (c.mode != 0 && c.helpPending == -1)
+        if (c.mode != 0 && c.helpPending == -1) {
             EXPECT_EQ(Event(u"show_first_minigame_help"), 1);
+        }
     }
 }
 
@@ -315,8 +314,9 @@ TEST_F(MachineTest, BarrelSteps) {
             released = Bar().UpdateContactObjectAction(m_now, &id);
             if (seen.back() != step())
                 seen.push_back(step());
-            if (step() == 2)
+            if (step() == 2) {
                 EXPECT_EQ(Own(b.lift)->GetPosition().y, 53.0f);
+            }
         }
         EXPECT_TRUE(released);
         EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));

@@ -68,19 +68,22 @@ TEST_F(ScriptTest, FinishComicsEnds) {
     Bar().collectedFind = 3;
     Bar().Enter(u"id_scr_apparat");
     ASSERT_EQ(Bar().GetViewState(), Level001Scene::kViewFinishComics);
-    Bar().OnComicsEnd();
+    // The comics runs out by itself.
+    for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics; ++frame)
+        Pass();
     EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
     EXPECT_TRUE(Bar().IsInteractive());
     ASSERT_NE(Bar().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Bar().GetCurrentScreenId(), u"id_scr_hall");
     EXPECT_EQ(Dialog(), u"dlg_not_all_take");
 
-    // Every item collected after the farewell: the last comics, then the bank.
+    // Every item collected after the farewell: the last comics, then the bank at its stage 3.
     Bar().OnAllItemsCollected();
     EXPECT_EQ(Comics(), u"id_comics_finish_only_bye");
     EXPECT_EQ(Event(u"comics_end"), 1);
     EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
-    Bar().OnComicsEnd();
+    for (int frame = 0; frame < 1000 && m_host.Game().Command(kCmdGetSceneParameter, 0) != 3; ++frame)
+        Pass();
     EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
 }
@@ -193,16 +196,15 @@ TEST_F(ScriptTest, LastPhrases) {
 }
 
 TEST_F(ScriptTest, HintsByScreen) {
-    CScreenItem* board = Item(u"id_kuh_doska_and_knife");
-    CScreenItem* cxema2 = Item(u"id_cxema2");
-    CScreenItem* key2 = Item(u"id_key2");
-    CScreenItem* glass = Item(u"obj_glass");
-    ASSERT_TRUE(board && cxema2 && key2 && glass);
+    // Items by id: each case builds the level afresh.
+    const char16_t* board = u"id_kuh_doska_and_knife";
+    const char16_t* cxema2 = u"id_cxema2";
+    const char16_t* glass = u"obj_glass";
     const struct {
         const char* name;
         const char16_t* screen;
         int kind; // 0 level hint, 1 item hint, 2 use hint
-        CScreenItem* item;
+        const char16_t* item;
         std::vector<std::pair<const char16_t*, int>> events;
         int result;
         int mode;
@@ -229,8 +231,9 @@ TEST_F(ScriptTest, HintsByScreen) {
         for (const auto& [name, value] : c.events)
             SetEvent(name, value);
         CScreenItem* out = nullptr;
-        const int result = c.kind == 0   ? Bar().ShowLevelHint(c.item)
-                           : c.kind == 1 ? Bar().ShowLevelItemHint(c.item)
+        CScreenItem* item = c.item ? Item(c.item) : nullptr;
+        const int result = c.kind == 0   ? Bar().ShowLevelHint(item)
+                           : c.kind == 1 ? Bar().ShowLevelItemHint(item)
                                          : Bar().ShowLevelUseHint(&out);
         EXPECT_EQ(result, c.result);
         if (c.mode == -1) {
@@ -241,12 +244,13 @@ TEST_F(ScriptTest, HintsByScreen) {
         EXPECT_EQ(Bar().hints[0].mode, c.mode);
         EXPECT_EQ(Bar().hints[0].point.x, c.at.x);
         EXPECT_EQ(Bar().hints[0].point.y, c.at.y);
-        if (c.kind == 2)
-            EXPECT_EQ(out, cxema2);
+        if (c.kind == 2) {
+            EXPECT_EQ(out, Item(cxema2));
+        }
     }
     // Key 2 with a find list that does not show exactly two entries: the machine's dialogue.
     Bar().ClearFindList();
-    EXPECT_EQ(Bar().ShowLevelItemHint(key2), 1);
+    EXPECT_EQ(Bar().ShowLevelItemHint(Item(u"id_key2")), 1);
     EXPECT_EQ(Dialog(), u"id_dlg_this_item_inside_to_apparat");
 }
 

@@ -71,9 +71,13 @@ TEST_F(BarTest, OwnParameters) {
         const char* value;
         int up, left, speed, amplitude;
     } cases[] = {
-        {"light_speed_up", "500", 500, 900, 3000, 2},   {"light_speed_up", "0", 1200, 900, 3000, 2},
-        {"light_speed_left", "-4", 500, 1200, 3000, 2}, {"lustra_speed", "0", 500, 1200, 3000, 2},
-        {"lustra_speed", "6000ms", 500, 1200, 6000, 2}, {"lustra_amplitude", "0", 500, 1200, 6000, 0},
+        {"light_speed_up", "500", 500, 900, 3000, 2},
+        // A speed of 0 or below would divide by zero: it is left as it was.
+        {"light_speed_up", "0", 500, 900, 3000, 2},
+        {"light_speed_left", "-4", 500, 900, 3000, 2},
+        {"lustra_speed", "0", 500, 900, 3000, 2},
+        {"lustra_speed", "6000ms", 500, 900, 6000, 2},
+        {"lustra_amplitude", "0", 500, 900, 6000, 0},
     };
     Bar().OnParam("light_speed_up", "500", "");
     Bar().OnParam("light_speed_left", "900", "");

@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
 #include "game/GameLayer.h"
+#include "game/story/ComicsScene2.h"
 #include "tests/support/DemoGame.h"
 
 namespace level01test {
@@ -77,6 +78,10 @@ std::u16string BarTest::Dialog() {
 }
 
 std::u16string BarTest::Comics() {
+    if (m_level->IsActionFormat()) {
+        const CComicsScene2::COMICS* comics = m_level->GetComics2().GetCurrentComics();
+        return m_level->IsComicsPlaying() && comics ? comics->id : u"";
+    }
     const int current = m_level->GetCurrentComics();
     const auto& list = m_level->GetComicsList();
     if (!m_level->IsComicsPlaying() || current < 0 || current >= static_cast<int>(list.size()))
