@@ -13,12 +13,14 @@
 #include "game/interface/InterfacePanelScene.h"
 #include "game/interface/MinigameHelpScene.h"
 #include "game/scene/ChangeScreenArrow.h"
+#include "game/scene/FindListRecord.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/Gudget.h"
 #include "game/scene/LevelDescription.h"
 #include "game/scene/LevelModelTypes.h"
 #include "game/scene/LevelTitle.h"
 #include "game/scene/ScreenStageTable.h"
+#include "game/scene/TakenItemEntry.h"
 #include "game/story/ComicsScene.h"
 #include "game/story/QelDialogScene.h"
 
@@ -31,7 +33,6 @@
 
 class TiXmlDocument;
 class TiXmlElement;
-struct TakenItemEntry;
 
 // The hidden-object play every level shares. A level class derives from it and scripts its
 // location through the hooks below; the game scene reads the level's files into screens, items
@@ -44,7 +45,10 @@ struct TakenItemEntry;
 // Bodies by concern: GameScene.cpp (construction, parameters, removal, the level model and its
 // lookups), GameSceneInit.cpp (Init and the first screen), GameSceneFrame.cpp (per-frame work
 // and input), GameSceneTitles.cpp (hover title, item title, captions), GameSceneHooks.cpp (the
-// hooks' defaults).
+// hooks' defaults), GameSceneTaking.cpp (taking and the taken-item queue), GameSceneFindList.cpp
+// (the find list and found objects), GameSceneUse.cpp (uses and combining),
+// GameSceneContactActions.cpp (actions and commands), GameSceneCollectAll.cpp (finished screens
+// and the collect-all sweep).
 class GameScene : public virtual event_system::IEventListener,
                   public virtual event_system::CEventPublisher,
                   public virtual EAbstractScene,
@@ -325,6 +329,197 @@ public:
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
 
+    // ---- Taking items (GameSceneTaking.cpp) ----
+    static constexpr PointF kScreenCentre{512.0f, 384.0f};
+    static constexpr PointF kInventoryButtonPlace{920.0f, 700.0f};
+    static constexpr PointF kDiaryButtonPlace{988.0f, 714.0f};
+    static constexpr PointF kOutsidePoint{-100.0f, -100.0f};
+    static constexpr int kTakeSoundNormal = 0;
+    static constexpr int kTakeSoundMain = 1; // 1 to 3 play the main key item's sound
+    static constexpr int kTakeSoundSilent = 4;
+
+    // Marks the item taken, applies its events, counts it and plays its sound; a key item joins
+    // the taken-item queue. False without an item.
+    bool TakeItem(int x, int y, CScreenItem* item, bool fromOutside);
+    // The item of that id (recipe results first) at its own position; false when there is none.
+    bool TakeItemById(std::u16string id, bool fromOutside);
+    // Taken and finished at once: a key item lands in the inventory before this returns.
+    void TakeItemInstantly(std::u16string id);
+    // Taken, then every queue entry jumps to that stage.
+    bool TakeItemByIdAtStage(std::u16string id, int stage);
+    // A click's attempt on the current screen: 2 taken, 1 a locked item spoke, 0 nothing.
+    int TryTakeItemAt(int x, int y);
+    // The stage machine of the queue, once a frame.
+    void UpdateTakenItems(std::uint32_t now);
+    void UpdateFlyingItems(std::uint32_t now) { UpdateTakenItems(now); }
+    // The item particle's timed straight flight, started by StartItemParticleFlight.
+    void StartItemParticleFlight(PointF from, PointF to, int durationMs);
+    void UpdateItemParticleFlight(std::uint32_t now);
+    bool IsItemParticleFlying() const { return m_itemFlight.running; }
+    // A second after a take, once the object effect has stopped, the item's take instructions
+    // run. The hint effects' update calls this after updating the object effect.
+    void UpdateTakeInstructionWait(std::uint32_t now);
+    CScreenItem* GetTakeInstructionItem() const { return m_takeInstructionItem; }
+    // Empties the queue; the removed entries' stages end where they are.
+    void ClearTakenItems();
+    const std::vector<std::unique_ptr<TakenItemEntry>>& GetTakenItems() const { return m_takenItems; }
+    // The item's entry in the queue, or null.
+    TakenItemEntry* FindTakenEntry(const CScreenItem* item) const;
+    void CompleteCollectScreen(bool rebuild);
+    void StartItemDialog(CScreenItem* item, int delay);
+    void HighlightDiaryButtons();
+    // The queue's key items past their first stage, and the found objects being shown, over
+    // the panel; levels with their own frames call these too.
+    void DrawTakenItems(const SpriteHolder& holder);
+    void DrawTakenFindItems(const SpriteHolder& holder);
+    void OnInventorySlideEnd(bool inventoryOpen) override;
+    int GetCollectedItemCount() const { return m_collectedFindCount; }
+    int GetCollectedKeyItemCount() const { return m_collectedKeyCount; }
+    PointF GetTakePoint() const { return m_takePoint; }
+    int GetTakeSoundMode() const { return m_takeSoundMode; }
+    // The trail's or the flight's time of the latest key item, ms.
+    int GetItemParticleTime() const { return m_itemParticleTime; }
+    bool IsCompletionPending() const { return m_completionPending; }
+
+    // ---- Find list (GameSceneFindList.cpp) ----
+    static constexpr int kFindPlaces = 7;
+    static constexpr std::u16string_view kAllItems = u"all_items";
+    static constexpr std::u16string_view kGroupItemPrefix = u"mod_it";
+
+    // The list for the current situation, handed to the panel; animate lets new entries fade in.
+    bool RebuildFindList(bool animate);
+    bool BuildFindRecords(CGameScreen* screen, std::vector<FindListRecord>& records, int kind, bool collect,
+                          bool nested);
+    void ApplyStageOrder(std::vector<FindListRecord>& records, std::vector<FindListSwap>& history,
+                         const std::vector<std::u16string>& stage, bool replay);
+    void RefillVisiblePlaces(std::vector<FindListRecord>& records, std::vector<FindListSwap>& history);
+    // A waiting record (place 7 on) that can take place; -1 when none.
+    int FindReplacementRecord(const std::vector<FindListRecord>& records, int place);
+    void PushFindListToPanel(std::vector<FindListRecord>& records, const std::vector<std::u16string>& stage,
+                             bool backup, bool check, bool animate);
+    // The list at level start: every find item of the tree, not-active ones switched on and
+    // locked. False without a screen.
+    bool BuildFirstFindList(CGameScreen* screen, std::vector<FindListRecord>& records);
+    // Null: no exclusions (with reset the panel forgets its finished screens). {"all_items"}:
+    // becomes every find item of the tree, all excluded. Then the list is built afresh.
+    void ResetFindList(std::vector<std::u16string>* ids, bool reset);
+    // Only these ids may stand on the list; null or empty lifts the filter.
+    void SetScreenFindFilter(const std::vector<std::u16string>* ids);
+    // kind 0, 1 or -1 for any; locked == 1 locks. False for a null id or no such item.
+    bool SetItemLocked(const char16_t* id, int kind, int locked);
+    bool IsItemOnFindList(const std::vector<FindListRecord>& records, const CScreenItem* item) const;
+    bool IsItemOnFindList(const CScreenItem* item) const { return IsItemOnFindList(m_findRecords, item); }
+    // The found objects of the current screen, from their pulse to their place on the paper.
+    void UpdateFoundItems(std::uint32_t now);
+    // Sets the all-collected flag once every find and key item of the tree is collected.
+    bool CheckAllCollected();
+    bool IsAllItemsCollected() const { return m_allCollected; }
+    int CountFindItemsTotal();
+    int CountKeyItemsTotal();
+    // The first id of the current stage among ids, else a random one.
+    std::u16string PickStageItem(const std::vector<std::u16string>& ids);
+    // Some contact object of the tree switches the item on through its uses.
+    bool IsLockedItemUsable(CGameScreen* screen, const CScreenItem* item) const;
+    void SetReserveDrawn(bool drawn) { m_reserveDrawn = drawn; }
+    bool IsReserveDrawn() const { return m_reserveDrawn; }
+    const std::vector<FindListRecord>& GetFindRecords() const { return m_findRecords; }
+    const std::vector<std::u16string>& GetFindFilter() const { return m_findFilter; }
+    const std::vector<std::u16string>& GetFindExclusions() const { return m_findExclusions; }
+    const std::vector<FindListSwap>& GetSwapHistory() const { return m_swapHistory; }
+    void ClearSwapHistory() { m_swapHistory.clear(); }
+    // The stage that orders the list (the level's first; seven "random_object" without one).
+    const std::vector<std::u16string>& GetCurrentFindStage() const;
+
+    // ---- Using items on contact objects (GameSceneUse.cpp) ----
+    static constexpr int kUseClick = -1;
+    static constexpr int kUseEndOfAnimation = 0;
+    static constexpr int kUseTermsHeld = 1;
+    static constexpr int kUseApplied = 2;
+    static constexpr std::u16string_view kEndAnimationEvent = u"end_animation";
+
+    // Finds the use that takes itemId at the point (empty list: every contact object there;
+    // otherwise only the listed ones, anywhere) and applies it. The list comes back holding the
+    // follow-ups to run with the empty hand ("none" then in itemId). Flags: kUseTermsHeld,
+    // kUseApplied, the heroine's reaction in bits 8 to 15.
+    int UseAtPoint(int x, int y, CGameScreen* screen, std::u16string* itemId, std::vector<std::u16string>* contactIds,
+                   bool* consumed, int mode, bool* staysInHand);
+    // UseAtPoint again with what each pass returns until nothing follows. A contact object applies
+    // at most once in one chain: one that is named again is left out with a warning, so uses
+    // that name each other end. The flags of every pass or'ed.
+    int RunUseChain(int x, int y, CGameScreen* screen, std::u16string itemId, std::vector<std::u16string> contactIds,
+                    int mode, bool* consumed, bool* staysInHand);
+    // The heroine's wrong-use gesture and the next of "id_dlg_wrong_use_item0".."5".
+    void ShowWrongUseDialog();
+    // "id_dlg_cannot_use_now" when some use of the item waits for terms that do not hold.
+    bool ExplainNoHint(CScreenItem* item);
+    bool CanUseFindEntry(CScreenItem* item) override { return ExplainNoHint(item); }
+    void OnHintChoiceFailed() override { ShowWrongUseDialog(); }
+    // The item of the use being applied; "none" outside a use.
+    std::u16string GetUsedItemId() const { return m_usedItemId; }
+    const std::u16string& GetLastHitContactId() const { return m_lastHitContactId; }
+    int GetWrongUseCounter() const { return m_wrongUseCounter; }
+    // A click that changed the find list while a contact object was busy: the strip closes when
+    // the action ends.
+    void SetCloseInventoryAfterAction(bool close) { m_closeInventoryAfterAction = close; }
+    bool GetCloseInventoryAfterAction() const { return m_closeInventoryAfterAction; }
+
+    // ---- Combining (GameSceneUse.cpp) ----
+    // a is held, b clicked; with apply the recipe is built and out becomes its result.
+    bool CombineItems(CScreenItem* a, CScreenItem* b, CScreenItem** out, bool apply);
+    bool TryCombineItems(CScreenItem* held, CScreenItem* other) override;
+    bool IsRecipeIngredient(std::u16string_view id) const;
+    // Of the first unbuilt recipe that has the id: its mode and the recipe's ingredient count + 1.
+    bool GetIngredientInfo(std::u16string_view id, int* mode, int* count) const;
+    // The group row is always empty here, so only a recipe without ingredients completes.
+    bool TryCompleteRecipe(CScreenItem* a, CScreenItem* b) override;
+    CScreenItem* CompleteGroupRowRecipe();
+
+    // ---- Contact-object actions and commands (GameSceneContactActions.cpp) ----
+    static constexpr int kCommandAnimation = 0;
+    static constexpr int kCommandUseRegion = 1;
+    static constexpr int kCommandFocusAnimation = 2;
+    static constexpr int kCommandFocusPosition = 3;
+    static constexpr int kCommandVisible = 4;
+    static constexpr int kCommandMove = 5;
+    static constexpr int kCommandUseHeldItem = 6;
+    static constexpr std::u16string_view kOpenTaskerCommand = u"open_tasker";
+
+    // The running actions of the current screen's contact objects, once a frame.
+    void UpdateContactObjectActions(std::uint32_t now);
+    // After an action's animation has stopped: the object's end-of-animation uses, then its
+    // empty-hand uses.
+    void RunFollowUpUses(CContactObject* contact);
+    // Commands 0, 2, 4, 5 and 6 on the contact object of that id (root tree); always false.
+    // Commands 1 and 3 carry a rectangle or a point: their forms are below.
+    bool ExecuteContactObjectCommand(const char16_t* id, int command, int a, int b);
+    // Command 1: the use's regions become that one rectangle.
+    bool ExecuteContactObjectCommand(const char16_t* id, int command, int useIndex, const LevelRect* region);
+    // Command 3: the focus image moves to the point.
+    bool ExecuteContactObjectCommand(const char16_t* id, int command, const PointF* point);
+    bool SendContactObjectCommand(std::u16string id, int command, int a, int b) {
+        return ExecuteContactObjectCommand(id.c_str(), command, a, b);
+    }
+    bool SendContactObjectCommand(std::u16string id, int command, int useIndex, const LevelRect* region) {
+        return ExecuteContactObjectCommand(id.c_str(), command, useIndex, region);
+    }
+    bool SendContactObjectCommand(std::u16string id, int command, const PointF* point) {
+        return ExecuteContactObjectCommand(id.c_str(), command, point);
+    }
+    // loops: the low 16 bits of a (0 and a == -1 endless); a above 0xffff holds the last frame.
+    bool PlayAnimationObject(const char16_t* id, const void* mustBeNull, int animation, int a);
+    // Query 0 the animation index, 1 whether it plays; -1 otherwise.
+    int GetAnimationObjectState(const char16_t* id, int query);
+    // The item's take instructions, each naming a contact object, through the use chain.
+    void RunTakeInstructions(CScreenItem* item);
+    void ClearPendingUses();
+
+    // ---- Finished screens and the collect-all sweep (GameSceneCollectAll.cpp) ----
+    int MarkScreenAllTaken(const std::u16string& screenId) override;
+    void OnCollectAllStart() override;
+    void OnCollectAllEnd() override;
+    bool IsCollectAllReported() const { return m_collectAllReported; }
+    bool GetOpenInventoryAfterSweep() const { return m_openInventoryAfterSweep; }
+
 protected:
     // Init's failure: one warning naming the step and the file, unless the failing part has
     // already said why since `warningsBefore`.
@@ -385,6 +580,100 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+
+    // ---- Taking items ----
+    // A found object's way from its spot to its place on the paper.
+    struct FoundItemFlight {
+        CScreenItem* item = nullptr;
+        PointF origin;
+        PointF target;
+    };
+    struct ItemParticleFlight {
+        PointF from;
+        PointF to;
+        int start = -1;
+        int duration = 0;
+        bool running = false;
+    };
+    // The stage work of one entry; the entry may leave the queue (it is then retired, not freed).
+    void StepTakenItem(TakenItemEntry& entry, std::uint32_t now);
+    void StepTrail(TakenItemEntry& entry, std::uint32_t now, bool first);
+    void StepShow(TakenItemEntry& entry, std::uint32_t now, bool first);
+    void StepShrink(TakenItemEntry& entry, std::uint32_t now, bool first);
+    void StepFlight(TakenItemEntry& entry, std::uint32_t now, bool first);
+    void BeginFlight(TakenItemEntry& entry);
+    // The end of a key item's way: into the inventory, its contact objects loaded, the hooks.
+    void FinishTakenItem(TakenItemEntry& entry);
+    void RetireTakenEntry(const TakenItemEntry* entry);
+    bool IsQueued(const TakenItemEntry* entry) const;
+    // The item particle placed between two points with its wobble.
+    void PlaceItemParticle(PointF from, PointF to, float progress, std::uint32_t now);
+    // One of the level's result items; IsResultItem also asks for its collect screen.
+    bool IsLevelResultItem(const CScreenItem* item) const;
+    bool IsResultItem(const CScreenItem* item) const;
+    bool IsGroupFinalItem(const CScreenItem* item) const;
+    void RefreshDiaryTasks();
+    FoundItemFlight& FoundFlightOf(CScreenItem* item);
+
+    std::vector<std::unique_ptr<TakenItemEntry>> m_takenItems;
+    // Entries that left the queue while an update or a hook could still hold them.
+    std::vector<std::unique_ptr<TakenItemEntry>> m_retiredTakenItems;
+    int m_takenUpdateDepth = 0;
+    int m_collectedFindCount = 0;
+    int m_collectedKeyCount = 0;
+    PointF m_takePoint;
+    int m_takeSoundMode = kTakeSoundNormal;
+    int m_itemParticleTime = 1000;
+    ItemParticleFlight m_itemFlight;
+    CScreenItem* m_takeInstructionItem = nullptr;
+    int m_takeInstructionWait = -1;
+    bool m_completionPending = false;
+    std::vector<FoundItemFlight> m_foundFlights;
+    // Group collection fields that taking and the find list read; the group mode sets them.
+    std::u16string m_groupFinalItemId;
+    int m_groupObject = -1;
+    bool m_groupFollowPanel = false;
+    bool m_groupItemArrived = false;
+    int m_groupPendingIndex = -1;
+    bool m_groupFinalPending = false;
+    CScreenItem* m_gudgetTargetItem = nullptr;
+
+    // ---- Find list ----
+    // Not excluded, or in the filter while there is one.
+    bool PassesFindFilter(const CScreenItem& item) const;
+    void StepFoundShow(CScreenItem& item, std::uint32_t now);
+    void StepFoundFlight(CScreenItem& item, std::uint32_t now);
+    // Items of that kind on the screen (its own only when asked) and every screen below it.
+    int CountTreeItems(CGameScreen* screen, int kind, bool withGroupItems, bool ownItems) const;
+    // The root screen's own items count while its collect screen is the current one.
+    bool RootItemsCount() const;
+
+    std::vector<FindListRecord> m_findRecords;
+    std::vector<std::u16string> m_findFilter;
+    std::vector<std::u16string> m_findExclusions;
+    std::vector<FindListSwap> m_swapHistory;
+    bool m_reserveDrawn = false;
+    bool m_allCollected = false;
+    bool m_collectAllReported = false;
+    bool m_openInventoryAfterSweep = false;
+
+    // ---- Using items ----
+    // Applies one use of a contact object; part of UseAtPoint.
+    void ApplyUse(CContactObject& contact, int useIndex, CGameScreen* screen, std::u16string* itemId, bool click,
+                  std::vector<std::u16string>& followUps, int& flags, bool* consumed, bool* staysInHand);
+    bool ExplainNoHintOn(CGameScreen* screen, const CScreenItem& item);
+    std::u16string m_usedItemId{kNoneId};
+    std::u16string m_lastHitContactId;
+    int m_wrongUseCounter = 0;
+    bool m_closeInventoryAfterAction = false;
+    // The contact objects the latest UseAtPoint applied a use of.
+    std::vector<std::u16string> m_appliedContacts;
+
+    // ---- Contact-object actions ----
+    void StepDelayedAnimation(CContactObject& contact, std::uint32_t now);
+    void StepMove(CContactObject& contact, std::uint32_t now);
+    void EndHold(CContactObject& contact);
+    void CloseInventoryAfterAction();
 };
 
 // Defaults of hooks that take one or two values and answer true or false.

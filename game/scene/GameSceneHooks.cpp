@@ -52,7 +52,13 @@ bool GameScene::SaveLevelState(TiXmlElement* element) {
     return HookFalse(element);
 }
 
-void GameScene::MoveItemToDiary(CScreenItem*, bool) {}
+void GameScene::MoveItemToDiary(CScreenItem* item, bool lightDiaryButtons) {
+    const int place = FindItemSlot(item, kListInventory, true);
+    if (place != -1)
+        RemoveInventoryItemAt(kListInventory, place);
+    if (lightDiaryButtons)
+        HighlightDiaryButtons();
+}
 
 bool GameScene::SpareHook16(int, int, int, int) {
     return true;
@@ -70,11 +76,43 @@ bool GameScene::UseShortTakeTime(CScreenItem* item) {
     return HookFalse(item);
 }
 
-void GameScene::PlayTakeSound(CScreenItem*) {}
+void GameScene::PlayTakeSound(CScreenItem* item) {
+    if (!item)
+        return;
+    if (item->kind == CScreenItem::kKindObject) {
+        if (m_takeSoundMode != kTakeSoundSilent)
+            m_levelCues.Play(kCueTakeItem);
+        return;
+    }
+    if (m_takeSoundMode == kTakeSoundNormal)
+        m_levelCues.Play(kCueTakeKeyItem);
+    else if (m_takeSoundMode != kTakeSoundSilent)
+        m_levelCues.Play(kCueKeyItemMain);
+    m_takeSoundMode = kTakeSoundNormal;
+}
 
-void GameScene::OnItemCollected(CScreenItem*, bool) {}
+void GameScene::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
+    if (!item)
+        return;
+    if (IsGroupModeActive()) {
+        if (rebuildFindList)
+            RebuildFindList(true);
+    } else if (GetScreenStage() == 1 && IsResultItem(item)) {
+        // The result completes its collect screen once the strip has come back by itself.
+        if (IsInventoryOpen() && IsInventoryAutoReturn())
+            m_completionPending = true;
+        else
+            CompleteCollectScreen(rebuildFindList);
+    } else if (rebuildFindList) {
+        RebuildFindList(true);
+    }
+    if (item->kind == CScreenItem::kKindItem)
+        RefreshDiaryTasks();
+}
 
-void GameScene::ShowItemDialog(CScreenItem*) {}
+void GameScene::ShowItemDialog(CScreenItem* item) {
+    StartItemDialog(item, 0);
+}
 
 bool GameScene::GetItemFlightStart(CScreenItem* item, PointF& start) {
     return FalseHook2(item, start);
@@ -142,7 +180,13 @@ void GameScene::DrawBeforeGudget(const SpriteHolder&) {}
 
 void GameScene::SpareHook46(TakenItemEntry*, int) {}
 
-void GameScene::OnAllItemsCollected() {}
+void GameScene::OnAllItemsCollected() {
+    if (GetScreenStage() != 1)
+        return;
+    const int held = GetItemCount(kListInventory);
+    if (held > 0 || !m_takenItems.empty())
+        SetInventoryOpen(true, false, false, 0, -1);
+}
 
 bool GameScene::CanGiveGroupFinalItem() {
     return HookTrue();

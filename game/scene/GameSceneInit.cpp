@@ -152,7 +152,11 @@ bool GameScene::Init() {
     if (!LoadHintEffects())
         return InitFailed(16, "the hint particles cannot be made", kHintParticlesFile, warnings);
 
-    // 17, the first find list, comes with the find list's building.
+    // 17: the first find list, in the level's order, straight onto the paper.
+    if (!BuildFirstFindList(m_rootScreen, m_findRecords))
+        return InitFailed(17, "the first find list cannot be made", levelFile, engine::WarningCount());
+    ApplyStageOrder(m_findRecords, m_swapHistory, GetCurrentFindStage(), false);
+    PushFindListToPanel(m_findRecords, GetCurrentFindStage(), false, true, true);
 
     // 18, 19: the black overlay of screen changes, the two title fonts.
     m_blackOverlay = AddAniObject(kBlackOverlayFile);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace platform::gfx {
 
@@ -146,6 +148,282 @@ void Renderer::Clear() {
     SDL_RenderClear(m_impl->renderer);
 }
 
+namespace {
+
+constexpr std::int64_t kFixedLimit = std::numeric_limits<std::int32_t>::max();
+
+// The software renderer fills triangles in 32-bit integers on a half-pixel grid, with corners
+// cut to whole pixels. It finds a pixel's texel from the triangle's area times the texel
+// coordinates of the triangle's last corner (the largest coordinate on each axis taken one
+// short), and tests the pixels of the triangle's bounds on the viewport against each edge; a
+// value past 32 bits wraps, and the renderer reads far outside the texture.
+bool TriangleFillsSafely(const SDL_Vertex* vertices, const int* triangle, int textureWidth, int textureHeight,
+                         const SDL_Rect& view) {
+    std::int64_t x[3];
+    std::int64_t y[3];
+    int u[3];
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Vertex& corner = vertices[triangle[i]];
+        if (!(std::fabs(corner.position.x) < 1.0e9f && std::fabs(corner.position.y) < 1.0e9f))
+            return false;
+        x[i] = static_cast<std::int64_t>(static_cast<int>(corner.position.x)) * 2;
+        y[i] = static_cast<std::int64_t>(static_cast<int>(corner.position.y)) * 2;
+        u[i] = static_cast<int>(corner.tex_coord.x * static_cast<float>(textureWidth));
+        v[i] = static_cast<int>(corner.tex_coord.y * static_cast<float>(textureHeight));
+    }
+    const auto lastTexel = [](const int* values) {
+        const auto [low, high] = std::minmax({values[0], values[1], values[2]});
+        return static_cast<std::int64_t>(values[2] == high && high > low ? high - 1 : values[2]);
+    };
+    const auto edge = [&](int from, int to, std::int64_t px, std::int64_t py) {
+        return (x[to] - x[from]) * (py - y[from]) - (y[to] - y[from]) * (px - x[from]);
+    };
+    const std::int64_t area = std::llabs(edge(0, 1, x[2], y[2]));
+    if (area > kFixedLimit || area * std::max(std::llabs(lastTexel(u)), std::llabs(lastTexel(v))) > kFixedLimit)
+        return false;
+    // The edge values change linearly, so the corners of the pixels tested (a pixel spare all
+    // round) bound them.
+    const auto [lowX, highX] = std::minmax({x[0], x[1], x[2]});
+    const auto [lowY, highY] = std::minmax({y[0], y[1], y[2]});
+    const std::int64_t left = std::max<std::int64_t>(lowX / 2, view.x) - 1;
+    const std::int64_t right = std::min<std::int64_t>(highX / 2, static_cast<std::int64_t>(view.x) + view.w) + 1;
+    const std::int64_t top = std::max<std::int64_t>(lowY / 2, view.y) - 1;
+    const std::int64_t bottom = std::min<std::int64_t>(highY / 2, static_cast<std::int64_t>(view.y) + view.h) + 1;
+    if (left > right || top > bottom)
+        return true;
+    for (const auto& [from, to] : {std::pair{1, 2}, {2, 0}, {0, 1}})
+        for (const std::int64_t px : {left * 2 + 1, right * 2 + 1})
+            for (const std::int64_t py : {top * 2 + 1, bottom * 2 + 1})
+                if (std::llabs(edge(from, to, px, py)) > kFixedLimit)
+                    return false;
+    return true;
+}
+
+// A quad's corners start at the texel corner nearest the texture's origin and go round by the
+// source's top edge.
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// The same two triangles, each begun one corner on so that the origin's corner comes last: the
+// renderer fills them pixel for pixel alike, and its texel sums stay small however large the
+// quad is, unless its source lies deep inside a big texture.
+constexpr int kTurnedIndices[6] = {1, 2, 0, 2, 3, 0};
+
+bool QuadFillsSafely(const SDL_Vertex* quad, const int* indices, int textureWidth, int textureHeight,
+                     const SDL_Rect& view) {
+    return TriangleFillsSafely(quad, indices, textureWidth, textureHeight, view) &&
+           TriangleFillsSafely(quad, indices + 3, textureWidth, textureHeight, view);
+}
+
+// Where a sprite's texel corners land on the target, and back.
+class SpriteMapping {
+public:
+    SpriteMapping(const SpriteDraw& sprite, const Rect& source, int textureWidth, int textureHeight)
+        : m_sprite(sprite), m_source(source), m_textureWidth(textureWidth), m_textureHeight(textureHeight),
+          m_cos(std::cos(sprite.rotation)),
+          m_sin(std::sin(sprite.rotation)), m_color{static_cast<Uint8>(sprite.color >> 16),
+                                                    static_cast<Uint8>(sprite.color >> 8),
+                                                    static_cast<Uint8>(sprite.color),
+                                                    static_cast<Uint8>(sprite.color >> 24)} {}
+
+    int TextureWidth() const { return m_textureWidth; }
+    int TextureHeight() const { return m_textureHeight; }
+
+    // The corner of texel (x, y) with texture coordinates (u, v).
+    SDL_Vertex Corner(int x, int y, float u, float v) const {
+        // Source rectangles come from content and may lie anywhere in int: subtract wide.
+        const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
+        const float dx = offset(x, m_source.left) * m_sprite.scaleX - m_sprite.centreX;
+        const float dy = offset(y, m_source.top) * m_sprite.scaleY - m_sprite.centreY;
+        SDL_Vertex vertex;
+        vertex.position.x = dx * m_cos - dy * m_sin + m_sprite.centreX + m_sprite.translateX;
+        vertex.position.y = dx * m_sin + dy * m_cos + m_sprite.centreY + m_sprite.translateY;
+        vertex.color = m_color;
+        vertex.tex_coord.x = u;
+        vertex.tex_coord.y = v;
+        return vertex;
+    }
+
+    // Texture coordinates of the corner of texel (x, y) as a single quad has them.
+    SDL_Vertex Corner(int x, int y) const {
+        return Corner(x, y, static_cast<float>(x) / static_cast<float>(m_textureWidth),
+                      static_cast<float>(y) / static_cast<float>(m_textureHeight));
+    }
+
+    // The corner of texel (x, y) with texture coordinates that the software renderer turns back
+    // into exactly texel (u, v); the plain quotient falls short now and then.
+    SDL_Vertex ExactCorner(int x, int y, int u, int v) const {
+        const auto exact = [](int texel, int size) {
+            float coordinate = static_cast<float>(texel) / static_cast<float>(size);
+            while (static_cast<int>(coordinate * static_cast<float>(size)) < texel)
+                coordinate = std::nextafter(coordinate, 2.0f);
+            return coordinate;
+        };
+        return Corner(x, y, exact(u, m_textureWidth), exact(v, m_textureHeight));
+    }
+
+    // The texel-space point that lands on target point (x, y); an axis scaled to nothing gives no
+    // finite value.
+    void TexelAt(double x, double y, double& texelX, double& texelY) const {
+        const double dx = x - m_sprite.translateX - m_sprite.centreX;
+        const double dy = y - m_sprite.translateY - m_sprite.centreY;
+        const double c = std::cos(static_cast<double>(m_sprite.rotation));
+        const double s = std::sin(static_cast<double>(m_sprite.rotation));
+        texelX = m_source.left + (dx * c + dy * s + m_sprite.centreX) / m_sprite.scaleX;
+        texelY = m_source.top + (-dx * s + dy * c + m_sprite.centreY) / m_sprite.scaleY;
+    }
+
+    float ScaleX() const { return std::fabs(m_sprite.scaleX); }
+    float ScaleY() const { return std::fabs(m_sprite.scaleY); }
+    bool IsFinite() const {
+        return std::isfinite(m_sprite.scaleX) && std::isfinite(m_sprite.scaleY) && std::isfinite(m_sprite.centreX) &&
+               std::isfinite(m_sprite.centreY) && std::isfinite(m_sprite.rotation) &&
+               std::isfinite(m_sprite.translateX) && std::isfinite(m_sprite.translateY);
+    }
+
+private:
+    const SpriteDraw& m_sprite;
+    Rect m_source;
+    int m_textureWidth;
+    int m_textureHeight;
+    float m_cos;
+    float m_sin;
+    SDL_Color m_color;
+};
+
+enum class Tiling {
+    Done,
+    TooBig,  // a tile that reaches the viewport is still more than the renderer can fill
+    TooMany, // more tiles than a frame can take
+};
+
+// Beyond this many tiles under the viewport the mapping is degenerate; nothing of it is drawn.
+constexpr std::int64_t kMaxTiles = 1 << 16;
+
+// Tiles of tileWidth x tileHeight texels over `area` that reach the viewport, into vertices and
+// indices. Tiles the renderer cannot fill are left out when keepGoing is set.
+Tiling CollectTiles(const SpriteMapping& mapping, const Rect& area, int tileWidth, int tileHeight, const SDL_Rect& view,
+                    bool keepGoing, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, bool& leftOut) {
+    vertices.clear();
+    indices.clear();
+    const int columns = (area.right - area.left + tileWidth - 1) / tileWidth;
+    const int rows = (area.bottom - area.top + tileHeight - 1) / tileHeight;
+    // Only the tiles under the viewport: its corners mapped back into the texture bound them,
+    // give or take a tile.
+    double lowX = HUGE_VAL;
+    double highX = -HUGE_VAL;
+    double lowY = HUGE_VAL;
+    double highY = -HUGE_VAL;
+    for (const auto& [cornerX, cornerY] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        double texelX = 0.0;
+        double texelY = 0.0;
+        mapping.TexelAt(view.x + cornerX * view.w, view.y + cornerY * view.h, texelX, texelY);
+        lowX = std::min(lowX, texelX);
+        highX = std::max(highX, texelX);
+        lowY = std::min(lowY, texelY);
+        highY = std::max(highY, texelY);
+    }
+    const auto range = [](double low, double high, int origin, int tile, int count) {
+        if (!std::isfinite(low) || !std::isfinite(high))
+            return std::pair{0, count - 1};
+        const auto index = [&](double texel) {
+            return static_cast<int>(std::clamp(std::floor((texel - origin) / tile), 0.0, count - 1.0));
+        };
+        return std::pair{std::max(index(low) - 1, 0), std::min(index(high) + 1, count - 1)};
+    };
+    const auto [firstColumn, lastColumn] = range(lowX, highX, area.left, tileWidth, columns);
+    const auto [firstRow, lastRow] = range(lowY, highY, area.top, tileHeight, rows);
+    if (static_cast<std::int64_t>(lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > kMaxTiles)
+        return Tiling::TooMany;
+
+    const float viewLeft = static_cast<float>(view.x) - 1.0f;
+    const float viewTop = static_cast<float>(view.y) - 1.0f;
+    const float viewRight = static_cast<float>(view.x + view.w) + 1.0f;
+    const float viewBottom = static_cast<float>(view.y + view.h) + 1.0f;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const int top = area.top + row * tileHeight;
+        const int bottom = std::min(top + tileHeight, area.bottom);
+        // The renderer maps a triangle's texels one short of its largest coordinate: inside the
+        // sprite the next tile's first texel stands in there, so that texels keep their size
+        // across tiles and neighbours meet texel for texel. The sprite's own edges stay as a
+        // single quad has them.
+        const int bottomTexel = bottom < area.bottom ? bottom + 1 : bottom;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int left = area.left + column * tileWidth;
+            const int right = std::min(left + tileWidth, area.right);
+            const int rightTexel = right < area.right ? right + 1 : right;
+            const SDL_Vertex quad[4] = {mapping.ExactCorner(left, top, left, top),
+                                        mapping.ExactCorner(right, top, rightTexel, top),
+                                        mapping.ExactCorner(right, bottom, rightTexel, bottomTexel),
+                                        mapping.ExactCorner(left, bottom, left, bottomTexel)};
+            const auto [minX, maxX] =
+                std::minmax({quad[0].position.x, quad[1].position.x, quad[2].position.x, quad[3].position.x});
+            const auto [minY, maxY] =
+                std::minmax({quad[0].position.y, quad[1].position.y, quad[2].position.y, quad[3].position.y});
+            if (maxX < viewLeft || minX > viewRight || maxY < viewTop || minY > viewBottom)
+                continue;
+            if (!QuadFillsSafely(quad, kTurnedIndices, mapping.TextureWidth(), mapping.TextureHeight(), view)) {
+                if (!keepGoing)
+                    return Tiling::TooBig;
+                leftOut = true;
+                continue;
+            }
+            const int first = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+            for (const int index : kTurnedIndices)
+                indices.push_back(first + index);
+        }
+    }
+    return Tiling::Done;
+}
+
+// A turned sprite too big for the software renderer, drawn as a grid of smaller quads turned
+// about the same centre; corners shared by neighbours are computed alike, so that they meet
+// exactly. Tiles off the viewport are skipped, which keeps strong magnifications cheap. What
+// even a single texel cannot be filled for (magnified hundreds of times) is left out.
+bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view,
+                 SDL_Texture* texture) {
+    if (!mapping.IsFinite())
+        return false;
+    // First guess: tiles about `side` pixels across use a quarter of the renderer's range.
+    const double deepest = std::max(area.right, area.bottom);
+    const double side = std::min(std::sqrt(static_cast<double>(kFixedLimit) / 8.0 / deepest), 4096.0);
+    const auto texels = [&](float scale, int whole) {
+        const double fit = side / scale;
+        return fit >= whole ? whole : std::max(static_cast<int>(fit), 1);
+    };
+    int tileWidth = texels(mapping.ScaleX(), area.right - area.left);
+    int tileHeight = texels(mapping.ScaleY(), area.bottom - area.top);
+    bool leftOut = false;
+    for (;;) {
+        const bool smallest = tileWidth == 1 && tileHeight == 1;
+        const Tiling tiling = CollectTiles(mapping, area, tileWidth, tileHeight, view, smallest, renderer.vertices,
+                                           renderer.indices, leftOut);
+        if (tiling == Tiling::TooMany) {
+            renderer.indices.clear();
+            leftOut = true;
+        }
+        if (tiling != Tiling::TooBig)
+            break;
+        // Halve the side that is longer on the target.
+        if (tileHeight == 1 || (tileWidth > 1 && tileWidth * mapping.ScaleX() >= tileHeight * mapping.ScaleY()))
+            tileWidth = (tileWidth + 1) / 2;
+        else
+            tileHeight = (tileHeight + 1) / 2;
+    }
+    if (leftOut && !renderer.warnedLeftOut) {
+        renderer.warnedLeftOut = true;
+        std::fprintf(stderr, "warning: a turned sprite too large for the software renderer is drawn in part\n");
+    }
+    if (renderer.indices.empty())
+        return !leftOut;
+    return SDL_RenderGeometry(renderer.renderer, texture, renderer.vertices.data(),
+                              static_cast<int>(renderer.vertices.size()), renderer.indices.data(),
+                              static_cast<int>(renderer.indices.size())) == 0 &&
+           !leftOut;
+}
+
+} // namespace
+
 bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     if (!sprite.texture || !sprite.texture->IsValid() || sprite.texture->GetImpl()->owner != m_impl.get())
         return false;
@@ -161,24 +439,16 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
         return false;
 
-    // Source rectangles come from content and may lie anywhere in int: subtract wide.
-    const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
-    const float x0 = offset(clipped.left, source.left) * sprite.scaleX;
-    const float y0 = offset(clipped.top, source.top) * sprite.scaleY;
-    const float x1 = offset(clipped.right, source.left) * sprite.scaleX;
-    const float y1 = offset(clipped.bottom, source.top) * sprite.scaleY;
-    const float u0 = static_cast<float>(clipped.left) / static_cast<float>(texture.Width());
-    const float v0 = static_cast<float>(clipped.top) / static_cast<float>(texture.Height());
-    const float u1 = static_cast<float>(clipped.right) / static_cast<float>(texture.Width());
-    const float v1 = static_cast<float>(clipped.bottom) / static_cast<float>(texture.Height());
-
-    const SDL_Color color{static_cast<Uint8>(sprite.color >> 16), static_cast<Uint8>(sprite.color >> 8),
-                          static_cast<Uint8>(sprite.color), static_cast<Uint8>(sprite.color >> 24)};
     SDL_Texture* sdlTexture = texture.GetImpl()->texture;
     SDL_SetTextureBlendMode(sdlTexture, m_impl->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     if (sprite.rotation == 0.0f) {
         // Axis-aligned: a plain (possibly mirrored) copy, the renderers' fast path.
+        const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
+        const float x0 = offset(clipped.left, source.left) * sprite.scaleX;
+        const float y0 = offset(clipped.top, source.top) * sprite.scaleY;
+        const float x1 = offset(clipped.right, source.left) * sprite.scaleX;
+        const float y1 = offset(clipped.bottom, source.top) * sprite.scaleY;
         SDL_FRect dst{sprite.translateX + std::min(x0, x1), sprite.translateY + std::min(y0, y1), std::fabs(x1 - x0),
                       std::fabs(y1 - y0)};
         const SDL_Rect src{clipped.left, clipped.top, clipped.right - clipped.left, clipped.bottom - clipped.top};
@@ -187,31 +457,27 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
             flip |= SDL_FLIP_HORIZONTAL;
         if (sprite.scaleY < 0.0f)
             flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(sdlTexture, color.a);
+        SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
+                               static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
+        SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));
         return SDL_RenderCopyExF(m_impl->renderer, sdlTexture, &src, &dst, 0.0, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;
     }
 
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
-    const float c = std::cos(sprite.rotation);
-    const float s = std::sin(sprite.rotation);
-    auto place = [&](float x, float y, float u, float v) {
-        const float dx = x - sprite.centreX;
-        const float dy = y - sprite.centreY;
-        SDL_Vertex vertex;
-        vertex.position.x = dx * c - dy * s + sprite.centreX + sprite.translateX;
-        vertex.position.y = dx * s + dy * c + sprite.centreY + sprite.translateY;
-        vertex.color = color;
-        vertex.tex_coord.x = u;
-        vertex.tex_coord.y = v;
-        return vertex;
-    };
-    const SDL_Vertex quad[4] = {place(x0, y0, u0, v0), place(x1, y0, u1, v0), place(x1, y1, u1, v1),
-                                place(x0, y1, u0, v1)};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    return SDL_RenderGeometry(m_impl->renderer, sdlTexture, quad, 4, kIndices, 6) == 0;
+    const SpriteMapping mapping(sprite, source, texture.Width(), texture.Height());
+    const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
+                                mapping.Corner(clipped.right, clipped.bottom),
+                                mapping.Corner(clipped.left, clipped.bottom)};
+    if (!m_impl->software)
+        return SDL_RenderGeometry(m_impl->renderer, sdlTexture, quad, 4, kQuadIndices, 6) == 0;
+    SDL_Rect view{0, 0, m_impl->width, m_impl->height};
+    SDL_RenderGetViewport(m_impl->renderer, &view);
+    for (const int* indices : {kQuadIndices, kTurnedIndices})
+        if (QuadFillsSafely(quad, indices, texture.Width(), texture.Height(), view))
+            return SDL_RenderGeometry(m_impl->renderer, sdlTexture, quad, 4, indices, 6) == 0;
+    return DrawInTiles(*m_impl, mapping, clipped, view, sdlTexture);
 }
 
 void Renderer::Present() {

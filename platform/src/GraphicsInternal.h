@@ -26,7 +26,10 @@ struct Renderer::Impl {
     bool software = false;
     BlendMode blend = BlendMode::Normal;
     std::set<Texture::Impl*> textures;
+    // Scratch of sprites drawn in tiles.
     std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool warnedLeftOut = false;
 };
 
 struct Texture::Impl {

@@ -247,4 +247,46 @@ TEST_F(SpriteGolden, AdditiveAgainstNormalBlending) {
     EXPECT_EQ(frame.At(304, 104), 0xFF404040u);
 }
 
+// A 1000x700 picture turned at full size, kept deep inside a bigger texture: past what the
+// software renderer fills in one go, it is drawn in tiles. It goes translucent over grey, so
+// that a seam drawn twice or left out would show, and magenta around it in the texture would
+// show at any edge that bled.
+TEST_F(SpriteGolden, LargePictureTurned) {
+    constexpr int kLeft = 1040;
+    constexpr int kTop = 300;
+    gfx::PixelBuffer atlas;
+    atlas.Resize(2048, 1024, 0xFFFF00FFu);
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const auto r = static_cast<std::uint32_t>(x * 255 / 999);
+            const auto g = static_cast<std::uint32_t>(y * 255 / 699);
+            const std::uint32_t b = ((x / 50 + y / 50) % 2) != 0 ? 0xC0u : 0x40u;
+            const bool line = x % 50 == 0 || y % 50 == 0;
+            const bool border = x < 4 || y < 4 || x >= 996 || y >= 696;
+            atlas.At(kLeft + x, kTop + y) = border ? 0xFFFF0000u
+                                            : line ? 0xFFFFFFFFu
+                                                   : 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    auto texture = m_window->GetRenderer().CreateTexture(atlas);
+    ASSERT_TRUE(texture);
+    const auto frame = RenderAndCompare("large_rotation", [&](gfx::Renderer& r) {
+        auto background = At(m_grey.get(), 0, 0);
+        background.scaleX = 16.0f;
+        background.scaleY = 16.0f;
+        r.DrawSprite(background);
+        auto turned = At(texture.get(), 12, 34);
+        turned.useSource = true;
+        turned.source = {kLeft, kTop, kLeft + 1000, kTop + 700};
+        turned.centreX = 500.0f;
+        turned.centreY = 350.0f;
+        turned.rotation = 0.3f;
+        turned.color = 0xC0FFFFFFu;
+        EXPECT_TRUE(r.DrawSprite(turned));
+    });
+    // The middle texel (500, 350) lands on the turning centre; the grey corners stay bare.
+    ExpectNear(frame.At(512, 384), 0xFFD0D0D0u, 1, "grid crossing at the centre");
+    EXPECT_EQ(frame.At(2, 2), 0xFF404040u);
+    EXPECT_EQ(frame.At(1021, 765), 0xFF404040u);
+}
+
 } // namespace

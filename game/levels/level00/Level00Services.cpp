@@ -1,19 +1,18 @@
 // The scene services the prologue's script asks for, each in one place.
-#include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level00/Level00Raskopki21.h"
 
 void CLevel00_Raskopki21::ShowCursor(bool shown) {
     m_cursorVisible = shown;
 }
 
-// The contact-object command that shows or hides the object.
 void CLevel00_Raskopki21::SetContactObjectVisible(const char16_t* contactId, bool visible) {
-    SetObjectParam(Object(contactId), kObjVisible, visible ? 1 : 0, 0);
+    SendContactObjectCommand(contactId, kCommandVisible, visible ? 1 : 0, 0);
 }
 
-// The held item (or the empty hand) used on the object until nothing more happens; the
-// policeman has no use left by the time the level asks.
-void CLevel00_Raskopki21::UseHeldItemOn(const char16_t*) {}
+// The held item (or the empty hand) used on the object until nothing more happens.
+void CLevel00_Raskopki21::UseHeldItemOn(const char16_t* contactId) {
+    SendContactObjectCommand(contactId, kCommandUseHeldItem, 0, 0);
+}
 
 // The current screen entered again: the level's entry and shown steps.
 void CLevel00_Raskopki21::ReEnterScreen() {

@@ -153,7 +153,8 @@ public:
 
     // Opaque black.
     void Clear();
-    // Draws with the current blend mode; false for an invalid texture or source rectangle.
+    // Draws with the current blend mode; false for an invalid texture or source rectangle, and
+    // for a turned sprite the software renderer can fill only in part (a one-time warning says so).
     bool DrawSprite(const SpriteDraw& sprite);
     void Present();
 
