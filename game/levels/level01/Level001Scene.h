@@ -130,9 +130,8 @@ public:
         kOwnCount
     };
     int GetOwn(Own which) const { return m_own[which]; }
-    // The ids the find list leaves out, and the group filter (null: none).
-    const std::vector<std::u16string>& GetFindListExclusions() const { return m_findExclusions; }
-    bool HasScreenFindFilter() const { return m_hasFindFilter; }
+    // The group filter is set.
+    bool HasScreenFindFilter() const { return !GetFindFilter().empty(); }
     bool IsMinigameMode() const { return m_minigameMode; }
     bool IsBackButtonActive() const { return m_backButtonActive; }
     bool IsCollectByClick() const { return m_collectByClick; }
@@ -242,9 +241,6 @@ private:
     int m_own[kOwnCount];
 
     // Held here until the game scene offers them.
-    std::vector<std::u16string> m_findExclusions;
-    std::vector<std::u16string> m_findFilter;
-    bool m_hasFindFilter = false;
     bool m_minigameMode = false;
     bool m_backButtonActive = true;
     bool m_collectByClick = false;

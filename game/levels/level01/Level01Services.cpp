@@ -1,6 +1,8 @@
-// The scene operations the bar's script calls, each in one place. The game scene does not
-// offer them yet; these hold the level's side of each (what it asked for) so that the script
-// runs, and give way to the game scene's own operations once it has them.
+// The scene operations the bar's script calls, each in one place. Most are the game scene's own;
+// screen changes, minigame mode, the back button, group mode, hints, the save queue and the
+// screens' extra regions the game scene does not offer yet: these hold the level's side of each
+// (what it asked for) so that the script runs, and give way to the game scene's own once it has
+// them.
 #include "engine/data/Log.h"
 #include "game/levels/level01/Level001Scene.h"
 
@@ -47,8 +49,8 @@ void Level001Scene::RunPendingScreenChange() {
     OnScreenShown(&id);
 }
 
-bool Level001Scene::SendContactObjectCommand(std::u16string id, int, int, int) {
-    return FindContactObject(id, GetRootScreen()) != nullptr;
+bool Level001Scene::SendContactObjectCommand(std::u16string id, int command, int a, int b) {
+    return GameScene::SendContactObjectCommand(std::move(id), command, a, b);
 }
 
 bool Level001Scene::EnterMinigame(bool) {
@@ -70,15 +72,12 @@ void Level001Scene::SetCollectByClick(bool enabled) {
 }
 
 void Level001Scene::ResetFindList(const std::vector<std::u16string>* ids, bool reset) {
-    if (reset)
-        m_findExclusions.clear();
-    if (ids)
-        m_findExclusions.insert(m_findExclusions.end(), ids->begin(), ids->end());
+    std::vector<std::u16string> copy = ids ? *ids : std::vector<std::u16string>();
+    GameScene::ResetFindList(ids ? &copy : nullptr, reset);
 }
 
 void Level001Scene::SetScreenFindFilter(const std::vector<std::u16string>* ids) {
-    m_hasFindFilter = ids != nullptr;
-    m_findFilter = ids ? *ids : std::vector<std::u16string>();
+    GameScene::SetScreenFindFilter(ids);
 }
 
 bool Level001Scene::StartGroupMode(const std::vector<std::u16string>& ids, int, const std::u16string&, bool) {
@@ -99,30 +98,32 @@ bool Level001Scene::ShowHint(int, PointF) {
     return true;
 }
 
-bool Level001Scene::TakeItem(int, int, CScreenItem* item, bool) {
-    return item != nullptr;
+bool Level001Scene::TakeItem(int x, int y, CScreenItem* item, bool fromOutside) {
+    return GameScene::TakeItem(x, y, item, fromOutside);
 }
 
-void Level001Scene::HighlightDiaryButtons() {}
+void Level001Scene::HighlightDiaryButtons() {
+    GameScene::HighlightDiaryButtons();
+}
 
 bool Level001Scene::RequestSave() {
     return SaveGame(nullptr, 0);
 }
 
 int Level001Scene::GetCollectedItemCount() {
-    return 0;
+    return GameScene::GetCollectedItemCount();
 }
 
 int Level001Scene::GetCollectedKeyItemCount() {
-    return 0;
+    return GameScene::GetCollectedKeyItemCount();
 }
 
 int Level001Scene::CountFindItemsTotal() {
-    return 0;
+    return GameScene::CountFindItemsTotal();
 }
 
 int Level001Scene::CountKeyItemsTotal() {
-    return 0;
+    return GameScene::CountKeyItemsTotal();
 }
 
 int Level001Scene::AddScreenRegion(const std::u16string& screenId, const LevelRect* rect) {

@@ -110,8 +110,9 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 4);
     EXPECT_EQ(Event(u"beer_cups_state"), 2);
     EXPECT_FALSE(Bar().HasScreenFindFilter());
-    const std::vector<std::u16string>& excluded = Bar().GetFindListExclusions();
-    EXPECT_EQ(excluded.size(), 21u);
+    const std::vector<std::u16string>& excluded = Bar().GetFindExclusions();
+    ASSERT_EQ(excluded.size(), 11u);
+    EXPECT_EQ(excluded.front(), u"mod_it_id_beer_cup1");
     EXPECT_EQ(excluded.back(), u"mod_it_id_beer_cups");
 }
 
@@ -138,10 +139,10 @@ TEST_F(CupsTest, MarkScreenAllTakenAnswers) {
     } cases[] = {
         {"collection running", false, 0, 0, 2},
         {"collection running, cocktail finished", false, 0, 1, 2},
-        // The panel's own answer then: a first completion.
-        {"group ended before the sweep", false, 1, 0, 0},
+        // The game scene's own answer then: the hall's finds are done.
+        {"group ended before the sweep", false, 1, 0, 3},
         {"delivered, cocktail finished", true, 1, 1, 4},
-        {"delivered", true, 1, 0, 0},
+        {"delivered", true, 1, 0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -400,14 +400,16 @@ TEST_F(MachineTest, SkipAndHelp) {
     Bar().SetMinigame(true);
     SetEvent(u"coctail_is_complete", 666);
     EXPECT_EQ(Bar().SkipMinigame(1.0f), 1);
+    // Keys 1 to 4 down and the order done; key 5's own use, which the skip runs, pours the mix
+    // through the level file.
     for (const auto& [name, value] : std::vector<std::pair<const char16_t*, int>>{{u"button1_value", 1},
                                                                                   {u"button4_value", 1},
-                                                                                  {u"button5_value", 0},
+                                                                                  {u"button5_value", 1},
                                                                                   {u"apparat_buttons_combo", 5},
                                                                                   {u"lemon_tails", 4},
                                                                                   {u"brendy_tails", 4},
                                                                                   {u"grenadine_tails", 2},
-                                                                                  {u"coctail_is_complete", 0}})
+                                                                                  {u"coctail_is_complete", 1}})
         EXPECT_EQ(Event(name), value);
     EXPECT_EQ(Bar().commands,
               (std::vector<Command>{{u"id_co_button5", 6, 0, 0}, {u"id_co_button5", 5, 576 + 524 * 65536, 1}}));

@@ -25,7 +25,7 @@ TEST_F(BarTest, FreshStartPlaysTheComicsAndSaves) {
     EXPECT_EQ(Comics(), u"id_comics_start");
     EXPECT_FALSE(Bar().IsInteractive());
     EXPECT_EQ(Bar().saves, 1);
-    EXPECT_EQ(Bar().GetFindListExclusions(), Cups());
+    EXPECT_EQ(Bar().GetFindExclusions(), Cups());
     // The game scene's twelve, then the bar's.
     EXPECT_EQ(Bar().GetLevelCues().CueCount(), 24);
     EXPECT_FALSE(Bar().IsRecordingUserObjects());
