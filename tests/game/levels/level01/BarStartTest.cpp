@@ -1,6 +1,7 @@
 // Building the bar: its objects, the start comics, the first save, the cups off the find list,
 // its cues and its own parameters; the frame's lights, chandeliers and wheels.
 #include "engine/scene/SceneParamCodes.h"
+#include "platform/Clock.h"
 #include "game/levels/level01/Level01Motion.h"
 #include "tests/game/levels/level01/BarTestEnv.h"
 
@@ -137,6 +138,32 @@ TEST_F(BarTest, WheelsTurnWhileTheMachineRuns) {
     Pass(1500);
     Pass(20);
     EXPECT_FLOAT_EQ(Own(Level001Scene::kLeftWheel)->GetRotation(), 2.0f);
+}
+
+} // namespace
+} // namespace level01test
+
+namespace level01test {
+namespace {
+
+TEST_F(BarTest, TheMenuOpenedDuringAComicsRunsOnTheRawClockAndCloses) {
+    ASSERT_TRUE(Build(false));
+    Pass();
+    ASSERT_EQ(Bar().GetViewState(), Level001Scene::kViewStartComics);
+    CInGameMenuScene& menu = Bar().GetInGameMenu();
+    menu.SetVisible(true, true, false, false);
+    ASSERT_TRUE(menu.IsOpen());
+    // The game clock stands while the menu is open; only the raw clock moves.
+    for (int frame = 0; frame < 50; ++frame) {
+        platform::clock::AdvanceMilliseconds(20);
+        Bar().Update(m_now);
+    }
+    menu.SetVisible(false, true, false, false);
+    for (int frame = 0; frame < 50 && menu.IsOpen(); ++frame) {
+        platform::clock::AdvanceMilliseconds(20);
+        Bar().Update(m_now);
+    }
+    EXPECT_FALSE(menu.IsOpen());
 }
 
 } // namespace
