@@ -1,8 +1,8 @@
 // Building the bar: its objects, the start comics, the first save, the cups off the find list,
 // its cues and its own parameters; the frame's lights, chandeliers and wheels.
 #include "engine/scene/SceneParamCodes.h"
-#include "platform/Clock.h"
 #include "game/levels/level01/Level01Motion.h"
+#include "platform/Clock.h"
 #include "tests/game/levels/level01/BarTestEnv.h"
 
 namespace level01test {
