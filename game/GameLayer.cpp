@@ -4,6 +4,7 @@
 #include "game/interface/InterfaceRegistration.h"
 #include "game/levels/level00/Level00Registration.h"
 #include "game/levels/level01/Level01Registration.h"
+#include "game/levels/level02/Level02Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -16,6 +17,7 @@ void RegisterGameLayer() {
     RegisterSceneModule();
     RegisterLevel00Module();
     RegisterLevel01Module();
+    RegisterLevel02Module();
 }
 
 } // namespace game

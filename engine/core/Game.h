@@ -149,6 +149,12 @@ private:
     int m_requestedId = 2;
     int m_targetId = 0;
     LoadingScreenData m_loadingData;
+    // A level reading its save may already ask for the next scene (its exit was pending when it
+    // was saved): that request waits until the level is current.
+    bool m_applyingSave = false;
+    bool m_hasHeldRequest = false;
+    int m_heldLoadingScreen = 0;
+    int m_heldTarget = 0;
     int m_levelHints = 0;
     std::unique_ptr<IDiaryBooks> m_diaryBooks;
     platform::InstanceLock m_instanceLock;

@@ -78,6 +78,12 @@ bool EGame::RequestScene(int loadingScreen, int target) {
                            loadingScreen);
         return false;
     }
+    if (m_applyingSave) {
+        m_hasHeldRequest = true;
+        m_heldLoadingScreen = loadingScreen;
+        m_heldTarget = target;
+        return true;
+    }
     m_requestedId = loadingScreen;
     m_targetId = target;
     return true;
@@ -100,6 +106,11 @@ void EGame::Update(std::uint32_t now) {
             m_targetId = kSceneNone;
             if (m_current)
                 m_current->OnBecameCurrent();
+            if (m_hasHeldRequest) {
+                m_hasHeldRequest = false;
+                m_requestedId = m_heldLoadingScreen;
+                m_targetId = m_heldTarget;
+            }
         }
     }
     m_cursor.Update(now);
@@ -112,8 +123,10 @@ void EGame::Update(std::uint32_t now) {
 void EGame::SwitchScene(std::uint32_t now) {
     m_currentId = m_requestedId;
     m_current.reset();
-    // A scene left behind by an earlier request must never be handed over instead.
+    // A scene left behind by an earlier request must never be handed over instead, nor may a
+    // request it held be carried out.
     m_next.reset();
+    m_hasHeldRequest = false;
     SeedRandomOnce(now);
 
     ETextureManager& textures = GlobalTextureManager();
@@ -205,14 +218,16 @@ void EGame::BuildTarget() {
     }
 
     if (auto* game = dynamic_cast<ISavedGameScene*>(m_next.get()); game && m_applySave) {
-        if (m_pendingSave) {
-            // A save the scene cannot apply is dropped all the same.
-            game->LoadGame(m_pendingSave.get());
+        // Taken out first: the level may set up the next save while it reads this one (the
+        // temple's side save through command 19, an apply flag through command 20), and those
+        // must survive. A save the scene cannot apply is dropped all the same.
+        std::unique_ptr<TiXmlDocument> pending = std::move(m_pendingSave);
+        const ProfileRecord* profile = pending ? nullptr : GetCurrentProfile();
+        if (pending || profile) {
             m_applySave = false;
-            m_pendingSave.reset();
-        } else if (ProfileRecord* profile = GetCurrentProfile()) {
-            game->LoadGame(profile->saveDocument.get());
-            m_applySave = false;
+            m_applyingSave = true;
+            game->LoadGame(pending ? pending.get() : profile->saveDocument.get());
+            m_applyingSave = false;
         }
     }
 

@@ -416,6 +416,21 @@ platform::gfx::Rect EAniObject::GetScreenRect() {
     return m_screenRect;
 }
 
+void EAniObject::DrawAnimationFrame(const SpriteHolder& holder, int animation, int frame) {
+    if (animation < 0 || animation >= GetAnimationCount())
+        return;
+    const auto& frames = m_animations[static_cast<std::size_t>(animation)].frames;
+    if (frame < 0 || frame >= static_cast<int>(frames.size()))
+        return;
+    const int ownAnimation = m_currentAnimation;
+    const int ownFrame = m_currentFrame;
+    m_currentAnimation = animation;
+    m_currentFrame = frame;
+    Draw(holder);
+    m_currentAnimation = ownAnimation;
+    m_currentFrame = ownFrame;
+}
+
 void EAniObject::Draw(const SpriteHolder& holder) {
     if (!m_visible || !holder.renderer || (m_color & 0xFF000000u) == 0 || m_scale.x == 0.0f || m_scale.y == 0.0f)
         return;

@@ -143,6 +143,11 @@ public:
     // Right -1 while off.
     platform::gfx::Rect GetSourceRect() const { return m_sourceOverride; }
 
+    // Draws one frame of any animation as the object stands now, leaving its playback as it was
+    // (a cross-fade shows the coming animation beside the current one). Nothing for an animation
+    // or frame that does not exist.
+    void DrawAnimationFrame(const SpriteHolder& holder, int animation, int frame);
+
     void SetAlpha(std::uint8_t alpha);
     std::uint8_t GetAlpha() const { return static_cast<std::uint8_t>(m_color >> 24); }
     std::uint32_t GetColor() const { return m_color; }

@@ -126,6 +126,8 @@ public:
     EFont* GetHelpCaptionFont(int fontIndex) const;
     int GetHelpFontCount() const { return static_cast<int>(m_fonts.size()); }
     const SoundCueTable& GetHelpCues() const { return m_cues; }
+    // The owner applies the player's volumes to these.
+    SoundCueTable& GetHelpCues() { return m_cues; }
 
     int GetLeftMenu() const { return m_leftMenu; }
     int GetRightSkip() const { return m_rightSkip; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/scene/AutoSaveHelper.h"
 #include "game/scene/GameScene.h"
 
 #include <climits>
@@ -89,6 +90,7 @@ public:
     }
 
     int GetStage() const { return m_stage; }
+    CAutoSaveHelper& GetAutoSave() { return m_autoSave; }
 
 protected:
     // The level's own parameter keys: true when the key is one of them (its value read with
@@ -103,15 +105,38 @@ protected:
             m_stage = stage;
     }
 
-    // The frame's first part: the open in-game menu on the raw clock (the game clock stands
-    // while it is open). Whether the player may act now, menu closed, is the answer.
+    // The frame's first part: the music, then the open in-game menu on the raw clock (the game
+    // clock stands while it is open). Whether the player may act now, menu closed, is the answer.
     bool BeginFrame() {
+        UpdateMusic();
         CInGameMenuScene& menu = GetInGameMenu();
         if (menu.IsOpen()) {
             if (EGame* game = GetGame())
                 menu.Update(static_cast<std::uint32_t>(game->GetTimeMs(false)));
         }
         return IsInteractionAllowed() && !menu.IsOpen();
+    }
+
+    // The end of the fresh-start block: the level listens to its timed save and is saved at once.
+    // A level built for a saved game does not listen, so no timed save runs in it.
+    void StartAutoSave() {
+        m_autoSave.Subscribe(CAutoSaveHelper::kEventSave, this);
+        m_autoSave.RequestSave();
+    }
+
+    // The timed save waits while the level keeps the in-game menu closed.
+    void TickAutoSave(std::uint32_t now, bool allowed) {
+        m_autoSave.Tick(static_cast<int>(now), CanOpenInGameMenu(allowed));
+    }
+
+    // The timed save's event: the level saves to the current profile's file. True when the event
+    // was that one.
+    bool SaveOnAutoSaveEvent(void* sender, const event_system::CEvent* event) {
+        if (sender != static_cast<event_system::CEventPublisher*>(&m_autoSave) || !event ||
+            event->m_type != CAutoSaveHelper::kEventSave)
+            return false;
+        SaveGame(nullptr, 0);
+        return true;
     }
 
     // The comics in a comics stage, the game scene otherwise.
@@ -123,7 +148,8 @@ protected:
     }
 
     // The diary alone while it is open; nothing more when an open puzzle drew the frame; else
-    // the comics or the game scene, then the level's layers; always the menu last.
+    // the comics or the game scene, then the level's layers; always the black overlay and the
+    // menu last.
     template <typename Layers> void RenderFrame(const SpriteHolder& holder, bool comicsStage, Layers&& layers) {
         if (DnevnikScene::IsDiaryOpen()) {
             DnevnikScene::Render(holder);
@@ -134,7 +160,7 @@ protected:
                 GameScene::Render(holder);
             layers();
         }
-        DrawMenu(holder);
+        DrawFadeAndMenu(holder);
     }
 
     void DrawMenu(const SpriteHolder& holder) {
@@ -142,5 +168,7 @@ protected:
             GetInGameMenu().Render(holder);
     }
 
+    // Built right after the game scene, gone right before it.
+    CAutoSaveHelper m_autoSave;
     int m_stage = 0;
 };

@@ -82,10 +82,6 @@ void GameScene::RemoveAllObjects(bool free) {
     EAbstractScene::RemoveAllObjects(free);
 }
 
-bool GameScene::LoadGame(const TiXmlDocument*) {
-    return false;
-}
-
 // ---- The level model ----
 
 void GameScene::GetCollectScreenId(std::u16string& id, const std::u16string* screenId) const {

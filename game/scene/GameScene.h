@@ -44,11 +44,14 @@ class TiXmlElement;
 //
 // Bodies by concern: GameScene.cpp (construction, parameters, removal, the level model and its
 // lookups), GameSceneInit.cpp (Init and the first screen), GameSceneFrame.cpp (per-frame work
-// and input), GameSceneTitles.cpp (hover title, item title, captions), GameSceneHooks.cpp (the
-// hooks' defaults), GameSceneTaking.cpp (taking and the taken-item queue), GameSceneFindList.cpp
-// (the find list and found objects), GameSceneUse.cpp (uses and combining),
-// GameSceneContactActions.cpp (actions and commands), GameSceneCollectAll.cpp (finished screens
-// and the collect-all sweep).
+// and input), GameSceneScreens.cpp (screen changes, arrows, screen animations),
+// GameSceneMinigame.cpp (minigame mode, the aspects' small bridges), GameSceneTitles.cpp (hover
+// title, item title, captions), GameSceneHooks.cpp (the hooks' defaults), GameSceneTaking.cpp
+// (taking and the taken-item queue), GameSceneFindList.cpp (the find list and found objects),
+// GameSceneUse.cpp (uses and combining), GameSceneContactActions.cpp (actions and commands),
+// GameSceneCollectAll.cpp (finished screens and the collect-all sweep), GameSceneHints.cpp (hints
+// and effects), GameSceneGroup.cpp (group collection and the gadget), GameScenePenalty.cpp (the
+// random-click penalty).
 class GameScene : public virtual event_system::IEventListener,
                   public virtual event_system::CEventPublisher,
                   public virtual EAbstractScene,
@@ -329,6 +332,230 @@ public:
     static constexpr bool HookPassBool(bool value) { return value; }
     static void HookIgnoreName(std::u16string) {}
 
+    // ---- Hints and effects (GameSceneHints.cpp) ----
+    // Hint modes of ShowHint: 0 an orbit at a point, 1 orbits at several points, 2 an orbit at
+    // each of two points and a particle flying between them (4 and 7 the same from two points or
+    // more), 5 an orbit at a point stored as 4, 6 an orbit at a point, 3 no particles.
+    static constexpr int kNoHint = -1;
+    static constexpr int kIdleSparkleWaitMs = 10000;
+    // False for an empty list or too few points for the mode; the mode is stored and the cue
+    // plays before the count of modes 2, 4 and 7 is checked. subject is kept for levels.
+    bool ShowHint(int mode, const std::vector<PointF>& points, int subject = 0);
+    // Every hint particle stops (its particles gone with kill) and forgets its commands.
+    void StopHint(bool kill);
+    // Once the first hint particle has stopped and shows nothing, the hint is over.
+    void EndFinishedHint();
+    // The running mode, -1 none; subject: the hinted inventory item, else the find-list entry.
+    int GetHintState(CScreenItem** subject) const;
+    PointF GetHintPoint() const { return m_hintPoint; }
+    // 0 nothing to hint, 1 the player chooses a find-list entry, 2 an inventory item, 3 shown.
+    int RequestFindHint(int time) override;
+    // 1 a use of an inventory item on this screen is shown, 0 none (with a line when the hand
+    // or the paper is empty).
+    int RequestItemHint(int time) override;
+    // 2 a hint was shown, anything else leaves the button charged.
+    int OnFindEntryChosen(CScreenItem* entry) override;
+    int OnInventoryItemChosen(CScreenItem* item, PointF point) override;
+    // After a screen change a path hint follows the new screen; any other stops.
+    void RefreshHintForScreen();
+    void UpdateHintEffects(std::uint32_t now);
+    void UpdateIdleSparkle(std::uint32_t now);
+    // Entering a screen: the sparkle stops and its wait begins again.
+    void ResetIdleSparkle();
+    void DrawHintLayer(const SpriteHolder& holder);
+    // Levels that draw their own frames use these parts of the layer.
+    void DrawFlyingItemTrails(const SpriteHolder& holder);
+    void DrawHintParticles(const SpriteHolder& holder);
+    void DrawItemParticles(const SpriteHolder& holder);
+    bool IsObjectEffectRunning() const;
+    void SetIdleSparkleEnabled(bool enabled) { m_idleSparkleEnabled = enabled; }
+    bool IsIdleSparkleEnabled() const { return m_idleSparkleEnabled; }
+    const LevelRect& GetIdleSparkleRect() const { return m_idleSparkleRect; }
+
+    // ---- Group collection and the gadget (GameSceneGroup.cpp) ----
+    static constexpr PointF kGroupPanelShown{285.0f, 662.0f};
+    static constexpr PointF kGroupPanelRest{285.0f, 760.0f};
+    static constexpr PointF kGroupObjectShown{516.0f, 722.0f};
+    static constexpr PointF kGroupObjectRest{516.0f, 820.0f};
+    // Group states.
+    static constexpr int kGroupOff = -1;
+    static constexpr int kGroupAppearing = 0;
+    static constexpr int kGroupCollecting = 1;
+    static constexpr int kGroupLeaving = 2;
+    static constexpr int kGroupFinalItem = 3;
+    static constexpr int kGroupDone = 4;
+    // False, nothing started, for an empty list. Without fade the group panel slides in over
+    // the opening inventory; with fade it fades in where the find list was.
+    bool StartGroupMode(const std::vector<std::u16string>& ids, int groupObject, const std::u16string& finalItemId,
+                        bool fade);
+    // Straight into collecting, everything shown.
+    bool StartGroupModeShown(const std::vector<std::u16string>& ids, int groupObject,
+                             const std::u16string& finalItemId);
+    // final: the group leaves and the level goes on; otherwise it ends at once.
+    void FinishGroupMode(bool final);
+    // The group items, recipe results first, that have been taken.
+    int CountCollectedGroupItems();
+    void UpdateGroupMode(std::uint32_t now);
+    // The group panel, the group object and the collected-of-total counter.
+    void DrawGroupCounter(const SpriteHolder& holder);
+    void ShowGudget(bool show, int value, int extra);
+    // Points the gadget at the takeable group item of this screen; item stays visible.
+    void UpdateGudgetTarget(int value, CScreenItem* item);
+    // The taken-item logic holds the group panel at the paper while the final item lands.
+    void SetGroupFollowPanel(bool follow) { m_groupFollowPanel = follow; }
+    // While set, the per-frame group step does nothing. Levels know it by both names.
+    void SetGroupModeFrozen(bool frozen) { m_groupSuspended = frozen; }
+    void SetGroupModePaused(bool paused) { SetGroupModeFrozen(paused); }
+    // A found group item's flight ended on the group object: the object pulses.
+    void SetGroupItemArrived() {
+        m_groupItemArrived = true;
+        m_groupArrivedStart = -1;
+    }
+    const std::vector<std::u16string>& GetGroupItemIds() const { return m_groupItemIds; }
+    int GetGroupObject() const { return m_groupObject; }
+    const std::u16string& GetGroupFinalItemId() const { return m_groupFinalItemId; }
+    int GetGroupCollectedCount() const { return m_groupCollected; }
+    bool IsGroupFade() const { return m_groupFade; }
+    bool IsGroupFollowingPanel() const { return m_groupFollowPanel; }
+    bool IsGroupModeFrozen() const { return m_groupSuspended; }
+    bool IsGroupItemArrived() const { return m_groupItemArrived; }
+    PointF GetGroupPanelPosition() const { return m_groupPanelPosition; }
+    CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
+
+    // ---- Random-click penalty (GameScenePenalty.cpp) ----
+    static constexpr unsigned kClickLimit = 5;
+    static constexpr int kClickWindowMs = 1000;
+    static constexpr int kPenaltyMs = 2000;
+    static constexpr int kPenaltyGraceMs = 4000;
+    // An empty click on the play area; the new count.
+    unsigned RegisterEmptyClick();
+    // An acting click, a press on the panel or the grace's end: counting starts afresh.
+    void ResetClickCounter();
+    void UpdateClickPenalty(std::uint32_t now);
+    // x, y: where the pointer is, in scene pixels.
+    void StartClickPenalty(int x, int y);
+    void EndClickPenalty();
+    bool IsClickPenaltyRunning() const { return IsTimerRunning(m_penaltyTimer); }
+    // The penalty's branches of the timer slot: true when the timer was one of its two.
+    bool OnClickPenaltyTimer(int index);
+    unsigned GetEmptyClickCount() const { return m_emptyClicks; }
+    bool HasEmptyClick() const { return m_clicked; }
+    int GetClickWindowStart() const { return m_clickWindowStart; }
+    PointF GetPenaltyPathStart() const { return m_penaltyFrom; }
+    PointF GetPenaltyPathEnd() const { return m_penaltyTo; }
+    int GetPenaltyTimer() const { return m_penaltyTimer; }
+    int GetPenaltyGraceTimer() const { return m_graceTimer; }
+
+    // ---- Input, messages and pause (GameSceneInput.cpp) ----
+    // The press, move, key and message handlers above are bodied there as well.
+    int OnLButtonDown2(int x, int y, int keys) override;
+    int OnLButtonUp(int x, int y, int keys) override;
+    void OnKeyUp(int keyCode, int keyData) override;
+    // The panel's main-menu button, Escape and the window's closing: opens or closes the in-game
+    // menu; force opens it on the exit question, also over a comics.
+    void OnMainMenuButton(bool animate, int force) override;
+    // The panel's hint-button slot: the hand is emptied.
+    void OnPanelButton() override;
+    bool IsInGameMenuOpen() const { return m_inGameMenu.IsOpen(); }
+    // The sound of a click on a contact object that wants an item, when its first holding use
+    // and the level agree.
+    void PlayNeedItemCue(std::u16string contactId);
+    // The ids of the paper's shown places (of the first seven) whose items are visible and go
+    // to the paper; the count.
+    int CollectVisibleFindIds(std::vector<std::u16string>& ids);
+    // The heroine's gesture for a use's reaction: -1 none.
+    static int GestureForReaction(int reaction);
+    // Contact objects of the current screen whose action runs.
+    int CountBusyContactObjects() const;
+
+    // ---- Panel, diary and dialogue bridges (GameSceneBridges.cpp) ----
+    void OnDialogStart(const std::u16string& dialogId) override;
+    // time is 0 when the scene ended the dialogue itself.
+    void OnDialogEnd(std::uint32_t time) override;
+    void OnBackButton(int time) override;
+    void OnDiaryButton(bool open) override;
+    void OnCloseButton() override;
+    // The scene's interactivity follows the panel's buttons.
+    void EnableButtons(bool enabled) override;
+    // The back button shows only while active; the panel keeps its visibility.
+    void SetBackButtonActive(bool active);
+    bool IsBackButtonActive() const { return m_backButtonActive; }
+    // tellPanel: the panel's buttons (not the hint buttons) follow the cursor.
+    void SetCursorVisible(bool visible, bool tellPanel = false);
+    bool IsCursorVisible() const { return m_cursorVisible; }
+    // Contact objects react to hover and clicks only while set.
+    void SetCollectByClick(bool enabled) { m_contactObjectsEnabled = enabled; }
+    bool IsCollectByClick() const { return m_contactObjectsEnabled; }
+    // While set, each update chooses the cursor kind and speed.
+    void SetCursorAnimationEnabled(bool enabled) { m_cursorAnimation = enabled; }
+    bool IsCursorAnimationEnabled() const { return m_cursorAnimation; }
+    // The sound of the next take (4 silent).
+    void SetTakeSoundMode(int mode) { m_takeSoundMode = mode; }
+    // The shared pulsing alpha of focus images.
+    std::uint8_t GetFocusAlpha() const { return m_focusAlpha; }
+    // Key items on their way to the inventory.
+    int GetTakenQueueSize() const { return static_cast<int>(m_takenItems.size()); }
+    // The first item of the record that holds the item; null when no record does.
+    static CScreenItem* FindRecordFirstItem(const std::vector<FindListRecord>& records, const CScreenItem* item);
+
+    // ---- Frame update and drawing (GameSceneFrame.cpp) ----
+    // Track 0 while a comics plays, else the level's track, alternating between level starts.
+    void UpdateMusic();
+    // The shared pulsing alpha of focus images.
+    void UpdateFocusPulse(std::uint32_t now);
+    void ResetFocusPulse();
+    void UpdateGadget(std::uint32_t now);
+    // The current screen's first-visit dialogue, 500 ms after the screen was first updated.
+    void PlayScreenEntryDialog(std::uint32_t now);
+    // A lit item under the point while the collect screen's list is done; null otherwise.
+    CScreenItem* FindLitItemAt(int x, int y);
+    // The layers of the current screen's items, animations and contact objects.
+    void DrawScreenAnimations(const SpriteHolder& holder, int layer);
+    void DrawFindItemsLayer(const SpriteHolder& holder, int layer);
+    void DrawKeyItemsLayer(const SpriteHolder& holder, int layer);
+    void DrawContactObjectsLayer(const SpriteHolder& holder, int layer);
+    // While a comics plays only the timers and the black overlay move on.
+    void OnComicsUpdate(std::uint32_t now) override;
+
+    // ---- Screen changes and screen animations (GameSceneScreens.cpp) ----
+    // fade -1 switches at once, any other value through black (1 + 500 + 500 ms); a null tree
+    // tries every top-level screen. With onlyWhenIdle nothing changes while a take runs. False
+    // when no screen has the id.
+    bool ChangeScreen(const std::u16string* targetId, int fade, CGameScreen* tree, bool animate, bool onlyWhenIdle);
+    bool GoToScreen(std::u16string targetId, int fade, CGameScreen* tree, bool animate, bool onlyWhenIdle);
+    // An item of the current screen is taken or flies.
+    bool IsTakeInProgress();
+    // The arrows of the current screen (the id is not read); true when one shows.
+    bool RefreshChangeScreenArrows(const std::u16string* screenId, bool deferred, bool instant);
+    void HideChangeScreenArrows();
+    // Lets the change-screen arrows show again after a level switched them off.
+    void EnableChangeScreenArrow() { m_arrow.SetAllowed(true); }
+    // A click on an arrow or on a sub-screen region; true when it led somewhere (or was meant to).
+    bool OnTransitionClick(int x, int y);
+    void SetRegionTransitionsEnabled(bool enabled) { m_regionTransitions = enabled; }
+    bool AreRegionTransitionsEnabled() const { return m_regionTransitions; }
+    // Rectangles levels keep per screen (an empty id: the current screen); the new index, -1 for
+    // a null rectangle or no such screen.
+    int AddScreenRegion(const std::u16string& screenId, const LevelRect* rect);
+    // The named screen's list, or with "all" and no such screen, those of the tree and below.
+    void ClearScreenRegions(const std::u16string& screenId, CGameScreen* tree);
+    void UpdateScreenAnimations(std::uint32_t now, CGameScreen* screen);
+    // The black overlay of screen changes, then the in-game menu: the end of every level's
+    // Render.
+    void DrawFadeAndMenu(const SpriteHolder& holder);
+
+    // ---- Minigame mode and aspect bridges (GameSceneMinigame.cpp) ----
+    bool EnterMinigame(bool animate);
+    // Also empties the minigame panel's hint charge.
+    bool LeaveMinigame(bool animate);
+    bool SetMinigameMode(bool on, bool animate);
+    bool IsMinigameMode() const { return m_minigameNow; }
+    const std::u16string& GetMinigameScreenId() const { return m_minigameScreen; }
+    // Minigame panel: while it shows, the diary draws over the screen and Render goes on.
+    bool DrawMinigame(const SpriteHolder& holder) override;
+    void OnTasksChanged(const std::vector<std::u16string>* active,
+                        const std::vector<std::u16string>* finished) override;
+
     // ---- Taking items (GameSceneTaking.cpp) ----
     static constexpr PointF kScreenCentre{512.0f, 384.0f};
     static constexpr PointF kInventoryButtonPlace{920.0f, 700.0f};
@@ -519,6 +746,79 @@ public:
     void OnCollectAllEnd() override;
     bool IsCollectAllReported() const { return m_collectAllReported; }
     bool GetOpenInventoryAfterSweep() const { return m_openInventoryAfterSweep; }
+    // ---- Saving and restoring a level (GameSceneSave.cpp) ----
+    // The name a save may be written under: a plain file name inside the per-user folder (not
+    // empty, no separator, not "." or "..").
+    static bool IsPlainSaveName(std::u16string_view name);
+    // "events" with one "event" ("name", "value") per entry of the store, in store order. False
+    // without a parent or a store.
+    bool WriteEventStore(TiXmlElement* parent, const NamedEventStore* store);
+    // Sets every listed event the store has; a name it lacks is ignored (with a warning).
+    bool ReadEventStore(const TiXmlElement* events, NamedEventStore* store);
+    // One "item" element for the item, then one for each of its sub-items (siblings).
+    bool SaveItem(TiXmlElement* parent, const CScreenItem* item);
+    // Recipe results, then the root screen's items, then its sub-screens' depth first.
+    bool SaveItems(TiXmlElement* parent);
+    bool SaveContactObjects(TiXmlElement* parent);
+    // Fills "group_mode" (the gadget's "gudget_info" inside).
+    bool SaveGroupMode(TiXmlElement* groupMode);
+    bool LoadGroupMode(const TiXmlElement* groupMode);
+    // Fills "game_scene".
+    bool WriteGameSceneState(TiXmlElement* gameScene);
+    // Reads "game_scene" below the element.
+    bool ReadGameSceneState(const TiXmlElement* gameSceneData);
+    bool IsDiaryActive() const { return DnevnikScene::IsDiaryOpen(); }
+    // Set only while a restore changes to the saved screen.
+    bool IsRestoringSave() const { return m_restoringSave; }
+    // Every item in the order the save walks them: recipe results, then the root screen tree,
+    // each item followed by its sub-items.
+    void CollectSaveOrderItems(std::vector<CScreenItem*>& items);
+    void CollectSaveOrderContactObjects(std::vector<CContactObject*>& contacts);
+    // The "items" and "contact_objects" of a save: the n-th entry of an id goes to the n-th
+    // thing of that id in the save's walk order.
+    void LoadItems(const TiXmlElement* items);
+    void LoadContactObjects(const TiXmlElement* contacts);
+    void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
+    // Key items a save caught in flight land in the inventory at once.
+    void LandItemsSavedInFlight();
+
+    // ---- Level save queue (GameSceneSaveQueue.cpp) ----
+    // A level pushes its state in SaveLevelState and pops it in the same order in
+    // LoadLevelState; the order of the pushes is the level's format. Pushes give the queue's
+    // new length.
+    int PushSaveInt(int value);
+    int PushSaveFloat(float value);
+    int PushSaveIntVector(const std::vector<int>* values);
+    int PushSaveIntArray(const int* values, int count);
+    int PushSaveBoolArray(const std::uint8_t* values, int count);
+    // An empty queue (or a null out) gives false and leaves out as it was.
+    bool PopSaveInt(int* out);
+    // An empty queue gives false as the value.
+    bool PopSaveBool(bool* out);
+    bool PopSaveFloat(float* out);
+    // The first min(length, capacity) values of the first list; the whole list is taken off.
+    bool PopSaveIntArray(int* out, int capacity);
+    bool PopSaveBoolArray(std::uint8_t* out, int capacity);
+    bool PopSaveIntVector(std::vector<int>* out);
+
+    // "group_int" from the list, or from the int queue (then also "vec_group_int") for null.
+    bool WriteSaveInts(TiXmlElement* element, const std::vector<int>* values);
+    bool WriteSaveFloats(TiXmlElement* element, const std::vector<float>& values);
+    // "user_ani_objects": one line per recorded object; absent when none is recorded.
+    bool WriteUserObjects(TiXmlElement* element);
+    // Empties the target first; the int queue (for null) also takes "vec_group_int".
+    bool ReadSaveInts(const TiXmlElement* element, std::vector<int>* values);
+    bool ReadSaveFloats(const TiXmlElement* element, std::vector<float>& values);
+    bool ReadUserObjects(const TiXmlElement* element);
+    void ClearSaveQueues();
+    // While set, every object added to the scene is recorded for the save.
+    void SetRecordUserObjects(bool on) { m_recordUserObjects = on; }
+    void OnObjectAdded(int handle) override;
+
+    const std::vector<int>& GetSaveInts() const { return m_saveInts; }
+    const std::vector<float>& GetSaveFloats() const { return m_saveFloats; }
+    const std::vector<std::vector<int>>& GetSaveIntVectors() const { return m_saveIntVectors; }
+    const std::vector<int>& GetRecordedObjects() const { return m_recordedObjects; }
 
 protected:
     // Init's failure: one warning naming the step and the file, unless the failing part has
@@ -581,6 +881,111 @@ protected:
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
 
+    // ---- Hints and effects ----
+    // Three particles of the group at k circle the point from the angle k x 120 degrees.
+    void OrbitHint(int first, PointF point);
+    // Particles from first to last stop emitting and forget their commands.
+    void StopHintParticles(int first, int last);
+    // The point of an inventory item's place, its centre; false when it holds no place.
+    bool GetInventoryPlace(CScreenItem* item, PointF& place);
+    // The find hint in group mode: 3 when one was shown, else 1.
+    int RequestGroupHint();
+    // Key items taken (no longer enabled) on a screen and everything below it.
+    static int CountTakenKeyItems(const CGameScreen* screen);
+    // The item trail a taken item's entry leaves, -1 none.
+    int TrailOf(const TakenItemEntry& entry) const;
+    int m_hintMode = kNoHint;
+    PointF m_hintPoint;
+    CScreenItem* m_hintEntry = nullptr;
+    CScreenItem* m_hintItem = nullptr;
+    bool m_idleSparkleEnabled = true;
+    int m_idleSparkleStart = -1;
+    LevelRect m_idleSparkleRect;
+
+    // ---- Group collection and the gadget ----
+    // The group panel and object at p (0 to 1) of their way in (or out, with leaving).
+    void PlaceGroupPanel(float p, bool leaving);
+    int m_groupObject = -1;
+    std::u16string m_groupFinalItemId;
+    int m_groupTimer = -1;
+    bool m_groupFade = false;
+    int m_groupCollected = 0;
+    bool m_groupItemArrived = false;
+    int m_groupArrivedStart = -1;
+    bool m_groupFollowPanel = false;
+    bool m_groupSuspended = false;
+    PointF m_groupPanelPosition = kGroupPanelRest;
+    CScreenItem* m_gudgetTargetItem = nullptr;
+
+    // ---- Random-click penalty ----
+    // Puts the system pointer at a scene point, through the window's mapping.
+    void MovePointerTo(int x, int y);
+    int m_clickWindowStart = -1;
+    bool m_clicked = false;
+    unsigned m_emptyClicks = 0;
+    unsigned m_clickLimit = kClickLimit;
+    int m_penaltyDuration = kPenaltyMs;
+    // The pointer's path in scene pixels.
+    PointF m_penaltyFrom;
+    PointF m_penaltyTo;
+
+    // ---- Input and bridges ----
+    // The screen logic of a press that nothing before it took.
+    int OnScreenPress(int x, int y, int keys);
+    // The press's use of the empty hand or of the held item (combining first); true when it
+    // acted.
+    bool PressWithEmptyHand(int x, int y, bool onPanel);
+    bool PressWithHeldItem(int x, int y, CScreenItem* held);
+    // The heroine's gesture for a use's flags: the reaction's, else one for a use applied, else
+    // `otherwise`.
+    void PlayReactionGesture(int flags, int otherwise);
+    // The hover of a point on the screen: a link's title (its region or its arrow), the arrow
+    // back, a contact object's use, a lit item; over is set on any contact object's region.
+    void HoverScreen(int x, int y, bool& overContact);
+    bool HoverLink(int x, int y);
+    bool HoverContactObject(float x, float y, bool& over);
+    bool ShowsArrow() const;
+    // In group collection with the gadget: the link under the pointer lights, and the system
+    // cursor shows only where the gadget has nothing to point at.
+    void FollowGudgetPointer(int x, int y, bool overContact);
+    void OnInGameMenuEvent(event_system::CEvent* event);
+    // The gadget's target item shows, hides or fades; its colour value goes to the level.
+    void OnGudgetEvent(int type);
+    // A volume slider of the menu's options: the level's, the panels' cues and the profile.
+    void ApplyVolume(bool effects, int percent);
+
+    bool m_backButtonActive = true;
+
+    // ---- Frame update and drawing ----
+    // The cursor kind of this frame from the pointer, before the level's last word.
+    int ChooseCursorKind(std::uint32_t now);
+    // Step through the screen's contact objects: their focus images and the kind over them.
+    int ChooseContactCursor(std::uint32_t now, int x, int y, int kind, bool& chosen);
+    // The contact light runs round the region of a use that asks for it.
+    void StartContactLight(const LevelRect& region, PointF start);
+    void DrawItemsOfLayer(const SpriteHolder& holder, int kind, int layer);
+    void DrawContactObject(const SpriteHolder& holder, CContactObject& contact);
+    bool m_musicStarted = false;
+    bool m_linksEnabled = true;
+    bool m_contactObjectsEnabled = true;
+    bool m_cursorAnimation = true;
+    int m_highlightedLink = -1;
+    bool m_focusPulseOn = true;
+    int m_focusPulseStart = -1;
+    std::uint8_t m_focusAlpha = 0;
+
+    // ---- Screen changes ----
+    void OnFadeTimer(int index);
+    std::u16string m_pendingScreenId;
+    CGameScreen* m_pendingScreen = nullptr;
+    bool m_pendingOnlyWhenIdle = false;
+    bool m_regionTransitions = true;
+
+    // ---- Minigame mode ----
+    std::u16string m_minigameScreen;
+    bool m_minigameNow = false;
+    bool m_minigamePanelShown = false;
+
     // ---- Taking items ----
     // A found object's way from its spot to its place on the paper.
     struct FoundItemFlight {
@@ -629,14 +1034,10 @@ protected:
     int m_takeInstructionWait = -1;
     bool m_completionPending = false;
     std::vector<FoundItemFlight> m_foundFlights;
-    // Group collection fields that taking and the find list read; the group mode sets them.
-    std::u16string m_groupFinalItemId;
-    int m_groupObject = -1;
-    bool m_groupFollowPanel = false;
-    bool m_groupItemArrived = false;
+    // Group collection fields that taking and the find list read; the group mode sets them
+    // (its own block holds the rest).
     int m_groupPendingIndex = -1;
     bool m_groupFinalPending = false;
-    CScreenItem* m_gudgetTargetItem = nullptr;
 
     // ---- Find list ----
     // Not excluded, or in the filter while there is one.
@@ -674,6 +1075,14 @@ protected:
     void StepMove(CContactObject& contact, std::uint32_t now);
     void EndHold(CContactObject& contact);
     void CloseInventoryAfterAction();
+    // ---- Saving and restoring a level ----
+    // Queues are taken from the front; the vectors stay small (a level's fields).
+    std::vector<int> m_saveInts;
+    std::vector<float> m_saveFloats;
+    std::vector<std::vector<int>> m_saveIntVectors;
+    bool m_recordUserObjects = false;
+    std::vector<int> m_recordedObjects;
+    bool m_restoringSave = false;
 };
 
 // Defaults of hooks that take one or two values and answer true or false.

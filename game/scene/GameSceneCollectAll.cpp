@@ -58,6 +58,7 @@ void GameScene::OnCollectAllStart() {
     InterfacePanelScene::OnCollectAllStart();
     m_interactive = false;
     InterfacePanelScene::SetButtonsEnabled(false, true);
+    SetCursorVisible(true, true);
     SetInventoryLocked(false, false, false);
     m_levelCues.Play(kCuePaperParticles);
 }
@@ -70,6 +71,7 @@ void GameScene::OnCollectAllEnd() {
     }
     m_interactive = true;
     InterfacePanelScene::SetButtonsEnabled(true, true);
+    SetCursorVisible(true);
     if (!IsGroupModeActive() && GetScreenStage() == 1) {
         SetInventoryLocked(true, false, false);
         if (GetItemCount(kListInventory) > 0 && !IsInventoryOpen() && CountVisibleFindListEntries() == 0 &&

@@ -78,6 +78,8 @@ void GameScene::StepDelayedAnimation(CContactObject& contact, std::uint32_t now)
         object->SetAlpha(255);
         contact.animationStarted = true;
     }
+    if (RestoreCursorAfterAction(&contact.id))
+        SetCursorVisible(true, true);
     contact.actionState = CContactObject::kActionIdle;
     OnContactObjectActionDone(&contact.id);
     CheckAllCollected();
@@ -124,6 +126,7 @@ void GameScene::StepMove(CContactObject& contact, std::uint32_t now) {
 }
 
 void GameScene::EndHold(CContactObject& contact) {
+    SetCursorVisible(true, true);
     std::vector<std::u16string> followUps = std::move(contact.target.followUps);
     contact.target.followUps.clear();
     if (!followUps.empty())

@@ -1,8 +1,27 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/core/Game.h"
+#include "engine/core/InputState.h"
+#include "engine/scene/ParticleSystem2d.h"
+
 #include <cmath>
 
-void GameScene::OnInGameMenuToggle(bool) {}
+void GameScene::OnInGameMenuToggle(bool opened) {
+    EnableButtons(!opened);
+    m_interactive = !opened;
+    EMinigameHelpScene::SetButtonsEnabled(!opened);
+    EGame* game = GetGame();
+    if (opened) {
+        ClearHoverTitle();
+        if (game)
+            game->Pause(false);
+        return;
+    }
+    if (game)
+        game->Resume(false);
+    // Interaction and the panels come back with the scene's own resume.
+    OnPause(false);
+}
 
 float GameScene::GetGroupItemPulse(float t) {
     return std::sin(t * 3.1415925f) * 0.2f + 1.0f;
@@ -10,9 +29,35 @@ float GameScene::GetGroupItemPulse(float t) {
 
 void GameScene::SpareHook2(int) {}
 
-void GameScene::BeginGroupMode() {}
+void GameScene::BeginGroupMode() {
+    m_arrow.Hide(false);
+    SetInteractive(true);
+    SetIdleSparkleEnabled(false);
+    SetCollectByClick(false);
+    EQelDialogScene::SetInputEnabled(false);
+    InterfacePanelScene::ShowInventoryButton(false);
+    InterfacePanelScene::SetInventoryLocked(false, true, GetScreenStage() == 1);
+    SetScreenFindFilter(&m_groupItemIds);
+    if (m_groupFade)
+        InterfacePanelScene::SetInventoryOpenNow(true);
+}
 
-void GameScene::EndGroupMode(bool) {}
+void GameScene::EndGroupMode(bool clearFilter) {
+    if (clearFilter)
+        SetScreenFindFilter(nullptr);
+    EQelDialogScene::PlayHeroineGesture(3);
+    SetIdleSparkleEnabled(true);
+    SetRegionTransitionsEnabled(true);
+    SetCollectByClick(true);
+    EQelDialogScene::SetInputEnabled(true);
+    // While the collect screen's list runs the inventory stays locked.
+    if (GetScreenStage() == 0)
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+    else
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    if (m_gudget.IsEnabled())
+        ShowGudget(false, m_gudget.GetValue(), 0);
+}
 
 bool GameScene::CanFinishGroupMode() {
     return HookTrue();
@@ -34,14 +79,6 @@ bool GameScene::CanShowPauseMenu() {
 
 bool GameScene::CanOpenInGameMenu(bool interactionAllowed) {
     return HookPassBool(interactionAllowed);
-}
-
-bool GameScene::SaveGame(const std::u16string*, int) {
-    return false;
-}
-
-bool GameScene::ReadSaveHeader(const std::u16string*, TiXmlDocument*, int*, int) {
-    return false;
 }
 
 bool GameScene::LoadLevelState(const TiXmlElement* element) {
@@ -82,13 +119,22 @@ void GameScene::PlayTakeSound(CScreenItem* item) {
     if (item->kind == CScreenItem::kKindObject) {
         if (m_takeSoundMode != kTakeSoundSilent)
             m_levelCues.Play(kCueTakeItem);
-        return;
+    } else {
+        if (m_takeSoundMode == kTakeSoundNormal)
+            m_levelCues.Play(kCueTakeKeyItem);
+        else if (m_takeSoundMode != kTakeSoundSilent)
+            m_levelCues.Play(kCueKeyItemMain);
+        m_takeSoundMode = kTakeSoundNormal;
     }
-    if (m_takeSoundMode == kTakeSoundNormal)
-        m_levelCues.Play(kCueTakeKeyItem);
-    else if (m_takeSoundMode != kTakeSoundSilent)
-        m_levelCues.Play(kCueKeyItemMain);
-    m_takeSoundMode = kTakeSoundNormal;
+    // The gadget found it: it shows in full, and the gadget looks for the next one.
+    if (IsGroupModeActive() && m_gudget.IsEnabled()) {
+        if (EAniObject* object = GetAniObject(item->object)) {
+            object->StopFade();
+            object->SetAlpha(255);
+        }
+        m_gudget.SetTarget(nullptr);
+        UpdateGudgetTarget(m_gudget.GetValue(), item);
+    }
 }
 
 void GameScene::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
@@ -150,11 +196,46 @@ bool GameScene::KeepHoverTitle() {
     return false;
 }
 
-void GameScene::OnScreenEntered(const std::u16string*) {}
+void GameScene::OnScreenEntered(const std::u16string* screenId) {
+    if (m_gudget.IsEnabled())
+        UpdateGudgetTarget(m_gudget.GetValue(), nullptr);
+    // The hover state follows the new screen.
+    OnMouseMove(0, 0, 0);
+    if (m_minigameNow) {
+        const bool stay = screenId && *screenId == m_minigameScreen && KeepMinigameOnScreen(*screenId);
+        SetMinigameMode(stay, true);
+    }
+    m_arrow.Hide(false);
+    RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
+    if (GetScreenStage() == 0) {
+        // The paper with the find list shows while the collect screen's list runs.
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+        InterfacePanelScene::SetInventoryOpenNow(false);
+    } else if (!IsGroupModeActive()) {
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    } else {
+        InterfacePanelScene::SetInventoryOpenNow(false);
+    }
+    // A hint on the old screen's floor ends; one that leads somewhere follows the player.
+    if (m_hintMode == 0)
+        StopHint(true);
+    ResetIdleSparkle();
+    RefreshHintForScreen();
+    std::u16string collectScreen;
+    GetCollectScreenId(collectScreen, nullptr);
+    InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
+}
 
 void GameScene::OnScreenChange(const std::u16string*, const std::u16string*, int) {}
 
-void GameScene::OnScreenShown(const std::u16string*) {}
+void GameScene::OnScreenShown(const std::u16string*) {
+    if (m_gudget.IsEnabled()) {
+        const EInputState& input = GlobalInputState();
+        m_gudget.OnMouseMove(input.mouseX, input.mouseY, 0);
+    }
+    EGame* game = GetGame();
+    DnevnikScene::RefreshTasks(game ? &game->GetDialogSystem() : nullptr, &GetLevelEventStore());
+}
 
 void GameScene::DrawOverBackground(const SpriteHolder&) {}
 

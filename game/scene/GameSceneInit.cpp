@@ -195,6 +195,7 @@ bool GameScene::Init() {
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);
     InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
+    RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
 
     for (const LevelCue& cue : kLevelCues)
         m_levelCues.AddCue(cue.name, cue.file, 0);
@@ -271,6 +272,8 @@ bool GameScene::SetupGroupMode() {
         return false;
     m_counterFont.SetUniformScale(1.3f);
     m_counterFont.SetColor(0xFF000000u, true);
+    // Below the screen until a group collection brings it up.
+    SetObjectParamF(m_groupPanel, kObjPosition, kGroupPanelRest.x, kGroupPanelRest.y);
     return true;
 }
 

@@ -22,6 +22,8 @@ constexpr float kShrinkMs = 50.0f;
 constexpr float kSlowShrinkMs = 300.0f;
 constexpr int kCloseForPaperDelayMs = 1000;
 constexpr std::uint32_t kTakeInstructionWaitMs = 1000;
+// How long the group's reward shows in the strip before it closes.
+constexpr int kGroupRewardShownMs = 1000;
 
 std::uint8_t AlphaOf(float unit) {
     return static_cast<std::uint8_t>(engine::TruncToInt(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
@@ -65,6 +67,7 @@ bool GameScene::TakeItem(int x, int y, CScreenItem* item, bool fromOutside) {
     item->state = CScreenItem::kStateTaken;
     item->stateTime = -1;
 
+    StopHint(false);
     ClearHoverTitle();
     PlayTakeSound(item);
 
@@ -404,6 +407,7 @@ void GameScene::BeginFlight(TakenItemEntry& entry) {
         m_interactive = false;
         InterfacePanelScene::SetButtonsEnabled(false, true);
         SetInventoryLocked(true, false, false);
+        SetCursorVisible(false);
         if (groupFinal && IsInventoryOpen())
             SetInventoryOpenNow(false);
         if (!IsInventoryOpen()) {
@@ -460,6 +464,12 @@ void GameScene::FinishTakenItem(TakenItemEntry& entry) {
         RunUseChain(0, 0, m_currentScreen, std::u16string(kNoneId), std::move(ids), kUseClick, nullptr, nullptr);
     }
     RetireTakenEntry(&entry);
+    // The group's reward has landed in the strip that opened for it: once the strip has closed
+    // again the group leaves (the panel's slide end), instead of waiting on the paper forever.
+    if (IsGroupFinalItem(item) && m_groupFollowPanel) {
+        m_groupFinalPending = true;
+        SetInventoryOpen(false, false, false, kGroupRewardShownMs, -1);
+    }
     if (item->subKind == CScreenItem::kSubKindToDiary || item->subKind == CScreenItem::kSubKindNotOnPaperNorDiary)
         MoveItemToDiary(item, true);
     else if (!IsInventoryOpen() && GetScreenStage() == 1)
@@ -502,6 +512,7 @@ void GameScene::RefreshDiaryTasks() {
 void GameScene::CompleteCollectScreen(bool rebuild) {
     SetInventoryLocked(true, false, false);
     InterfacePanelScene::SetButtonsEnabled(true, true);
+    SetCollectByClick(true);
     StartCollectAllEffect(false);
     std::u16string collectScreen;
     GetCollectScreenId(collectScreen, nullptr);
@@ -520,6 +531,7 @@ void GameScene::OnInventorySlideEnd(bool) {
         m_groupFinalPending = false;
         m_groupFollowPanel = false;
         StartCollectAllEffect(false);
+        FinishGroupMode(true);
     }
 }
 

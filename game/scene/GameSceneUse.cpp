@@ -180,6 +180,7 @@ void GameScene::ApplyUse(CContactObject& contact, int useIndex, CGameScreen* scr
     contact.pendingUse = useIndex;
 
     if (action) {
+        SetCursorVisible(false);
         // The hold keeps what the use set up for the moment the level releases it.
         contact.nextState = animation.noAnimationAfterHold ? CContactObject::kActionIdle : contact.actionState;
         contact.actionState = CContactObject::kActionHold;

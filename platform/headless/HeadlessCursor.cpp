@@ -19,4 +19,8 @@ void HeadlessShowCursor(bool show, int displayCount) {
     record.displayCount = displayCount;
 }
 
+void HeadlessWarpPointer(int x, int y) {
+    HeadlessState().warps.push_back({x, y});
+}
+
 } // namespace platform::cursor::detail

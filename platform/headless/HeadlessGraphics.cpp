@@ -1,3 +1,4 @@
+#include "../src/CursorInternal.h"
 #include "../src/GraphicsInternal.h"
 
 #include <cstdio>
@@ -35,6 +36,8 @@ public:
         w = width;
         h = height;
     }
+
+    void MovePointer(int x, int y) override { cursor::detail::HeadlessWarpPointer(x, y); }
 };
 
 } // namespace

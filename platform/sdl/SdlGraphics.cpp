@@ -49,6 +49,8 @@ public:
 
     void ClientSize(int& w, int& h) const override { SDL_GetWindowSize(window, &w, &h); }
 
+    void MovePointer(int x, int y) override { SDL_WarpMouseInWindow(window, x, y); }
+
     SDL_Window* window = nullptr;
 };
 

@@ -32,6 +32,7 @@ void SdlFreeCursor(SDL_Cursor* cursor);
 HeadlessRecord& HeadlessState();
 void HeadlessSetCursor(const std::string& name);
 void HeadlessShowCursor(bool show, int displayCount);
+void HeadlessWarpPointer(int x, int y);
 
 } // namespace detail
 } // namespace platform::cursor

@@ -1,5 +1,6 @@
 #include "GraphicsInternal.h"
 
+#include "platform/Events.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -540,6 +541,15 @@ Renderer& Window::GetRenderer() {
 }
 void Window::ClientSize(int& width, int& height) const {
     m_impl->ClientSize(width, height);
+}
+
+bool Window::WarpPointer(int x, int y) {
+    m_impl->MovePointer(x, y);
+    events::Event move;
+    move.type = events::EventType::MouseMove;
+    move.x = x;
+    move.y = y;
+    return events::PushEvent(move);
 }
 
 // ---- display -------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ struct Window::Impl {
     virtual ~Impl();
     virtual bool ChangeMode(int width, int height, bool fullScreen) = 0;
     virtual void ClientSize(int& width, int& height) const = 0;
+    virtual void MovePointer(int x, int y) = 0;
 
     // A back end's destructor resets this before it destroys its window.
     std::unique_ptr<Renderer> renderer;

@@ -189,7 +189,9 @@ std::vector<std::string> PlayTheDemoLevel() {
 
     // Seven finds on the paper; the others wait, the held back coin among them at first.
     EXPECT_EQ(run.Paper(), "obj_vase obj_book obj_clock obj_apple obj_cup obj_hat obj_shoe");
-    EXPECT_EQ(level.GetFindRecords().size(), 11u);
+    // The level's own reset of the list at Init (keeping the yard's nuggets off it) holds the
+    // coin back from the records until it is drawn.
+    EXPECT_EQ(level.GetFindRecords().size(), 10u);
     EXPECT_EQ(level.GetScreenStage(), 0);
     run.TakeFinds(papers);
     // Each collected find's place was refilled from the waiting ones while there were any.

@@ -8,6 +8,7 @@
 #include "engine/data/DataPack.h"
 #include "game/GameLayer.h"
 #include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level02/Level002Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -142,11 +143,18 @@ TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
     bool usesDone = false;
     std::vector<int> phases;
     bool clipShown = false;
+    // The prologue's last state, read while it is still the current scene.
+    int afterLastComics = -1;
+    int fadePhase = -1;
+    int stage = -1;
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [&](std::int64_t) {
         CLevel00_Raskopki21* level = Level();
         if (!level)
             return;
+        afterLastComics = level->GetEventStore().GetEventValue(u"after_last_comics");
+        fadePhase = level->GetFadePhase();
+        stage = level->GetStage();
         if (phases.empty() || phases.back() != level->GetPortalPhase())
             phases.push_back(level->GetPortalPhase());
         clipShown = clipShown || level->IsClipShown();
@@ -163,9 +171,7 @@ TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
         }
     };
     const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_portal.txt", hooks);
-    // No lock room yet: its request is refused, and that is all stderr says.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: scene 3 cannot be shown (through loading screen 1); the request is ignored\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     ExpectGoldens(run, {"e2e_prologue_white_flash"});
     EXPECT_TRUE(usesDone);
@@ -182,12 +188,15 @@ TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
                                     CLevel00_Raskopki21::kPortalLeaving};
     EXPECT_EQ(phases, expected);
     EXPECT_TRUE(clipShown);
-    CLevel00_Raskopki21* level = Level();
-    ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetEventStore().GetEventValue(u"after_last_comics"), 1);
-    EXPECT_EQ(level->GetFadePhase(), CLevel00_Raskopki21::kFadeDone);
-    EXPECT_EQ(level->GetStage(), 0);
+    EXPECT_EQ(afterLastComics, 1);
+    EXPECT_EQ(fadePhase, CLevel00_Raskopki21::kFadeDone);
+    EXPECT_EQ(stage, 0);
     EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
+    // The lock room takes its start stage and plays its start comics.
+    const auto* lockRoom = dynamic_cast<Level002Scene*>(m_host.Game().GetCurrentScene());
+    ASSERT_NE(lockRoom, nullptr);
+    EXPECT_EQ(lockRoom->GetStage(), Level002Scene::kStageComics);
+    EXPECT_TRUE(lockRoom->IsComicsPlaying());
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

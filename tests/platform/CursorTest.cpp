@@ -1,6 +1,8 @@
 // System cursors through the headless back end: icons decoded from disk, the system shapes, the
 // display counter, and what happens to cursors across a shutdown.
 #include "platform/Cursor.h"
+#include "platform/Events.h"
+#include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "tests/platform/CursorIconFixture.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -64,6 +66,35 @@ TEST_F(CursorTest, DisplayCounter) {
     EXPECT_EQ(record.showCalls, 3);
     EXPECT_EQ(record.hideCalls, 3);
     EXPECT_EQ(record.displayCount, 0);
+}
+
+// Moving the pointer is recorded in window pixels and reaches the game as a move without button
+// flags, behind what already waits.
+TEST_F(CursorTest, PointerWarpsAreRecordedAndQueuedAsMoves) {
+    namespace events = platform::events;
+    auto window = platform::gfx::Window::Open("warp", 320, 240, false);
+    ASSERT_NE(window, nullptr);
+    events::FlushEvents();
+    events::Event key;
+    key.type = events::EventType::KeyDown;
+    key.virtualKey = 0x41;
+    ASSERT_TRUE(events::PushEvent(key));
+    EXPECT_TRUE(window->WarpPointer(10, 20));
+    EXPECT_TRUE(window->WarpPointer(-5, 300));
+
+    const std::vector<cursor::PointerWarp> expected{{10, 20}, {-5, 300}};
+    EXPECT_EQ(cursor::GetHeadlessRecord().warps, expected);
+    std::vector<events::Event> seen;
+    for (events::Event e; events::PollEvent(e);)
+        seen.push_back(e);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].type, events::EventType::KeyDown);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(seen[i].type, events::EventType::MouseMove);
+        EXPECT_EQ(seen[i].x, expected[i - 1].x);
+        EXPECT_EQ(seen[i].y, expected[i - 1].y);
+        EXPECT_EQ(seen[i].keyFlags, 0);
+    }
 }
 
 TEST_F(CursorTest, CursorsOutliveAShutdownHarmlessly) {

@@ -201,6 +201,7 @@ bool CLevel00_Raskopki21::Init() {
             DnevnikScene::OpenTabPages(0, 2, &gameStore, true);
         }
         m_startMarker = kMarkerStartDialogue;
+        StartAutoSave();
     }
 
     SoundCueTable& cues = GetLevelCues();
@@ -221,7 +222,7 @@ bool CLevel00_Raskopki21::Init() {
 // ---- Frame ----
 
 void CLevel00_Raskopki21::Update(std::uint32_t now) {
-    BeginFrame();
+    TickAutoSave(now, BeginFrame());
     UpdateObject(now, m_clip);
     m_tutorial.Update(now);
 
@@ -588,6 +589,8 @@ bool CLevel00_Raskopki21::OnEvent(void* sender, event_system::CEvent* event) {
         m_portalPhase = kPortalClipEnded;
         return true;
     }
+    if (SaveOnAutoSaveEvent(sender, event))
+        return true;
     if (sender == static_cast<event_system::CEventPublisher*>(&m_tutorial)) {
         switch (event->m_type) {
         case CTutorialScene::kEventFinished:

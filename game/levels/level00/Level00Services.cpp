@@ -14,11 +14,11 @@ void CLevel00_Raskopki21::UseHeldItemOn(const char16_t* contactId) {
     SendContactObjectCommand(contactId, kCommandUseHeldItem, 0, 0);
 }
 
-// The current screen entered again: the level's entry and shown steps.
+// The current screen entered again through black, once no take runs: the level's entry and
+// shown steps follow as the screen comes back.
 void CLevel00_Raskopki21::ReEnterScreen() {
-    const std::u16string* screen = GetCurrentScreenId();
-    OnScreenEntered(screen);
-    OnScreenShown(screen);
+    if (const std::u16string* screen = GetCurrentScreenId())
+        GoToScreen(*screen, 500, GetRootScreen(), false, true);
 }
 
 void CLevel00_Raskopki21::ShowUseHint(int, PointF, PointF, const char16_t*) {}

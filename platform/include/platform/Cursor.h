@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The system mouse cursor: colour cursors made from icon files, the system's own shapes, the
 // one shown over the window, and a display counter (the cursor shows while the counter is 0 or
@@ -44,6 +45,13 @@ void SetCursor(const Cursor* cursor);
 // counter starts at 0 at platform::Init.
 int ShowCursor(bool show);
 
+// A point the system pointer was moved to, in window pixels.
+struct PointerWarp {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PointerWarp&) const = default;
+};
+
 // What the headless back end was asked to do since platform::Init.
 struct HeadlessRecord {
     int showCalls = 0;
@@ -52,6 +60,8 @@ struct HeadlessRecord {
     int setCalls = 0;
     // Name() of the cursor set last; empty before the first SetCursor.
     std::string current;
+    // Every pointer move of gfx::Window::WarpPointer, oldest first.
+    std::vector<PointerWarp> warps;
 };
 HeadlessRecord GetHeadlessRecord();
 

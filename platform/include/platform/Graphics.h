@@ -192,6 +192,12 @@ public:
     // Size of the client area as the system reports it (headless: the back buffer).
     void ClientSize(int& width, int& height) const;
 
+    // Moves the system pointer to a point of the client area (window pixels) and queues the
+    // mouse move the game sees for it, with no button flags, so that whatever follows the
+    // pointer follows at once. The headless back end only records the point
+    // (platform::cursor::GetHeadlessRecord). False when the move could not be queued.
+    bool WarpPointer(int x, int y);
+
     struct Impl;
 
 private:

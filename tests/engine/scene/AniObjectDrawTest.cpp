@@ -284,6 +284,31 @@ TEST_F(AniObjectDraw, NothingIsDrawnWithoutSomethingToShow) {
     EXPECT_EQ(CountNonBlack(frame), 0);
 }
 
+TEST_F(AniObjectDraw, AnotherAnimationsFrameLeavesThePlaybackAlone) {
+    // Animation 0 the quadrants, animation 1 (the current one) the yellow bar.
+    auto object = Sprite(u"q.png");
+    object->AddAnimation();
+    ASSERT_NE(object->AddTexture(u"wide.png", EAniObject::kTexModeDefault), -1);
+    object->AddFullFrame(u"wide.png");
+    object->SetPosition(10, 10);
+    ASSERT_EQ(object->GetCurrentAnimation(), 1);
+    const gfx::PixelBuffer frame =
+        Render([&](const SpriteHolder& h) { object->DrawAnimationFrame(h, 0, 0); }, Holder());
+    EXPECT_EQ(frame.At(10, 10), kRed);
+    EXPECT_EQ(frame.At(41, 41), kWhite);
+    EXPECT_EQ(CountNonBlack(frame), 32 * 32);
+    EXPECT_EQ(object->GetCurrentAnimation(), 1);
+    EXPECT_EQ(object->GetCurrentFrame(), 0);
+    const gfx::PixelBuffer own = Render([&](const SpriteHolder& h) { object->Draw(h); }, Holder());
+    EXPECT_EQ(own.At(10, 10), kYellow);
+    // No such animation or frame: nothing.
+    for (const auto& [animation, frameIndex] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{1, 1}, std::pair{1, -1}}) {
+        const gfx::PixelBuffer none =
+            Render([&](const SpriteHolder& h) { object->DrawAnimationFrame(h, animation, frameIndex); }, Holder());
+        EXPECT_EQ(CountNonBlack(none), 0) << animation << " " << frameIndex;
+    }
+}
+
 TEST_F(AniObjectDraw, ScreenRectangle) {
     const struct {
         const char* name;

@@ -49,18 +49,23 @@ TEST_F(DemoLevelModelTest, TheLevelAsWritten) {
     EXPECT_EQ(m_model.findList.stages, (std::vector<std::vector<std::u16string>>{
                                            {u"obj_vase", u"random_object", u"random_object", u"random_object",
                                             u"random_object", u"random_object", u"random_object"}}));
-    ASSERT_EQ(m_model.recipes.size(), 1u);
+    ASSERT_EQ(m_model.recipes.size(), 2u);
     EXPECT_EQ(m_model.recipes[0].result.at(0)->id, u"kit_knife");
     EXPECT_EQ(m_model.recipes[0].result[0]->title, u"Knife");
+    // The yard's nuggets buy the gold coin.
+    EXPECT_EQ(m_model.recipes[1].ingredients.size(), 3u);
+    EXPECT_EQ(m_model.recipes[1].result.at(0)->id, u"kit_coin");
 
     ASSERT_EQ(m_model.screens.size(), 1u);
     EXPECT_EQ(Room().id, u"id_room");
     EXPECT_EQ(ItemIds(Room()),
               (std::vector<std::u16string>{u"obj_vase", u"obj_book", u"obj_clock", u"obj_apple", u"obj_cup", u"obj_hat",
                                            u"obj_shoe", u"obj_globe", u"obj_coin", u"kit_lamp", u"kit_blade",
-                                           u"obj_bottle", u"obj_ring", u"kit_handle"}));
+                                           u"obj_bottle", u"obj_ring", u"kit_handle",
+                                           // the yard's group collection
+                                           u"mod_it_01", u"mod_it_02", u"mod_it_03"}));
     std::vector<std::u16string> findItems;
-    EXPECT_EQ(Room().CollectItemIds(findItems, CScreenItem::kKindObject), 11);
+    EXPECT_EQ(Room().CollectItemIds(findItems, CScreenItem::kKindObject), 14);
     EXPECT_EQ(Room().items[0]->title, u"Vase");
     EXPECT_EQ(Room().items[8]->thirdMode, 0); // the reserve
     EXPECT_EQ(Room().items[9]->state, CScreenItem::kStateNotActive);
@@ -136,7 +141,7 @@ TEST_F(DemoLevelModelTest, EveryObjectIsMadeAndRemovedAgain) {
     EXPECT_FLOAT_EQ(m_owner.GetAniObject(Room().items[0]->object)->GetPosition().x, 300.0f);
     EXPECT_FLOAT_EQ(m_owner.GetAniObject(Room().contactObjects[0]->object)->GetPosition().x, 520.0f);
 
-    const int recipeObjects = 1;
+    const int recipeObjects = 2; // the knife and the coin
     const int made = m_owner.LiveObjects() - before;
     EXPECT_EQ(static_cast<std::size_t>(made - recipeObjects),
               Room().objectHandles.size() + Shelf().objectHandles.size() + Yard().objectHandles.size());

@@ -209,6 +209,34 @@ TEST_F(FindListTest, OnceEveryFindIsCollectedOneHeldBackItemJoinsAndLeads) {
     EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 3);
 }
 
+// A held back item that shares its id with an item met earlier in the tree is still the one drawn.
+using HeldBackTwinTest = TakingTest;
+
+TEST_F(HeldBackTwinTest, IsDrawnOnceTheRestIsCollected) {
+    Build("<level><init_data events=\"levels/demo01_events.xml\"/><screens><screen "
+          "filename=\"levels/demo01/room/room_back.xml\" id=\"id_root\"><items_list>" +
+          Item("f1", "object", "active", 100) + Item("twin", "object", "active", 150) +
+          Item("twin", "object_show_after_take_all", "active", 200) + "</items_list></screen></screens></level>");
+    // The loader says so, and keeps both.
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("\"twin\""), std::string::npos) << m_warnings[0];
+    const std::vector<std::unique_ptr<CScreenItem>>& items = m_recording->GetCurrentScreen()->items;
+    ASSERT_EQ(items.size(), 3u);
+    CScreenItem& found = *items[1];
+    CScreenItem& heldBack = *items[2];
+    ASSERT_EQ(heldBack.thirdMode, 0);
+    for (CScreenItem* item : {items[0].get(), &found}) {
+        item->state = CScreenItem::kStateCollected;
+        item->enabled = false;
+    }
+    m_recording->RebuildFindList(false);
+    EXPECT_TRUE(m_recording->IsReserveDrawn());
+    EXPECT_EQ(heldBack.thirdMode, -1);
+    EXPECT_EQ(found.thirdMode, -1);
+    EXPECT_EQ(Paper(*m_recording).front(), "twin");
+    EXPECT_EQ(m_recording->GetFindRecords().front().Item(), &heldBack);
+}
+
 TEST_F(FindListTest, AllItemsEmptiesThePaperAndAResetBringsItBack) {
     // Held back items that could be drawn would join an empty list.
     ItemOf(u"r1")->state = CScreenItem::kStateNotActive;

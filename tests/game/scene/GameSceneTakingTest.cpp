@@ -444,6 +444,61 @@ TEST_F(TakingStagesTest, ClearingTheQueueStopsEveryStageWhereItIs) {
     EXPECT_EQ(Level().Logged("flight"), std::vector<std::string>{});
 }
 
+// A level that empties the queue from a stage hook stops every entry where it is, the one whose
+// stage asked too; a level that runs the queue's update itself from there changes nothing.
+TEST_F(TakingStagesTest, AHookThatEmptiesTheQueueMidFrameStopsEveryEntryThere) {
+    struct Row {
+        const char* hook;
+        int stage;
+        int answer;
+        bool ownUpdate;
+    };
+    const Row rows[] = {
+        {"flight", TakenItemEntry::kStageLevelFlight, -1, false},
+        {"flight", TakenItemEntry::kStageLevelFlight, -1, true},
+        {"arrived", TakenItemEntry::kStageArrived, -1, false},
+        {"arrived", TakenItemEntry::kStageArrived, -1, true},
+        {"stored", TakenItemEntry::kStageShrink, -1, false},
+        {"stored", TakenItemEntry::kStageShrink, 0, false},
+        {"stored", TakenItemEntry::kStageShrink, -1, true},
+    };
+    CScreenItem* lamp = Level().FindItem(u"kit_lamp", 1, false);
+    std::uint32_t now = 1000;
+    std::uint32_t frame = now;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.hook) + " answers " + std::to_string(row.answer) +
+                     (row.ownUpdate ? " and updates" : ""));
+        RecordingLevel& level = Level();
+        level.ClearTakenItems();
+        m_handle->state = lamp->state = CScreenItem::kStateActive;
+        level.flightAnswer = level.arrivedAnswer = level.storedAnswer = row.answer;
+        level.duringStageHook = [&](const std::string& hook) {
+            if (hook != row.hook || level.GetTakenItems().empty())
+                return;
+            level.ClearTakenItems();
+            if (row.ownUpdate)
+                level.UpdateTakenItems(frame);
+        };
+        level.TakeItemByIdAtStage(u"kit_handle", row.stage);
+        level.TakeItemByIdAtStage(u"kit_lamp", row.stage);
+        ASSERT_EQ(level.GetTakenItems().size(), 2u);
+        level.log.clear();
+        for (const std::uint32_t ms : {0u, 401u, 402u, 403u, 1000u, 2000u}) {
+            frame = now + ms;
+            Frame(frame);
+        }
+        // Only the first entry's hook was asked; the second was cleared before its turn.
+        EXPECT_EQ(level.Logged(row.hook), std::vector<std::string>{std::string(row.hook) + " kit_handle"});
+        EXPECT_TRUE(level.GetTakenItems().empty());
+        EXPECT_EQ(level.Logged("collected"), std::vector<std::string>{});
+        EXPECT_EQ(m_handle->state, CScreenItem::kStateTaken);
+        EXPECT_EQ(lamp->state, CScreenItem::kStateTaken);
+        EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 0);
+        now += 5000;
+    }
+    Level().duringStageHook = nullptr;
+}
+
 // The collect screen's result completes it: the sweep, or, while the strip is to come back by
 // itself, once it has.
 TEST_F(TakingStagesTest, TheResultItemCompletesTheCollectScreen) {
@@ -468,6 +523,34 @@ TEST_F(TakingStagesTest, TheResultItemCompletesTheCollectScreen) {
     EXPECT_EQ(Level().Logged("sweep start"), std::vector<std::string>{"sweep start"});
 }
 
+// Only the level's result hides the cursor for its flight; its arrival lets contact objects react
+// again and starts the sweep, which shows the cursor at its start and its end.
+TEST_F(TakingStagesTest, TheResultsFlightHidesTheCursorAndTheSweepShowsIt) {
+    FinishFindList();
+    Level().TakeItemByIdAtStage(u"kit_handle", TakenItemEntry::kStageFlight);
+    Frame(1000);
+    EXPECT_TRUE(Level().IsCursorVisible());
+    Level().ClearTakenItems();
+
+    Level().SetCollectByClick(false);
+    Level().TakeItemByIdAtStage(u"kit_lamp", TakenItemEntry::kStageFlight);
+    Frame(2000);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    EXPECT_FALSE(Level().IsCollectByClick());
+    std::uint32_t now = 2000;
+    while (Level().Logged("sweep start").empty() && now < 5000)
+        Frame(now += 10);
+    ASSERT_EQ(Level().Logged("sweep start").size(), 1u);
+    EXPECT_TRUE(Level().IsCollectByClick());
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    Level().SetCursorVisible(false);
+    while (Level().Logged("sweep end").empty() && now < 15000)
+        Frame(now += 10);
+    ASSERT_EQ(Level().Logged("sweep end").size(), 1u);
+    EXPECT_TRUE(Level().IsCursorVisible());
+}
+
 TEST_F(TakingStagesTest, TheItemParticlesTimedFlight) {
     Level().StartItemParticleFlight({100, 100}, {300, 500}, 400);
     const ParticleSystem2d* particle = Level().GetParticleSystem(Level().GetItemParticlesId());
@@ -479,6 +562,13 @@ TEST_F(TakingStagesTest, TheItemParticlesTimedFlight) {
     Level().UpdateItemParticleFlight(1401);
     EXPECT_FALSE(Level().IsItemParticleFlying());
     EXPECT_FALSE(particle->IsRunning());
+
+    // Without a duration it ends on its first frame, leaving the particle where it was.
+    Level().StartItemParticleFlight({100, 100}, {300, 500}, 0);
+    Level().UpdateItemParticleFlight(2000);
+    EXPECT_FALSE(Level().IsItemParticleFlying());
+    EXPECT_FLOAT_EQ(particle->GetPosition().x, 200.0f);
+    EXPECT_FLOAT_EQ(particle->GetPosition().y, 300.0f);
 }
 
 } // namespace

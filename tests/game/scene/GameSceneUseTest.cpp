@@ -5,6 +5,7 @@
 #include "engine/data/Strings.h"
 #include "tests/game/scene/TakingTestEnv.h"
 
+#include <functional>
 #include <string>
 
 namespace scenetest {
@@ -109,7 +110,24 @@ std::string UseLevel() {
         Contact("cobj_loaded", "painting.xml", "contact_ticket=\"14\"",
                 Use("none", anyTerms, far, "><event_list>" + Event("loaded", 1, true) + "</event_list>")) +
         Contact("cobj_told", "painting.xml", "contact_ticket=\"15\"",
-                Use("none", anyTerms, far, "><event_list>" + Event("told", 1, true) + "</event_list>"));
+                Use("none", anyTerms, far, "><event_list>" + Event("told", 1, true) + "</event_list>")) +
+        // A focus image with two animations.
+        Contact("cobj_glow", "painting.xml", "contact_ticket=\"16\"",
+                "<additional_params focus_image=\"levels/demo01/room/chest.xml\"/>" + Use("none", anyTerms, far, ">")) +
+        // Takes kit_a (then loads cobj_chain_c) or the empty hand.
+        Contact("cobj_lock", "painting.xml", "contact_ticket=\"17\"",
+                Use("kit_a", anyTerms, Region(700, 300),
+                    "><event_list>" + Event("unlocked", 1) +
+                        "</event_list><upload_contact_objects_list><contact_object "
+                        "id=\"cobj_chain_c\"/></upload_contact_objects_list>") +
+                    Use("none", anyTerms, Region(700, 300),
+                        "><event_list>" + Event("knocked", 1, true) + "</event_list>")) +
+        // Names an item the level does not have before one it has.
+        Contact("cobj_lost", "painting.xml", "contact_ticket=\"18\"",
+                Use("none", anyTerms, Region(900, 300),
+                    "><event_list>" + Event("lost", 1, true) +
+                        "</event_list><items_list><item id=\"kit_nowhere\" state=\"take\"/><item id=\"kit_e\" "
+                        "state=\"not_active\"/></items_list>"));
 
     std::string recipes =
         "<item_constructor><construct_items>"
@@ -134,6 +152,10 @@ std::string UseLevel() {
                                 "</upload_contact_objects_list><take_additional_instructions><instruction "
                                 "command=\"cobj_told\"/><instruction command=\"open_tasker\"/>"
                                 "</take_additional_instructions>";
+    // Loads, and a second later runs, an object of the cycle.
+    const std::string cycle = "<upload_contact_objects_list><contact_object id=\"cobj_loop_x\"/>"
+                              "</upload_contact_objects_list><take_additional_instructions><instruction "
+                              "command=\"cobj_loop_x\"/></take_additional_instructions>";
     return "<level><init_data events=\"levels/demo01_events.xml\"/>" + recipes +
            "<screens><screen filename=\"levels/demo01/room/room_back.xml\" id=\"id_use\"><environment>"
            "<animation_object filename=\"levels/demo01/room/bird.xml\" id=\"anim_bird\" animation_mode=\"cycle\" "
@@ -141,7 +163,7 @@ std::string UseLevel() {
            KeyItem("kit_a", 100) + KeyItem("kit_b", 140) + KeyItem("kit_c", 180) + KeyItem("kit_d", 220) +
            KeyItem("kit_e", 260) + KeyItem("kit_f", 300) + KeyItem("kit_linked", 340, {}, "not_active") +
            KeyItem("kit_linked2", 380, {}, "not_active") + KeyItem("kit_upload", 420, uploads) +
-           "</items_list><contact_objects>" + contacts +
+           KeyItem("kit_cycle", 460, cycle) + "</items_list><contact_objects>" + contacts +
            "</contact_objects></screen></screens>"
            "<dialogs_data><persons><person id=\"heroine\" title=\"The heroine\" "
            "filename=\"interface1/dlg/person_heroine.xml\" dlg_panel_index=\"0\"/></persons><dialogs>"
@@ -153,7 +175,7 @@ std::string UseLevel() {
 std::string UseEvents() {
     std::string events = "<game_dialog_system><actors><actor name=\"heroine\"/></actors><events_list>";
     for (const char* name : {"chest_open", "door_open", "knife_made", "well_lit", "gate", "used", "count", "built",
-                             "keep", "chain", "opened", "endanim", "loaded", "told"})
+                             "keep", "chain", "opened", "endanim", "loaded", "told", "unlocked", "knocked", "lost"})
         events += "<event name=\"" + std::string(name) + "\" value=\"0\"/>";
     return events + "</events_list></game_dialog_system>";
 }
@@ -265,6 +287,19 @@ TEST_F(UseTest, TheUseHooksSeeTheAppliedEventsAndTheValuesBefore) {
     EXPECT_EQ(Level().GetUsedItemId(), u"none");
 }
 
+TEST_F(UseTest, AUseNamingAnItemTheLevelLacksSkipsItAndAppliesTheRest) {
+    int flags = 0;
+    const Strings warnings = Warnings([&] { flags = Click(950, 350, u"none"); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"kit_nowhere\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(flags & 0xFF, 3);
+    EXPECT_EQ(Value(u"lost"), 1);
+    EXPECT_EQ(ItemOf(u"kit_e")->state, CScreenItem::kStateNotActive);
+    EXPECT_FALSE(Level().GetAniObject(ItemOf(u"kit_e")->object)->IsVisible());
+    EXPECT_EQ(Contact(u"cobj_lost").target.linkedItems, std::vector<CScreenItem*>{ItemOf(u"kit_e")});
+    EXPECT_TRUE(Level().GetTakenItems().empty());
+}
+
 TEST_F(UseTest, WrongUseLinesCycleThroughSix) {
     for (int i = 0; i < 8; ++i) {
         Level().ShowWrongUseDialog();
@@ -305,6 +340,39 @@ TEST_F(UseTest, UsesThatNameEachOtherEndWithOneWarning) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("\"cobj_loop_x\""), std::string::npos) << warnings[0];
     EXPECT_EQ(Level().Logged("used"), (Strings{"used cobj_loop_x click with none", "used cobj_loop_y with none"}));
+}
+
+// Every way into a chain ends a cycle the same way: each object once, then one warning.
+TEST_F(UseTest, CyclesReachedByUploadsInstructionsOrTheHeldItemCommandEndWithOneWarning) {
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+        Strings used;
+    };
+    const Row rows[] = {
+        {"the upload list of an item landing in the inventory",
+         [&] { Level().TakeItemInstantly(u"kit_cycle"); },
+         {"used cobj_loop_x with none", "used cobj_loop_y with none"}},
+        // The same take's instructions, a second later.
+        {"take instructions",
+         [&] {
+             Level().UpdateTakeInstructionWait(1000);
+             Level().UpdateTakeInstructionWait(2001);
+         },
+         {"used cobj_loop_x with none", "used cobj_loop_y with none"}},
+        {"the held item command",
+         [&] { Level().ExecuteContactObjectCommand(u"cobj_loop_x", GameScene::kCommandUseHeldItem, 0, 0); },
+         {"used cobj_loop_x click with none", "used cobj_loop_y with none"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Level().log.clear();
+        const Strings warnings = Warnings(row.run);
+        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_NE(warnings[0].find("\"cobj_loop_x\""), std::string::npos) << warnings[0];
+        EXPECT_EQ(Level().Logged("used"), row.used);
+    }
+    EXPECT_EQ(Level().GetTakeInstructionItem(), nullptr);
 }
 
 TEST_F(UseTest, AnAnimationPlaysAfterItsDelayAndItsEndRunsTheEndUses) {
@@ -366,6 +434,86 @@ TEST_F(UseTest, CommandsAnimateAndMoveObjects) {
     EXPECT_FALSE(Level().ExecuteContactObjectCommand(nullptr, GameScene::kCommandMove, 0, 0));
     Level().ExecuteContactObjectCommand(u"cobj_move", 99, 0, 0);
     EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
+}
+
+TEST_F(UseTest, ActionsWithoutADurationEndAtOnce) {
+    CContactObject& door = Contact(u"cobj_move");
+    EAniObject* object = Level().GetAniObject(door.object);
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandMove, 100 * 65536 + 50, 0);
+    Frame(1000);
+    EXPECT_EQ(object->GetPosition().x, 50.0f);
+    EXPECT_EQ(object->GetPosition().y, 100.0f);
+    EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
+
+    door.animationDelay = 0;
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandAnimation, 1, 0);
+    ASSERT_EQ(door.actionState, CContactObject::kActionDelayedAnimation);
+    Frame(2000);
+    Frame(2000);
+    EXPECT_EQ(object->GetCurrentAnimation(), 1);
+    EXPECT_EQ(door.actionState, CContactObject::kActionIdle);
+    EXPECT_EQ(Level().Logged("action done"), (Strings{"action done cobj_move", "action done cobj_move"}));
+}
+
+TEST_F(UseTest, TheFocusCommandPlaysOnTheFocusImageOnly) {
+    CContactObject& glow = Contact(u"cobj_glow");
+    EAniObject* focus = Level().GetAniObject(glow.focusObject);
+    ASSERT_NE(focus, nullptr);
+    EAniObject* object = Level().GetAniObject(glow.object);
+    EXPECT_EQ(focus->GetCurrentAnimation(), 0);
+    EXPECT_FALSE(Level().SendContactObjectCommand(u"cobj_glow", GameScene::kCommandFocusAnimation, 1, 0));
+    EXPECT_EQ(focus->GetCurrentAnimation(), 1);
+    EXPECT_EQ(focus->GetLoopCount(), -1);
+    EXPECT_EQ(object->GetCurrentAnimation(), 0);
+    EXPECT_EQ(glow.actionState, CContactObject::kActionIdle);
+    // An object without a focus image: nothing, and nothing to say.
+    const Strings warnings =
+        Warnings([&] { Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandFocusAnimation, 1, 0); });
+    EXPECT_EQ(warnings, Strings{});
+    EXPECT_EQ(Level().GetAniObject(Contact(u"cobj_move").object)->GetCurrentAnimation(), 0);
+}
+
+// The item in the hand goes to the point where the object takes it; the chain it starts runs on.
+TEST_F(UseTest, TheHeldItemCommandUsesTheHandAtTheObjectsUsePoint) {
+    Level().TakeItemInstantly(u"kit_a");
+    Level().TakeItemInstantly(u"kit_b");
+    struct Row {
+        const char* what;
+        const char16_t* held; // null: the empty hand
+        Strings log;
+        int unlocked;
+        int knocked;
+        int chain;
+    };
+    const Row rows[] = {
+        {"the item it takes",
+         u"kit_a",
+         {"used cobj_lock click with kit_a", "item used cobj_lock click with kit_a", "used cobj_chain_c with none",
+          "item used cobj_chain_c with none"},
+         1,
+         0,
+         100},
+        {"the empty hand",
+         nullptr,
+         {"used cobj_lock click with none", "item used cobj_lock click with none"},
+         1,
+         1,
+         100},
+        // No use takes it, so there is no point to use it at.
+        {"an item it has no use for", u"kit_b", {}, 1, 1, 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Level().SetHeldItem(row.held ? ItemOf(row.held) : nullptr, false, false);
+        ASSERT_EQ(Level().GetHeldItem(), row.held ? ItemOf(row.held) : nullptr);
+        Level().log.clear();
+        EXPECT_FALSE(Level().ExecuteContactObjectCommand(u"cobj_lock", GameScene::kCommandUseHeldItem, 0, 0));
+        EXPECT_EQ(Level().log, row.log);
+        EXPECT_EQ(Value(u"unlocked"), row.unlocked);
+        EXPECT_EQ(Value(u"knocked"), row.knocked);
+        EXPECT_EQ(Value(u"chain"), row.chain);
+        EXPECT_EQ(Level().GetUsedItemId(), u"none");
+    }
 }
 
 TEST_F(UseTest, RegionAndPointCommandsTakeTypedValues) {
@@ -431,6 +579,47 @@ TEST_F(UseTest, AHoldEndsWithItsDialogueOrWithTheItemsItShows) {
     // Without one, the items shown are taken from outside.
     EXPECT_NE(Level().FindTakenEntry(ItemOf(u"kit_linked2")), nullptr);
     EXPECT_EQ(Level().Logged("action done"), Strings{"action done cobj_hold_take"});
+}
+
+TEST_F(UseTest, AnActionHidesTheCursorAndItsEndShowsItAgain) {
+    // A use without an action leaves it as it is.
+    Level().SetCursorVisible(false);
+    Click(450, 150, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().SetCursorVisible(true);
+    Click(450, 150, u"none");
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    // A delayed animation's end leaves it hidden when the level says so.
+    Level().restoreCursor = false;
+    Level().SetCursorVisible(false);
+    Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandAnimation, 1, 0);
+    Frame(1000);
+    Frame(1601);
+    EXPECT_EQ(Level().GetAniObject(Contact(u"cobj_move").object)->GetCurrentAnimation(), 1);
+    EXPECT_FALSE(Level().IsCursorVisible());
+
+    // A hold with nothing after it shows the cursor at its end, whatever the level says.
+    Level().SetCursorVisible(true);
+    Level().releaseHolds = false;
+    Click(350, 350, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().releaseHolds = true;
+    Frame(2000);
+    EXPECT_TRUE(Level().IsCursorVisible());
+
+    // A hold into a delayed animation: hidden until the animation plays, as the level agrees.
+    Level().restoreCursor = true;
+    Level().releaseHolds = false;
+    Click(750, 150, u"none");
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Level().releaseHolds = true;
+    Frame(3000);
+    Frame(3010);
+    Frame(3609);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    Frame(3610);
+    EXPECT_TRUE(Level().IsCursorVisible());
 }
 
 TEST_F(UseTest, ScreenAnimationsPlayByCommand) {

@@ -15,16 +15,22 @@ std::string Id(const std::u16string* id) {
 
 int RecordingLevel::OnTakenItemFlight(TakenItemEntry* entry) {
     log.push_back("flight " + Utf8FromWide(entry->item->id));
+    if (duringStageHook)
+        duringStageHook("flight");
     return flightAnswer;
 }
 
 int RecordingLevel::OnTakenItemArrived(CScreenItem* item) {
     log.push_back("arrived " + Utf8FromWide(item->id));
+    if (duringStageHook)
+        duringStageHook("arrived");
     return arrivedAnswer;
 }
 
 int RecordingLevel::OnTakenItemStored(CScreenItem* item) {
     log.push_back("stored " + Utf8FromWide(item->id));
+    if (duringStageHook)
+        duringStageHook("stored");
     return storedAnswer;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void OnDialogStart(const std::u16string& id) override;
     void OnCollectAllStart() override;
     void OnCollectAllEnd() override;
+    bool RestoreCursorAfterAction(const std::u16string*) override { return restoreCursor; }
 
     void SetTakeSound(int mode) { m_takeSoundMode = mode; }
     void SetGroupFinalItem(std::u16string id) { m_groupFinalItemId = std::move(id); }
@@ -39,10 +41,13 @@ public:
     int arrivedAnswer = -1;
     int storedAnswer = -1;
     bool releaseHolds = true;
+    bool restoreCursor = true;
     // The flight of key items ends where it starts.
     bool flightOnTheSpot = false;
     // Events whose values the use hooks write into the log.
     std::vector<std::u16string> watchedEvents;
+    // Run inside the stage hooks ("flight", "arrived", "stored") before they answer.
+    std::function<void(const std::string& hook)> duringStageHook;
 };
 
 // A level built from the demo game (or from a fixture level file in its place) and driven by

@@ -187,8 +187,9 @@ TEST_F(ScriptTest, NewTransmitterLeadsToTheFadeToBlack) {
     EXPECT_EQ(Level().GetComicsList(), CLevel00_Raskopki21::kComicsTeleport);
     EXPECT_TRUE(Level().IsComicsPlaying());
     ASSERT_TRUE(PassUntil([&] { return !Level().IsComicsPlaying(); }));
-    // The comics' end brings her back to the site through the portal.
+    // The comics' end brings her back to the site through black, and the portal opens.
     EXPECT_EQ(Event(u"after_last_comics"), 1);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == 0; }, 2000));
     EXPECT_EQ(Event(u"dialog_item_state"), 2);
     EXPECT_EQ(Level().GetStage(), 0);
     EXPECT_EQ(Level().GetPortalPhase(), CLevel00_Raskopki21::kPortalSparks);
@@ -268,8 +269,9 @@ TEST_F(ScriptTest, TutorialStepsFollowThePlay) {
     Level().OnItemCollected(coin, true);
     EXPECT_EQ(Event(u"take_first_item"), 1);
     EXPECT_EQ(Event(u"take_items"), 1);
-    EXPECT_TRUE(Level().IsInteractive());
+    // Her line on the first find holds the scene until it ends.
     EXPECT_TRUE(Level().IsDialogRunning());
+    EXPECT_FALSE(Level().IsInteractive());
     EXPECT_EQ(step(), 3);
     Level().PlayTakeSound(shard);
     Level().OnItemCollected(shard, true);

@@ -48,6 +48,10 @@ TEST_F(LevelTest, FreshStartAgainstRestore) {
         for (const int place : Level().GetDarkPlaces())
             EXPECT_NE(place, -1);
         EXPECT_EQ(Level().GetLevelCues().CueCount(), 12 + 11);
+        // Only a fresh level listens to its timed save (and takes it as its own).
+        event_system::CEvent save(CAutoSaveHelper::kEventSave);
+        CAutoSaveHelper& autoSave = Level().GetAutoSave();
+        EXPECT_EQ(autoSave.Publish(static_cast<event_system::CEventPublisher*>(&autoSave), &save), c.applySave ? 0 : 1);
     }
 }
 
@@ -97,10 +101,12 @@ TEST_F(LevelTest, TheTutorialsAnswersReachTheLevel) {
         int rukzak;
         bool finished;
         bool dialogue;
+        // A yes gives the buttons back, and with them the scene; a line holds the scene.
+        bool interactive;
     } cases[] = {
-        {"yes", 430, 350, 0, false, false},
-        {"no", 590, 350, 0, true, false},
-        {"no with the backpack moved", 590, 350, 1, true, true},
+        {"yes", 430, 350, 0, false, false, true},
+        {"no", 590, 350, 0, true, false, true},
+        {"no with the backpack moved", 590, 350, 1, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +121,7 @@ TEST_F(LevelTest, TheTutorialsAnswersReachTheLevel) {
         tutorial.OnLButtonDown(c.x, c.y, 1);
         PassFor(100);
         EXPECT_EQ(Event(u"tutorial_skip"), c.finished ? 1 : 0);
-        EXPECT_EQ(Level().IsInteractive(), c.finished);
+        EXPECT_EQ(Level().IsInteractive(), c.interactive);
         EXPECT_EQ(Level().IsDialogRunning(), c.dialogue);
         EXPECT_EQ(Level().CanOpenInGameMenu(false), !c.finished);
     }

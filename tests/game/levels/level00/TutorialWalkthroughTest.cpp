@@ -1,23 +1,25 @@
-// The tutorial's first steps played on the demo site with the game scene's own taking: every
+// The tutorial's first steps played on the demo site by presses alone: every
 // press goes through the level's click filter at the place a player would press, so the step
 // rectangles, the panel's buttons and the site's finds must agree.
+#include "engine/core/InputState.h"
+#include "engine/scene/Button.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
+
+#include <utility>
 
 namespace level00test {
 namespace {
 
 class WalkthroughTest : public LevelTest {
 protected:
-    // The level's frame with the game scene's item stages, as the frame runs them; a line
-    // that starts on the way is ended as a click would.
+    void TearDown() override {
+        GlobalInputState().Clear();
+        LevelTest::TearDown();
+    }
+    // The level's frame; a line that starts on the way is ended as a click would.
     void Frame() {
-        CLevel00_Raskopki21& level = Level();
-        if (level.IsDialogRunning())
-            level.FinishDialog(m_now);
-        level.UpdateTakenItems(m_now);
-        level.UpdateFoundItems(m_now);
-        level.UpdateContactObjectActions(m_now);
-        level.UpdateTakeInstructionWait(m_now);
+        if (Level().IsDialogRunning())
+            Level().FinishDialog(m_now);
         Pass();
     }
     template <typename Done> bool FramesUntil(Done done, int frames = 500) {
@@ -30,8 +32,10 @@ protected:
     }
     int Step() { return Level().GetTutorial().GetCurrentStep(); }
     bool Shown() { return Level().GetTutorial().IsStepVisible(); }
-    // The pointer comes and presses; a panel button answers in the frames after.
+    // The pointer comes and presses; a panel button answers in the frames after. The panel's
+    // hover follows the pointer's global position, as the window keeps it.
     int Press(int x, int y) {
+        GlobalInputState().OnMouseMove(x, y);
         Level().OnMouseMove(x, y, 0);
         Frame();
         const int result = Level().OnLButtonDown(x, y, 1);
@@ -39,16 +43,57 @@ protected:
             Frame();
         return result;
     }
-    // A press on the site: what the level lets through takes the find there, as the game
-    // scene's screen logic does; the taken find then flies to the panel.
+    // The diary's close button, found by its own hit test.
+    bool CloseDiary() {
+        auto* close = dynamic_cast<EButton*>(Level().GetAniObject(Level().GetDiaryCloseButton()));
+        if (!close)
+            return false;
+        for (int y = 0; y < 768; y += 4) {
+            for (int x = 0; x < 1024; x += 4) {
+                if (close->HitTest(x, y)) {
+                    Press(x, y);
+                    return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
+                }
+            }
+        }
+        return false;
+    }
+    // The middle of a find's place on the paper, or (-1, -1) when it has none.
+    std::pair<int, int> PaperPlace(const CScreenItem* item) {
+        for (const PanelFindListEntry& entry : Level().GetFindList()) {
+            if (entry.item == item && entry.shown)
+                return {(entry.placeLeft + entry.placeRight) / 2, (entry.placeTop + entry.placeBottom) / 2};
+        }
+        return {-1, -1};
+    }
+    // The hint's choice on the paper: the pointer rests on the place until its light pulses, then
+    // presses there.
+    bool ChooseOnPaper(const CScreenItem* item) {
+        const auto [x, y] = PaperPlace(item);
+        if (x < 0)
+            return false;
+        GlobalInputState().OnMouseMove(x, y);
+        Level().OnMouseMove(x, y, 0);
+        const bool lit = FramesUntil(
+            [&] {
+                for (const PanelFindListEntry& entry : Level().GetFindList()) {
+                    if (entry.item == item)
+                        return entry.state == PanelFindListEntry::kLightPulsing;
+                }
+                return false;
+            },
+            50);
+        if (!lit)
+            return false;
+        Press(x, y);
+        return true;
+    }
+    // A press on the site; a find taken there flies to the panel.
     int PressOnSite(int x, int y) {
         const int result = Press(x, y);
-        if (result == -1)
-            return result;
-        const int taken = Level().TryTakeItemAt(x, y);
         for (int i = 0; i < 100; ++i)
             Frame();
-        return taken;
+        return result;
     }
 };
 
@@ -62,17 +107,19 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     // The diary button, once its pressed look has played.
     Press(933, 739);
     EXPECT_TRUE(FramesUntil([&] { return Step() == 1; }, 50));
+    EXPECT_TRUE(Level().IsDiaryOpen());
+    EXPECT_TRUE(CloseDiary());
     // Any press moves on, and goes no further.
     EXPECT_EQ(Press(600, 300), -1);
     EXPECT_EQ(Step(), 2);
     // Only the coin under the arrow may be taken; its take hides the box.
     EXPECT_EQ(PressOnSite(424, 575), -1);
-    EXPECT_EQ(PressOnSite(788, 353), 2);
+    EXPECT_NE(PressOnSite(788, 353), -1);
     EXPECT_EQ(Step(), 3);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Event(u"take_first_item"), 1);
     // With the box hidden any find may be taken; the second shows the next step.
-    EXPECT_EQ(PressOnSite(424, 575), 2);
+    EXPECT_NE(PressOnSite(424, 575), -1);
     EXPECT_EQ(Event(u"take_items"), 2);
     EXPECT_EQ(Step(), 4);
     EXPECT_TRUE(Shown());
@@ -81,13 +128,20 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     EXPECT_EQ(Event(u"take_items"), 2);
     Press(227, 720);
     EXPECT_TRUE(FramesUntil([&] { return Step() == 5; }, 50));
-    // The find chosen for the hint (the panel's choice once its hint asks for one).
-    Level().OnFindEntryChosen(Item(u"obj_bone"));
+    // The hint asks which find it is for: the bone, chosen on the paper.
+    EXPECT_TRUE(Level().IsWordHintChoosing());
+    EXPECT_TRUE(ChooseOnPaper(Item(u"obj_bone")));
     EXPECT_EQ(Step(), 6);
     EXPECT_FALSE(Shown());
+    // The hint circles the bone on the site; the button charges again.
+    CScreenItem* subject = nullptr;
+    EXPECT_EQ(Level().GetHintState(&subject), 0);
+    EXPECT_EQ(subject, Item(u"obj_bone"));
+    EXPECT_FALSE(Level().IsWordHintChoosing());
+    EXPECT_TRUE(Level().IsWordHintCharging());
     // The rest of the finds.
-    EXPECT_EQ(PressOnSite(630, 632), 2);
-    EXPECT_EQ(PressOnSite(315, 488), 2);
+    EXPECT_NE(PressOnSite(630, 632), -1);
+    EXPECT_NE(PressOnSite(315, 488), -1);
     EXPECT_EQ(Event(u"take_items"), 4);
 }
 

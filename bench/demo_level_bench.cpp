@@ -1,0 +1,189 @@
+// The demo level in the game object, headless on the software renderer.
+// - DemoLevelBusyFrame: one pass of the frame loop (the level's update, its drawing and the
+//   present) with every layer of the study drawn, seven entries on the paper, the hint particles
+//   running and a faded screen change always under way (argument 1; 0 leaves the fade out).
+//   Reports the median as "median_ms" (target at most 8 ms).
+// - DemoLevelBusyUpdate: the same frame's update alone, "median_ms" (target at most 1 ms).
+// - DemoLevelBuild: from command 17 to the hand-over with the textures loaded (target at most
+//   300 ms).
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/scene/ParticleSystem2d.h"
+#include "game/GameLayer.h"
+#include "game/scene/GameScene.h"
+#include "platform/Clock.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// The demo level with no script of its own.
+class BenchLevel : public GameScene {
+public:
+    bool Init() override { return LoadDialogResources(u"levels/demo01_init_params.xml"); }
+    bool OnParam(const std::string& name, const std::string& value, const std::string& param) override {
+        EMinigameHelpScene::OnParam(name, value, param);
+        return GameScene::ReadInitParam(name, value, param);
+    }
+    void Render(const SpriteHolder& holder) override {
+        GameScene::Render(holder);
+        DrawFadeAndMenu(holder);
+    }
+    void OnScreenShown(const std::u16string* id) override {
+        GameScene::OnScreenShown(id);
+        fading = false;
+    }
+
+    bool fading = false;
+};
+
+class DemoLevelGame {
+public:
+    DemoLevelGame() {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().manualClock = false;
+        m_host.Options().registerGameLayer = [] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel001);
+            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<BenchLevel>());
+            });
+        };
+        if (m_host.Start())
+            UntilLevel();
+    }
+
+    // Passes until the level is current with its textures in; after a switch was asked, only a
+    // level that came after the loading screen counts. False after 600 passes.
+    bool UntilLevel(bool switching = false) {
+        for (int pass = 0; pass < 600; ++pass) {
+            const int id = m_host.Game().GetCurrentSceneId();
+            if (id != kSceneLevel001)
+                switching = false;
+            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
+                m_level = dynamic_cast<BenchLevel*>(m_host.Game().GetCurrentScene());
+                return m_level != nullptr;
+            }
+            Frame();
+            GlobalTextureManager().JoinWorker();
+        }
+        return false;
+    }
+
+    void Frame() {
+        platform::clock::AdvanceMilliseconds(kFrameMs);
+        m_host.Pass();
+    }
+
+    // Everything the study can show at once.
+    void MakeBusy() {
+        for (int i = 0; i < GameScene::kHintParticleCount; ++i) {
+            if (ParticleSystem2d* particles = m_level->GetParticleSystem(m_level->GetHintParticlesId(i)))
+                particles->Start(-1);
+        }
+        m_level->SetHintParticles(true);
+        // The pointer over the chest: its focus image pulses.
+        platform::events::Event move;
+        move.type = platform::events::EventType::MouseMove;
+        move.x = 600;
+        move.y = 550;
+        m_host.PushEvent(move);
+        for (int i = 0; i < 120; ++i)
+            Frame();
+    }
+
+    // Keeps a faded change between the study and the shelf going.
+    void KeepFading() {
+        if (m_level->fading)
+            return;
+        const bool inRoom = *m_level->GetCurrentScreenId() == u"id_room";
+        m_level->fading = m_level->GoToScreen(inRoom ? u"id_shelf" : u"id_room", 500, nullptr, false, false);
+    }
+
+    testsupport::GameHost m_host;
+    BenchLevel* m_level = nullptr;
+};
+
+void ReportMedian(benchmark::State& state, std::vector<double>& samples) {
+    if (samples.empty())
+        return;
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2];
+}
+
+void DemoLevelBusyFrame(benchmark::State& state) {
+    DemoLevelGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the demo level did not start");
+        return;
+    }
+    game.MakeBusy();
+    std::vector<double> frames;
+    // Argument 0 leaves the fade out, to tell its share.
+    const bool fade = state.range(0) != 0;
+    for (auto _ : state) {
+        if (fade)
+            game.KeepFading();
+        const auto start = std::chrono::steady_clock::now();
+        game.Frame();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        frames.push_back(elapsed.count());
+    }
+    ReportMedian(state, frames);
+}
+BENCHMARK(DemoLevelBusyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void DemoLevelBusyUpdate(benchmark::State& state) {
+    DemoLevelGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the demo level did not start");
+        return;
+    }
+    game.MakeBusy();
+    std::vector<double> updates;
+    for (auto _ : state) {
+        game.KeepFading();
+        platform::clock::AdvanceMilliseconds(kFrameMs);
+        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
+        const auto start = std::chrono::steady_clock::now();
+        game.m_level->Update(now);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        updates.push_back(elapsed.count());
+    }
+    ReportMedian(state, updates);
+}
+BENCHMARK(DemoLevelBusyUpdate)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void DemoLevelBuild(benchmark::State& state) {
+    DemoLevelGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the demo level did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel001);
+        if (!game.UntilLevel(true)) {
+            state.SkipWithError("the demo level was not handed over");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+BENCHMARK(DemoLevelBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+} // namespace

@@ -1,0 +1,552 @@
+// The level's save file: "root_save_data" with "common_data", "game_scene_data" and
+// "user_data", written into the per-user folder and applied to a freshly built level.
+#include "game/scene/GameScene.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/GameTitle.h"
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
+#include "engine/data/XmlDocument.h"
+#include "engine/scene/SceneMath.h"
+#include "game/scene/SaveNumbers.h"
+#include "platform/Files.h"
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLowestItemState = 0;
+constexpr int kHighestItemState = 10;
+constexpr int kLowestGroupState = -1;
+constexpr int kHighestGroupState = 4;
+
+const char* DocumentName(const TiXmlElement* element) {
+    const TiXmlDocument* document = element ? element->GetDocument() : nullptr;
+    return document && !document->ValueStr().empty() ? document->Value() : "save";
+}
+
+// "1"/"0" flags of the file: set when present and not starting with '0'.
+bool ReadFlag(const TiXmlElement* element, const char* name, bool fallback) {
+    const char* value = element->Attribute(name);
+    if (!value)
+        return fallback;
+    return value[0] != '0';
+}
+
+TiXmlElement* AppendChild(TiXmlElement* parent, const char* name) {
+    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
+}
+
+void SetFixed(TiXmlElement* element, const char* name, double value) {
+    element->SetAttribute(name, save_numbers::FormatFixed(value));
+}
+
+// A value of the file inside [lowest, highest], else a warning and the field stays.
+bool InRange(const TiXmlElement* element, const char* what, const std::u16string& id, int value, int lowest,
+             int highest) {
+    if (value >= lowest && value <= highest)
+        return true;
+    engine::LogWarning("%s: %s %d of \"%s\" is outside %d to %d; kept as it was", DocumentName(element), what, value,
+                       Utf8FromWide(id).c_str(), lowest, highest);
+    return false;
+}
+
+void AppendItemTree(CScreenItem* item, std::vector<CScreenItem*>& items) {
+    if (!item)
+        return;
+    items.push_back(item);
+    for (const std::unique_ptr<CScreenItem>& sub : item->subItems)
+        AppendItemTree(sub.get(), items);
+}
+
+void AppendScreenItems(CGameScreen* screen, std::vector<CScreenItem*>& items) {
+    if (!screen)
+        return;
+    for (const std::unique_ptr<CScreenItem>& item : screen->items)
+        AppendItemTree(item.get(), items);
+    for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
+        AppendScreenItems(link->GetScreen(), items);
+}
+
+void AppendScreenContacts(CGameScreen* screen, std::vector<CContactObject*>& contacts) {
+    if (!screen)
+        return;
+    for (const std::unique_ptr<CContactObject>& contact : screen->contactObjects)
+        contacts.push_back(contact.get());
+    for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
+        AppendScreenContacts(link->GetScreen(), contacts);
+}
+
+// The n-th entry of an id in a save goes to the n-th thing of that id in the walk order, so that
+// two things sharing an id each get their own entry back.
+template <typename Thing> class SaveOrderMatcher {
+public:
+    explicit SaveOrderMatcher(std::vector<Thing*> things) : m_things(std::move(things)) {}
+
+    Thing* Next(const std::u16string& id) {
+        int& seen = m_seen[id];
+        int wanted = seen++;
+        for (Thing* thing : m_things) {
+            if (thing->id == id && wanted-- == 0)
+                return thing;
+        }
+        return nullptr;
+    }
+    bool SeenBefore(const std::u16string& id) const { return m_seen.count(id) > 0 && m_seen.at(id) > 1; }
+
+private:
+    std::vector<Thing*> m_things;
+    std::map<std::u16string, int> m_seen;
+};
+
+} // namespace
+
+bool GameScene::IsPlainSaveName(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
+}
+
+// ---- Element writers and readers ----
+
+bool GameScene::WriteEventStore(TiXmlElement* parent, const NamedEventStore* store) {
+    if (!parent || !store)
+        return false;
+    TiXmlElement* events = AppendChild(parent, "events");
+    for (const NamedEvent& entry : store->GetEvents()) {
+        TiXmlElement* event = AppendChild(events, "event");
+        event->SetAttribute("name", Utf8FromWide(entry.name));
+        event->SetAttribute("value", entry.value);
+    }
+    return true;
+}
+
+bool GameScene::ReadEventStore(const TiXmlElement* events, NamedEventStore* store) {
+    if (!events || !store)
+        return false;
+    for (const TiXmlElement* event = events->FirstChildElement("event"); event;
+         event = event->NextSiblingElement("event")) {
+        const std::u16string name = XmlAttributeUtf8(event, "name");
+        if (store->FindEvent(name) < 0) {
+            engine::LogWarning("%s: event \"%s\" is not one of the level's; ignored", DocumentName(event),
+                               Utf8FromWide(name).c_str());
+            continue;
+        }
+        store->SetEventValue(name, XmlAttributeInt(event, "value", -1));
+    }
+    return true;
+}
+
+void GameScene::CollectSaveOrderItems(std::vector<CScreenItem*>& items) {
+    for (BuiltUpItemRecipe& recipe : m_level.recipes) {
+        for (const std::unique_ptr<CScreenItem>& result : recipe.result)
+            AppendItemTree(result.get(), items);
+    }
+    AppendScreenItems(m_rootScreen, items);
+}
+
+void GameScene::CollectSaveOrderContactObjects(std::vector<CContactObject*>& contacts) {
+    AppendScreenContacts(m_rootScreen, contacts);
+}
+
+bool GameScene::SaveItem(TiXmlElement* parent, const CScreenItem* item) {
+    if (!parent || !item)
+        return false;
+    const EAniObject* object = GetAniObject(item->object);
+    bool inToolbar = false;
+    for (const PanelInventoryEntry& entry : InterfacePanelScene::GetInventory())
+        inToolbar = inToolbar || (entry.item && entry.item->id == item->id);
+
+    TiXmlElement* element = AppendChild(parent, "item");
+    element->SetAttribute("id_name", Utf8FromWide(item->id));
+    element->SetAttribute("animation", object ? object->GetCurrentAnimation() : 0);
+    element->SetAttribute("state", item->state);
+    element->SetAttribute("enable", item->enabled ? "1" : "0");
+    element->SetAttribute("locked", item->locked ? "1" : "0");
+    element->SetAttribute("key_for_locked", item->keyForLocked ? "1" : "0");
+    element->SetAttribute("third_mode", item->thirdMode);
+    element->SetAttribute("draw_mode", item->drawMode);
+    element->SetAttribute("ori", object ? object->GetOrientation() : 0);
+    SetFixed(element, "angle", object ? object->GetRotation() : 0.0);
+    element->SetAttribute("visible", object ? (object->IsVisible() ? 1 : 0) : 1);
+    element->SetAttribute("item_in_toolbar", inToolbar ? "1" : "0");
+    element->SetAttribute("x", object ? engine::TruncToInt(object->GetPosition().x) : 0);
+    element->SetAttribute("y", object ? engine::TruncToInt(object->GetPosition().y) : 0);
+    for (const std::unique_ptr<CScreenItem>& sub : item->subItems)
+        SaveItem(parent, sub.get());
+    return true;
+}
+
+bool GameScene::SaveItems(TiXmlElement* parent) {
+    if (!parent)
+        return false;
+    for (BuiltUpItemRecipe& recipe : m_level.recipes) {
+        for (const std::unique_ptr<CScreenItem>& result : recipe.result)
+            SaveItem(parent, result.get());
+    }
+    SaveScreenItems(parent, m_rootScreen);
+    return true;
+}
+
+void GameScene::SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen) {
+    if (!screen)
+        return;
+    for (const std::unique_ptr<CScreenItem>& item : screen->items)
+        SaveItem(parent, item.get());
+    for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
+        SaveScreenItems(parent, link->GetScreen());
+}
+
+bool GameScene::SaveContactObjects(TiXmlElement* parent) {
+    if (!parent)
+        return false;
+    std::vector<CContactObject*> contacts;
+    CollectSaveOrderContactObjects(contacts);
+    for (const CContactObject* contact : contacts) {
+        const EAniObject* object = GetAniObject(contact->object);
+        const EAniObject* focus = GetAniObject(contact->focusObject);
+        TiXmlElement* element = AppendChild(parent, "contact_object");
+        element->SetAttribute("id_name", Utf8FromWide(contact->id));
+        element->SetAttribute("animation", object ? object->GetCurrentAnimation() : 0);
+        element->SetAttribute("played_now", object && object->IsPlaying() ? "1" : "0");
+        element->SetAttribute("draw_mode", contact->drawMode);
+        element->SetAttribute("visible", object ? (object->IsVisible() ? 1 : 0) : 1);
+        element->SetAttribute("focus_animation", focus ? focus->GetCurrentAnimation() : 0);
+        element->SetAttribute("pos_x", object ? engine::TruncToInt(object->GetPosition().x) : 0);
+        element->SetAttribute("pos_y", object ? engine::TruncToInt(object->GetPosition().y) : 0);
+        element->SetAttribute("focus_pos_x", focus ? engine::TruncToInt(focus->GetPosition().x) : 0);
+        element->SetAttribute("focus_pos_y", focus ? engine::TruncToInt(focus->GetPosition().y) : 0);
+        element->SetAttribute("alpha", object ? static_cast<int>(object->GetAlpha()) : 255);
+        element->SetAttribute("ori", object ? object->GetOrientation() : 0);
+        SetFixed(element, "angle", object ? object->GetRotation() : 0.0);
+        element->SetAttribute("hint_particles", contact->hintParticles);
+        element->SetAttribute("latest_default", object && object->GetHoldLastFrame() ? 1 : 0);
+    }
+    return true;
+}
+
+bool GameScene::SaveGroupMode(TiXmlElement* groupMode) {
+    if (!groupMode)
+        return false;
+    TiXmlElement* items = AppendChild(groupMode, "items");
+    for (const std::u16string& id : m_groupItemIds)
+        AppendChild(items, "item")->SetAttribute("id", Utf8FromWide(id));
+    groupMode->SetAttribute("group_mode_state", m_groupState);
+    return true;
+}
+
+bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
+    if (!groupMode)
+        return false;
+    m_groupItemIds.clear();
+    if (const TiXmlElement* items = groupMode->FirstChildElement("items")) {
+        for (const TiXmlElement* item = items->FirstChildElement("item"); item;
+             item = item->NextSiblingElement("item")) {
+            if (item->Attribute("id"))
+                m_groupItemIds.push_back(XmlAttributeUtf8(item, "id"));
+        }
+    }
+    int state = 0;
+    if (XmlQueryInt(groupMode, "group_mode_state", state) &&
+        InRange(groupMode, "group state", u"group_mode", state, kLowestGroupState, kHighestGroupState))
+        m_groupState = state;
+    return true;
+}
+
+bool GameScene::WriteGameSceneState(TiXmlElement* gameScene) {
+    if (!gameScene)
+        return false;
+    gameScene->SetAttribute("visible_cursor", m_cursorVisible ? 1 : 0);
+    gameScene->SetAttribute("minigame_screen", Utf8FromWide(m_minigameScreen));
+    return true;
+}
+
+bool GameScene::ReadGameSceneState(const TiXmlElement* gameSceneData) {
+    const TiXmlElement* gameScene = gameSceneData ? gameSceneData->FirstChildElement("game_scene") : nullptr;
+    if (!gameScene)
+        return false;
+    m_cursorVisible = XmlAttributeInt(gameScene, "visible_cursor", 1) != 0;
+    if (gameScene->Attribute("minigame_screen"))
+        m_minigameScreen = XmlAttributeUtf8(gameScene, "minigame_screen");
+    return true;
+}
+
+// ---- The file ----
+
+bool GameScene::SaveGame(const std::u16string* fileName, int) {
+    EGame* game = GetGame();
+    std::u16string name;
+    if (fileName) {
+        name = *fileName;
+    } else {
+        const ProfileRecord* profile = game ? game->GetCurrentProfile() : nullptr;
+        if (!profile) {
+            engine::LogWarning("the level is not saved: no profile is chosen");
+            return false;
+        }
+        name = profile->file;
+    }
+    if (!IsPlainSaveName(name)) {
+        engine::LogWarning("the level is not saved: \"%s\" is not a plain file name", Utf8FromWide(name).c_str());
+        return false;
+    }
+
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    auto* root = document.LinkEndChild(new TiXmlElement("root_save_data"))->ToElement();
+    TiXmlElement* common = AppendChild(root, "common_data");
+    TiXmlElement* data = AppendChild(root, "game_scene_data");
+    TiXmlElement* globalEvents = AppendChild(data, "global_events");
+    TiXmlElement* levelEvents = AppendChild(data, "level_events");
+    TiXmlElement* items = AppendChild(data, "items");
+    TiXmlElement* contacts = AppendChild(data, "contact_objects");
+    TiXmlElement* groupMode = AppendChild(data, "group_mode");
+    TiXmlElement* gameScene = AppendChild(data, "game_scene");
+    if (!game)
+        return false;
+
+    int level = game->Command(kCmdGetCurrentScene, 0);
+    if (level == kSceneLoading)
+        level = game->Command(kCmdGetTargetScene, 0);
+    common->SetAttribute("level_number", level);
+    if (m_currentScreen)
+        common->SetAttribute("current_scene", Utf8FromWide(m_currentScreen->id));
+    common->SetAttribute("minigame_now", IsMinigameMode() ? "1" : "0");
+    if (!WriteEventStore(globalEvents, &game->GetDialogSystem()) || !WriteEventStore(levelEvents, &GetEventStore()))
+        return false;
+    SaveItems(items);
+    SaveContactObjects(contacts);
+    SaveGroupMode(groupMode);
+    m_stageTable.Save(data);
+    InterfacePanelScene::SaveState(data);
+    DnevnikScene::SaveState(data);
+    EQelDialogScene::SaveDialogState(data);
+    ComicsScene::SaveComicsState(data);
+    WriteGameSceneState(gameScene);
+
+    ClearSaveQueues();
+    TiXmlElement* user = AppendChild(root, "user_data");
+    SaveLevelState(user);
+    WriteSaveInts(user, nullptr);
+    WriteSaveFloats(user, m_saveFloats);
+    WriteUserObjects(user);
+
+    const std::filesystem::path folder = PerUserFolder();
+    const std::filesystem::path path = folder / Utf8FromWide(name);
+    if (!platform::files::CreateFolderPath(folder)) {
+        engine::LogWarning("%s: cannot create the folder; the level is not saved", folder.string().c_str());
+        return false;
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    document.Accept(&printer);
+    if (!platform::files::WriteFileAtomically(path, printer.CStr(), printer.Size())) {
+        engine::LogWarning("%s: cannot write the save; the old one is kept", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* document, int* levelNumber, int) {
+    if (!fileName || !document || !IsPlainSaveName(*fileName))
+        return false;
+    const std::filesystem::path path = PerUserFolder() / Utf8FromWide(*fileName);
+    std::vector<std::uint8_t> bytes;
+    if (!platform::files::ReadWholeFile(path, bytes))
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING)) {
+        engine::LogWarning("%s: not a readable save", path.string().c_str());
+        return false;
+    }
+    const TiXmlElement* root = document->FirstChildElement("root_save_data");
+    const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
+    int level = 0;
+    if (levelNumber && XmlQueryInt(common, "level_number", level))
+        *levelNumber = level;
+    return true;
+}
+
+bool GameScene::LoadGame(const TiXmlDocument* document) {
+    if (!document)
+        return false;
+    m_collectedKeyCount = 0;
+    m_collectedFindCount = 0;
+    // Half a save would leave the level in a state no play reaches.
+    const bool whole = !document->Error();
+    const TiXmlElement* root = whole ? document->FirstChildElement("root_save_data") : nullptr;
+    if (!root)
+        engine::LogWarning("%s: %s; the level starts as it is",
+                           !document->ValueStr().empty() ? document->Value() : "save",
+                           whole ? "no saved level in it" : "the save is damaged");
+
+    if (root) {
+        bool minigameNow = false;
+        const char* currentScreen = nullptr;
+        if (const TiXmlElement* common = root->FirstChildElement("common_data")) {
+            currentScreen = common->Attribute("current_scene");
+            minigameNow = XmlAttributeInt(common, "minigame_now", 0) != 0;
+            if (minigameNow) {
+                SetMinigameMode(true, true);
+                EMinigameHelpScene::StartHintCharge();
+            } else {
+                EQelDialogScene::SetDialogMode(0, true);
+            }
+        } else {
+            engine::LogWarning("%s: no \"common_data\"; the level stays on its first screen", DocumentName(root));
+        }
+
+        if (const TiXmlElement* data = root->FirstChildElement("game_scene_data")) {
+            if (const TiXmlElement* global = data->FirstChildElement("global_events")) {
+                if (EGame* game = GetGame())
+                    ReadEventStore(global->FirstChildElement("events"), &game->GetDialogSystem());
+            }
+            if (const TiXmlElement* level = data->FirstChildElement("level_events"))
+                ReadEventStore(level->FirstChildElement("events"), &GetEventStore());
+            LoadItems(data->FirstChildElement("items"));
+            LoadContactObjects(data->FirstChildElement("contact_objects"));
+            LoadGroupMode(data->FirstChildElement("group_mode"));
+            m_stageTable.Load(data);
+            InterfacePanelScene::LoadState(data, minigameNow);
+            DnevnikScene::LoadState(data);
+            EQelDialogScene::LoadDialogState(data);
+            ComicsScene::LoadComicsState(data);
+            ReadGameSceneState(data);
+        }
+
+        if (const TiXmlElement* user = root->FirstChildElement("user_data")) {
+            // Nothing a level pushed earlier may stand in front of the file's values.
+            ClearSaveQueues();
+            ReadSaveInts(user, nullptr);
+            ReadSaveFloats(user, m_saveFloats);
+            ReadUserObjects(user);
+            LoadLevelState(user);
+        }
+
+        if (currentScreen) {
+            const std::u16string screenId = WideFromUtf8(currentScreen);
+            m_restoringSave = true;
+            if (!ChangeScreen(&screenId, -1, nullptr, false, false))
+                engine::LogWarning("%s: screen \"%s\" is not in the level; the level stays on its first screen",
+                                   DocumentName(root), currentScreen);
+            m_restoringSave = false;
+        }
+    }
+
+    if (root)
+        LandItemsSavedInFlight();
+    RebuildFindList(false);
+    for (const std::unique_ptr<CGameScreen>& screen : m_level.screens)
+        RebuildLightRegionsTree(screen.get());
+    return true;
+}
+
+void GameScene::LandItemsSavedInFlight() {
+    // A key item saved on its way to the inventory has no queue entry after loading: it would never
+    // land, and while it stands enabled on the screen a take counts as running, which refuses
+    // arrows, regions and the back button for good. Its take events are in the save already.
+    std::vector<CScreenItem*> items;
+    CollectSaveOrderItems(items);
+    for (CScreenItem* item : items) {
+        if (item->kind != CScreenItem::kKindItem || item->state != CScreenItem::kStateTaken)
+            continue;
+        EventList takeEvents = std::move(item->takeEvents);
+        item->takeEvents = EventList();
+        TakeItemInstantly(item->id);
+        item->takeEvents = std::move(takeEvents);
+    }
+}
+
+void GameScene::LoadItems(const TiXmlElement* items) {
+    if (!items)
+        return;
+    std::vector<CScreenItem*> order;
+    CollectSaveOrderItems(order);
+    SaveOrderMatcher<CScreenItem> matcher(std::move(order));
+    for (const TiXmlElement* element = items->FirstChildElement("item"); element;
+         element = element->NextSiblingElement("item")) {
+        const std::u16string id = XmlAttributeUtf8(element, "id_name");
+        CScreenItem* item = matcher.Next(id);
+        if (!item) {
+            engine::LogWarning("%s: item \"%s\" %s; skipped", DocumentName(element), Utf8FromWide(id).c_str(),
+                               matcher.SeenBefore(id) ? "is saved more often than the level has it"
+                                                      : "is not in the level");
+            continue;
+        }
+        if (EAniObject* object = GetAniObject(item->object)) {
+            object->SetVisible(XmlAttributeInt(element, "visible", 1) != 0);
+            object->PlayAnimation(0, -1);
+            object->SetRotation(XmlAttributeFloat(element, "angle", 0.0f));
+            object->SetOrientation(XmlAttributeInt(element, "ori", 0));
+            float x = 0.0f;
+            float y = 0.0f;
+            if (XmlQueryFloat(element, "x", x) && XmlQueryFloat(element, "y", y))
+                object->SetPosition(x, y);
+        }
+        const int state = XmlAttributeInt(element, "state", 0);
+        if (InRange(element, "item state", id, state, kLowestItemState, kHighestItemState))
+            item->state = state;
+        if (item->state == CScreenItem::kStateCollected)
+            ++(item->kind == CScreenItem::kKindItem ? m_collectedKeyCount : m_collectedFindCount);
+        item->locked = XmlAttributeInt(element, "locked", 0) != 0;
+        item->enabled = XmlAttributeInt(element, "enable", 0) != 0;
+        item->keyForLocked = ReadFlag(element, "key_for_locked", false);
+        const int drawMode = XmlAttributeInt(element, "draw_mode", 0);
+        if (InRange(element, "draw mode", id, drawMode, CScreenItem::kDrawFront, CScreenItem::kDrawOnlyGudget))
+            item->drawMode = drawMode;
+        item->thirdMode = XmlAttributeInt(element, "third_mode", -1);
+        if (XmlAttributeInt(element, "item_in_toolbar", 0) != 0) {
+            if (EAniObject* object = GetAniObject(item->object))
+                object->PlayAnimation(2, 1);
+            InterfacePanelScene::AddInventoryItem(item->object, item, kListInventory, 0, IsRecipeIngredient(item->id));
+        }
+    }
+}
+
+void GameScene::LoadContactObjects(const TiXmlElement* contacts) {
+    if (!contacts)
+        return;
+    std::vector<CContactObject*> order;
+    CollectSaveOrderContactObjects(order);
+    SaveOrderMatcher<CContactObject> matcher(std::move(order));
+    for (const TiXmlElement* element = contacts->FirstChildElement("contact_object"); element;
+         element = element->NextSiblingElement("contact_object")) {
+        const std::u16string id = XmlAttributeUtf8(element, "id_name");
+        CContactObject* contact = matcher.Next(id);
+        if (!contact) {
+            engine::LogWarning("%s: contact object \"%s\" %s; skipped", DocumentName(element), Utf8FromWide(id).c_str(),
+                               matcher.SeenBefore(id) ? "is saved more often than the level has it"
+                                                      : "is not in the level");
+            continue;
+        }
+        const int drawMode = XmlAttributeInt(element, "draw_mode", 0);
+        if (InRange(element, "draw mode", id, drawMode, CContactObject::kDrawDefault, CContactObject::kDrawSuperFront))
+            contact->drawMode = drawMode;
+        XmlQueryInt(element, "hint_particles", contact->hintParticles);
+        if (EAniObject* object = GetAniObject(contact->object)) {
+            object->SetHoldLastFrame(ReadFlag(element, "latest_default", false));
+            object->PlayAnimation(XmlAttributeInt(element, "animation", 0), -1);
+            if (!ReadFlag(element, "played_now", false))
+                object->Stop();
+            object->SetPosition(static_cast<float>(XmlAttributeInt(element, "pos_x", 0)),
+                                static_cast<float>(XmlAttributeInt(element, "pos_y", 0)));
+            object->SetAlpha(static_cast<std::uint8_t>(XmlAttributeInt(element, "alpha", 255) & 0xFF));
+            object->SetRotation(XmlAttributeFloat(element, "angle", 0.0f));
+            object->SetOrientation(XmlAttributeInt(element, "ori", 0));
+            object->SetVisible(ReadFlag(element, "visible", true));
+        }
+        if (EAniObject* focus = GetAniObject(contact->focusObject)) {
+            focus->PlayAnimation(XmlAttributeInt(element, "focus_animation", 0), -1);
+            focus->SetPosition(static_cast<float>(XmlAttributeInt(element, "focus_pos_x", 0)),
+                               static_cast<float>(XmlAttributeInt(element, "focus_pos_y", 0)));
+        }
+    }
+}

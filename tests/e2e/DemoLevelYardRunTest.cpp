@@ -1,0 +1,191 @@
+// The demo level's yard played by mouse: the real game object runs it on a hand clock and every
+// press and move reaches it as a platform event. With the door already open the play goes to the
+// yard, waits for the nugget collection to begin (strip, tray and the gadget flying in), clicks
+// the entry line away, holds the pointer near a nugget until the ring glows in its third band,
+// picks the three nuggets (the coin is made and the collection ends), then clicks six times fast on the bare ground:
+// the pointer is dragged toward the middle of the window. A golden frame of the ring; nothing on stderr.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/data/Random.h"
+#include "engine/data/Strings.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "platform/Cursor.h"
+#include "tests/e2e/DemoLevelScene.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::events::Event;
+using platform::events::EventType;
+using testsupport::GameHost;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+Point Centre(const LevelRect& region) {
+    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
+}
+
+class DemoLevelYard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().registerGameLayer = [] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel001);
+            RegisterDemoLevel(kSceneLevel001);
+        };
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(m_host.Start());
+        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
+            m_host.Pass();
+            GlobalTextureManager().JoinWorker();
+        }
+        m_level = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
+        ASSERT_NE(m_level, nullptr);
+        Move(kRoomFloor);
+        m_host.Pass(5);
+    }
+    void TearDown() override {
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(m_host.Shutdown(), 0);
+    }
+
+    // One event a pass, as the window system delivers them.
+    void Send(EventType type, Point point, int keyFlags) {
+        Event event;
+        event.type = type;
+        event.x = point.x;
+        event.y = point.y;
+        event.keyFlags = keyFlags;
+        m_host.PushEvent(event);
+        m_host.Pass();
+    }
+    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
+    void Click(Point point) {
+        Move(point);
+        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
+        Send(EventType::MouseButtonUp, point, 0);
+    }
+    // Passes until the condition holds; false after ten seconds of game time.
+    bool PassUntil(const std::function<bool()>& condition) {
+        for (int pass = 0; pass < 500; ++pass) {
+            if (condition())
+                return true;
+            m_host.Pass();
+        }
+        return condition();
+    }
+    bool Collected(const std::u16string& id) {
+        return m_level->FindItem(id, -1, false)->state == CScreenItem::kStateCollected;
+    }
+    std::u16string Screen() { return m_level->GetCurrentScreenId() ? *m_level->GetCurrentScreenId() : u""; }
+
+    static constexpr Point kRoomFloor{500, 470};
+    // Bare ground in the yard's upper left, away from the nuggets, the well and the paper.
+    static constexpr Point kYardGround{150, 200};
+
+    GameHost m_host;
+    DemoLevelScene* m_level = nullptr;
+};
+
+TEST_F(DemoLevelYard, NuggetsWithTheGadgetThenTheClickPenalty) {
+    DemoLevelScene& level = *m_level;
+    SeedRandom(27);
+    ASSERT_TRUE(level.GetEventStore().SetEventValue(u"door_open", 1));
+    ASSERT_TRUE(level.GoToScreen(u"id_yard", 500, nullptr, false, false));
+    ASSERT_TRUE(PassUntil([this] { return Screen() == u"id_yard"; }));
+
+    // The collection begins: the strip and the tray rise, the gadget flies in, the entry line
+    // is said. Clicks on the line only move it on.
+    ASSERT_TRUE(PassUntil([&] { return level.GetGroupState() == GameScene::kGroupCollecting; }));
+    ASSERT_TRUE(PassUntil([&] { return level.GetGudget().GetState() != CGudget::kFlyingIn; }));
+    ASSERT_TRUE(PassUntil([&] { return level.IsDialogRunning(); }));
+    for (int click = 0; click < 10 && level.IsDialogRunning(); ++click) {
+        Click(kYardGround);
+        m_host.Pass(5);
+    }
+    ASSERT_TRUE(PassUntil([&] { return !level.IsDialogRunning(); }));
+    EXPECT_FALSE(level.IsClickPenaltyRunning());
+
+    // The pointer 55 px above the nugget the gadget points at: the ring glows in its third band.
+    CScreenItem* target = level.GetGudgetTargetItem();
+    ASSERT_NE(target, nullptr);
+    const Point nugget = Centre(target->takeRegion);
+    Move({nugget.x, nugget.y - 55});
+    m_host.Pass(30);
+    EXPECT_EQ(level.GetGudget().GetBand(), 3);
+    const platform::gfx::PixelBuffer ring = m_host.Frame();
+
+    // The three nuggets by clicks, each where the gadget leads: resting on it shows the nugget,
+    // which a click then takes. The coin is made from them and the collection ends.
+    std::vector<std::string> taken;
+    for (int nuggets = 0; nuggets < 3; ++nuggets) {
+        CScreenItem* next = level.GetGudgetTargetItem();
+        ASSERT_NE(next, nullptr);
+        const Point at = Centre(next->takeRegion);
+        Move(at);
+        EXPECT_TRUE(PassUntil([&] { return level.GetAniObject(next->object)->IsVisible(); }));
+        Click(at);
+        EXPECT_TRUE(PassUntil([&] { return !next->enabled; })) << Utf8FromWide(next->id);
+        taken.push_back(Utf8FromWide(next->id));
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"mod_it_03", "mod_it_02", "mod_it_01"}));
+    ASSERT_TRUE(PassUntil([&] { return !level.IsGroupModeActive(); }));
+    EXPECT_TRUE(Collected(DemoLevelScene::kGroupFinalItem));
+    EXPECT_FALSE(level.IsClickPenaltyRunning());
+
+    // The play is handed back once the strip has gone.
+    ASSERT_TRUE(PassUntil([&] { return level.IsInteractive(); }));
+    m_host.Pass(60);
+    ASSERT_FALSE(level.IsDialogRunning());
+
+    // Six fast clicks on the bare ground: the pointer is dragged toward the middle.
+    const std::size_t warpsBefore = platform::cursor::GetHeadlessRecord().warps.size();
+    for (int click = 0; click < 6; ++click)
+        Click(kYardGround);
+    m_host.Pass();
+    EXPECT_TRUE(level.IsClickPenaltyRunning());
+    ASSERT_TRUE(PassUntil([&] { return !level.IsClickPenaltyRunning(); }));
+    const std::vector<platform::cursor::PointerWarp> warps = platform::cursor::GetHeadlessRecord().warps;
+    ASSERT_GT(warps.size(), warpsBefore + 1);
+    // From the press down and to the right, 200-399 px along each axis, each step within the
+    // wobble of the straight line to the path's end (the window is not scaled here).
+    const platform::cursor::PointerWarp& last = warps.back();
+    for (const int pull : {last.x - kYardGround.x, last.y - kYardGround.y}) {
+        EXPECT_GE(pull, 200);
+        EXPECT_LE(pull, 399);
+    }
+    // Each axis wobbles up to 30 px, and window pixels are whole.
+    const double kOffLine = 30.0 * std::sqrt(2.0) + 2.0;
+    const PointF end = level.GetPenaltyPathEnd();
+    const double dx = end.x - static_cast<float>(kYardGround.x);
+    const double dy = end.y - static_cast<float>(kYardGround.y);
+    const double length = std::sqrt(dx * dx + dy * dy);
+    for (std::size_t index = warpsBefore; index < warps.size(); ++index) {
+        const double ox = warps[index].x - kYardGround.x;
+        const double oy = warps[index].y - kYardGround.y;
+        EXPECT_LE(std::abs(ox * dy - oy * dx) / length, kOffLine) << warps[index].x << "," << warps[index].y;
+    }
+
+    testsupport::ExpectMatchesGolden(ring, "e2e_demo_yard_gadget_band3");
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// The lock room end to end: the real game object, booted in-process and headless on the
+// generated demo game folder, enters the lock room through its own loading screen with a start
+// stage: the start comics and the opening under the bars; the door lock solved by clicks worked
+// out from the level's board; the charged skip. Nothing is written to stderr on the way.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "game/GameLayer.h"
+#include "game/levels/LevelFamily.h"
+#include "game/levels/level02/Level002Scene.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameHost;
+using Outcome = inputscript::ScriptRunner::Outcome;
+
+constexpr const char* kDemoTitle = "Vorrel Demo";
+
+// The logos stand in: they ask for the lock room with the start stage under test.
+class LogosToLockRoom : public EAbstractScene {
+public:
+    explicit LogosToLockRoom(int stage) : m_stage(stage) {}
+    bool Init() override { return true; }
+    void Render(const SpriteHolder&) override {}
+    void Update(std::uint32_t) override {
+        if (m_asked)
+            return;
+        m_asked = true;
+        level_family::GoOn(kSceneLevel002, m_stage);
+    }
+
+private:
+    int m_stage;
+    bool m_asked = false;
+};
+
+class LockRoomRun : public ::testing::Test {
+protected:
+    void Start(int stage) {
+        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
+            << "the demo game folder is not generated";
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().registerGameLayer = [stage] {
+            game::RegisterGameLayer();
+            SceneRegistry::Instance().Register(kSceneLogos, [stage](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<LogosToLockRoom>(stage));
+            });
+        };
+        ASSERT_TRUE(m_host.Start());
+    }
+    Level002Scene* Level() { return dynamic_cast<Level002Scene*>(m_host.Game().GetCurrentScene()); }
+
+    GameHost m_host;
+};
+
+void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
+    EXPECT_EQ(run.captures.size(), names.size());
+    for (const std::string& name : names) {
+        const auto found = run.captures.find(name);
+        ASSERT_NE(found, run.captures.end()) << name;
+        testsupport::ExpectMatchesGolden(found->second, name);
+    }
+}
+
+std::string Click(PointF point) {
+    return "click " + std::to_string(static_cast<int>(point.x)) + " " + std::to_string(static_cast<int>(point.y)) +
+           "\n";
+}
+
+// The middle of a cell.
+PointF CellCentre(int column, int row) {
+    const PointF p = Level002Scene::CellPoint(column, row);
+    return {p.x + 36.0f, p.y + 36.0f};
+}
+
+// Clicks that bring the board home, one swap at a time, worked out from the level's grid: each
+// cell in turn gets its home piece from where that piece lies. The first swap's first piece is
+// captured while it is selected.
+std::string SolvingClicks(level02::Grid grid, const level02::Grid& home) {
+    std::string script;
+    bool captured = false;
+    for (int c = 0; c < 5; ++c) {
+        for (int r = 0; r < 5; ++r) {
+            if (grid[c][r] == home[c][r])
+                continue;
+            for (int c2 = 0; c2 < 5; ++c2)
+                for (int r2 = 0; r2 < 5; ++r2)
+                    if (grid[c2][r2] == home[c][r]) {
+                        script += "move " + Click(CellCentre(c, r)).substr(6);
+                        script += Click(CellCentre(c, r));
+                        if (!captured) {
+                            script += "wait 250\ncapture e2e_lockroom_board_selected\n";
+                            captured = true;
+                        }
+                        script += Click(CellCentre(c2, r2));
+                        script += "wait 600\n";
+                        std::swap(grid[c][r], grid[c2][r2]);
+                    }
+        }
+    }
+    return script;
+}
+
+TEST_F(LockRoomRun, StartComicsAndTheOpeningLeadIntoTheRoom) {
+    Start(Level002Scene::kStageComics);
+    ::testing::internal::CaptureStderr();
+    int maxStep = -1;
+    bool sawComics = false;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        if (Level002Scene* level = Level()) {
+            sawComics = sawComics || level->IsComicsPlaying();
+            if (level->GetStage() == Level002Scene::kStageOpening)
+                maxStep = std::max(maxStep, level->GetOpeningStep());
+        }
+    };
+    // The comics runs out by itself; the bars open for 2000 ms, the first line, the bars open
+    // further for 2000 ms, the second line, then the room and the third line.
+    const GameHost::ScriptRun run = m_host.RunScript("when scene 3\n"
+                                                     "at 13000\n"
+                                                     "expect scene 3\n",
+                                                     hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    Level002Scene* level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(sawComics);
+    EXPECT_EQ(maxStep, 4);
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
+    EXPECT_EQ(level->GetEventStore().GetEventValue(u"intro3_state"), 2);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
+    Start(Level002Scene::kStageLock);
+    ::testing::internal::CaptureStderr();
+    // The start key turns, the lids slide apart and the first remark runs out.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 5500\n");
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    Level002Scene* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    ASSERT_FALSE(level->IsDialogRunning());
+    const std::string board = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid());
+    bool selected = false;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        if (Level002Scene* l = Level())
+            selected = selected || l->GetFirstRow() != -1;
+    };
+    // The second remark runs out and the keys come; keys 2, 0 and 1 go into slots 0, 1 and 2.
+    run = m_host.RunScript(board + "wait 3000\n"
+                                   "click 600 452\nclick 300 250\n"
+                                   "click 600 300\nclick 380 370\n"
+                                   "click 600 376\nclick 300 490\n"
+                                   "wait 400\ncapture e2e_lockroom_keys_in_slots\n"
+                                   "wait 6000\n"
+                                   "expect scene 3\n",
+                           hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(level->ArePiecesHome());
+    EXPECT_EQ(level->GetSlots(), (std::array<int, 3>{2, 0, 1}));
+    EXPECT_EQ(level->GetLockState(), Level002Scene::kLockFinished);
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
+    EXPECT_TRUE(level->IsDoorOpened());
+    EXPECT_EQ(level->GetEventStore().GetEventValue(u"key_steam_to_door_zamok"), 2);
+    EXPECT_EQ(level->GetEventStore().GetEventValue(u"show_first_help"), 2);
+    ExpectGoldens(run, {"e2e_lockroom_board_selected", "e2e_lockroom_keys_in_slots"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+TEST_F(LockRoomRun, TheChargedSkipFinishesTheLock) {
+    Start(Level002Scene::kStageLock);
+    ::testing::internal::CaptureStderr();
+    // The skip button charges for the level's 5000 ms once the lids are open.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 9000\n");
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    Level002Scene* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    EXPECT_FLOAT_EQ(level->GetProgress(), 1.0f);
+    EAniObject* skip = level->GetAniObject(level->EMinigameHelpScene::GetSkipButton());
+    ASSERT_NE(skip, nullptr);
+    const platform::gfx::Rect rect = skip->GetScreenRect();
+    const PointF centre{static_cast<float>((rect.left + rect.right) / 2),
+                        static_cast<float>((rect.top + rect.bottom) / 2)};
+    run = m_host.RunScript("move " + Click(centre).substr(6) + "wait 100\n" + Click(centre) + "wait 3000\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->ArePiecesHome());
+    EXPECT_EQ(level->GetSlots(), (std::array<int, 3>{0, 1, 2}));
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
+    EXPECT_TRUE(level->IsDoorOpened());
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The door lock: opening the lids, the board's swaps, the keys' drops and exchanges, the wrong
+// assignment, the mechanism, the skip and the way back to the room.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "tests/game/levels/level02/LockRoomTestEnv.h"
+
+#include <cmath>
+
+namespace level02test {
+namespace {
+
+class LockPuzzleTest : public LockRoomTest {
+protected:
+    void SetUp() override {
+        LockRoomTest::SetUp();
+        ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    }
+    // A cell whose piece is away from home, and one whose piece is home (-1 when none).
+    std::pair<int, int> AwayCell(int skip = -1) {
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                if (c * 5 + r != skip && Level().GetPieceGrid()[c][r] != Level().GetHomeGrid()[c][r])
+                    return {c, r};
+        return {-1, -1};
+    }
+    // Puts the key into the slot from its start place.
+    void Place(int key, int slot) {
+        PressKey(key);
+        ASSERT_EQ(Level().GetHeldKey(), key);
+        DropOnSlot(slot);
+    }
+};
+
+TEST_F(LockPuzzleTest, StartKeyAndLidsOpenTheBoard) {
+    Level().StartLockPuzzle();
+    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageLock);
+    Pass();
+    EXPECT_TRUE(Played(u"поворот ручки"));
+    PassFor(500);
+    EAniObject* key = Level().GetAniObject(Level().GetStartKey());
+    ASSERT_NE(key, nullptr);
+    EXPECT_NEAR(key->GetRotation(), 0.25f, 0.02f);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockLids; }, 700));
+    EXPECT_FLOAT_EQ(key->GetRotation(), 0.5f);
+    Pass();
+    EXPECT_TRUE(Played(u"разъезжаются крышки"));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockBoard; }, 2200));
+    EXPECT_TRUE(Played(u"дзынь"));
+    EXPECT_FLOAT_EQ(Level().GetAniObject(Level().GetLid(0))->GetPosition().y, -140.0f);
+    EXPECT_FLOAT_EQ(Level().GetAniObject(Level().GetLid(1))->GetPosition().y, 618.0f);
+    EXPECT_EQ(Event(u"show_first_help"), 1);
+    EXPECT_TRUE(Said(u"id_dlg_minigame_first_help"));
+    EXPECT_TRUE(Level().IsHintStarted());
+}
+
+TEST_F(LockPuzzleTest, SelectReselectAndHomePieces) {
+    EnterBoard();
+    const auto [c, r] = AwayCell();
+    ASSERT_NE(c, -1);
+    PressCell(c, r);
+    EXPECT_EQ(Level().GetFirstColumn(), c);
+    EXPECT_EQ(Level().GetFirstRow(), r);
+    EXPECT_TRUE(Played(u"Клик на металлическую фишку"));
+    // The selected piece again clears the selection.
+    PressCell(c, r);
+    EXPECT_EQ(Level().GetFirstRow(), -1);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
+    // A piece at home cannot be taken.
+    for (int hc = 0; hc < 5; ++hc)
+        for (int hr = 0; hr < 5; ++hr)
+            if (Level().GetPieceGrid()[hc][hr] == Level().GetHomeGrid()[hc][hr]) {
+                PressCell(hc, hr);
+                EXPECT_EQ(Level().GetFirstRow(), -1);
+            }
+    // Off the board.
+    Level().OnLButtonDown(480, 190, 1);
+    EXPECT_EQ(Level().GetFirstRow(), -1);
+}
+
+TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
+    EnterBoard();
+    const level02::Grid& grid = Level().GetPieceGrid();
+    const level02::Grid& home = Level().GetHomeGrid();
+    // Two cells neither of which receives its home piece, then one that does.
+    int a = -1, b = -1, homeFor = -1;
+    for (int i = 0; i < 25 && homeFor == -1; ++i)
+        if (grid[i / 5][i % 5] != home[i / 5][i % 5])
+            for (int j = 0; j < 25; ++j)
+                if (j != i && grid[j / 5][j % 5] == home[i / 5][i % 5])
+                    homeFor = i, b = j;
+    ASSERT_NE(homeFor, -1);
+    for (int i = 0; i < 25 && a == -1; ++i)
+        for (int j = i + 1; j < 25; ++j) {
+            if (grid[i / 5][i % 5] == home[i / 5][i % 5] || grid[j / 5][j % 5] == home[j / 5][j % 5] ||
+                grid[i / 5][i % 5] == home[j / 5][j % 5] || grid[j / 5][j % 5] == home[i / 5][i % 5])
+                continue;
+            a = i;
+            b = j;
+            break;
+        }
+    if (a != -1) {
+        const int first = grid[a / 5][a % 5];
+        Level().ClearLogs();
+        PressCell(a / 5, a % 5);
+        PressCell(b / 5, b % 5);
+        EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockSwap);
+        const std::size_t logged = Level().GetSwapLogA().size();
+        PressCell(a / 5, a % 5); // ignored during the swap
+        EXPECT_EQ(Level().GetSwapLogA().size(), logged);
+        Pass();
+        PassFor(240);
+        const PointF p1 = Level002Scene::CellPoint(a / 5, a % 5);
+        const PointF p2 = Level002Scene::CellPoint(b / 5, b % 5);
+        const PointF mid = Level().GetAniObject(first)->GetPosition();
+        EXPECT_NEAR(mid.x, (p1.x + p2.x) / 2, 4.0f);
+        EXPECT_NEAR(mid.y, (p1.y + p2.y) / 2, 4.0f);
+        ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockBoard; }, 400));
+        EXPECT_EQ(grid[b / 5][b % 5], first);
+        EXPECT_EQ(Level().GetAniObject(first)->GetPosition().x, p2.x);
+        EXPECT_FALSE(Played(u"взяли ключ"));
+        EXPECT_EQ(Level().GetFirstRow(), -1);
+        EXPECT_EQ(Level().GetSecondRow(), -1);
+    }
+    // Now a swap that brings a piece home.
+    for (int j = 0; j < 25; ++j)
+        if (grid[j / 5][j % 5] == home[homeFor / 5][homeFor % 5])
+            b = j;
+    Level().ClearLogs();
+    Swap(homeFor / 5, homeFor % 5, b / 5, b % 5);
+    EXPECT_TRUE(Played(u"взяли ключ"));
+    EXPECT_EQ(grid[homeFor / 5][homeFor % 5], home[homeFor / 5][homeFor % 5]);
+}
+
+TEST_F(LockPuzzleTest, SolvedBoardShowsTheKeys) {
+    EnterKeys();
+    EXPECT_EQ(Event(u"show_first_help"), 2);
+    EXPECT_TRUE(Said(u"id_dlg_minigame_second_help"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Level().GetAniObject(Level().GetKeyObject(k))->GetColor(), 0xFFFFFFFFu);
+}
+
+TEST_F(LockPuzzleTest, TakeReturnDropAndExchange) {
+    EnterKeys();
+    PressKey(0);
+    EXPECT_EQ(Level().GetHeldKey(), 0);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeyHeld);
+    EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyHeld);
+    // Back on its own place.
+    PressKey(0);
+    EXPECT_EQ(Level().GetHeldKey(), -1);
+    EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyAtStart);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeysWait);
+    // The right press puts it back too.
+    PressKey(1);
+    Level().OnRButtonDown(300, 300, 0);
+    EXPECT_EQ(Level().GetHeldKey(), -1);
+    EXPECT_EQ(Level().GetKeyStates()[1], Level002Scene::kKeyAtStart);
+
+    // Key 0 into slot 0 (wrong there), then key 1 onto it: exchanged, key 0 now held.
+    Place(0, 0);
+    EXPECT_EQ(Level().GetSlots()[0], 0);
+    EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyInSlot);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeysWait);
+    Place(1, 0);
+    EXPECT_EQ(Level().GetSlots()[0], 1);
+    EXPECT_EQ(Level().GetHeldKey(), 0);
+    EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyHeld);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeyHeld);
+    // Key 0 into its right slot: turned to 45 degrees and fixed.
+    Level().ClearLogs();
+    DropOnSlot(1);
+    EXPECT_EQ(Level().GetSlots()[1], 0);
+    EXPECT_TRUE(Played(u"ключ повернул замок"));
+    EXPECT_TRUE(Level().IsObjectRotating(Level().GetKeyObject(0)));
+    PassFor(600);
+    EXPECT_NEAR(Level().GetAniObject(Level().GetKeyObject(0))->GetRotation(), 0.785398f, 0.01f);
+    EXPECT_TRUE(Level().IsKeyInRightSlot(0));
+    // A fixed key cannot be taken out; a wrong one can.
+    PressSlot(1);
+    EXPECT_EQ(Level().GetHeldKey(), -1);
+    PressSlot(0);
+    EXPECT_EQ(Level().GetHeldKey(), 1);
+    EXPECT_EQ(Level().GetSlots()[0], -1);
+    // Nothing is dropped onto a fixed key.
+    DropOnSlot(1);
+    EXPECT_EQ(Level().GetSlots()[1], 0);
+    EXPECT_EQ(Level().GetHeldKey(), 1);
+}
+
+TEST_F(LockPuzzleTest, EmptySlotClicksCycleTheRemarks) {
+    EnterKeys();
+    const char16_t* remarks[] = {u"id_dlg_key_gnezdo_click", u"id_dlg_key_gnezdo_click1", u"id_dlg_key_gnezdo_click2",
+                                 u"id_dlg_key_gnezdo_click"};
+    for (const char16_t* remark : remarks) {
+        Level().ClearLogs();
+        Level().CancelDialog();
+        PressSlot(2);
+        EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{remark});
+        EXPECT_TRUE(Played(u"клик на паз"));
+    }
+}
+
+TEST_F(LockPuzzleTest, AllWrongResetsTheKeysAfterHalfASecond) {
+    EnterKeys();
+    Place(0, 0);
+    Place(1, 1);
+    Place(2, 2);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockWrongKeys);
+    Pass();
+    PassFor(480);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockWrongKeys);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockKeysWait; }, 100));
+    EXPECT_EQ(Level().GetSlots(), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(Level().GetKeyStates(), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_TRUE(Said(u"id_dlg_wrong_keys_kombo"));
+    EAniObject* key = Level().GetAniObject(Level().GetKeyObject(1));
+    EXPECT_EQ(key->GetPosition().x, 565.0f);
+    EXPECT_TRUE(key->IsFading());
+}
+
+TEST_F(LockPuzzleTest, OneRightOfThreeWaitsForThePlayer) {
+    EnterKeys();
+    Place(0, 1); // right
+    Place(1, 0);
+    Place(2, 2);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeysWait);
+    PassFor(1000);
+    EXPECT_EQ(Level().GetSlots(), (std::array<int, 3>{1, 0, 2}));
+}
+
+TEST_F(LockPuzzleTest, RightAssignmentTurnsTheMechanismAndLeaves) {
+    EnterKeys();
+    Place(2, 0);
+    Place(0, 1);
+    Place(1, 2);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockMechanism);
+    EXPECT_EQ(Level().GetMechanismState(), 0);
+    // The keys turn to 45 degrees first; sub-state 0 waits for them.
+    Pass();
+    EXPECT_EQ(Level().GetMechanismState(), 0);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMechanismState() == 1; }, 800));
+    EXPECT_TRUE(Played(u"сработал механизм замка"));
+    Pass();
+    EXPECT_TRUE(Level().IsTimerRunning(Level().GetLeverTimer()));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMechanismState() == 2; }, 1700));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockFinished; }, 1700));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == Level002Scene::kStageRoom; }, 1000));
+    EXPECT_TRUE(Level().HasLeftLock());
+    EXPECT_EQ(Level().GetKeyStates(), (std::array<int, 3>{3, 3, 3}));
+    EXPECT_FLOAT_EQ(Level().GetAniObject(Level().GetToothedPanel(0))->GetPosition().x, 285.0f);
+    // The door opens a second later.
+    ASSERT_TRUE(PassUntil([&] { return Level().IsDoorOpened(); }, 1200));
+    EXPECT_EQ(Event(u"key_steam_to_door_zamok"), 2);
+}
+
+TEST_F(LockPuzzleTest, SkipLeavesTheBoardAndPutsEachKeyInItsOwnSlot) {
+    EnterBoard();
+    PressCell(AwayCell().first, AwayCell().second);
+    EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockFinished);
+    EXPECT_EQ(Level().GetSlots(), (std::array<int, 3>{0, 1, 2}));
+    EXPECT_FALSE(Level().ArePiecesHome());
+    EXPECT_EQ(Event(u"show_first_help"), 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Level().GetAniObject(Level().GetKeyObject(k))->GetPosition().x,
+                  (std::array<float, 3>{306, 382, 304})[static_cast<std::size_t>(k)]);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == Level002Scene::kStageRoom; }, 1000));
+    ASSERT_TRUE(PassUntil([&] { return Level().IsDoorOpened(); }, 1200));
+}
+
+TEST_F(LockPuzzleTest, HelpAndBackButton) {
+    EnterBoard();
+    Level().ClearLogs();
+    Level().ShowMinigameHelp();
+    EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{u"id_dlg_minigame_first_help"});
+    // Not over a running remark.
+    Level().ShowMinigameHelp();
+    EXPECT_EQ(Level().GetRemarkLog().size(), 1u);
+    Level().CancelDialog();
+    SetEvent(u"show_first_help", 2);
+    Level().ShowMinigameHelp();
+    EXPECT_EQ(Level().GetRemarkLog().back(), u"id_dlg_minigame_second_help");
+    Level().CancelDialog();
+    // The back button leaves with the lock's state kept; the next entry goes on from it.
+    Level().OnBackButton(static_cast<int>(m_now));
+    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageRoom);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
+    Level().StartLockPuzzle();
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
+}
+
+} // namespace
+} // namespace level02test

@@ -1,0 +1,135 @@
+#include "tests/game/levels/level02/LockRoomTestEnv.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/data/Random.h"
+#include "game/GameLayer.h"
+#include "tests/support/DemoGame.h"
+
+#include <algorithm>
+
+namespace level02test {
+
+std::vector<std::string> CapturedLines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < captured.size()) {
+        std::size_t end = captured.find('\n', start);
+        if (end == std::string::npos)
+            end = captured.size();
+        lines.push_back(captured.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void LockRoomTest::SetUp() {
+    m_host.UseGameFolder(testsupport::BuiltDemoGame());
+    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
+    m_host.Options().registerGameLayer = [this] {
+        game::RegisterGameLayer();
+        testsupport::RegisterTestScenes(m_scenes);
+    };
+    ASSERT_TRUE(m_host.Start());
+    m_host.Pass();
+    SeedRandom(7);
+}
+
+void LockRoomTest::TearDown() {
+    m_level.reset();
+}
+
+bool LockRoomTest::Build(bool applySave, int stage) {
+    m_host.Game().Command(kCmdSetSceneParameter, stage);
+    ::testing::internal::CaptureStderr();
+    m_level = std::make_unique<Level002Scene>();
+    m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
+    const bool built = m_level->Init();
+    m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+    return built;
+}
+
+void LockRoomTest::Pass(std::uint32_t ms) {
+    m_level->Update(m_now);
+    // As the frame's screen update does.
+    m_level->UpdateContactObjectActions(m_now);
+    m_now += ms;
+}
+
+void LockRoomTest::PassFor(std::uint32_t ms) {
+    for (std::uint32_t spent = 0; spent < ms; spent += 20)
+        Pass();
+}
+
+bool LockRoomTest::Played(const char16_t* cue) const {
+    const auto& log = m_level->GetCueLog();
+    return std::find(log.begin(), log.end(), std::u16string(cue)) != log.end();
+}
+
+bool LockRoomTest::Said(const char16_t* remark) const {
+    const auto& log = m_level->GetRemarkLog();
+    return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
+}
+
+void LockRoomTest::EnterBoard() {
+    m_level->StartLockPuzzle();
+    ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() == Level002Scene::kLockBoard; }));
+    // The first remark starts after its delay; a running remark takes the presses.
+    ASSERT_TRUE(PassUntil([&] { return m_level->IsDialogRunning(); }, 400));
+    m_level->CancelDialog();
+}
+
+void LockRoomTest::PressCell(int column, int row) {
+    const PointF p = Level002Scene::CellPoint(column, row);
+    m_level->OnLButtonDown(static_cast<int>(p.x) + 36, static_cast<int>(p.y) + 36, 1);
+}
+
+void LockRoomTest::Swap(int c1, int r1, int c2, int r2) {
+    PressCell(c1, r1);
+    PressCell(c2, r2);
+    ASSERT_EQ(m_level->GetLockState(), Level002Scene::kLockSwap);
+    ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() != Level002Scene::kLockSwap; }));
+}
+
+void LockRoomTest::EnterKeys() {
+    EnterBoard();
+    // Bring every piece home, one swap at a time, as a player would from the grid.
+    for (int guard = 0; guard < 30 && !m_level->ArePiecesHome(); ++guard) {
+        const level02::Grid& grid = m_level->GetPieceGrid();
+        const level02::Grid& home = m_level->GetHomeGrid();
+        bool swapped = false;
+        for (int c = 0; c < 5 && !swapped; ++c) {
+            for (int r = 0; r < 5 && !swapped; ++r) {
+                if (grid[c][r] == home[c][r])
+                    continue;
+                for (int c2 = 0; c2 < 5 && !swapped; ++c2)
+                    for (int r2 = 0; r2 < 5 && !swapped; ++r2)
+                        if (grid[c2][r2] == home[c][r]) {
+                            Swap(c, r, c2, r2);
+                            swapped = true;
+                        }
+            }
+        }
+    }
+    ASSERT_EQ(m_level->GetLockState(), Level002Scene::kLockKeysAppear);
+    m_level->CancelDialog();
+    ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() == Level002Scene::kLockKeysWait; }));
+}
+
+void LockRoomTest::PressKey(int key) {
+    m_level->OnLButtonDown(600, 300 + 76 * key, 1);
+}
+
+void LockRoomTest::PressSlot(int slot) {
+    static const int kX[3] = {300, 380, 300};
+    static const int kY[3] = {270, 390, 510};
+    m_level->OnLButtonDown(kX[slot], kY[slot], 1);
+}
+
+void LockRoomTest::DropOnSlot(int slot) {
+    static const int kX[3] = {300, 380, 300};
+    static const int kY[3] = {250, 370, 490};
+    m_level->OnLButtonDown(kX[slot], kY[slot], 1);
+}
+
+} // namespace level02test

@@ -1,0 +1,180 @@
+// The scene's answers to its aspects: dialogues starting and ending, the back, diary and close
+// buttons, the panel's buttons switching the scene, and the cursor and back-button flags.
+#include "engine/audio/SoundMaster.h"
+#include "engine/core/InputState.h"
+#include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/DiaryBooks.h"
+#include "game/interface/InterfaceRegistration.h"
+#include "tests/game/scene/InputRecordingLevel.h"
+
+#include <string>
+#include <vector>
+
+namespace scenetest {
+namespace {
+
+class GameSceneBridgesTest : public InputLevelTest {
+protected:
+    bool CueIsPlaying(std::u16string_view cue) {
+        SoundCueTable& cues = Level().GetLevelCues();
+        const CSfxItem* item = cues.Cue(cues.FindCue(cue));
+        return item && GlobalSoundMaster().IsPlaying(item->Sound());
+    }
+    EButton* BackButton() {
+        std::vector<int> handles;
+        Level().GetBackButtonObjects(&handles);
+        for (const int handle : handles) {
+            if (auto* button = dynamic_cast<EButton*>(Level().GetAniObject(handle)))
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GameSceneBridgesTest, ADialogueHoldsTheSceneUntilItEnds) {
+    Level().InterfacePanelScene::SetButtonsEnabled(false, true);
+    GlobalInputState().OnMouseMove(321, 123);
+    Level().SetFadeOutOnFinish(false);
+    ASSERT_TRUE(Level().StartDialog(u"demo01_painting", false));
+    EXPECT_FALSE(Level().IsInteractive());
+    EXPECT_TRUE(Level().IsPanelEnabled());
+
+    Level().InterfacePanelScene::SetButtonsEnabled(false, true);
+    Level().FinishDialog(2000);
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_TRUE(Level().IsPanelEnabled());
+    // The hover catches up with the pointer at once.
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"dialogue end 2000", "move 321 123"}));
+    EXPECT_FALSE(Level().IsInventoryOpen());
+}
+
+TEST_F(GameSceneBridgesTest, ARecipeCompletedByADialogueShowsInTheInventoryForAWhile) {
+    Level().completeRecipe = true;
+    Level().SetFadeOutOnFinish(false);
+    ASSERT_TRUE(Level().StartDialog(u"demo01_painting", false));
+    Level().FinishDialog(0);
+    EXPECT_TRUE(Level().IsInventoryOpen());
+    EXPECT_TRUE(Level().IsInventoryAutoReturn());
+}
+
+TEST_F(GameSceneBridgesTest, TheBackButtonLeadsToTheParentAndOnTopOnlyReportsTheEntry) {
+    CGameScreen* room = Level().GetCurrentScreen();
+    Level().OnBackButton(100);
+    // The entry's default lets the hover catch up.
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"entered none", "move 0 0"}));
+    EXPECT_EQ(Level().GetCurrentScreen(), room);
+
+    // From the shelf: nothing while a dialogue runs or while leaving is blocked; then back to
+    // the study at once.
+    Level().UseScreen(room->subScreens[0]->GetScreen());
+    ASSERT_TRUE(Level().StartDialog(u"demo01_painting", false));
+    Level().OnBackButton(100);
+    Level().EQelDialogScene::CancelDialog();
+    Level().SetGroupItems({u"obj_clock"});
+    Level().OnBackButton(100);
+    EXPECT_EQ(Level().TakeCalls(), std::vector<std::string>{});
+    EXPECT_NE(Level().GetCurrentScreen(), room);
+    Level().SetGroupItems({});
+    Level().OnBackButton(100);
+    EXPECT_EQ(Level().GetCurrentScreen(), room);
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"entered id_room", "move 0 0"}));
+}
+
+TEST_F(GameSceneBridgesTest, TheBackButtonFlagHidesTheButtonAndKeepsThePanel) {
+    EButton* back = BackButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(Level().IsBackButtonActive());
+    Level().SetBackButtonActive(false);
+    EXPECT_FALSE(Level().IsBackButtonActive());
+    EXPECT_FALSE(back->IsVisible());
+    EXPECT_TRUE(Level().IsPanelVisible());
+    Level().SetBackButtonActive(true);
+    EXPECT_TRUE(back->IsVisible());
+    EXPECT_TRUE(back->IsEnabled());
+}
+
+TEST_F(GameSceneBridgesTest, TheDiaryButtonOpensAndClosesTheDiary) {
+    Level().OnDiaryButton(true);
+    EXPECT_TRUE(Level().IsDiaryOpen());
+    EXPECT_FALSE(Level().IsInteractive());
+    EXPECT_TRUE(CueIsPlaying(GameScene::kCueDiary));
+
+    Level().InterfacePanelScene::StartDiaryHighlight();
+    Level().EMinigameHelpScene::StartDiaryHighlight();
+    Level().OnCloseButton();
+    EXPECT_FALSE(Level().IsDiaryOpen());
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_FALSE(Level().IsDiaryOpenOverMinigame());
+    // Nothing left unread: both diary buttons stop calling.
+    ASSERT_FALSE(Level().HasUnreadPages());
+    EXPECT_FALSE(Level().InterfacePanelScene::IsDiaryHighlighted());
+    EXPECT_FALSE(Level().GetParticleSystem(Level().GetDiarySparkles())->IsRunning());
+}
+
+// With the game's diary books, as the game starts them.
+class GameSceneDiaryBooksTest : public GameSceneBridgesTest {
+protected:
+    void SetUp() override {
+        game::RegisterInterfaceModule();
+        GameSceneBridgesTest::SetUp();
+    }
+    void BeforeBuild() override {
+        CDiaryBooks* books = game::GameDiaryBooks();
+        ASSERT_NE(books, nullptr);
+        ASSERT_TRUE(books->InitBook(IDiaryBooks::Book::Bookmarks));
+        ASSERT_TRUE(books->InitBook(IDiaryBooks::Book::History));
+    }
+};
+
+TEST_F(GameSceneDiaryBooksTest, UnreadPagesKeepTheDiaryButtonCalling) {
+    Level().OnDiaryButton(true);
+    ASSERT_NE(Level().GetCurrentTab(), kDiaryTabBookmarks);
+    // New pages while the diary shows another tab stay unread.
+    m_game->GetDialogSystem().SetEventValue(u"open_bookmarks_state", 1);
+    Level().OpenTabPages(kDiaryTabBookmarks, 2, &m_game->GetDialogSystem(), false);
+    ASSERT_TRUE(Level().HasUnreadPages());
+    ASSERT_TRUE(Level().InterfacePanelScene::IsDiaryHighlighted());
+    Level().OnDiaryButton(false);
+    EXPECT_FALSE(Level().IsDiaryOpen());
+    EXPECT_TRUE(Level().HasUnreadPages());
+    EXPECT_TRUE(Level().InterfacePanelScene::IsDiaryHighlighted());
+}
+
+TEST_F(GameSceneBridgesTest, TheDiaryStaysShutDuringAComics) {
+    TiXmlDocument document;
+    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+    document.Parse(text.c_str());
+    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    Level().PlayComics(u"demo_comics");
+    ASSERT_TRUE(Level().IsComicsPlaying());
+    Level().OnDiaryButton(true);
+    EXPECT_FALSE(Level().IsDiaryOpen());
+    EXPECT_TRUE(Level().IsInteractive());
+}
+
+TEST_F(GameSceneBridgesTest, ThePanelsButtonsAndTheCursorSwitchTheScene) {
+    Level().EnableButtons(false);
+    EXPECT_FALSE(Level().IsInteractive());
+    EXPECT_FALSE(Level().IsPanelEnabled());
+    EXPECT_FALSE(Level().IsInteractionAllowed());
+    Level().EnableButtons(true);
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_TRUE(Level().IsPanelEnabled());
+
+    // The cursor: only when told does the panel follow.
+    Level().SetCursorVisible(false);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    EXPECT_TRUE(Level().IsPanelEnabled());
+    // Hidden, the level decides, then the gadget (not flown in yet).
+    EXPECT_FALSE(Level().IsInteractionAllowed());
+    Level().SetCursorVisible(true, true);
+    EXPECT_TRUE(Level().IsPanelEnabled());
+    Level().SetCursorVisible(false, true);
+    EXPECT_FALSE(Level().IsPanelEnabled());
+    Level().SetCursorVisible(true);
+    EXPECT_TRUE(Level().IsInteractionAllowed());
+    EXPECT_FALSE(Level().IsPanelEnabled());
+}
+
+} // namespace
+} // namespace scenetest
