@@ -56,6 +56,9 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     for (int pass = 0; pass < 2000 && bar->GetViewState() == Level001Scene::kViewStartComics; ++pass)
         host.Pass();
     EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewHall);
+    // The hall comes out of the black.
+    for (int pass = 0; pass < 200 && !bar->IsInteractive(); ++pass)
+        host.Pass();
     EXPECT_TRUE(bar->IsInteractive());
     EXPECT_TRUE(bar->IsDialogRunning());
     EXPECT_EQ(bar->GetEventStore().GetEventValue(u"collect_cups_state"), 1);

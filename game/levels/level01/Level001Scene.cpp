@@ -244,7 +244,7 @@ bool Level001Scene::Init() {
     if (!IsIntroSuppressed()) {
         if (EGame* game = GetGame())
             DnevnikScene::OpenTabPages(0, 6, &game->GetDialogSystem(), true);
-        RequestSave();
+        StartLevelAutoSave();
     }
     for (const CueFile& cue : kCueFiles)
         GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
@@ -255,8 +255,7 @@ bool Level001Scene::Init() {
 
 void Level001Scene::Update(std::uint32_t now) {
     // The open menu runs on the raw clock: the game clock stands while it is open.
-    BeginFrame();
-    RunPendingScreenChange();
+    TickAutoSave(now, BeginFrame());
     UpdateObject(now, m_own[kBarman]);
     if (m_stage == kViewStartComics || m_stage == kViewFinishComics) {
         ComicsScene::UpdateComics(now);
@@ -346,6 +345,8 @@ int Level001Scene::OnLButtonDown(int x, int y, int keys) {
 bool Level001Scene::OnEvent(void* sender, event_system::CEvent* event) {
     if (!sender || !event)
         return false;
+    if (SaveOnAutoSaveEvent(sender, event))
+        return true;
     return GameScene::OnEvent(sender, event);
 }
 
@@ -519,7 +520,7 @@ void Level001Scene::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
             DnevnikScene::OpenTabPages(2, 3, &game->GetDialogSystem(), false);
         return;
     }
-    if (!m_minigameMode && IsCurrentScreen(kScrApparat) && IsMachineReady()) {
+    if (!IsMinigameMode() && IsCurrentScreen(kScrApparat) && IsMachineReady()) {
         m_machineEntryMode = 1;
         EnterAgain(500);
         FirstHelp(500);
@@ -608,7 +609,7 @@ void Level001Scene::OnDialogEnd(std::uint32_t time) {
         SetEvent(u"create_bad_coctail", 0);
         return;
     }
-    if (m_minigameMode)
+    if (IsMinigameMode())
         FirstHelp(200);
     if (Event(u"odezhda_take") == 1 && GameEvent(u"main_pers_change_clothes") == 0)
         SetGameEvent(u"main_pers_change_clothes", 1);

@@ -14,7 +14,7 @@ class TiXmlElement;
 // puzzle, and the finale in comics that hands over to the bank. Its stage is the view state.
 // Bodies: Level001Scene.cpp (building, frame, drawing, screens, items, hall, dialogues,
 // finale, hints, gates), Level01Machine.cpp, Level01Cups.cpp, Level01State.cpp (saving) and
-// Level01Services.cpp (the scene operations the script calls, each in one place).
+// Level01Services.cpp (the game scene's operations the script calls, each in one place).
 class Level001Scene : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level01_init_params.xml";
@@ -132,51 +132,31 @@ public:
     int GetOwn(Own which) const { return m_own[which]; }
     // The group filter is set.
     bool HasScreenFindFilter() const { return !GetFindFilter().empty(); }
-    bool IsMinigameMode() const { return m_minigameMode; }
-    bool IsBackButtonActive() const { return m_backButtonActive; }
-    bool IsCollectByClick() const { return m_collectByClick; }
     // The machine-ready test.
     bool IsMachineReady();
-    // Whether objects made now are recorded for the save (held here until the game scene
-    // records them itself).
-    void SetRecordUserObjects(bool on) { m_recordUserObjects = on; }
-    bool IsRecordingUserObjects() const { return m_recordUserObjects; }
 
 protected:
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
     // ---- Scene operations the script calls (Level01Services.cpp) ----
-    // The screen becomes the current one; a fade of -1 is at once.
+    // Each is the game scene's own; tests watch them here.
+    // A change through black (fade 500 or 1000) or at once (-1), only when idle.
     virtual bool GoToScreen(std::u16string targetId, int fade);
     // Contact-object command 5 (a click at a point) or 6 (the held item used at the use point).
     virtual bool SendContactObjectCommand(std::u16string id, int command, int a, int b);
-    virtual bool EnterMinigame(bool animate);
-    virtual bool SetMinigameMode(bool on, bool animate);
-    virtual void SetBackButtonActive(bool active);
-    virtual void SetCollectByClick(bool enabled);
-    virtual void ResetFindList(const std::vector<std::u16string>* ids, bool reset);
-    virtual void SetScreenFindFilter(const std::vector<std::u16string>* ids);
     virtual bool StartGroupMode(const std::vector<std::u16string>& ids, int groupObject,
                                 const std::u16string& finalItemId, bool fade);
-    virtual void FinishGroupMode(bool final);
+    // An orbit (mode 0 or 6) or a stored-point orbit (mode 5) at one point.
     virtual bool ShowHint(int mode, PointF point);
     virtual bool TakeItem(int x, int y, CScreenItem* item, bool fromOutside);
-    virtual void HighlightDiaryButtons();
-    virtual bool RequestSave();
+    // The level's first timed save: it listens to its autosave helper and asks for a save.
+    virtual void StartLevelAutoSave();
     virtual int GetCollectedItemCount();
     virtual int GetCollectedKeyItemCount();
     virtual int CountFindItemsTotal();
     virtual int CountKeyItemsTotal();
-    int AddScreenRegion(const std::u16string& screenId, const LevelRect* rect);
+    void ResetFindList(const std::vector<std::u16string>* ids, bool reset);
     void ClearScreenRegions(const std::u16string& screenId);
-    int PushSaveInt(int value);
-    bool PopSaveInt(int* out);
-    bool PopSaveBool(bool* out);
-    // The save queue's "group_int" after the level's attributes, and back before its pops.
-    void WriteSaveInts(TiXmlElement* element);
-    void ReadSaveInts(const TiXmlElement* element);
-    // A screen change asked with a fade runs at the next frame.
-    void RunPendingScreenChange();
 
 private:
     int Event(const char16_t* name);
@@ -239,13 +219,4 @@ private:
     level01::WheelClock m_wheels;
     int m_hookStickStart = -1;
     int m_own[kOwnCount];
-
-    // Held here until the game scene offers them.
-    bool m_minigameMode = false;
-    bool m_backButtonActive = true;
-    bool m_collectByClick = false;
-    std::vector<int> m_saveQueue;
-    bool m_recordUserObjects = false;
-    std::u16string m_pendingScreen;
-    bool m_screenChangePending = false;
 };

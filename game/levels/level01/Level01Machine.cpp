@@ -104,7 +104,7 @@ void Level001Scene::UpdateKeySparkles(std::uint32_t now) {
     if (m_keySparkleWait == 1 && !running) {
         m_keySparkleWait = 0;
         SetEvent(u"effect_up_buttons", 1);
-        if (!m_minigameMode && IsCurrentScreen(kScrApparat) && IsMachineReady())
+        if (!IsMinigameMode() && IsCurrentScreen(kScrApparat) && IsMachineReady())
             RequestMachineEntry(2);
     }
 }
@@ -127,10 +127,10 @@ void Level001Scene::OnMachineContactUsed(const std::u16string& id) {
             SetEvent(u"apparat_buttons_combo", next);
     }
 
-    if (!m_minigameMode && IsCurrentScreen(kScrApparat) && IsMachineReady() &&
+    if (!IsMinigameMode() && IsCurrentScreen(kScrApparat) && IsMachineReady() &&
         (id == kCoBrendy || id == kCoGrenadine || id == kCoJin || id == kCoOnOff))
         RequestMachineEntry(2);
-    if (m_minigameMode && IsCurrentScreen(kScrApparat) && Event(u"coctail_is_complete") == 666 &&
+    if (IsMinigameMode() && IsCurrentScreen(kScrApparat) && Event(u"coctail_is_complete") == 666 &&
         Event(u"create_bad_coctail") != 1)
         EQelDialogScene::StartDialog(u"dlg_bad_coctail_me", false, 500);
     if (key != 0 && Event(kKeyValues[key - 1]) == 0)
@@ -253,7 +253,7 @@ void Level001Scene::RaiseKeysOnShown() {
 
 void Level001Scene::MoveItemToDiary(CScreenItem* item, bool lightDiaryButtons) {
     GameScene::MoveItemToDiary(item, lightDiaryButtons);
-    if (!m_minigameMode && IsCurrentScreen(kScrApparat) && IsMachineReady()) {
+    if (!IsMinigameMode() && IsCurrentScreen(kScrApparat) && IsMachineReady()) {
         RequestMachineEntry(1);
         m_puzzleHelpPending = 1;
         return;
@@ -267,7 +267,7 @@ void Level001Scene::MoveItemToDiary(CScreenItem* item, bool lightDiaryButtons) {
 
 void Level001Scene::OnCloseButton() {
     GameScene::OnCloseButton();
-    if (IsMachineReady() && !m_minigameMode) {
+    if (IsMachineReady() && !IsMinigameMode()) {
         m_machineEntryMode = 1;
         GoToScreen(kScrApparat, 500);
         FirstHelp(500);

@@ -14,7 +14,6 @@ bool Level001Scene::SaveLevelState(TiXmlElement* element) {
     for (const int value : {m_firstSayPending, m_minigameLeaveStep, m_machineEntryMode, m_recipeHalfPending,
                             m_tubeKeyFlag ? 1 : 0, m_leftBarrelStep, m_rightBarrelStep, m_cupDeliveryStep})
         PushSaveInt(value);
-    WriteSaveInts(element);
     return true;
 }
 
@@ -23,7 +22,6 @@ bool Level001Scene::LoadLevelState(const TiXmlElement* element) {
         return false;
     XmlQueryInt(element, "state", m_stage);
     SetInteractive(true);
-    ReadSaveInts(element);
     PopSaveInt(&m_firstSayPending);
     PopSaveInt(&m_minigameLeaveStep);
     PopSaveInt(&m_machineEntryMode);

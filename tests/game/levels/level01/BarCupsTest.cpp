@@ -84,6 +84,10 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     ASSERT_EQ(Bar().groupStarts.size(), 1u);
     EXPECT_EQ(Bar().groupObjects[0], Bar().GetOwn(Level001Scene::kCupsPaper));
     EXPECT_TRUE(Bar().IsGroupModeActive());
+    // The group panel fades in where the paper was; collecting begins after it.
+    for (int frame = 0; frame < 200 && Bar().GetGroupState() != GameScene::kGroupCollecting; ++frame)
+        Pass();
+    ASSERT_EQ(Bar().GetGroupState(), GameScene::kGroupCollecting);
     EXPECT_TRUE(Bar().IsCollectByClick());
     EXPECT_FALSE(CollectionActive(u"id_co_norka"));
     EXPECT_FALSE(CollectionActive(u"id_co_shkaf"));
@@ -100,9 +104,10 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     // The barman's dialogue ends: the sweep runs and group mode ends.
     Bar().OnDialogEnd(m_now);
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 3);
-    EXPECT_FALSE(Bar().IsGroupModeActive());
+    EXPECT_EQ(Bar().GetGroupState(), GameScene::kGroupLeaving);
     EXPECT_TRUE(Bar().IsCollectAllRunning());
-    EXPECT_EQ(Event(u"group_collect_mode"), 1);
+    // The group ends without its clear flag: the level's own sweep brings the list back.
+    EXPECT_EQ(Event(u"group_collect_mode"), 0);
     EXPECT_TRUE(CollectionActive(u"id_co_norka"));
     EXPECT_TRUE(CollectionActive(u"id_co_shkaf"));
 

@@ -6,6 +6,22 @@
 namespace level01test {
 namespace {
 
+// What the game scene's save does around the level's part: the queue emptied, the level's
+// pushes, the queue written after them.
+bool SaveTo(Level001Scene& bar, TiXmlElement* element) {
+    bar.ClearSaveQueues();
+    const bool saved = bar.SaveLevelState(element);
+    bar.WriteSaveInts(element, nullptr);
+    return saved;
+}
+
+// And its restore: the queue read first, then the level's pops.
+bool LoadFrom(Level001Scene& bar, const TiXmlElement* element) {
+    bar.ClearSaveQueues();
+    bar.ReadSaveInts(element, nullptr);
+    return bar.LoadLevelState(element);
+}
+
 TEST_F(BarTest, SaveRoundTrip) {
     BuildInHall();
     SetEvent(u"lemon_dolka_insert", 1);
@@ -16,12 +32,12 @@ TEST_F(BarTest, SaveRoundTrip) {
     EXPECT_FALSE(Bar().SaveLevelState(nullptr));
     EXPECT_FALSE(Bar().LoadLevelState(nullptr));
     TiXmlElement element("user_data");
-    ASSERT_TRUE(Bar().SaveLevelState(&element));
+    ASSERT_TRUE(SaveTo(Bar(), &element));
     EXPECT_STREQ(element.Attribute("state"), "0");
     EXPECT_STREQ(element.Attribute("group_int"), "-1 -1 0 2 0 1 0 0 ");
 
     ASSERT_TRUE(Build(true));
-    ASSERT_TRUE(Bar().LoadLevelState(&element));
+    ASSERT_TRUE(LoadFrom(Bar(), &element));
     EXPECT_EQ(Bar().GetViewState(), 0);
     EXPECT_EQ(Bar().GetRecipeHalfPending(), 2);
     EXPECT_EQ(Bar().GetLeftBarrelStep(), 1);
@@ -52,7 +68,7 @@ TEST_F(BarTest, HandWrittenSaves) {
             element.SetAttribute("state", c.state);
         if (c.ints)
             element.SetAttribute("group_int", c.ints);
-        EXPECT_TRUE(Bar().LoadLevelState(&element));
+        EXPECT_TRUE(LoadFrom(Bar(), &element));
         EXPECT_EQ(Bar().GetViewState(), c.view);
         EXPECT_EQ(Bar().GetFirstSayPending(), c.firstSay);
         EXPECT_EQ(Bar().GetMinigameLeaveStep(), c.leave);

@@ -26,12 +26,12 @@ TEST_F(ScriptTest, StartComicsEndStartsTheFirstSay) {
     EXPECT_EQ(Bar().GetFirstSayPending(), 0);
     ASSERT_EQ(Bar().screenRequests.size(), 1u);
     EXPECT_EQ(Bar().screenRequests[0], (std::pair<std::u16string, int>{u"id_scr_hall", 500}));
-    Pass();
+    Bar().RunChange();
     EXPECT_EQ(Dialog(), u"id_first_say");
     EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
     EXPECT_EQ(Bar().GetFirstSayPending(), -1);
     EXPECT_EQ(Event(u"collect_cups_state"), 1);
-    EXPECT_TRUE(Bar().IsInteractive());
+    EXPECT_TRUE(Bar().IsDialogRunning());
 }
 
 TEST_F(ScriptTest, FinaleVariantsByTheCollectedCount) {
@@ -72,7 +72,7 @@ TEST_F(ScriptTest, FinishComicsEnds) {
     for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics; ++frame)
         Pass();
     EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
-    EXPECT_TRUE(Bar().IsInteractive());
+    EXPECT_EQ(Comics(), u"");
     ASSERT_NE(Bar().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Bar().GetCurrentScreenId(), u"id_scr_hall");
     EXPECT_EQ(Dialog(), u"dlg_not_all_take");
@@ -101,6 +101,8 @@ TEST_F(ScriptTest, KeyTwoIsTakenWithTheCocktail) {
     Bar().OnCollectAllEnd();
     ASSERT_FALSE(Bar().screenRequests.empty());
     EXPECT_EQ(Bar().screenRequests.back(), (std::pair<std::u16string, int>{u"id_scr_hall", 500}));
+    // The key has landed by the time the black is over.
+    Bar().ClearTakenItems();
     Bar().RunChange();
     EXPECT_EQ(Comics(), u"id_comics_finish");
     EXPECT_EQ(Bar().OnTakenItemStored(Item(u"id_key2")), 0);

@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "tests/game/levels/level01/BarTestEnv.h"
 
+#include <algorithm>
+
 namespace level01test {
 namespace {
 
@@ -29,7 +31,12 @@ TEST_F(BarTest, FreshStartPlaysTheComicsAndSaves) {
     EXPECT_EQ(Bar().GetFindExclusions(), Cups());
     // The game scene's twelve, then the bar's.
     EXPECT_EQ(Bar().GetLevelCues().CueCount(), 24);
-    EXPECT_FALSE(Bar().IsRecordingUserObjects());
+    // The own objects are recorded for the save, and recording ends with them.
+    const std::vector<int>& recorded = Bar().GetRecordedObjects();
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), Bar().GetOwn(Level001Scene::kBarman)), recorded.end());
+    const std::size_t recordedCount = recorded.size();
+    Bar().AddAniObject(u"levels/level01_bar/back1/lustra1.xml");
+    EXPECT_EQ(Bar().GetRecordedObjects().size(), recordedCount);
     for (int own = 0; own < Level001Scene::kOwnCount; ++own)
         EXPECT_NE(Bar().GetOwn(static_cast<Level001Scene::Own>(own)), -1) << own;
     EXPECT_EQ(Own(Level001Scene::kLeftFruit)->GetAlpha(), 0);

@@ -57,7 +57,9 @@ void BarTest::BuildInHall() {
     ASSERT_EQ(m_level->GetViewState(), Level001Scene::kViewStartComics);
     m_level->OnComicsEnd();
     m_level->RunChange();
+    // The first line is cut short without its end; the scene is handed back as its end would.
     m_level->CancelDialog();
+    m_level->SetInteractive(true);
     ASSERT_EQ(m_level->GetViewState(), Level001Scene::kViewHall);
     m_level->screenRequests.clear();
 }

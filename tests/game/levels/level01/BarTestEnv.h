@@ -31,9 +31,16 @@ public:
         PointF point;
     };
 
+    // A change through black is held until RunChange, which does what the end of the fade
+    // does: the switch, then the screen shown.
     bool GoToScreen(std::u16string targetId, int fade) override {
         screenRequests.push_back({targetId, fade});
-        return Level001Scene::GoToScreen(std::move(targetId), fade);
+        if (fade == -1)
+            return Level001Scene::GoToScreen(std::move(targetId), fade);
+        if (!FindScreen(targetId, GetRootScreen()) || !pendingScreen.empty())
+            return false;
+        pendingScreen = std::move(targetId);
+        return true;
     }
     bool SendContactObjectCommand(std::u16string id, int command, int a, int b) override {
         commands.push_back({id, command, a, b});
@@ -53,10 +60,7 @@ public:
         taken.push_back(item ? item->id : u"");
         return Level001Scene::TakeItem(x, y, item, fromOutside);
     }
-    bool RequestSave() override {
-        ++saves;
-        return true;
-    }
+    void StartLevelAutoSave() override { ++saves; }
     int GetCollectedItemCount() override { return collectedFind; }
     int GetCollectedKeyItemCount() override { return collectedKeys; }
     int CountFindItemsTotal() override { return findTotal; }
@@ -65,13 +69,23 @@ public:
     // The screen becomes current at once, with its entry and shown steps.
     void Enter(const char16_t* id) {
         GoToScreen(id, -1);
+        const std::u16string shown(id);
+        OnScreenShown(&shown);
         screenRequests.clear();
     }
-    // A frame: the screen change asked with a fade runs.
-    void RunChange() { RunPendingScreenChange(); }
+    // The screen change asked with a fade ends.
+    void RunChange() {
+        if (pendingScreen.empty())
+            return;
+        const std::u16string id = std::move(pendingScreen);
+        pendingScreen.clear();
+        Level001Scene::GoToScreen(id, -1);
+        OnScreenShown(&id);
+    }
     void SetMinigame(bool on) { SetMinigameMode(on, false); }
 
     std::vector<std::pair<std::u16string, int>> screenRequests;
+    std::u16string pendingScreen;
     std::vector<Command> commands;
     std::vector<Hint> hints;
     std::vector<std::u16string> groupStarts;
