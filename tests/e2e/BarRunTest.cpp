@@ -11,6 +11,7 @@
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameHost;
+using Outcome = inputscript::ScriptRunner::Outcome;
 
 TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     GameHost host;
@@ -66,6 +68,133 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     host.Pass(20);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(host.Shutdown(), 0);
+}
+
+// The bar's frames and its machine, started directly as above.
+class BarPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
+            << "the demo game folder is not generated";
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().registerGameLayer = [] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel001);
+        };
+        ASSERT_TRUE(m_host.Start());
+    }
+    Level001Scene* Bar() { return dynamic_cast<Level001Scene*>(m_host.Game().GetCurrentScene()); }
+    int Event(const char16_t* name) {
+        Level001Scene* bar = Bar();
+        return bar ? bar->GetEventStore().GetEventValue(name) : -1;
+    }
+
+    GameHost m_host;
+};
+
+void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
+    EXPECT_EQ(run.captures.size(), names.size());
+    for (const std::string& name : names) {
+        const auto found = run.captures.find(name);
+        ASSERT_NE(found, run.captures.end()) << name;
+        testsupport::ExpectMatchesGolden(found->second, name);
+    }
+}
+
+TEST_F(BarPlay, TheHallAndTheCupsPaper) {
+    ::testing::internal::CaptureStderr();
+    int groupState = GameScene::kGroupOff;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        if (Level001Scene* bar = Bar())
+            groupState = bar->GetGroupState();
+    };
+    // The start comics runs out, the hall comes out of the black with the barman's first line;
+    // the line runs out, the paper's entries fade and the cups paper takes their place.
+    const GameHost::ScriptRun run = m_host.RunScript("when scene 2\n"
+                                                     "wait 2600\ncapture e2e_bar_hall\n"
+                                                     "wait 2800\ncapture e2e_bar_cups_paper\n",
+                                                     hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(groupState, GameScene::kGroupCollecting);
+    EXPECT_EQ(Event(u"collect_cups_state"), 3);
+    EXPECT_EQ(Event(u"beer_cups_state"), 1);
+    ExpectGoldens(run, {"e2e_bar_hall", "e2e_bar_cups_paper"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The second run: the cups already given and everything in the machine but the switch. The
+// switch raises the keys with their sparkles; key 1 first spoils the cocktail, the spoiled one
+// comes out and the keys are up again; 3, 4, 5, 2, 1 pour the right one.
+TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
+    ::testing::internal::CaptureStderr();
+    bool prepared = false;
+    bool sawSparkles = false;
+    bool sawSpoiledLine = false;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        Level001Scene* bar = Bar();
+        if (!bar)
+            return;
+        EGameDialogSystem& store = bar->GetEventStore();
+        if (!prepared && bar->IsDialogRunning() && store.GetEventValue(u"collect_cups_state") == 1) {
+            prepared = true;
+            for (const char16_t* name :
+                 {u"recept_complete", u"cxema1_take", u"cxema2_take", u"brendy_insert", u"jin_insert",
+                  u"grenadine_insert", u"lemon_dolka_insert", u"orange_dolka_insert", u"first_enter_mechanism_event"})
+                store.SetEventValue(name, 1);
+            store.SetEventValue(u"collect_cups_state", 4);
+            store.SetEventValue(u"beer_cups_state", 2);
+        }
+        sawSparkles = sawSparkles || bar->GetKeySparkleWait() == 1;
+        sawSpoiledLine =
+            sawSpoiledLine || (bar->IsDialogRunning() && store.GetEventValue(u"coctail_is_complete") == 666);
+    };
+    // The first line runs out; the counter leads to the machine; the switch; the sparkles run
+    // under the help line.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
+                                               "move 540 340\nwait 100\nclick 540 340\nwait 1500\n"
+                                               "move 540 330\nwait 100\nclick 540 330\n"
+                                               "wait 1300\ncapture e2e_bar_machine_sparkles\n"
+                                               "wait 1000\n",
+                                               hooks);
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    ASSERT_TRUE(prepared);
+    Level001Scene* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(sawSparkles);
+    EXPECT_EQ(bar->GetKeySparkleWait(), 0);
+    EXPECT_TRUE(bar->IsMinigameMode());
+    EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewMachine);
+    EXPECT_EQ(Event(u"onoff_value"), 1);
+    EXPECT_EQ(Event(u"effect_up_buttons"), 1);
+    ExpectGoldens(run, {"e2e_bar_machine_sparkles"});
+
+    // Key 1 first: the line about the spoiled cocktail runs out and the machine gives it.
+    run = m_host.RunScript("click 435 529\nwait 3000\n", hooks);
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_TRUE(sawSpoiledLine);
+    EXPECT_EQ(Event(u"coctail_is_complete"), 0);
+    EXPECT_EQ(Event(u"apparat_buttons_combo"), 0);
+    EXPECT_EQ(Event(u"button1_value"), 0);
+    ASSERT_NE(bar->FindItemById(u"id_bad_coctail", -1, false), nullptr);
+    EXPECT_TRUE(bar->FindItemById(u"id_bad_coctail", -1, false)->enabled);
+
+    // The retry in the right order.
+    std::string keys;
+    for (const int x : {515, 555, 591, 475, 435})
+        keys += "click " + std::to_string(x) + " 529\nwait 600\n";
+    run = m_host.RunScript(keys + "click 575 620\nwait 600\n", hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(Event(u"apparat_buttons_combo"), 5);
+    EXPECT_EQ(Event(u"coctail_is_complete"), 1);
+    EXPECT_EQ(Event(u"coctail_out"), 1);
+    ASSERT_NE(bar->FindItemById(u"id_nedo_coctail", -1, false), nullptr);
+    EXPECT_TRUE(bar->FindItemById(u"id_nedo_coctail", -1, false)->enabled);
+    EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
 } // namespace
