@@ -186,7 +186,8 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
     std::string keys;
     for (const int x : {515, 555, 591, 475, 435})
         keys += "click " + std::to_string(x) + " 529\nwait 600\n";
-    run = m_host.RunScript(keys + "click 575 620\nwait 600\n", hooks);
+    // The switch's panel pours; once it has, the machine is left through black.
+    run = m_host.RunScript(keys + "click 575 620\nwait 2500\n", hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(Event(u"apparat_buttons_combo"), 5);
@@ -194,6 +195,56 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
     EXPECT_EQ(Event(u"coctail_out"), 1);
     ASSERT_NE(bar->FindItemById(u"id_nedo_coctail", -1, false), nullptr);
     EXPECT_TRUE(bar->FindItemById(u"id_nedo_coctail", -1, false)->enabled);
+    EXPECT_FALSE(bar->IsMinigameMode());
+    EXPECT_EQ(bar->GetMinigameLeaveStep(), -1);
+    EXPECT_TRUE(bar->IsInteractive());
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// Leaving with the cocktail and key 2 before every find was collected: the next screen entered
+// plays the farewell comics without the goodbye, takes both from the hand and brings the hall
+// back with the line about what is left.
+TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
+    ::testing::internal::CaptureStderr();
+    bool prepared = false;
+    bool sawFarewell = false;
+    bool sawLastLine = false;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        Level001Scene* bar = Bar();
+        if (!bar)
+            return;
+        EGameDialogSystem& store = bar->GetEventStore();
+        if (!prepared && bar->IsDialogRunning() && store.GetEventValue(u"collect_cups_state") == 1) {
+            prepared = true;
+            store.SetEventValue(u"collect_cups_state", 4);
+            store.SetEventValue(u"beer_cups_state", 2);
+            store.SetEventValue(u"first_enter_mechanism_event", 1);
+            store.SetEventValue(u"coctail_take", 1);
+            store.SetEventValue(u"key2_take", 1);
+        }
+        sawFarewell = sawFarewell || (bar->GetViewState() == Level001Scene::kViewFinishComics &&
+                                      store.GetEventValue(u"comics_end") == 2 && bar->IsComicsPlaying());
+        const DialogRunState& line = bar->GetRunState();
+        const auto& dialogs = bar->GetDialogs();
+        if (line.running && line.dialogIndex >= 0 && line.dialogIndex < static_cast<int>(dialogs.size()) &&
+            dialogs[static_cast<std::size_t>(line.dialogIndex)].id == u"dlg_not_all_take")
+            sawLastLine = sawFarewell;
+    };
+    const GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
+                                                     "move 540 340\nwait 100\nclick 540 340\n"
+                                                     "wait 3000\n",
+                                                     hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    Level001Scene* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(sawFarewell);
+    EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewHall);
+    ASSERT_NE(bar->GetCurrentScreenId(), nullptr);
+    EXPECT_EQ(*bar->GetCurrentScreenId(), u"id_scr_hall");
+    EXPECT_EQ(Event(u"comics_end"), 2);
+    EXPECT_TRUE(sawLastLine);
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
