@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +123,41 @@ TEST_F(BarPlay, TheHallAndTheCupsPaper) {
     EXPECT_EQ(Event(u"collect_cups_state"), 3);
     EXPECT_EQ(Event(u"beer_cups_state"), 1);
     ExpectGoldens(run, {"e2e_bar_hall", "e2e_bar_cups_paper"});
+
+    // The ten cups, each pressed where it lies; the barman takes them (his line runs out), the
+    // closing sweep runs and the ordinary paper comes back without the cups.
+    Level001Scene* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    std::string clicks;
+    for (int i = 1; i <= Level001Scene::kCupCount; ++i) {
+        const std::u16string id = u"mod_it_id_beer_cup" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
+        CScreenItem* cup = bar->FindItemById(i == 10 ? u"mod_it_id_beer_cup10" : id.c_str(), -1, false);
+        ASSERT_NE(cup, nullptr) << i;
+        bool found = false;
+        for (int dy = 0; dy < 60 && !found; dy += 2)
+            for (int dx = 0; dx < 60 && !found; dx += 2)
+                if (cup->ContainsPoint(static_cast<float>(cup->x + dx), static_cast<float>(cup->y + dy))) {
+                    const std::string at = std::to_string(cup->x + dx + 2) + " " + std::to_string(cup->y + dy + 2);
+                    clicks += "move " + at + "\nwait 100\nclick " + at + "\nwait 400\n";
+                    found = true;
+                }
+        ASSERT_TRUE(found) << i;
+    }
+    int lastStep = 0;
+    hooks.afterPass = [&](std::int64_t) {
+        if (Level001Scene* level = Bar())
+            lastStep = std::max(lastStep, level->GetCupDeliveryStep());
+    };
+    ::testing::internal::CaptureStderr();
+    const GameHost::ScriptRun cups = m_host.RunScript(clicks + "wait 8000\n", hooks);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(cups.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(lastStep, 4);
+    EXPECT_EQ(bar->GetCupDeliveryStep(), 4);
+    EXPECT_EQ(Event(u"beer_cups_given"), 1);
+    EXPECT_EQ(Event(u"beer_cups_state"), 2);
+    EXPECT_FALSE(bar->IsGroupModeActive());
+    EXPECT_FALSE(bar->HasScreenFindFilter());
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

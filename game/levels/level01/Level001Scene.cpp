@@ -263,6 +263,7 @@ void Level001Scene::Update(std::uint32_t now) {
         return;
     }
     GameScene::Update(now);
+    UpdateCupDelivery();
     UpdateKeySparkles(now);
     UpdateAnimations(now);
 }

@@ -192,6 +192,8 @@ private:
 
     // The cups (Level01Cups.cpp).
     void StartCupsPaperFade();
+    void DeliverCups();
+    void UpdateCupDelivery();
     bool OnCupsDialogEnd();
     void CupsBeforeCollectAllEnd();
     void CupsAfterCollectAllEnd();

@@ -51,16 +51,32 @@ void Level001Scene::BeginGroupMode() {
 
 bool Level001Scene::CanFinishGroupMode() {
     GameScene::CanFinishGroupMode();
-    if (m_cupDeliveryStep == 0) {
-        m_cupDeliveryStep = 1;
-        SetHeldItem(FindItemById(kItemBeerCups, -1, false), false, false);
-        SendContactObjectCommand(kCoJacon, 6, 0, 0);
-        SetHeldItem(nullptr, false, false);
-        SetInventoryOpen(false, false, false, 0, -1);
-        m_cupDeliveryStep = 2;
-    }
+    DeliverCups();
     // The level delivers the final item itself.
     return false;
+}
+
+// The cups are handed over once they have landed in the inventory: the game scene may ask while
+// they still fly, and a use with an item not yet in the inventory does nothing.
+void Level001Scene::DeliverCups() {
+    if (m_cupDeliveryStep != 0 || GetTakenQueueSize() != 0)
+        return;
+    CScreenItem* cups = FindItemById(kItemBeerCups, -1, false);
+    if (!cups || FindItemSlot(cups, kListInventory, true) == -1)
+        return;
+    m_cupDeliveryStep = 1;
+    SetHeldItem(cups, false, false);
+    SendContactObjectCommand(kCoJacon, 6, 0, 0);
+    SetHeldItem(nullptr, false, false);
+    SetInventoryOpen(false, false, false, 0, -1);
+    m_cupDeliveryStep = 2;
+}
+
+// The game scene lets the group leave once its final item has landed and the strip has closed,
+// without asking CanFinishGroupMode again: the delivery then follows from the frame.
+void Level001Scene::UpdateCupDelivery() {
+    if (Event(u"collect_cups_state") == 3)
+        DeliverCups();
 }
 
 bool Level001Scene::OnCupsDialogEnd() {

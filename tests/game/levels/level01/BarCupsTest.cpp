@@ -24,6 +24,12 @@ protected:
             Bar().AddFindListEntry(0, u"obj_glass", 0, &name, true, false, false, 0, any);
         }
     }
+    // The group's final item in the inventory.
+    void CupsLanded() {
+        CScreenItem* cups = Item(u"id_beer_cups");
+        ASSERT_NE(cups, nullptr);
+        Bar().AddInventoryItem(cups->object, cups, InterfacePanelScene::kListInventory, 0, false);
+    }
     bool CollectionActive(const char16_t* contactId) {
         CContactObject* contact = Bar().FindContactObject(contactId, Bar().GetRootScreen());
         return contact && contact->active;
@@ -92,8 +98,13 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     EXPECT_FALSE(CollectionActive(u"id_co_norka"));
     EXPECT_FALSE(CollectionActive(u"id_co_shkaf"));
 
-    // All ten found: the level gives the cups to the barman itself.
+    // All ten found: the level gives the cups to the barman itself, once they are in the
+    // inventory (asked while they still fly, it waits).
     Bar().commands.clear();
+    EXPECT_FALSE(Bar().CanFinishGroupMode());
+    EXPECT_EQ(Bar().GetCupDeliveryStep(), 0);
+    EXPECT_TRUE(Bar().commands.empty());
+    CupsLanded();
     EXPECT_FALSE(Bar().CanFinishGroupMode());
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 2);
     EXPECT_EQ(Bar().commands, (std::vector<Command>{{u"id_co_jacon", 6, 0, 0}}));
@@ -102,6 +113,8 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     EXPECT_EQ(Bar().commands.size(), 1u);
 
     // The barman's dialogue ends: the sweep runs and group mode ends.
+    EXPECT_EQ(Dialog(), u"id_dlg_beer_cups_to_jacon");
+    Bar().CancelDialog();
     Bar().OnDialogEnd(m_now);
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 3);
     EXPECT_EQ(Bar().GetGroupState(), GameScene::kGroupLeaving);
@@ -156,7 +169,9 @@ TEST_F(CupsTest, MarkScreenAllTakenAnswers) {
         if (c.delivered) {
             FillPaper(0);
             Bar().OnDialogEnd(m_now);
+            CupsLanded();
             Bar().CanFinishGroupMode();
+            Bar().CancelDialog();
             Bar().OnDialogEnd(m_now);
             Bar().OnCollectAllEnd();
             ASSERT_EQ(Bar().GetCupDeliveryStep(), 4);
