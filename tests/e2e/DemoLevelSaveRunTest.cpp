@@ -81,6 +81,7 @@ public:
 class DemoLevelSaveRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::testing::internal::CaptureStderr();
         const fs::path demo = testsupport::BuiltDemoGame();
         ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         m_host.UseGameFolder(demo);
@@ -91,6 +92,8 @@ protected:
             RegisterDemoLevel(kSceneLevel001);
         };
     }
+    // Nothing goes to stderr in these runs.
+    void TearDown() override { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
 
     EGame& Game() { return m_host.Game(); }
 
@@ -237,7 +240,6 @@ protected:
 };
 
 TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAndContinues) {
-    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(m_host.Start());
     ASSERT_NE(RunToLevel(), nullptr);
     SeedRandom(28);
@@ -339,7 +341,6 @@ TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAnd
     ASSERT_TRUE(PassUntil([&] { return !restored.IsGroupModeActive(); }));
     EXPECT_EQ(Item(DemoLevelScene::kGroupFinalItem)->state, CScreenItem::kStateCollected);
 
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -351,7 +352,6 @@ TEST_F(DemoLevelSaveRun, LeavingWhileAKeyItemFliesThenInTheYardContinuesEachTime
             return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
         });
     };
-    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(m_host.Start());
     ASSERT_NE(RunToLevel(), nullptr);
     Move(kRoomFloor);
@@ -412,7 +412,6 @@ TEST_F(DemoLevelSaveRun, LeavingWhileAKeyItemFliesThenInTheYardContinuesEachTime
     EXPECT_EQ(m_level->autosaves, std::vector<std::uint32_t>{});
     EXPECT_EQ(SavedText(), inYard);
 
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
