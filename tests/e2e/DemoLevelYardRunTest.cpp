@@ -6,19 +6,13 @@
 // nuggets (the coin is made and the collection ends), then clicks six times fast on the bare
 // ground: the pointer is dragged toward the middle of the window. Golden frames of the ring and
 // of the hint, under a fixed seed; nothing on stderr.
-#include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "game/interface/HintParticles.h"
 #include "platform/Cursor.h"
+#include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -26,24 +20,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using platform::events::Event;
-using platform::events::EventType;
-using testsupport::GameHost;
-
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-Point Centre(const LevelRect& region) {
-    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
-}
+using demorun::Centre;
+using demorun::Point;
 
 // An orbit's emission ring plus the little way its slow particles drift.
 constexpr float kNearHint = EHintParticles::kOrbitRadius + 15.0f;
@@ -64,62 +47,14 @@ int CountYellowNear(const platform::gfx::PixelBuffer& frame, PointF point) {
     return count;
 }
 
-class DemoLevelYard : public ::testing::Test {
+class DemoLevelYard : public demorun::DemoLevelRun {
 protected:
     void SetUp() override {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            RegisterDemoLevel(kSceneLevel001);
-        };
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(m_host.Start());
-        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
-        m_level = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
-        ASSERT_NE(m_level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel([] { RegisterDemoLevel(kSceneLevel001); }));
+        m_level = &Level();
         Move(kRoomFloor);
         m_host.Pass(5);
     }
-    void TearDown() override {
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(m_host.Shutdown(), 0);
-    }
-
-    // One event a pass, as the window system delivers them.
-    void Send(EventType type, Point point, int keyFlags) {
-        Event event;
-        event.type = type;
-        event.x = point.x;
-        event.y = point.y;
-        event.keyFlags = keyFlags;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
-    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
-    void Click(Point point) {
-        Move(point);
-        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-        Send(EventType::MouseButtonUp, point, 0);
-    }
-    // Passes until the condition holds; false after ten seconds of game time.
-    bool PassUntil(const std::function<bool()>& condition) {
-        for (int pass = 0; pass < 500; ++pass) {
-            if (condition())
-                return true;
-            m_host.Pass();
-        }
-        return condition();
-    }
-    bool Collected(const std::u16string& id) {
-        return m_level->FindItem(id, -1, false)->state == CScreenItem::kStateCollected;
-    }
-    std::u16string Screen() { return m_level->GetCurrentScreenId() ? *m_level->GetCurrentScreenId() : u""; }
 
     static constexpr Point kRoomFloor{500, 470};
     // Bare ground in the yard's upper left, away from the nuggets, the well and the paper.
@@ -129,7 +64,6 @@ protected:
     // Three arcs of particles cover far more than this.
     static constexpr int kLitPixels = 200;
 
-    GameHost m_host;
     DemoLevelScene* m_level = nullptr;
 };
 
