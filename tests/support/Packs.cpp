@@ -122,22 +122,17 @@ PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::str
         ADD_FAILURE() << "cannot open the demo pack " << file;
         return {};
     }
-    const auto named = [](const std::u16string& name) {
-        return [&name](std::u16string_view other) { return EqualsIgnoreAsciiCase(other, name); };
-    };
     PackEntries entries;
     std::u16string name;
     for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        const auto same = named(name);
+        const auto same = [&name](std::u16string_view other) { return EqualsIgnoreAsciiCase(other, name); };
         if (std::any_of(removed.begin(), removed.end(), same) ||
             std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }) ||
             (keep && !keep(name)))
             continue;
         std::vector<std::uint8_t> bytes;
         if (!demo.ReadEntry(name, bytes)) {
-            std::string narrow;
-            WideToUtf8(name, narrow);
-            ADD_FAILURE() << "cannot read " << narrow << " from the demo pack";
+            ADD_FAILURE() << "cannot read " << Utf8FromWide(name) << " from the demo pack";
             return {};
         }
         entries.emplace_back(name, std::move(bytes));
@@ -151,9 +146,7 @@ std::string DemoPackEntry(std::u16string_view name) {
     EDataPack demo;
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(demo.Open(BuiltDemoGame() / "data" / "data_eng.pak"));
-    std::string narrow;
-    WideToUtf8(name, narrow);
-    EXPECT_TRUE(demo.ReadEntry(name, bytes)) << narrow << " is not in the demo pack";
+    EXPECT_TRUE(demo.ReadEntry(name, bytes)) << Utf8FromWide(name) << " is not in the demo pack";
     return std::string(bytes.begin(), bytes.end());
 }
 
