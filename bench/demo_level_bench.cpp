@@ -1,19 +1,23 @@
 // The demo level in the game object, headless on the software renderer.
 // - DemoLevelBusyFrame: one pass of the frame loop (the level's update, its drawing and the
 //   present) with every layer of the study drawn, seven entries on the paper, the hint particles
-//   running and a faded screen change always under way (argument 1; 0 leaves the fade out).
-//   Reports the median as "median_ms" (target at most 8 ms).
+//   running and a faded screen change always under way (first argument 1; 0 leaves the fade
+//   out). The second argument 0 draws the one-colour overlay as a scaled copy, as the renderer
+//   did before it filled such pictures, to show the gain. Reports the median as "median_ms"
+//   (target at most 8 ms).
 // - DemoLevelBusyUpdate: the same frame's update alone, "median_ms" (target at most 1 ms).
 // - DemoLevelBuild: from command 17 to the hand-over with the textures loaded (target at most
 //   300 ms).
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
+#include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/GameLayer.h"
 #include "game/scene/GameScene.h"
 #include "platform/Clock.h"
+#include "platform/src/GraphicsInternal.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -134,6 +138,12 @@ void DemoLevelBusyFrame(benchmark::State& state) {
     std::vector<double> frames;
     // Argument 0 leaves the fade out, to tell its share.
     const bool fade = state.range(0) != 0;
+    platform::gfx::Renderer* renderer = CurrentRenderer();
+    if (!renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    renderer->GetImpl()->fillUniform = state.range(1) != 0;
     for (auto _ : state) {
         if (fade)
             game.KeepFading();
@@ -144,7 +154,7 @@ void DemoLevelBusyFrame(benchmark::State& state) {
     }
     ReportMedian(state, frames);
 }
-BENCHMARK(DemoLevelBusyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(DemoLevelBusyFrame)->Args({1, 1})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void DemoLevelBusyUpdate(benchmark::State& state) {
     DemoLevelGame game;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace platform::gfx {
@@ -20,6 +21,23 @@ void PixelBuffer::Resize(int w, int h, std::uint32_t fill) {
 }
 
 // ---- textures ------------------------------------------------------------------------------
+
+namespace {
+
+// The colour every pixel has, if they all have one.
+std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
+    const std::uint32_t first = pixels[0];
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * pitchBytes);
+        for (int x = 0; x < width; ++x)
+            if (row[x] != first)
+                return std::nullopt;
+    }
+    return first;
+}
+
+} // namespace
 
 Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAccess access)
     : m_impl(std::move(impl)), m_width(width), m_height(height), m_access(access) {}
@@ -44,12 +62,15 @@ bool Texture::Update(const PixelBuffer& pixels) {
 bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
     if (!IsValid() || m_impl->locked || !pixels)
         return false;
-    return SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
+    const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
+    m_impl->uniform = ok ? UniformColor(pixels, m_width, m_height, pitchBytes) : std::nullopt;
+    return ok;
 }
 
 bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
     if (!IsValid() || m_impl->locked)
         return false;
+    m_impl->uniform.reset();
     if (m_access == TextureAccess::Streaming) {
         void* memory = nullptr;
         if (SDL_LockTexture(m_impl->texture, nullptr, &memory, &pitchBytes) != 0)
@@ -73,6 +94,8 @@ bool Texture::Unlock() {
         return true;
     }
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
+    if (ok)
+        m_impl->uniform = UniformColor(m_impl->scratch.data(), m_width, m_height, m_width * 4);
     m_impl->scratch.clear();
     m_impl->scratch.shrink_to_fit();
     return ok;
@@ -423,6 +446,43 @@ bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const R
            !leftOut;
 }
 
+// A stretched copy of a one-colour picture as the software renderer would blend it, drawn as a
+// filled rectangle: the renderer's scaled blit is many times slower per pixel, which a full-screen
+// overlay made from a few texels pays every frame. Only where the two give the same pixels: a
+// scaled copy (an unscaled one blends with other rounding) that lies wholly on the target (the
+// renderer blends clipped stretches through another path too). False: nothing was drawn.
+bool FillUniform(SDL_Renderer* renderer, std::uint32_t texel, std::uint32_t modulation, BlendMode blend,
+                 const SDL_FRect& dst, const SDL_Rect& src) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer, &view);
+    int targetWidth = 0;
+    int targetHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer, &targetWidth, &targetHeight) != 0)
+        return false;
+    // The renderer cuts each of the rectangle's values to whole pixels on its own.
+    if (!(dst.x >= 0.0f && dst.y >= 0.0f && dst.x + dst.w <= static_cast<float>(targetWidth) &&
+          dst.y + dst.h <= static_cast<float>(targetHeight)))
+        return false;
+    const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                        static_cast<int>(dst.h)};
+    if (rect.w < 1 || rect.h < 1 || (rect.w == src.w && rect.h == src.h) || view.x + rect.x < 0 ||
+        view.y + rect.y < 0 || view.x + rect.x + rect.w > targetWidth || view.y + rect.y + rect.h > targetHeight)
+        return false;
+    const auto channel = [](std::uint32_t value, int shift) { return (value >> shift) & 0xFFu; };
+    const auto modulated = [&](int shift) {
+        return static_cast<Uint8>(channel(texel, shift) * channel(modulation, shift) / 255u);
+    };
+    const Uint8 alpha = modulated(24);
+    if (alpha == 0)
+        return true; // blending and adding leave the target as it was
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (blend == BlendMode::Normal && alpha == 255)
+        mode = SDL_BLENDMODE_NONE; // covers the target: a plain fill gives the same pixels
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, modulated(16), modulated(8), modulated(0), alpha);
+    return SDL_RenderFillRect(renderer, &rect) == 0;
+}
+
 } // namespace
 
 bool Renderer::DrawSprite(const SpriteDraw& sprite) {
@@ -458,6 +518,13 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
             flip |= SDL_FLIP_HORIZONTAL;
         if (sprite.scaleY < 0.0f)
             flip |= SDL_FLIP_VERTICAL;
+        // Mirrored copies take the renderer's turning path, which blends with other rounding.
+        const std::optional<std::uint32_t>& uniform = texture.GetImpl()->uniform;
+        if (m_impl->software && m_impl->fillUniform && uniform && flip == SDL_FLIP_NONE &&
+            FillUniform(m_impl->renderer, *uniform, sprite.color, m_impl->blend, dst, src)) {
+            ++m_impl->uniformFills;
+            return true;
+        }
         SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
                                static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
         SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));

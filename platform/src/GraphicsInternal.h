@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,9 @@ struct Renderer::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     bool warnedLeftOut = false;
+    // Stretched pictures of one colour drawn as filled rectangles (software renderer only).
+    bool fillUniform = true;
+    std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
 };
 
 struct Texture::Impl {
@@ -37,6 +42,8 @@ struct Texture::Impl {
     Renderer::Impl* owner = nullptr;
     std::vector<std::uint32_t> scratch; // lock memory of static textures
     bool locked = false;
+    // The one colour of every texel, when the last upload showed it.
+    std::optional<std::uint32_t> uniform;
 };
 
 struct Window::Impl {
