@@ -3,6 +3,7 @@
 #include "game/frontend/FrontendRegistration.h"
 #include "game/interface/InterfaceRegistration.h"
 #include "game/levels/level00/Level00Registration.h"
+#include "game/levels/level01/Level01Registration.h"
 #include "game/levels/level02/Level02Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
@@ -15,6 +16,7 @@ void RegisterGameLayer() {
     RegisterFrontendModule();
     RegisterSceneModule();
     RegisterLevel00Module();
+    RegisterLevel01Module();
     RegisterLevel02Module();
 }
 

@@ -238,13 +238,28 @@ bool GameScene::SaveGroupMode(TiXmlElement* groupMode) {
     TiXmlElement* items = AppendChild(groupMode, "items");
     for (const std::u16string& id : m_groupItemIds)
         AppendChild(items, "item")->SetAttribute("id", Utf8FromWide(id));
+    groupMode->SetAttribute("ani_group_item", m_groupObject);
+    if (const EAniObject* object = GetAniObject(m_groupObject)) {
+        groupMode->SetAttribute("ani_group_items_pos_x", engine::TruncToInt(object->GetPosition().x));
+        groupMode->SetAttribute("ani_group_items_pos_y", engine::TruncToInt(object->GetPosition().y));
+    }
+    groupMode->SetAttribute("group_final_item", Utf8FromWide(m_groupFinalItemId));
     groupMode->SetAttribute("group_mode_state", m_groupState);
-    return true;
+    groupMode->SetAttribute("fade_group_start_mode", m_groupFade ? "1" : "0");
+    return m_gudget.SaveState(groupMode);
 }
 
 bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
     if (!groupMode)
         return false;
+    // The handle names an object of this build; a foreign one would move whatever holds it.
+    int groupObject = m_groupObject;
+    if (XmlQueryInt(groupMode, "ani_group_item", groupObject) && groupObject != -1 && !GetAniObject(groupObject)) {
+        engine::LogWarning("%s: group object %d is not an animated object of the level; the group collection is "
+                           "not restored",
+                           DocumentName(groupMode), groupObject);
+        return false;
+    }
     m_groupItemIds.clear();
     if (const TiXmlElement* items = groupMode->FirstChildElement("items")) {
         for (const TiXmlElement* item = items->FirstChildElement("item"); item;
@@ -253,10 +268,42 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
                 m_groupItemIds.push_back(XmlAttributeUtf8(item, "id"));
         }
     }
+    m_groupObject = groupObject;
+    if (EAniObject* object = GetAniObject(m_groupObject)) {
+        object->SetPosition(static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_x", -200)),
+                            static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_y", -200)));
+        object->SetOrientation(EAniObject::kOrientCentre);
+    }
+    if (groupMode->Attribute("group_final_item"))
+        m_groupFinalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
     int state = 0;
     if (XmlQueryInt(groupMode, "group_mode_state", state) &&
         InRange(groupMode, "group state", u"group_mode", state, kLowestGroupState, kHighestGroupState))
         m_groupState = state;
+    m_groupFade = ReadFlag(groupMode, "fade_group_start_mode", true);
+
+    // A collection under way goes on where it was: the paper and the tray shown, the list
+    // limited to the group.
+    if (!m_groupItemIds.empty()) {
+        m_groupPanelPosition = kGroupPanelShown;
+        m_groupCollected = CountCollectedGroupItems();
+        if (EAniObject* object = GetAniObject(m_groupObject)) {
+            object->SetVisible(true);
+            object->SetAlpha(255);
+        }
+        SetCollectByClick(false);
+        EQelDialogScene::SetInputEnabled(false);
+        // Unlocking shows the button; the collection keeps it hidden.
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+        InterfacePanelScene::ShowInventoryButton(false);
+        if (EAniObject* panel = GetAniObject(m_groupPanel)) {
+            panel->SetVisible(true);
+            panel->SetAlpha(255);
+            panel->SetPositionVector(kGroupPanelShown);
+        }
+        SetScreenFindFilter(&m_groupItemIds);
+    }
+    m_gudget.LoadState(groupMode);
     return true;
 }
 
@@ -272,7 +319,7 @@ bool GameScene::ReadGameSceneState(const TiXmlElement* gameSceneData) {
     const TiXmlElement* gameScene = gameSceneData ? gameSceneData->FirstChildElement("game_scene") : nullptr;
     if (!gameScene)
         return false;
-    m_cursorVisible = XmlAttributeInt(gameScene, "visible_cursor", 1) != 0;
+    SetCursorVisible(XmlAttributeInt(gameScene, "visible_cursor", 1) != 0);
     if (gameScene->Attribute("minigame_screen"))
         m_minigameScreen = XmlAttributeUtf8(gameScene, "minigame_screen");
     return true;
@@ -438,6 +485,7 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
                 engine::LogWarning("%s: screen \"%s\" is not in the level; the level stays on its first screen",
                                    DocumentName(root), currentScreen);
             m_restoringSave = false;
+            SetBackButtonActive(InterfacePanelScene::GetSavedBackButtonVisible());
         }
     }
 

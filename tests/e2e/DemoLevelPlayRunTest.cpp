@@ -11,13 +11,9 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/Strings.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "platform/Input.h"
+#include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +25,8 @@
 
 namespace {
 
-using testsupport::GameHost;
+using demorun::Centre;
+using demorun::Point;
 using Strings = std::vector<std::string>;
 using platform::events::Event;
 using platform::events::EventType;
@@ -66,15 +63,6 @@ public:
     Strings trace;
 };
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-Point Centre(const LevelRect& region) {
-    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
-}
-
 // Where the play clicks, from the level file: an item's take region, a contact object's first
 // use region, the region of the link into a screen.
 enum class Kind { Item, Contact, Link };
@@ -95,35 +83,20 @@ constexpr Target kTargets[] = {
     {"well", Kind::Contact, u"cobj_well"}, {"shelf", Kind::Link, u"id_shelf"},
 };
 
-class DemoLevelPlay : public ::testing::Test {
+class DemoLevelPlay : public demorun::DemoLevelRun {
 protected:
     void SetUp() override {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
+        ASSERT_NO_FATAL_FAILURE(StartLevel([] {
             SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
                 return std::unique_ptr<EAbstractScene>(std::make_unique<PlayedDemoLevel>());
             });
-        };
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(m_host.Start());
-        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
-        m_level = dynamic_cast<PlayedDemoLevel*>(m_host.Game().GetCurrentScene());
+        }));
+        m_level = dynamic_cast<PlayedDemoLevel*>(&Level());
         ASSERT_NE(m_level, nullptr);
         for (const Target& target : kTargets)
             m_points[target.name] = Where(target);
         Move(kFloor);
         m_host.Pass(5);
-    }
-    void TearDown() override {
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(m_host.Shutdown(), 0);
     }
 
     Point Where(const Target& target) {
@@ -144,22 +117,7 @@ protected:
     }
     Point At(const char* name) { return m_points.at(name); }
 
-    // One event a pass, as the window system delivers them.
-    void Send(EventType type, Point point, int keyFlags) {
-        Event event;
-        event.type = type;
-        event.x = point.x;
-        event.y = point.y;
-        event.keyFlags = keyFlags;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
-    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
-    void Click(Point point) {
-        Move(point);
-        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-        Send(EventType::MouseButtonUp, point, 0);
-    }
+    using DemoLevelRun::Click;
     void Click(const char* name) { Click(At(name)); }
     void Key(std::uint8_t key) {
         Event event;
@@ -171,15 +129,6 @@ protected:
         m_host.PushEvent(event);
         m_host.Pass();
     }
-    // Passes until the condition holds; false after ten seconds of game time.
-    bool PassUntil(const std::function<bool()>& condition) {
-        for (int pass = 0; pass < 500; ++pass) {
-            if (condition())
-                return true;
-            m_host.Pass();
-        }
-        return condition();
-    }
     // Clicks on the bare floor until the running dialogue has gone.
     bool ClickThroughDialogue() {
         for (int click = 0; click < 10 && m_level->IsDialogRunning(); ++click) {
@@ -189,9 +138,7 @@ protected:
         return PassUntil([this] { return !m_level->IsDialogRunning(); });
     }
     CScreenItem* Item(const char16_t* id) { return m_level->FindItem(id, -1, false); }
-    bool Collected(const char16_t* id) { return Item(id)->state == CScreenItem::kStateCollected; }
     int Value(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    std::u16string Screen() { return m_level->GetCurrentScreenId() ? *m_level->GetCurrentScreenId() : u""; }
     int CursorKind() { return m_host.Game().Command(kCmdGetCursorKind, 0); }
     // The centre of the item's inventory place.
     Point InventoryPlace(const char16_t* id) {
@@ -246,7 +193,6 @@ protected:
     // The bare floor of the study, away from anything that reacts.
     static constexpr Point kFloor{500, 470};
 
-    GameHost m_host;
     PlayedDemoLevel* m_level = nullptr;
     std::map<std::string, Point> m_points;
 };

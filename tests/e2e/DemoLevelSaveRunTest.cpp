@@ -1,13 +1,23 @@
-// The demo level's save end to end: the real game object builds the level, a fixed progress is
-// saved into the profile's file and compared with the expected file; continuing through commands
-// 17 and 20 builds the level anew from the profile's document, which saves the same bytes again
-// with the state back.
+// The demo level's save end to end, on the real game object with pushed mouse and key events:
+// a played progress (a find, the chest, a nugget of the yard's collection) saved by the crash
+// handler's event into the profile's file equals the expected file, and continuing through
+// commands 22/17/20 builds the level anew, saves the same bytes and lets the collection go on.
+// Leaving through the in-game menu while a taken key item still flies writes the profile's
+// file; the main menu's start continues with the item in the inventory. Leaving in the yard and
+// continuing again enters the yard with no timed save.
+#include "engine/core/CrashDumpHelper.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
+#include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "game/frontend/IGMenuScreens.h"
+#include "game/frontend/MMBaseScene.h"
+#include "game/frontend/MMMainScene.h"
+#include "game/frontend/MainMenuScene.h"
+#include "platform/Input.h"
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
@@ -19,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +37,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::events::Event;
+using platform::events::EventType;
 using testsupport::GameHost;
 
 constexpr const char* kDemoTitle = "Vorrel Demo";
@@ -35,9 +48,40 @@ fs::path GoldenSave() {
     return fs::path(VORREL_E2E_FIXTURES) / "demo01_save.xml";
 }
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+Point Centre(const LevelRect& region) {
+    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+Point ButtonCentre(const EButton& button) {
+    const EButton::FocusRect focus = button.GetFocusRect();
+    const PointF position = button.GetPosition();
+    return {static_cast<int>(position.x) + focus.offsetX + focus.width / 2,
+            static_cast<int>(position.y) + focus.offsetY + focus.height / 2};
+}
+
+// The demo level without the yard's collection, for the runs that only pass through the yard.
+class QuietYardLevel : public DemoLevelScene {
+public:
+    QuietYardLevel() { groupInYard = false; }
+};
+
 class DemoLevelSaveRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::testing::internal::CaptureStderr();
         const fs::path demo = testsupport::BuiltDemoGame();
         ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         m_host.UseGameFolder(demo);
@@ -48,71 +92,199 @@ protected:
             RegisterDemoLevel(kSceneLevel001);
         };
     }
+    // Nothing goes to stderr in these runs.
+    void TearDown() override { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
+
+    EGame& Game() { return m_host.Game(); }
 
     // Passes until the level is current and its loading is done.
     DemoLevelScene* RunToLevel() {
-        for (int pass = 0; pass < 200; ++pass) {
+        for (int pass = 0; pass < 300; ++pass) {
             m_host.Pass();
             GlobalTextureManager().JoinWorker();
-            if (m_host.Game().GetCurrentSceneId() == kSceneLevel001 && GlobalTextureManager().IsLoadingDone())
+            if (Game().GetCurrentSceneId() == kSceneLevel001 && GlobalTextureManager().IsLoadingDone())
                 break;
         }
         m_host.Pass(3);
-        return dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
+        m_level = dynamic_cast<DemoLevelScene*>(Game().GetCurrentScene());
+        return m_level;
     }
 
-    std::string SavedText() const { return testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / kSaveFile); }
-
-    // The same fixed progress every run: events, the handle taken into the inventory, the vase
-    // found, the chest opened and left on its last frame, the door swinging, the room's stage
-    // done, the yard's flag moved and the level's own fields.
-    static void Progress(EGame& game, DemoLevelScene& level) {
-        game.GetDialogSystem().SetEventValue(u"showcase_visited", 3);
-        level.GetEventStore().SetEventValue(u"chest_open", 1);
-        level.GetEventStore().SetEventValue(u"well_lit", 1);
-        CScreenItem* vase = level.FindItem(u"obj_vase", -1, false);
-        vase->state = CScreenItem::kStateCollected;
-        vase->enabled = false;
-        level.GetAniObject(vase->object)->SetVisible(false);
-        level.TakeItemInstantly(u"kit_handle");
-        CContactObject* chest = level.FindContactObject(u"cobj_chest", nullptr);
-        EAniObject* chestObject = level.GetAniObject(chest->object);
-        chestObject->SetHoldLastFrame(true);
-        chestObject->PlayAnimation(1, 1);
-        chestObject->Stop();
-        CContactObject* door = level.FindContactObject(u"cobj_door", nullptr);
-        level.GetAniObject(door->object)->PlayAnimation(1, -1);
-        level.GetScreenStageTable().SetStage(u"id_room", 1);
-        EAniObject* flag = level.GetAniObject(level.flag);
-        flag->SetPosition(640.5f, 320.25f);
-        flag->SetAlpha(230);
-        level.stage = 2;
-        level.lastScreen = 0;
-        level.screensSeen = {1, 1, 0};
+    std::string SavedText(const char* name = kSaveFile) const {
+        return testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / name);
     }
+
+    // One event a pass, as the window system delivers them.
+    void Send(EventType type, Point point, int keyFlags) {
+        Event event;
+        event.type = type;
+        event.x = point.x;
+        event.y = point.y;
+        event.keyFlags = keyFlags;
+        m_host.PushEvent(event);
+        m_host.Pass();
+    }
+    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
+    void Click(Point point) {
+        Move(point);
+        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
+        Send(EventType::MouseButtonUp, point, 0);
+    }
+    void Key(std::uint8_t key) {
+        Event event;
+        event.type = EventType::KeyDown;
+        event.virtualKey = key;
+        m_host.PushEvent(event);
+        m_host.Pass();
+        event.type = EventType::KeyUp;
+        m_host.PushEvent(event);
+        m_host.Pass();
+    }
+    // Passes until the condition holds; false after ten seconds of game time.
+    bool PassUntil(const std::function<bool()>& condition) {
+        for (int pass = 0; pass < 500; ++pass) {
+            if (condition())
+                return true;
+            m_host.Pass();
+            GlobalTextureManager().JoinWorker();
+        }
+        return condition();
+    }
+    // Clicks on bare ground until the running dialogue has gone.
+    bool ClickThroughDialogue(Point ground) {
+        for (int click = 0; click < 10 && m_level->IsDialogRunning(); ++click) {
+            Click(ground);
+            m_host.Pass(5);
+        }
+        return PassUntil([this] { return !m_level->IsDialogRunning(); });
+    }
+
+    CScreenItem* Item(const char16_t* id) { return m_level->FindItem(id, -1, false); }
+    // Takes the finds of the current screen that stand on the paper, one after the other.
+    void TakeFinds() {
+        for (bool more = true; more;) {
+            more = false;
+            for (const std::unique_ptr<CScreenItem>& own : m_level->GetCurrentScreen()->items) {
+                CScreenItem* item = own.get();
+                if (item->kind != CScreenItem::kKindObject || item->state != CScreenItem::kStateActive ||
+                    !m_level->IsItemOnFindList(item))
+                    continue;
+                Click(Centre(item->takeRegion));
+                EXPECT_TRUE(PassUntil([item] { return item->state == CScreenItem::kStateCollected; }))
+                    << Utf8FromWide(item->id);
+                more = true;
+                break;
+            }
+        }
+    }
+    std::u16string Screen() { return m_level->GetCurrentScreenId() ? *m_level->GetCurrentScreenId() : u""; }
+    Point Link(const char16_t* id) {
+        for (const std::unique_ptr<CSubScreen>& link : m_level->GetRootScreen()->subScreens) {
+            if (link->GetScreen() && link->GetScreen()->id == id)
+                return Centre(link->regions.at(0));
+        }
+        ADD_FAILURE() << "no region into " << Utf8FromWide(id);
+        return {};
+    }
+    // A point on the panel's back button.
+    Point BackButton() {
+        std::vector<int> handles;
+        m_level->GetBackButtonObjects(&handles);
+        for (const int handle : handles) {
+            if (const auto* button = dynamic_cast<const EButton*>(m_level->GetAniObject(handle)))
+                return ButtonCentre(*button);
+        }
+        ADD_FAILURE() << "no back button";
+        return {};
+    }
+    // With the door counted open, straight into the yard (the knife that opens it is another run's).
+    bool EnterYard() {
+        return m_level->GetEventStore().SetEventValue(u"door_open", 1) &&
+               m_level->GoToScreen(u"id_yard", 500, nullptr, false, false) &&
+               PassUntil([this] { return Screen() == u"id_yard"; });
+    }
+    // Escape, then the menu's exit and its yes: the level saves into the profile's file and the
+    // main menu follows.
+    bool LeaveThroughTheMenu() {
+        Key(platform::input::kVkEscape);
+        CInGameMenuScene& menu = m_level->GetInGameMenu();
+        if (!PassUntil([&] { return menu.IsOpen(); }))
+            return false;
+        m_host.Pass(20);
+        Click(ButtonCentre(*menu.GetScreen(CInGameMenuScene::kMainScreen)->GetButtonObject(CIGMainScene::kExit)));
+        if (!PassUntil([&] { return menu.GetCurrentScreenIndex() == CInGameMenuScene::kExitScreen; }))
+            return false;
+        m_host.Pass(20);
+        Click(ButtonCentre(*menu.GetScreen(CInGameMenuScene::kExitScreen)->GetButtonObject(CIGExitScene::kYes)));
+        m_level = nullptr;
+        return m_host.PassUntilScene(kSceneMainMenu, 300);
+    }
+    // The main menu's start: the profile's save continues.
+    DemoLevelScene* ContinueFromTheMainMenu() {
+        auto* menu = dynamic_cast<CMainMenuScene*>(Game().GetCurrentScene());
+        if (!menu)
+            return nullptr;
+        if (!PassUntil([&] { return menu->GetCurrentScreenNumber() == CMainMenuScene::kMainScreen; }))
+            return nullptr;
+        m_host.Pass(40);
+        Click(ButtonCentre(*menu->GetScreen(CMainMenuScene::kMainScreen)->GetButtonObject(CMMMainScene::kStartGame)));
+        return RunToLevel();
+    }
+
+    // Bare ground: the study's floor and the yard's upper left.
+    static constexpr Point kRoomFloor{500, 470};
+    static constexpr Point kYardGround{150, 200};
 
     GameHost m_host;
+    DemoLevelScene* m_level = nullptr;
 };
 
-TEST_F(DemoLevelSaveRun, TheProgressIsSavedAsExpectedAndContinuesFromTheProfile) {
-    ::testing::internal::CaptureStderr();
+TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAndContinues) {
     ASSERT_TRUE(m_host.Start());
-    DemoLevelScene* level = RunToLevel();
-    ASSERT_NE(level, nullptr);
-    Progress(m_host.Game(), *level);
-    // The profile's file, as the timed save and the crash path write it.
-    ASSERT_TRUE(level->SaveGame(nullptr, 0));
-    const std::string saved = SavedText();
+    ASSERT_NE(RunToLevel(), nullptr);
+    SeedRandom(28);
+    Move(kRoomFloor);
 
-    const fs::path golden = GoldenSave();
-    if (std::getenv("VORREL_UPDATE_GOLDEN")) {
-        std::ofstream(golden, std::ios::binary) << saved;
-    }
-    EXPECT_EQ(saved, testsupport::ReadFileText(golden));
+    // The vase found, the chest opened.
+    CScreenItem* vase = Item(u"obj_vase");
+    Click(Centre(vase->takeRegion));
+    ASSERT_TRUE(PassUntil([&] { return vase->state == CScreenItem::kStateCollected; }));
+    CContactObject* chest = m_level->FindContactObject(u"cobj_chest", nullptr);
+    Click(Centre(chest->uses.at(0).regions.at(0)));
+    ASSERT_TRUE(PassUntil([&] { return m_level->GetEventStore().GetEventValue(u"chest_open") == 1; }));
+    ASSERT_TRUE(PassUntil([&] { return chest->actionState == CContactObject::kActionIdle; }));
+
+    // The yard: its collection begins with the gadget; the entry line clicked away and the nugget
+    // the gadget leads to taken.
+    ASSERT_TRUE(EnterYard());
+    DemoLevelScene& level = *m_level;
+    ASSERT_TRUE(PassUntil([&] { return level.GetGroupState() == GameScene::kGroupCollecting; }));
+    ASSERT_TRUE(PassUntil([&] { return level.GetGudget().IsEnabled(); }));
+    ASSERT_TRUE(PassUntil([&] { return level.IsDialogRunning(); }));
+    ASSERT_TRUE(ClickThroughDialogue(kYardGround));
+    CScreenItem* nugget = level.GetGudgetTargetItem();
+    ASSERT_NE(nugget, nullptr);
+    Move(Centre(nugget->takeRegion));
+    ASSERT_TRUE(PassUntil([&] { return level.GetAniObject(nugget->object)->IsVisible(); }));
+    Click(Centre(nugget->takeRegion));
+    ASSERT_TRUE(PassUntil([&] { return nugget->state == CScreenItem::kStateCollected; }));
+    ASSERT_TRUE(PassUntil([&] { return level.GetGroupCollectedCount() == 1 && level.GetGudgetTargetItem(); }));
+    Move(kYardGround);
+    m_host.Pass(10);
+
+    // The crash handler's last event: the game object hands the level message 41, which saves
+    // into the profile's file.
+    event_system::CEvent crash(CCrashDumpHelper::kCrashEvent);
+    ASSERT_NE(CCrashDumpHelper::Instance(), nullptr);
+    CCrashDumpHelper::Instance()->Publish(CCrashDumpHelper::Instance(), &crash);
+    const std::string saved = SavedText();
+    if (std::getenv("VORREL_UPDATE_GOLDEN"))
+        std::ofstream(GoldenSave(), std::ios::binary) << saved;
+    EXPECT_EQ(saved, testsupport::ReadFileText(GoldenSave()));
 
     // Continue: the profile list read again (as the menu does after a save), then the level asked
     // for with its saved stage and the save applied after its Init.
-    EGame& game = m_host.Game();
+    EGame& game = Game();
     game.GetDialogSystem().ResetEvents();
     ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
     ASSERT_NE(game.GetCurrentProfile(), nullptr);
@@ -121,38 +293,125 @@ TEST_F(DemoLevelSaveRun, TheProgressIsSavedAsExpectedAndContinuesFromTheProfile)
     game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
     game.Command(kCmdApplySave, 1);
     m_host.Pass();
-    level = RunToLevel();
-    ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->log, (std::vector<std::string>{"message 20 1", "init", "current"}));
-    EXPECT_TRUE(level->IsIntroSuppressed());
+    ASSERT_NE(RunToLevel(), nullptr);
+    DemoLevelScene& restored = *m_level;
+    EXPECT_EQ(restored.log, (std::vector<std::string>{"message 20 1", "init", "current"}));
 
-    // The same bytes from the level built anew.
+    // The level built anew saves the same bytes, but for what restoring does by its rules: found
+    // things stand on their first animation, and entering the screen of a running collection
+    // closes the inventory strip.
     const std::u16string again = u"again.xml";
-    ASSERT_TRUE(level->SaveGame(&again, 0));
-    EXPECT_EQ(testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / "again.xml"), saved);
+    ASSERT_TRUE(restored.SaveGame(&again, 0));
+    std::string expected = saved;
+    for (const std::string found : {"obj_vase", "mod_it_03"})
+        expected =
+            Replace(expected, "id_name=\"" + found + "\" animation=\"1\"", "id_name=\"" + found + "\" animation=\"0\"");
+    expected = Replace(expected, "inventory_now=\"1\"", "inventory_now=\"0\"");
+    EXPECT_EQ(SavedText("again.xml"), expected);
 
-    ASSERT_NE(level->GetCurrentScreenId(), nullptr);
-    EXPECT_EQ(*level->GetCurrentScreenId(), u"id_room");
-    EXPECT_EQ(game.GetDialogSystem().GetEventValue(u"showcase_visited"), 3);
-    EXPECT_EQ(level->GetEventStore().GetEventValue(u"chest_open"), 1);
-    EXPECT_EQ(level->FindItem(u"obj_vase", -1, false)->state, CScreenItem::kStateCollected);
-    ASSERT_EQ(level->GetInventory().size(), 1u);
-    EXPECT_EQ(level->GetInventory()[0].item->id, u"kit_handle");
-    const EAniObject* chest = level->GetAniObject(level->FindContactObject(u"cobj_chest", nullptr)->object);
-    EXPECT_EQ(chest->GetCurrentAnimation(), 1);
-    EXPECT_FALSE(chest->IsPlaying());
-    EXPECT_TRUE(level->GetAniObject(level->FindContactObject(u"cobj_door", nullptr)->object)->IsPlaying());
-    EXPECT_EQ(level->GetScreenStageTable().GetStage(u"id_room"), 1);
-    const EAniObject* flag = level->GetAniObject(level->flag);
-    EXPECT_EQ(flag->GetPosition().x, 640.0f);
-    EXPECT_EQ(flag->GetPosition().y, 320.0f);
-    EXPECT_EQ(flag->GetAlpha(), 230);
-    EXPECT_TRUE(flag->IsPlaying());
-    EXPECT_EQ(level->stage, 2);
-    EXPECT_EQ(level->lastScreen, 0);
-    EXPECT_EQ(level->screensSeen, (std::array<std::uint8_t, 3>{1, 1, 0}));
+    EXPECT_EQ(Screen(), u"id_yard");
+    EXPECT_EQ(restored.GetEventStore().GetEventValue(u"chest_open"), 1);
+    EXPECT_EQ(Item(u"obj_vase")->state, CScreenItem::kStateCollected);
+    const EAniObject* chestObject = restored.GetAniObject(restored.FindContactObject(u"cobj_chest", nullptr)->object);
+    EXPECT_EQ(chestObject->GetCurrentAnimation(), 1);
+    EXPECT_FALSE(chestObject->IsPlaying());
+    EXPECT_EQ(restored.lastScreen, 2);
+    EXPECT_TRUE(restored.flagSeen);
 
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // The collection goes on: the tray on the paper, one of three in, the gadget leading to the
+    // next nugget; the other two taken where it leads, then the coin.
+    EXPECT_EQ(restored.GetGroupState(), GameScene::kGroupCollecting);
+    EXPECT_EQ(restored.GetGroupItemIds(), DemoLevelScene::GroupItemIds());
+    EXPECT_EQ(restored.GetGroupObject(), restored.GetCoinTray());
+    EXPECT_EQ(restored.GetGroupCollectedCount(), 1);
+    EXPECT_TRUE(restored.GetAniObject(restored.GetCoinTray())->IsVisible());
+    EXPECT_TRUE(restored.GetGudget().IsEnabled());
+    ASSERT_NE(restored.GetGudgetTargetItem(), nullptr);
+    // Which screens have said their entry line is not kept in the save: the yard may say it again.
+    m_host.Pass(40);
+    ASSERT_TRUE(ClickThroughDialogue(kYardGround));
+    for (int left = 0; left < 2; ++left) {
+        CScreenItem* next = restored.GetGudgetTargetItem();
+        ASSERT_NE(next, nullptr);
+        Move(Centre(next->takeRegion));
+        ASSERT_TRUE(PassUntil([&] { return restored.GetAniObject(next->object)->IsVisible(); }));
+        Click(Centre(next->takeRegion));
+        ASSERT_TRUE(PassUntil([&] { return !next->enabled; })) << Utf8FromWide(next->id);
+    }
+    ASSERT_TRUE(PassUntil([&] { return !restored.IsGroupModeActive(); }));
+    EXPECT_EQ(Item(DemoLevelScene::kGroupFinalItem)->state, CScreenItem::kStateCollected);
+
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+TEST_F(DemoLevelSaveRun, LeavingWhileAKeyItemFliesThenInTheYardContinuesEachTime) {
+    m_host.Options().registerGameLayer = [] {
+        game::RegisterGameLayer();
+        testsupport::RegisterLogosStandIn(kSceneLevel001);
+        SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+            return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
+        });
+    };
+    ASSERT_TRUE(m_host.Start());
+    ASSERT_NE(RunToLevel(), nullptr);
+    Move(kRoomFloor);
+
+    // The finds of the study and the shelf, the drawn coin and the lamp: key items may be taken
+    // then. The handle on the shelf taken; Escape before it lands, and leave.
+    TakeFinds();
+    Click(Link(u"id_shelf"));
+    ASSERT_TRUE(PassUntil([this] { return Screen() == u"id_shelf"; }));
+    TakeFinds();
+    Click(BackButton());
+    ASSERT_TRUE(PassUntil([this] { return Screen() == u"id_room"; }));
+    TakeFinds();
+    CScreenItem* lamp = Item(u"kit_lamp");
+    ASSERT_TRUE(PassUntil([&] { return m_level->IsDialogRunning(); }));
+    ASSERT_TRUE(ClickThroughDialogue(kRoomFloor));
+    ASSERT_TRUE(
+        PassUntil([&] { return lamp->state == CScreenItem::kStateCollected && !m_level->IsCollectAllRunning(); }));
+    Click(Link(u"id_shelf"));
+    ASSERT_TRUE(PassUntil([this] { return Screen() == u"id_shelf"; }));
+    CScreenItem* handle = Item(u"kit_handle");
+    Click(Centre(handle->takeRegion));
+    ASSERT_EQ(handle->state, CScreenItem::kStateTaken);
+    ASSERT_TRUE(LeaveThroughTheMenu());
+    EXPECT_NE(SavedText().find("id_name=\"kit_handle\" animation=\"0\" state=\"2\""), std::string::npos);
+
+    // Continued: the handle is in the inventory, nothing is taken any more, and the back button
+    // leads back to the study.
+    ASSERT_NE(ContinueFromTheMainMenu(), nullptr);
+    EXPECT_EQ(m_level->log, (std::vector<std::string>{"message 20 1", "init", "current"}));
+    EXPECT_EQ(Screen(), u"id_shelf");
+    handle = Item(u"kit_handle");
+    EXPECT_EQ(handle->state, CScreenItem::kStateCollected);
+    // The lamp and the handle.
+    ASSERT_EQ(m_level->GetInventory().size(), 2u);
+    EXPECT_EQ(m_level->GetInventory()[1].item, handle);
+    EXPECT_FALSE(m_level->IsTakeInProgress());
+    EXPECT_TRUE(m_level->IsBackButtonActive());
+    Click(BackButton());
+    ASSERT_TRUE(PassUntil([this] { return Screen() == u"id_room"; }));
+
+    // Left again in the yard: continuing enters the yard, and the restored level never saves by
+    // the timer.
+    ASSERT_TRUE(EnterYard());
+    ASSERT_TRUE(PassUntil([this] { return m_level->IsDialogRunning(); }));
+    ASSERT_TRUE(ClickThroughDialogue(kYardGround));
+    ASSERT_TRUE(LeaveThroughTheMenu());
+    const std::string inYard = SavedText();
+    EXPECT_NE(inYard.find("current_scene=\"id_yard\""), std::string::npos);
+    ASSERT_NE(ContinueFromTheMainMenu(), nullptr);
+    EXPECT_EQ(m_level->log, (std::vector<std::string>{"message 20 1", "init", "current"}));
+    EXPECT_EQ(Screen(), u"id_yard");
+    m_host.Pass(50);
+    // Five minutes on, by hand, as the timer would count them.
+    const auto now = static_cast<std::uint32_t>(m_level->GetLastUpdate());
+    m_level->Update(now + CAutoSaveHelper::kPeriodMs + 20);
+    m_level->Update(now + CAutoSaveHelper::kPeriodMs + 40);
+    EXPECT_EQ(m_level->autosaves, std::vector<std::uint32_t>{});
+    EXPECT_EQ(SavedText(), inYard);
+
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -2,107 +2,68 @@
 // press and move reaches it as a platform event. With the door already open the play goes to the
 // yard, waits for the nugget collection to begin (strip, tray and the gadget flying in), clicks
 // the entry line away, holds the pointer near a nugget until the ring glows in its third band,
-// picks the three nuggets (the coin is made and the collection ends), then clicks six times fast on the bare ground:
-// the pointer is dragged toward the middle of the window. A golden frame of the ring; nothing on stderr.
-#include "engine/core/Game.h"
+// presses the word hint (its particles circle the nugget the gadget points at), picks the three
+// nuggets (the coin is made and the collection ends), then clicks six times fast on the bare
+// ground: the pointer is dragged toward the middle of the window. Golden frames of the ring and
+// of the hint, under a fixed seed; nothing on stderr.
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
+#include "game/interface/HintParticles.h"
 #include "platform/Cursor.h"
+#include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using platform::events::Event;
-using platform::events::EventType;
-using testsupport::GameHost;
+using demorun::Centre;
+using demorun::Point;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
+// An orbit's emission ring plus the little way its slow particles drift.
+constexpr float kNearHint = EHintParticles::kOrbitRadius + 15.0f;
 
-Point Centre(const LevelRect& region) {
-    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
+// Bright yellow pixels (the hint particles' colour) within an orbit's reach of the point.
+int CountYellowNear(const platform::gfx::PixelBuffer& frame, PointF point) {
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint32_t pixel = frame.At(x, y);
+            const int red = static_cast<int>((pixel >> 16) & 0xFFu);
+            const int green = static_cast<int>((pixel >> 8) & 0xFFu);
+            const int blue = static_cast<int>(pixel & 0xFFu);
+            const bool near = std::hypot(static_cast<float>(x) - point.x, static_cast<float>(y) - point.y) <= kNearHint;
+            count += near && red >= 200 && green >= 180 && blue <= 160 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
-class DemoLevelYard : public ::testing::Test {
+class DemoLevelYard : public demorun::DemoLevelRun {
 protected:
     void SetUp() override {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            RegisterDemoLevel(kSceneLevel001);
-        };
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(m_host.Start());
-        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
-        m_level = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
-        ASSERT_NE(m_level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel([] { RegisterDemoLevel(kSceneLevel001); }));
+        m_level = &Level();
         Move(kRoomFloor);
         m_host.Pass(5);
     }
-    void TearDown() override {
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(m_host.Shutdown(), 0);
-    }
-
-    // One event a pass, as the window system delivers them.
-    void Send(EventType type, Point point, int keyFlags) {
-        Event event;
-        event.type = type;
-        event.x = point.x;
-        event.y = point.y;
-        event.keyFlags = keyFlags;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
-    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
-    void Click(Point point) {
-        Move(point);
-        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-        Send(EventType::MouseButtonUp, point, 0);
-    }
-    // Passes until the condition holds; false after ten seconds of game time.
-    bool PassUntil(const std::function<bool()>& condition) {
-        for (int pass = 0; pass < 500; ++pass) {
-            if (condition())
-                return true;
-            m_host.Pass();
-        }
-        return condition();
-    }
-    bool Collected(const std::u16string& id) {
-        return m_level->FindItem(id, -1, false)->state == CScreenItem::kStateCollected;
-    }
-    std::u16string Screen() { return m_level->GetCurrentScreenId() ? *m_level->GetCurrentScreenId() : u""; }
 
     static constexpr Point kRoomFloor{500, 470};
     // Bare ground in the yard's upper left, away from the nuggets, the well and the paper.
     static constexpr Point kYardGround{150, 200};
+    // The word-hint button on the panel.
+    static constexpr Point kHintButton{227, 719};
+    // Three arcs of particles cover far more than this.
+    static constexpr int kLitPixels = 200;
 
-    GameHost m_host;
     DemoLevelScene* m_level = nullptr;
 };
 
@@ -133,6 +94,38 @@ TEST_F(DemoLevelYard, NuggetsWithTheGadgetThenTheClickPenalty) {
     m_host.Pass(30);
     EXPECT_EQ(level.GetGudget().GetBand(), 3);
     const platform::gfx::PixelBuffer ring = m_host.Frame();
+
+    // The word hint, asked during the collection, leads to the gadget's target: the first three
+    // particles circle its hint point, the other seven stay dark, and the button recharges.
+    Move(kHintButton);
+    m_host.Pass(5);
+    ASSERT_FALSE(level.IsWordHintCharging());
+    const platform::gfx::PixelBuffer beforeHint = m_host.Frame();
+    Click(kHintButton);
+    ASSERT_TRUE(PassUntil([&] { return level.IsWordHintCharging(); }));
+    CScreenItem* hinted = nullptr;
+    EXPECT_EQ(level.GetHintState(&hinted), 0);
+    EXPECT_EQ(hinted, target);
+    m_host.Pass(25);
+    const platform::gfx::PixelBuffer hint = m_host.Frame();
+    const PointF hintPoint = target->GetHintPosition(level.GetModelEventStore());
+    for (int index = 0; index < GameScene::kHintParticleCount; ++index) {
+        const ParticleSystem2d* particles = level.GetParticleSystem(level.GetHintParticlesId(index));
+        ASSERT_NE(particles, nullptr);
+        if (index >= 3) {
+            EXPECT_EQ(particles->GetLiveCount(), 0) << index;
+            continue;
+        }
+        EXPECT_GT(particles->GetLiveCount(), 0) << index;
+        for (int live = 0; live < particles->GetLiveCount(); ++live) {
+            const PointF at = particles->GetLiveParticle(live).position;
+            EXPECT_LE(std::hypot(at.x - hintPoint.x, at.y - hintPoint.y), kNearHint)
+                << index << ": " << at.x << "," << at.y;
+        }
+    }
+    // And the frame shows them there: the ground round the hidden nugget lights up yellow.
+    EXPECT_EQ(CountYellowNear(beforeHint, hintPoint), 0);
+    EXPECT_GT(CountYellowNear(hint, hintPoint), kLitPixels);
 
     // The three nuggets by clicks, each where the gadget leads: resting on it shows the nugget,
     // which a click then takes. The coin is made from them and the collection ends.
@@ -186,6 +179,7 @@ TEST_F(DemoLevelYard, NuggetsWithTheGadgetThenTheClickPenalty) {
     }
 
     testsupport::ExpectMatchesGolden(ring, "e2e_demo_yard_gadget_band3");
+    testsupport::ExpectMatchesGolden(hint, "e2e_demo_yard_hint_orbit");
 }
 
 } // namespace

@@ -325,6 +325,18 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         EXPECT_EQ(object->GetCurrentAnimation(), 1);
         EXPECT_EQ(object->IsPlaying(), played[0] == '1');
     }
+    // The cursor and the back button come back as they were saved.
+    for (const char* shown : {"0", "1"}) {
+        SCOPED_TRACE(shown);
+        auto loaded = Build();
+        loaded->SetCursorVisible(shown[0] != '1');
+        loaded->SetBackButtonActive(shown[0] != '1');
+        std::string hidden = Replace(text, "visible_cursor=\"1\"", std::string("visible_cursor=\"") + shown + "\"");
+        hidden = Replace(hidden, "button_back_visible=\"1\"", std::string("button_back_visible=\"") + shown + "\"");
+        EXPECT_EQ(LoadInto(*loaded, hidden), std::vector<std::string>{});
+        EXPECT_EQ(loaded->IsCursorVisible(), shown[0] == '1');
+        EXPECT_EQ(loaded->IsBackButtonActive(), shown[0] == '1');
+    }
     // "minigame_now" 1 starts the minigame panel's hint charge and leaves the dialogue panel's
     // layout alone; 0 puts the dialogue panel back to mode 0 with its two default places.
     for (const char* minigame : {"0", "1"}) {
@@ -373,6 +385,62 @@ TEST_F(GameSceneSaveTest, AKeyItemSavedInFlightLandsInTheInventoryOnLoading) {
     EXPECT_EQ(loaded->GetCollectedKeyItemCount(), 1);
     EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"chest_open"), opened);
     EXPECT_EQ(landed->takeEvents, EventList{addOne});
+}
+
+TEST_F(GameSceneSaveTest, AGroupCollectionUnderWayComesBackWithItsGadget) {
+    const std::vector<std::u16string> nuggets{u"mod_it_01", u"mod_it_02", u"mod_it_03"};
+    const std::u16string yard = u"id_yard";
+    constexpr const char16_t* kTray = u"levels/demo01/yard/coin_tray.xml";
+    auto saved = Build(false);
+    const int tray = saved->AddAniObject(kTray);
+    ASSERT_TRUE(saved->ChangeScreen(&yard, -1, nullptr, false, false));
+    ASSERT_TRUE(saved->StartGroupModeShown(nuggets, tray, u"kit_coin"));
+    saved->GetAniObject(tray)->SetPosition(516.7f, 722.2f);
+    CScreenItem* first = saved->FindItem(u"mod_it_01", -1, false);
+    first->state = CScreenItem::kStateCollected;
+    first->enabled = false;
+    saved->ShowGudget(true, 2, 0);
+    ASSERT_TRUE(saved->GetGudget().HasTarget());
+    const PointF target = saved->GetGudget().GetTarget();
+    const std::string text = SaveText(*saved);
+
+    const TiXmlElement* group = Parse(text)
+                                    ->FirstChildElement("root_save_data")
+                                    ->FirstChildElement("game_scene_data")
+                                    ->FirstChildElement("group_mode");
+    EXPECT_EQ(AttributeNames(group),
+              (std::vector<std::string>{"ani_group_item", "ani_group_items_pos_x", "ani_group_items_pos_y",
+                                        "group_final_item", "group_mode_state", "fade_group_start_mode"}));
+    EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"items", "gudget_info"}));
+    EXPECT_STREQ(group->Attribute("ani_group_items_pos_x"), "516");
+    EXPECT_EQ(AttributeNames(group->FirstChildElement("gudget_info")),
+              (std::vector<std::string>{"enable", "visible", "color", "state", "find_pos_x", "find_pos_y"}));
+
+    auto loaded = Build();
+    ASSERT_EQ(loaded->AddAniObject(kTray), tray);
+    EXPECT_EQ(LoadInto(*loaded, text), std::vector<std::string>{});
+    EXPECT_EQ(SaveText(*loaded, "again.xml"), text);
+    EXPECT_EQ(loaded->GetGroupItemIds(), nuggets);
+    EXPECT_EQ(loaded->GetGroupState(), GameScene::kGroupCollecting);
+    EXPECT_EQ(loaded->GetGroupFinalItemId(), u"kit_coin");
+    EXPECT_FALSE(loaded->IsGroupFade());
+    EXPECT_EQ(loaded->GetGroupCollectedCount(), 1);
+    const EAniObject* trayObject = loaded->GetAniObject(tray);
+    EXPECT_EQ(trayObject->GetPosition().x, 516.0f);
+    EXPECT_EQ(trayObject->GetPosition().y, 722.0f);
+    EXPECT_EQ(trayObject->GetOrientation(), EAniObject::kOrientCentre);
+    EXPECT_TRUE(trayObject->IsVisible());
+    const EAniObject* panel = loaded->GetAniObject(loaded->GetGroupPanel());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->GetAlpha(), 255);
+    EXPECT_EQ(panel->GetPosition().y, GameScene::kGroupPanelShown.y);
+    // Only the nuggets are looked for.
+    EXPECT_EQ(loaded->GetFindFilter(), nuggets);
+    EXPECT_EQ(loaded->GetGudget().GetColor(), 2);
+    EXPECT_EQ(loaded->GetGudget().GetState(), saved->GetGudget().GetState());
+    EXPECT_TRUE(loaded->GetGudget().HasTarget());
+    EXPECT_EQ(loaded->GetGudget().GetTarget().x, target.x);
+    EXPECT_EQ(loaded->GetGudget().GetTarget().y, target.y);
 }
 
 TEST_F(GameSceneSaveTest, TaskTermsKeepTheirComparisonThroughTheFile) {
@@ -464,6 +532,8 @@ TEST_F(GameSceneSaveTest, DamagedSavesWarnOnceAndTheRestIsLoaded) {
         {"an item draw mode out of range", "draw_mode=\"1\" ori", "draw_mode=\"9\" ori"},
         {"a contact draw mode out of range", "played_now=\"0\" draw_mode=\"1\"", "played_now=\"0\" draw_mode=\"-1\""},
         {"a group state out of range", "group_mode_state=\"-1\"", "group_mode_state=\"5\""},
+        {"a group object handle out of range", "ani_group_item=\"-1\"", "ani_group_item=\"9999\""},
+        {"a gadget colour out of range", "color=\"0\"", "color=\"3\""},
         {"an object handle out of range", "user_ani_objects=\"", "user_ani_objects=\"9999 0 0 0 1 1 1 255 -1 &#x0A;"},
         {"a 100 kB list of ints", "group_int=\"", huge},
     };

@@ -20,7 +20,8 @@ constexpr int kOpeningStart = 0;
 constexpr int kAspectLevel = 3;
 constexpr int kRailroadFinish = 4;
 constexpr int kNoSuchComics = 5;
-constexpr int kMissingLevel = 6;
+// "Level 13: start": a level file the demo game does not have.
+constexpr int kMissingLevel = 17;
 
 class CheatComicsSceneTest : public TitlesTest {
 protected:

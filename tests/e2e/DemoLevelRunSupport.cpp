@@ -1,0 +1,77 @@
+#include "tests/e2e/DemoLevelRunSupport.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+
+namespace demorun {
+
+using platform::events::Event;
+using platform::events::EventType;
+
+Point Centre(const LevelRect& region) {
+    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
+}
+
+void DemoLevelRun::StartLevel(const std::function<void()>& registerLevel) {
+    m_host.UseGameFolder(testsupport::BuiltDemoGame());
+    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+    m_host.Options().registerGameLayer = [registerLevel] {
+        game::RegisterGameLayer();
+        testsupport::RegisterLogosStandIn(kSceneLevel001);
+        registerLevel();
+    };
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_host.Start());
+    for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
+        m_host.Pass();
+        GlobalTextureManager().JoinWorker();
+    }
+    m_demoLevel = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
+    ASSERT_NE(m_demoLevel, nullptr);
+}
+
+void DemoLevelRun::TearDown() {
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+void DemoLevelRun::Send(EventType type, Point point, int keyFlags) {
+    Event event;
+    event.type = type;
+    event.x = point.x;
+    event.y = point.y;
+    event.keyFlags = keyFlags;
+    m_host.PushEvent(event);
+    m_host.Pass();
+}
+
+void DemoLevelRun::Click(Point point) {
+    Move(point);
+    Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
+    Send(EventType::MouseButtonUp, point, 0);
+}
+
+bool DemoLevelRun::PassUntil(const std::function<bool()>& condition) {
+    for (int pass = 0; pass < 500; ++pass) {
+        if (condition())
+            return true;
+        m_host.Pass();
+    }
+    return condition();
+}
+
+bool DemoLevelRun::Collected(const std::u16string& id) {
+    const CScreenItem* item = m_demoLevel->FindItem(id, -1, false);
+    return item && item->state == CScreenItem::kStateCollected;
+}
+
+std::u16string DemoLevelRun::Screen() {
+    return m_demoLevel->GetCurrentScreenId() ? *m_demoLevel->GetCurrentScreenId() : u"";
+}
+
+} // namespace demorun

@@ -1,0 +1,107 @@
+#include "tests/game/levels/level01/BarTestEnv.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/data/Random.h"
+#include "game/GameLayer.h"
+#include "game/story/ComicsScene2.h"
+#include "tests/support/DemoGame.h"
+
+namespace level01test {
+
+namespace {
+
+std::vector<std::string> CapturedLines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < captured.size()) {
+        std::size_t end = captured.find('\n', start);
+        if (end == std::string::npos)
+            end = captured.size();
+        lines.push_back(captured.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+void BarTest::SetUp() {
+    m_host.UseGameFolder(testsupport::BuiltDemoGame());
+    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
+    m_host.Options().registerGameLayer = [this] {
+        game::RegisterGameLayer();
+        testsupport::RegisterTestScenes(m_scenes);
+    };
+    ASSERT_TRUE(m_host.Start());
+    m_host.Pass();
+    SeedRandom(7);
+}
+
+void BarTest::TearDown() {
+    m_level.reset();
+}
+
+bool BarTest::Build(bool applySave) {
+    ::testing::internal::CaptureStderr();
+    m_level = std::make_unique<RecordingBar>();
+    m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
+    const bool built = m_level->Init();
+    m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+    return built;
+}
+
+void BarTest::BuildInHall() {
+    ASSERT_TRUE(Build(true));
+    m_level->Enter(u"id_scr_hall");
+    ASSERT_EQ(m_level->GetViewState(), Level001Scene::kViewStartComics);
+    m_level->OnComicsEnd();
+    m_level->RunChange();
+    // The first line is cut short without its end; the scene is handed back as its end would.
+    m_level->CancelDialog();
+    m_level->SetInteractive(true);
+    ASSERT_EQ(m_level->GetViewState(), Level001Scene::kViewHall);
+    m_level->screenRequests.clear();
+}
+
+void BarTest::Pass(std::uint32_t ms) {
+    m_level->Update(m_now);
+    m_now += ms;
+}
+
+std::u16string BarTest::Dialog() {
+    const DialogRunState& run = m_level->GetRunState();
+    if (!run.pendingId.empty())
+        return run.pendingId;
+    const auto& dialogs = m_level->GetDialogs();
+    if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
+        return u"";
+    return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
+}
+
+std::u16string BarTest::Comics() {
+    if (m_level->IsActionFormat()) {
+        const CComicsScene2::COMICS* comics = m_level->GetComics2().GetCurrentComics();
+        return m_level->IsComicsPlaying() && comics ? comics->id : u"";
+    }
+    const int current = m_level->GetCurrentComics();
+    const auto& list = m_level->GetComicsList();
+    if (!m_level->IsComicsPlaying() || current < 0 || current >= static_cast<int>(list.size()))
+        return u"";
+    return list[static_cast<std::size_t>(current)].id;
+}
+
+void BarTest::MakeMachineReady() {
+    SetEvents({{u"recept_complete", 1},
+               {u"cxema1_take", 1},
+               {u"cxema2_take", 1},
+               {u"brendy_insert", 1},
+               {u"jin_insert", 1},
+               {u"grenadine_insert", 1},
+               {u"lemon_dolka_insert", 1},
+               {u"orange_dolka_insert", 1},
+               {u"onoff_value", 1},
+               {u"coctail_is_complete", 0}});
+}
+
+} // namespace level01test

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/audio/SfxItem.h"
+#include "game/levels/level01/Level001Scene.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/TestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace level01test {
+
+// The bar with the scene operations it asks for written down, and the collected counts set by
+// the test.
+class RecordingBar : public Level001Scene {
+public:
+    struct Command {
+        std::u16string id;
+        int command;
+        int a;
+        int b;
+        bool operator==(const Command&) const = default;
+    };
+    struct Hint {
+        int mode;
+        PointF point;
+    };
+
+    // A change through black is held until RunChange, which does what the end of the fade
+    // does: the switch, then the screen shown.
+    bool GoToScreen(std::u16string targetId, int fade) override {
+        screenRequests.push_back({targetId, fade});
+        if (fade == -1)
+            return Level001Scene::GoToScreen(std::move(targetId), fade);
+        if (!FindScreen(targetId, GetRootScreen()) || !pendingScreen.empty())
+            return false;
+        pendingScreen = std::move(targetId);
+        return true;
+    }
+    bool SendContactObjectCommand(std::u16string id, int command, int a, int b) override {
+        commands.push_back({id, command, a, b});
+        return Level001Scene::SendContactObjectCommand(std::move(id), command, a, b);
+    }
+    bool ShowHint(int mode, PointF point) override {
+        hints.push_back({mode, point});
+        return true;
+    }
+    bool StartGroupMode(const std::vector<std::u16string>& ids, int groupObject, const std::u16string& finalItemId,
+                        bool fade) override {
+        groupStarts.push_back(finalItemId);
+        groupObjects.push_back(groupObject);
+        return Level001Scene::StartGroupMode(ids, groupObject, finalItemId, fade);
+    }
+    bool TakeItem(int x, int y, CScreenItem* item, bool fromOutside) override {
+        taken.push_back(item ? item->id : u"");
+        return Level001Scene::TakeItem(x, y, item, fromOutside);
+    }
+    void StartLevelAutoSave() override { ++saves; }
+    int GetCollectedItemCount() override { return collectedFind; }
+    int GetCollectedKeyItemCount() override { return collectedKeys; }
+    int CountFindItemsTotal() override { return findTotal; }
+    int CountKeyItemsTotal() override { return keyTotal; }
+
+    // The screen becomes current at once, with its entry and shown steps.
+    void Enter(const char16_t* id) {
+        GoToScreen(id, -1);
+        const std::u16string shown(id);
+        OnScreenShown(&shown);
+        screenRequests.clear();
+    }
+    // The screen change asked with a fade ends.
+    void RunChange() {
+        if (pendingScreen.empty())
+            return;
+        const std::u16string id = std::move(pendingScreen);
+        pendingScreen.clear();
+        Level001Scene::GoToScreen(id, -1);
+        OnScreenShown(&id);
+    }
+    void SetMinigame(bool on) { SetMinigameMode(on, false); }
+
+    std::vector<std::pair<std::u16string, int>> screenRequests;
+    std::u16string pendingScreen;
+    std::vector<Command> commands;
+    std::vector<Hint> hints;
+    std::vector<std::u16string> groupStarts;
+    std::vector<int> groupObjects;
+    std::vector<std::u16string> taken;
+    int saves = 0;
+    int collectedFind = 0;
+    int collectedKeys = 0;
+    int findTotal = 26;
+    int keyTotal = 18;
+};
+
+// The real game started on the built demo game, with idle scenes for every id; the tests build
+// the bar themselves, as the game object does, and drive it with their own clock.
+class BarTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept.
+    bool Build(bool applySave);
+    // A built level past its start comics, in the hall, nothing running.
+    void BuildInHall();
+    void Pass(std::uint32_t ms = 20);
+    void PassFor(std::uint32_t ms) {
+        for (std::uint32_t spent = 0; spent < ms; spent += 20)
+            Pass();
+    }
+
+    RecordingBar& Bar() { return *m_level; }
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
+        for (const auto& [name, value] : events)
+            SetEvent(name, value);
+    }
+    // Everything the machine-ready test asks for.
+    void MakeMachineReady();
+    bool CuePlaying(const char16_t* cue) {
+        const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
+        return item && item->IsPlaying();
+    }
+    // The dialogue that runs, or the one waiting for its delay; empty for none.
+    std::u16string Dialog();
+    // The comics that plays; empty for none.
+    std::u16string Comics();
+    EAniObject* Own(Level001Scene::Own which) { return m_level->GetAniObject(m_level->GetOwn(which)); }
+    CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
+
+    testsupport::SceneLog m_scenes;
+    testsupport::GameHost m_host;
+    std::unique_ptr<RecordingBar> m_level;
+    std::vector<std::string> m_warnings;
+    std::uint32_t m_now = 10000;
+};
+
+} // namespace level01test
