@@ -1,11 +1,12 @@
 // The excavation prologue end to end: the real game object, booted in-process and headless on
 // the generated demo game folder, plays the opening (its comics without text pages, so that they
 // run out without a click), which asks for the prologue; input scripts answer the tutorial's
-// question. Nothing is written to stderr on the way. Golden frames: the question, the first
-// step's box with its arrow.
+// question and play the level by presses. Nothing is written to stderr on the way. Golden
+// frames: the question, the first step's box with its arrow, the portal's white flash.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/DataPack.h"
+#include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "game/levels/level00/Level00Raskopki21.h"
 #include "game/levels/level02/Level002Scene.h"
@@ -32,7 +33,6 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 
 const fs::path kScripts = VORREL_E2E_SCRIPTS;
 constexpr const char* kDemoTitle = "Vorrel Demo";
-const std::u16string kTransmitterId = u"cobj_00";
 
 void RemoveTextData(TiXmlElement* element) {
     if (!element)
@@ -134,17 +134,17 @@ TEST_F(PrologueRun, TheTutorialIsDeclined) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
-// The player's uses of the glass, the backpack and the new transmitter need the game scene's
-// item use; the test stands in for them once the tutorial is declined: the events as the
-// level file's uses leave them, and the heroine's line that the level starts once the policeman
-// holds his new transmitter. From there the level's own script runs to its end.
-TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
+// The whole prologue by presses: all fifteen tutorial steps where their arrows point, then the
+// new transmitter on the old one; the level's own script runs from there: the policeman's lines,
+// the fade, the storm comics, the portal with its clip, and the lock room asked for once with its
+// start stage.
+TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) {
     ::testing::internal::CaptureStderr();
-    bool usesDone = false;
+    std::vector<int> steps;
     std::vector<int> phases;
     bool clipShown = false;
     // The prologue's last state, read while it is still the current scene.
-    int afterLastComics = -1;
+    std::map<std::u16string, int> events;
     int fadePhase = -1;
     int stage = -1;
     GameHost::ScriptHooks hooks;
@@ -152,43 +152,54 @@ TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
         CLevel00_Raskopki21* level = Level();
         if (!level)
             return;
-        afterLastComics = level->GetEventStore().GetEventValue(u"after_last_comics");
-        fadePhase = level->GetFadePhase();
-        stage = level->GetStage();
+        if (const int step = level->GetTutorial().GetCurrentStep(); steps.empty() || steps.back() != step)
+            steps.push_back(step);
         if (phases.empty() || phases.back() != level->GetPortalPhase())
             phases.push_back(level->GetPortalPhase());
         clipShown = clipShown || level->IsClipShown();
-        if (!usesDone && level->GetTutorial().GetState() == CTutorialScene::kStateFinished &&
-            !level->IsDialogRunning()) {
-            usesDone = true;
-            EGameDialogSystem& events = level->GetEventStore();
-            for (const auto& [name, value] :
-                 {std::pair{u"cop_state", 1}, std::pair{u"cop_water_state", 3}, std::pair{u"rukzak_state", 1},
-                  std::pair{u"dialog_item_state", 2}, std::pair{u"transmitter_state", 1},
-                  std::pair{u"dialog_after_change_transmitter", 3}, std::pair{u"access_to_logan_transmitter", 3}})
-                events.SetEventValue(name, value);
-            level->StartDialog(u"id_dlg_change_transmitter2", false, 200);
-        }
+        fadePhase = level->GetFadePhase();
+        stage = level->GetStage();
+        for (const char16_t* name :
+             {u"cop_state", u"cop_water_state", u"rukzak_state", u"transmitter_state",
+              u"dialog_after_change_transmitter", u"access_to_logan_transmitter", u"after_last_comics"})
+            events[name] = level->GetEventStore().GetEventValue(name);
     };
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_portal.txt", hooks);
+    std::map<std::string, platform::gfx::PixelBuffer> captures;
+    for (const char* script : {"prologue_walk_first.txt", "prologue_walk_rest.txt", "prologue_walk_portal.txt"}) {
+        GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / script, hooks);
+        ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded)
+            << script << ": " << ::testing::internal::GetCapturedStderr();
+        captures.merge(run.captures);
+    }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    ExpectGoldens(run, {"e2e_prologue_white_flash"});
-    EXPECT_TRUE(usesDone);
+    GameHost::ScriptRun all;
+    all.captures = std::move(captures);
+    ExpectGoldens(all, {"e2e_prologue_white_flash"});
+
+    std::vector<int> expectedSteps{-1};
+    for (int step = 0; step <= 15; ++step)
+        expectedSteps.push_back(step);
+    EXPECT_EQ(steps, expectedSteps);
+    EXPECT_EQ(events[u"cop_state"], 1);
+    EXPECT_EQ(events[u"cop_water_state"], 3);
+    EXPECT_EQ(events[u"rukzak_state"], 1);
+    EXPECT_EQ(events[u"transmitter_state"], 1);
+    EXPECT_EQ(events[u"dialog_after_change_transmitter"], 3);
+    EXPECT_EQ(events[u"access_to_logan_transmitter"], 3);
+    EXPECT_EQ(events[u"after_last_comics"], 1);
     // The clip ends before the picture's 5.5 s: the last flash (phase 8) is never waited for, and
     // its end moves the portal on within the pass.
-    const std::vector<int> expected{0,
-                                    CLevel00_Raskopki21::kPortalSparks,
-                                    CLevel00_Raskopki21::kPortalWaitDialogue,
-                                    CLevel00_Raskopki21::kPortalBars,
-                                    CLevel00_Raskopki21::kPortalFlashStart,
-                                    CLevel00_Raskopki21::kPortalFlash,
-                                    CLevel00_Raskopki21::kPortalClipStart,
-                                    CLevel00_Raskopki21::kPortalClip,
-                                    CLevel00_Raskopki21::kPortalLeaving};
-    EXPECT_EQ(phases, expected);
+    const std::vector<int> expectedPhases{0,
+                                          CLevel00_Raskopki21::kPortalSparks,
+                                          CLevel00_Raskopki21::kPortalWaitDialogue,
+                                          CLevel00_Raskopki21::kPortalBars,
+                                          CLevel00_Raskopki21::kPortalFlashStart,
+                                          CLevel00_Raskopki21::kPortalFlash,
+                                          CLevel00_Raskopki21::kPortalClipStart,
+                                          CLevel00_Raskopki21::kPortalClip,
+                                          CLevel00_Raskopki21::kPortalLeaving};
+    EXPECT_EQ(phases, expectedPhases);
     EXPECT_TRUE(clipShown);
-    EXPECT_EQ(afterLastComics, 1);
     EXPECT_EQ(fadePhase, CLevel00_Raskopki21::kFadeDone);
     EXPECT_EQ(stage, 0);
     EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
@@ -197,6 +208,61 @@ TEST_F(PrologueRun, ThePortalLeadsOnToTheLockRoom) {
     ASSERT_NE(lockRoom, nullptr);
     EXPECT_EQ(lockRoom->GetStage(), Level002Scene::kStageComics);
     EXPECT_TRUE(lockRoom->IsComicsPlaying());
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// Saved at step 7 and continued: the level is built anew from the profile's save, the tutorial
+// comes back at step 7 with its box shown, and the rest of the steps play as before.
+TEST_F(PrologueRun, ASaveAtStepSevenContinuesTheTutorial) {
+    ::testing::internal::CaptureStderr();
+    GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_walk_first.txt");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    CLevel00_Raskopki21* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetTutorial().GetCurrentStep(), 7);
+    ASSERT_TRUE(level->SaveGame(nullptr, 0));
+
+    // Continue, as the menu does: the profiles read again, the level asked for with its saved
+    // stage and the save applied after its Init.
+    EGame& game = m_host.Game();
+    game.GetDialogSystem().ResetEvents();
+    ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
+    ASSERT_NE(game.GetCurrentProfile(), nullptr);
+    game.Command(kCmdSetSceneParameter, game.GetCurrentProfile()->state);
+    game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
+    game.Command(kCmdApplySave, 1);
+    for (int pass = 0; pass < 300; ++pass) {
+        m_host.Pass();
+        GlobalTextureManager().JoinWorker();
+        if (Level() && Level()->IsIntroSuppressed() && GlobalTextureManager().IsLoadingDone())
+            break;
+    }
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_TRUE(Level()->IsIntroSuppressed());
+    EXPECT_EQ(Level()->GetTutorial().GetCurrentStep(), 7);
+    std::vector<int> steps;
+    bool restored = false;
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        // The level built from the save is the one that skips its intro.
+        CLevel00_Raskopki21* now = Level();
+        if (!now || !now->IsIntroSuppressed())
+            return;
+        if (!restored) {
+            restored = true;
+            EXPECT_TRUE(now->GetTutorial().IsStepVisible());
+            EXPECT_EQ(now->GetEventStore().GetEventValue(u"take_all_items"), 1);
+        }
+        const int step = now->GetTutorial().GetCurrentStep();
+        if (steps.empty() || steps.back() != step) {
+            steps.push_back(step);
+        }
+    };
+    run = m_host.RunScriptFile(kScripts / "prologue_walk_rest.txt", hooks);
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(steps, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

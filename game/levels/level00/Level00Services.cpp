@@ -21,4 +21,13 @@ void CLevel00_Raskopki21::ReEnterScreen() {
         GoToScreen(*screen, 500, GetRootScreen(), false, true);
 }
 
-void CLevel00_Raskopki21::ShowUseHint(int, PointF, PointF, const char16_t*) {}
+// Mode 1 circles the place alone; mode 2 circles both ends and flies from the item to its use,
+// the hint then belonging to that inventory item.
+void CLevel00_Raskopki21::ShowUseHint(int mode, PointF from, PointF to, const char16_t* itemId) {
+    if (mode == 2) {
+        m_hintItem = itemId ? FindItemById(itemId, -1, false) : nullptr;
+        ShowHint(2, {from, to});
+        return;
+    }
+    ShowHint(mode, {to});
+}

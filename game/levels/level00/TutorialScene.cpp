@@ -57,6 +57,8 @@ bool CTutorialScene::Init() {
         m_skipFont = MakeFont(questionFont, kSkipLabelColor, 1);
         m_questionFont = MakeFont(questionFont, kBlack, 1);
         m_answerFont = MakeFont(questionFont, kBlack, 1);
+        // Kept with the others though no text is drawn with it.
+        m_spareFont = MakeFont(questionFont, kBlack, 1);
     }
     m_skipText = texts.GetText(u"id_tutorial_skip");
     m_questionText = texts.GetText(u"id_do_tutorial");

@@ -113,6 +113,7 @@ private:
     std::unique_ptr<EFont> m_questionFont;
     std::unique_ptr<EFont> m_answerFont;
     std::unique_ptr<EFont> m_stepFont;
+    std::unique_ptr<EFont> m_spareFont;
     std::u16string m_questionText;
     std::u16string m_skipText;
     std::u16string m_yesText;

@@ -297,9 +297,13 @@ TEST_F(ScriptTest, TutorialStepsFollowThePlay) {
     EXPECT_EQ(step(), 10);
     Level().RequestFindHint(0);
     EXPECT_EQ(step(), 11);
-    // Choosing the glass for the hint points it at the policeman.
+    // Choosing the glass for the hint points the glass of water at the policeman: a flight from
+    // the chosen place to its use there.
     EXPECT_EQ(Level().OnInventoryItemChosen(glass, {350.0f, 720.0f}), 2);
     EXPECT_EQ(step(), 12);
+    CScreenItem* hinted = nullptr;
+    EXPECT_EQ(Level().GetHintState(&hinted), 2);
+    EXPECT_EQ(hinted, Item(u"kit_00"));
     // The glass on the policeman hides the display; the water scene moves it on (tested above).
     const std::u16string cop = u"cobj_cop";
     SetEvent(u"cop_state", 1);
@@ -307,8 +311,10 @@ TEST_F(ScriptTest, TutorialStepsFollowThePlay) {
     Level().OnItemUsed(&cop, true, &copBefore);
     EXPECT_FALSE(tutorial.IsStepVisible());
     tutorial.RestoreState({13, 1});
-    // With the policeman dealt with, the hint points at the backpack.
+    // With the policeman dealt with, the hint circles the backpack.
+    Level().StopHint(true);
     EXPECT_EQ(Level().OnInventoryItemChosen(glass, {350.0f, 720.0f}), 2);
+    EXPECT_EQ(Level().GetHintState(nullptr), 1);
     const std::u16string rukzak = u"cobj_04";
     SetEvent(u"rukzak_state", 1);
     const EventList rukzakBefore = Before(u"rukzak_state", 0);

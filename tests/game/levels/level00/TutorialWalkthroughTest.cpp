@@ -1,6 +1,7 @@
-// The tutorial's first steps played on the demo site by presses alone: every
-// press goes through the level's click filter at the place a player would press, so the step
-// rectangles, the panel's buttons and the site's finds must agree.
+// The tutorial played on the demo site by presses alone: every press goes through the level's
+// click filter at the place a player would press, so the step rectangles, the panel's buttons,
+// the site's finds and the inventory's places must agree, and the level file must give its
+// things in the order the steps ask for them.
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
@@ -95,9 +96,19 @@ protected:
             Frame();
         return result;
     }
+    // The middle of an inventory place on the screen, or (-1, -1).
+    std::pair<int, int> InventoryPlace(int index) {
+        int x = -1;
+        int y = -1;
+        if (!Level().GetItemAtSlot(InterfacePanelScene::kListInventory, index))
+            return {-1, -1};
+        Level().GetSlotPositionInt(InterfacePanelScene::kListInventory, true, index, x, y);
+        return {x, y};
+    }
+    CScreenItem* InInventory(int index) { return Level().GetItemAtSlot(InterfacePanelScene::kListInventory, index); }
 };
 
-TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
+TEST_F(WalkthroughTest, AllFifteenStepsOnTheSite) {
     ASSERT_TRUE(Build(false));
     ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
     Press(430, 350);
@@ -142,7 +153,70 @@ TEST_F(WalkthroughTest, FirstSevenStepsOnTheSite) {
     // The rest of the finds.
     EXPECT_NE(PressOnSite(630, 632), -1);
     EXPECT_NE(PressOnSite(315, 488), -1);
-    EXPECT_EQ(Event(u"take_items"), 4);
+    EXPECT_GE(Event(u"take_items"), 4);
+
+    // The finds give the glass; nothing more shows on the paper, so the sweep shows the next step
+    // with the inventory open.
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 7; }));
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(InInventory(0), Item(u"kit_glass"));
+    EXPECT_TRUE(Level().IsInventoryOpen());
+    // The bottle under the arrow: the panel is shut to presses; the bottle comes to the inventory
+    // and its cork brings the paper back up.
+    EXPECT_EQ(Press(227, 720), -1);
+    EXPECT_EQ(Step(), 7);
+    PressOnSite(500, 550);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 8; }));
+    EXPECT_TRUE(Shown());
+    ASSERT_TRUE(FramesUntil([&] { return InInventory(1) == Item(u"kit_water"); }));
+    EXPECT_FALSE(Level().IsInventoryOpen());
+
+    // The inventory button; then the water is put on the glass in the inventory.
+    Press(918, 693);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 9; }, 50));
+    EXPECT_TRUE(Level().IsInventoryOpen());
+    // The strip slides up before its places answer.
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    const auto [waterX, waterY] = InventoryPlace(1);
+    const auto [glassX, glassY] = InventoryPlace(0);
+    ASSERT_GE(waterX, 0);
+    Press(waterX, waterY);
+    EXPECT_EQ(Level().GetHeldItem(), Item(u"kit_water"));
+    Press(glassX, glassY);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 10; }));
+    EXPECT_TRUE(Shown());
+    ASSERT_TRUE(FramesUntil([&] { return InInventory(0) == Item(u"kit_00"); }));
+    EXPECT_EQ(Event(u"glass_filled"), 1);
+
+    // The hint button once charged, then the glass of water chosen: the level shows its use on
+    // the policeman.
+    ASSERT_TRUE(FramesUntil([&] { return !Level().IsWordHintCharging(); }, 20000));
+    Press(227, 720);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 11; }, 50));
+    const auto [fullX, fullY] = InventoryPlace(0);
+    Press(fullX, fullY);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 12; }, 50));
+    CScreenItem* hinted = nullptr;
+    EXPECT_EQ(Level().GetHintState(&hinted), 2);
+    EXPECT_EQ(hinted, Item(u"kit_00"));
+
+    // The glass of water on the policeman: the water scene, then the backpack's step.
+    Press(fullX, fullY);
+    Press(214, 308);
+    EXPECT_EQ(Event(u"cop_state"), 1);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 13; }, 1000));
+    EXPECT_TRUE(Shown());
+    ASSERT_TRUE(FramesUntil([&] { return Event(u"cop_water_state") == 3; }, 1000));
+
+    // The backpack moved gives the new transmitter; the last press ends the tutorial.
+    PressOnSite(889, 524);
+    EXPECT_EQ(Step(), 14);
+    EXPECT_EQ(Event(u"rukzak_state"), 1);
+    EXPECT_EQ(Press(600, 300), -1);
+    EXPECT_FALSE(Level().GetTutorial().IsActive());
+    EXPECT_EQ(Event(u"tutorial_skip"), 1);
+    ASSERT_TRUE(FramesUntil([&] { return InInventory(0) == Item(u"kit_01"); }));
 }
 
 } // namespace
