@@ -6,7 +6,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/interface/FieldScanner.h"
+#include "game/story/FieldReader.h"
 
 namespace {
 
@@ -186,13 +186,13 @@ bool InterfacePanelScene::ReadCaptionKey(const std::string& name, const std::str
         return false;
 
     PanelButtonCaption& caption = m_captions[static_cast<std::size_t>(index)];
-    FieldScanner scan(value);
+    FieldReader scan(value, FieldOverflow::Clamp);
     std::string fontFile;
     int x = 0;
     int y = 0;
-    scan.Word(fontFile);
-    scan.Int(x);
-    scan.Int(y);
+    scan.ReadWord(fontFile);
+    scan.ReadInt(x);
+    scan.ReadInt(y);
     caption.font = GetCaptionFont(WideFromUtf8(fontFile));
     const PointF point{static_cast<float>(x), static_cast<float>(y)};
     // The back caption's numbers are its place; the others' an offset from their button.
@@ -208,15 +208,15 @@ bool InterfacePanelScene::ReadCaptionKey(const std::string& name, const std::str
     }
     int choiceX = 0;
     int choiceY = 0;
-    scan.Int(choiceX);
-    scan.Int(choiceY);
-    scan.Hex(caption.color);
+    scan.ReadInt(choiceX);
+    scan.ReadInt(choiceY);
+    scan.ReadHex(caption.color);
     caption.choiceOffset = {static_cast<float>(choiceX), static_cast<float>(choiceY)};
-    FieldScanner ids(param);
+    FieldReader ids(param);
     std::string textId;
     std::string choiceTextId;
-    ids.Word(textId);
-    ids.Word(choiceTextId);
+    ids.ReadWord(textId);
+    ids.ReadWord(choiceTextId);
     caption.text = texts.GetText(WideFromUtf8(textId));
     caption.choiceText = texts.GetText(WideFromUtf8(choiceTextId));
     return true;

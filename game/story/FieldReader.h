@@ -6,13 +6,25 @@
 #include <string>
 #include <string_view>
 
-// Reads blank-separated fields of a content string in turn, the way the C conversions "%i" and
-// "%s" read them, but bounded: a word has a byte limit, a number must fit an int. The first
-// field that is missing or unreadable stops the reader; later reads then fail too and leave
-// their outputs alone, as a C conversion list does.
+// What a number beyond its variable's range does.
+enum class FieldOverflow {
+    // Stops the reader as an unreadable field does: a cut number would name something else.
+    Fail,
+    // Takes the nearest value in range, as the C readers' conversions do.
+    Clamp,
+};
+
+// Reads blank-separated fields of a content string in turn, the way the C conversions "%i",
+// "%x" and "%s" read them, without their fixed buffers: a word may have a limit, a number
+// beyond its variable's range fails or clamps as the reader was told. The first field that is
+// missing or unreadable stops the reader; later reads then fail too and leave their outputs
+// alone, as a C conversion list does.
 template <typename Char> class BasicFieldReader {
 public:
-    explicit BasicFieldReader(std::basic_string_view<Char> text) : m_text(text) {}
+    static constexpr std::size_t kNoLimit = std::basic_string_view<Char>::npos;
+
+    explicit BasicFieldReader(std::basic_string_view<Char> text, FieldOverflow overflow = FieldOverflow::Fail)
+        : m_text(text), m_overflow(overflow) {}
 
     // "%i": decimal, hexadecimal after 0x, octal after a leading 0, with an optional sign.
     bool ReadInt(int& out) {
@@ -20,40 +32,43 @@ public:
             return false;
         SkipBlanks();
         std::basic_string_view<Char> text = m_text;
-        bool negative = false;
-        if (!text.empty() && (text.front() == Char('+') || text.front() == Char('-'))) {
-            negative = text.front() == Char('-');
-            text.remove_prefix(1);
-        }
+        const bool negative = TakeSign(text);
         int base = 10;
-        if (text.size() > 2 && text[0] == Char('0') && (text[1] == Char('x') || text[1] == Char('X')) &&
-            DigitValue(text[2], 16) >= 0) {
+        if (HasHexPrefix(text)) {
             base = 16;
             text.remove_prefix(2);
         } else if (!text.empty() && text.front() == Char('0')) {
             base = 8;
         }
-        std::uint64_t magnitude = 0;
-        std::size_t length = 0;
         const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : std::numeric_limits<int>::max();
-        for (; length < text.size(); ++length) {
-            const int digit = DigitValue(text[length], base);
-            if (digit < 0)
-                break;
-            magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-            if (magnitude > limit)
-                return Fail();
-        }
-        if (length == 0)
+        std::uint64_t magnitude = 0;
+        if (!TakeDigits(text, base, limit, magnitude))
             return Fail();
         out = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
-        m_text = text.substr(length);
-        return true;
+        return Took(text);
+    }
+
+    // "%x": hexadecimal with or without 0x, with an optional sign; a minus negates in the
+    // unsigned type, as the C reader does.
+    bool ReadHex(std::uint32_t& out) {
+        if (m_failed)
+            return false;
+        SkipBlanks();
+        std::basic_string_view<Char> text = m_text;
+        const bool negative = TakeSign(text);
+        if (HasHexPrefix(text))
+            text.remove_prefix(2);
+        std::uint64_t magnitude = 0;
+        if (!TakeDigits(text, 16, std::numeric_limits<std::uint32_t>::max(), magnitude))
+            return Fail();
+        const auto value = static_cast<std::uint32_t>(magnitude);
+        out = negative ? 0u - value : value;
+        return Took(text);
     }
 
     // "%s": the next run of non-blank characters. A word longer than maxUnits code units fails
     // (a cut name would name something else).
-    bool ReadWord(std::basic_string<Char>& out, std::size_t maxUnits) {
+    bool ReadWord(std::basic_string<Char>& out, std::size_t maxUnits = kNoLimit) {
         if (m_failed)
             return false;
         SkipBlanks();
@@ -63,11 +78,12 @@ public:
         if (length == 0 || length > maxUnits)
             return Fail();
         out.assign(m_text.substr(0, length));
-        m_text.remove_prefix(length);
-        return true;
+        return Took(m_text.substr(length));
     }
 
     bool Failed() const { return m_failed; }
+    // Fields read so far.
+    int Count() const { return m_count; }
 
 private:
     static bool IsBlank(Char c) {
@@ -86,6 +102,46 @@ private:
         return value < base ? value : -1;
     }
 
+    static bool TakeSign(std::basic_string_view<Char>& text) {
+        if (text.empty() || (text.front() != Char('+') && text.front() != Char('-')))
+            return false;
+        const bool negative = text.front() == Char('-');
+        text.remove_prefix(1);
+        return negative;
+    }
+
+    // "0x" counts only when a hexadecimal digit follows; otherwise the 0 alone is the number.
+    static bool HasHexPrefix(std::basic_string_view<Char> text) {
+        return text.size() > 2 && text[0] == Char('0') && (text[1] == Char('x') || text[1] == Char('X')) &&
+               DigitValue(text[2], 16) >= 0;
+    }
+
+    // The digits of base at the front of text, taken off it; false when there is none, or when
+    // the value passes limit and overflow fails.
+    bool TakeDigits(std::basic_string_view<Char>& text, int base, std::uint64_t limit, std::uint64_t& magnitude) const {
+        std::size_t length = 0;
+        for (; length < text.size(); ++length) {
+            const int digit = DigitValue(text[length], base);
+            if (digit < 0)
+                break;
+            magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+            if (magnitude > limit) {
+                if (m_overflow == FieldOverflow::Fail)
+                    return false;
+                // Kept at the limit, the value cannot wrap however many digits follow.
+                magnitude = limit;
+            }
+        }
+        text.remove_prefix(length);
+        return length > 0;
+    }
+
+    bool Took(std::basic_string_view<Char> rest) {
+        m_text = rest;
+        ++m_count;
+        return true;
+    }
+
     void SkipBlanks() {
         while (!m_text.empty() && IsBlank(m_text.front()))
             m_text.remove_prefix(1);
@@ -97,6 +153,8 @@ private:
     }
 
     std::basic_string_view<Char> m_text;
+    FieldOverflow m_overflow;
+    int m_count = 0;
     bool m_failed = false;
 };
 

@@ -3,77 +3,42 @@
 // the host plays the demo level's classic comics when it becomes current, and input scripts
 // click it to its end or skip it. Captured frames are compared exactly with golden PNGs
 // (tests/fixtures/golden/e2e_comics_*.png).
-#include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
-#include "tests/game/support/AspectHostScene.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
-#include "tests/support/GoldenImage.h"
+#include "tests/e2e/AspectHostRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using testsupport::GameHost;
-using Outcome = inputscript::ScriptRunner::Outcome;
-
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 struct ComicsRun {
     const char* script;
     std::vector<const char*> captures;
 };
 
-// The comics lines of the host's log.
-std::vector<std::string> ComicsLog(const AspectHostScene& level) {
-    std::vector<std::string> lines;
-    for (const std::string& line : level.log) {
-        if (line.starts_with("comics"))
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 class AspectHostComicsRun : public ::testing::TestWithParam<ComicsRun> {};
 
 TEST_P(AspectHostComicsRun, PlaysTheDemoComicsToItsEnd) {
     GameHost host;
-    const fs::path demo = testsupport::BuiltDemoGame();
-    ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-    host.UseGameFolder(demo);
-    host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-    host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterFrontEndStandIns(kSceneLevel001);
+    ASSERT_TRUE(aspectrun::StartOnDemo(host, [] {
         testsupport::RegisterAspectHost(kSceneLevel001,
                                         [](AspectHostScene& level) { level.PlayComicsByValue(u"demo_comics"); });
-    };
-    ASSERT_TRUE(host.Start());
+    }));
 
-    const GameHost::ScriptRun run = host.RunScriptFile(kScripts / GetParam().script);
-    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    EXPECT_EQ(run.status, 0);
+    const GameHost::ScriptRun run = aspectrun::RunToItsEnd(host, GetParam().script);
 
-    const auto* level = dynamic_cast<const AspectHostScene*>(host.Game().GetCurrentScene());
+    const AspectHostScene* level = aspectrun::CurrentLevel(host);
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->IsComicsMode());
     EXPECT_FALSE(level->IsComicsPlaying());
-    EXPECT_EQ(ComicsLog(*level), (std::vector<std::string>{"comics start demo_comics", "comics end"}));
+    EXPECT_EQ(aspectrun::LogLines(*level, {"comics"}),
+              (std::vector<std::string>{"comics start demo_comics", "comics end"}));
 
-    EXPECT_EQ(run.captures.size(), GetParam().captures.size());
-    for (const char* name : GetParam().captures) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
+    aspectrun::ExpectGoldenCaptures(run, GetParam().captures);
     EXPECT_EQ(host.Shutdown(), 0);
 }
 

@@ -1,7 +1,8 @@
 // The lock room end to end: the real game object, booted in-process and headless on the
 // generated demo game folder, enters the lock room through its own loading screen with a start
-// stage: the start comics and the opening under the bars; the door lock solved by clicks worked
-// out from the level's board; the charged skip. Nothing is written to stderr on the way.
+// stage: the start comics, the opening under the bars and the room played by clicks up to the
+// request for the bar; the door lock solved by clicks worked out from the level's board; the
+// charged skip; a save taken on the board continued. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
@@ -63,6 +64,70 @@ protected:
         ASSERT_TRUE(m_host.Start());
     }
     Level002Scene* Level() { return dynamic_cast<Level002Scene*>(m_host.Game().GetCurrentScene()); }
+    // Passes until the condition holds; false after ten seconds of game time.
+    template <typename Condition> bool PassUntil(Condition condition) {
+        for (int pass = 0; pass < 500 && !condition(); ++pass)
+            m_host.Pass();
+        return condition();
+    }
+    void Run(const std::string& script) {
+        const GameHost::ScriptRun run = m_host.RunScript(script);
+        ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded) << script;
+    }
+    int Value(const char16_t* name) { return Level()->GetEventStore().GetEventValue(name); }
+    bool Collected(const char16_t* id) {
+        const CScreenItem* item = Level()->FindItem(id, -1, false);
+        return item && item->state == CScreenItem::kStateCollected;
+    }
+    // A move to the point and a click there, with the pass that handles it.
+    void ClickScript(int x, int y) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        Run("move " + at + "\nclick " + at + "\nwait 40\n");
+    }
+    // The item taken from the open inventory, then a click on the point.
+    void UseItemAt(const char16_t* id, PointF point) {
+        Level002Scene* level = Level();
+        ASSERT_TRUE(PassUntil(
+            [&] { return level->IsInteractive() && !level->IsInventorySliding() && !level->IsDialogRunning(); }));
+        if (!level->IsInventoryOpen()) {
+            level->SetInventoryOpen(true, false, false, 0, -1);
+            ASSERT_TRUE(PassUntil([&] { return level->IsInventoryOpen() && !level->IsInventorySliding(); }));
+        }
+        CScreenItem* item = level->FindItem(id, -1, false);
+        const int place = level->FindItemSlot(item, InterfacePanelScene::kListInventory, true);
+        ASSERT_NE(place, -1);
+        int x = 0;
+        int y = 0;
+        level->GetSlotPositionInt(InterfacePanelScene::kListInventory, true, place, x, y);
+        ClickScript(x, y);
+        ASSERT_EQ(level->GetHeldItem(), item);
+        ClickScript(static_cast<int>(point.x), static_cast<int>(point.y));
+    }
+    // A click on the point once no dialogue runs, then on until the item is taken.
+    void Take(const char16_t* id, PointF point) {
+        ClickAt(point);
+        ASSERT_TRUE(PassUntil([&] { return Collected(id); })) << std::string(id, id + 6);
+    }
+    // A key item the use revealed, taken into the inventory as the scene's take does: the demo
+    // paper never lists this room's key items, and only listed ones are taken by a click.
+    void TakeKeyItem(const char16_t* id) {
+        const CScreenItem* item = Level()->FindItem(id, -1, false);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->state, CScreenItem::kStateActive) << std::string(id, id + 6);
+        ASSERT_TRUE(PassUntil([&] { return Level()->CountBusyContactObjects() == 0; }));
+        Level()->TakeItemInstantly(id);
+        ASSERT_TRUE(Collected(id));
+    }
+    // Presses wait for the scene to take them: no title card, line or take running.
+    void ClickAt(PointF point) {
+        ASSERT_TRUE(PassUntil([&] {
+            return Level()->IsInteractive() && !Level()->GetLevelTitle().IsRunning() && !Level()->IsDialogRunning() &&
+                   Level()->GetTakenQueueSize() == 0;
+        })) << "stage "
+            << Level()->GetStage() << " interactive " << Level()->IsInteractive() << " at " << point.x << ","
+            << point.y;
+        ClickScript(static_cast<int>(point.x), static_cast<int>(point.y));
+    }
 
     GameHost m_host;
 };
@@ -89,10 +154,10 @@ PointF CellCentre(int column, int row) {
 
 // Clicks that bring the board home, one swap at a time, worked out from the level's grid: each
 // cell in turn gets its home piece from where that piece lies. The first swap's first piece is
-// captured while it is selected.
-std::string SolvingClicks(level02::Grid grid, const level02::Grid& home) {
+// captured while it is selected, when a capture is named.
+std::string SolvingClicks(level02::Grid grid, const level02::Grid& home, const std::string& capture) {
     std::string script;
-    bool captured = false;
+    bool captured = capture.empty();
     for (int c = 0; c < 5; ++c) {
         for (int r = 0; r < 5; ++r) {
             if (grid[c][r] == home[c][r])
@@ -103,7 +168,7 @@ std::string SolvingClicks(level02::Grid grid, const level02::Grid& home) {
                         script += "move " + Click(CellCentre(c, r)).substr(6);
                         script += Click(CellCentre(c, r));
                         if (!captured) {
-                            script += "wait 250\ncapture e2e_lockroom_board_selected\n";
+                            script += "wait 250\ncapture " + capture + "\n";
                             captured = true;
                         }
                         script += Click(CellCentre(c2, r2));
@@ -115,7 +180,7 @@ std::string SolvingClicks(level02::Grid grid, const level02::Grid& home) {
     return script;
 }
 
-TEST_F(LockRoomRun, StartComicsAndTheOpeningLeadIntoTheRoom) {
+TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     Start(Level002Scene::kStageComics);
     ::testing::internal::CaptureStderr();
     int maxStep = -1;
@@ -129,19 +194,105 @@ TEST_F(LockRoomRun, StartComicsAndTheOpeningLeadIntoTheRoom) {
         }
     };
     // The comics runs out by itself; the bars open for 2000 ms, the first line, the bars open
-    // further for 2000 ms, the second line, then the room and the third line.
-    const GameHost::ScriptRun run = m_host.RunScript("when scene 3\n"
-                                                     "at 13000\n"
-                                                     "expect scene 3\n",
-                                                     hooks);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // further for 2000 ms (captured half way), the second line, then the room and the third line.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\n", hooks);
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    for (int pass = 0; pass < 1000; ++pass) {
+        Level002Scene* level = Level();
+        if (level && level->GetStage() == Level002Scene::kStageOpening && level->GetOpeningStep() == 2)
+            break;
+        m_host.Pass();
+        hooks.afterPass(0);
+    }
+    run = m_host.RunScript("wait 1000\n"
+                           "capture e2e_lockroom_opening_bars\n"
+                           "wait 7000\n"
+                           "expect scene 3\n",
+                           hooks);
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    ExpectGoldens(run, {"e2e_lockroom_opening_bars"});
     Level002Scene* level = Level();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(sawComics);
     EXPECT_EQ(maxStep, 4);
     EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
-    EXPECT_EQ(level->GetEventStore().GetEventValue(u"intro3_state"), 2);
+    ASSERT_TRUE(PassUntil([&] { return !level->IsDialogRunning(); }));
+    EXPECT_EQ(Value(u"intro3_state"), 2);
+    // The last line of the opening gave the scene back to the player.
+    EXPECT_TRUE(level->IsInteractive());
+
+    // The finds first: the key items join the paper once its list is done. The music box is
+    // drawn by the level over the lower cabinet and its own object kept hidden, which no click
+    // takes: it is taken as the scene's take operation does it.
+    level->TakeItemInstantly(u"id_mus_shkatulka");
+    Take(u"_random_item_", {535, 615});
+    Take(u"id_lamp", {715, 640});
+    // The suitcase, the curtain, the drawer and the upper cabinet give the four tools.
+    ClickAt({200, 570});
+    ASSERT_EQ(Value(u"suitcase_state"), 2);
+    TakeKeyItem(u"id_oiler");
+    ClickAt({980, 250});
+    EXPECT_EQ(Value(u"curtain_open"), 1);
+    TakeKeyItem(u"id_matches");
+    ClickAt({50, 515});
+    EXPECT_EQ(Value(u"open_drawer"), 1);
+    TakeKeyItem(u"id_screw_spanner");
+    ClickAt({200, 160});
+    EXPECT_EQ(Value(u"open_shkaf_up"), 1);
+    TakeKeyItem(u"id_lamp_base");
+    // The picture comes down; the bolts are oiled and unscrewed, each tool turning two seconds.
+    ClickAt({450, 190});
+    EXPECT_EQ(Value(u"picture_to_down"), 1);
+    UseItemAt(u"id_oiler", {450, 190});
+    EXPECT_EQ(Value(u"safe_state"), 1);
+    ASSERT_TRUE(PassUntil([&] { return level->IsInteractive() && level->CountBusyContactObjects() == 0; }));
+    UseItemAt(u"id_screw_spanner", {450, 190});
+    EXPECT_EQ(Value(u"safe_state"), 2);
+    ASSERT_TRUE(PassUntil([&] { return level->IsInteractive() && level->CountBusyContactObjects() == 0; }));
+    TakeKeyItem(u"id_paper");
+    // The lamp placed and lit; the paper held to its light shows the code.
+    UseItemAt(u"id_lamp_base", {675, 360});
+    EXPECT_EQ(Value(u"lamp_to_place"), 1);
+    UseItemAt(u"id_matches", {675, 360});
+    EXPECT_EQ(Value(u"lamp_to_light"), 1);
+    EXPECT_TRUE(level->IsLampLit());
+    UseItemAt(u"id_paper", {675, 360});
+    EXPECT_EQ(Value(u"paper_to_light"), 1);
+    ASSERT_TRUE(PassUntil([&] { return level->GetPaperStage() == 3 && level->CountBusyContactObjects() == 0; }));
+    // The bedside cabinet opens on the code and gives the steam key.
+    ClickAt({860, 500});
+    EXPECT_EQ(Value(u"tumba_state"), 2);
+    TakeKeyItem(u"id_key_steam");
+    // The steam key in the door, then the used-up door opens the lock.
+    UseItemAt(u"id_key_steam", {290, 300});
+    EXPECT_EQ(Value(u"key_steam_to_door_zamok"), 1);
+    // The door has no use left: the lock opens.
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageLock);
+
+    // The skip, once charged, leaves the lock and the door opens.
+    ASSERT_TRUE(PassUntil([&] { return level->GetLockState() == Level002Scene::kLockBoard; }));
+    Run("wait 5500\n");
+    ASSERT_FLOAT_EQ(level->GetProgress(), 1.0f);
+    const platform::gfx::Rect rect = level->GetAniObject(level->EMinigameHelpScene::GetSkipButton())->GetScreenRect();
+    const std::string skip =
+        std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
+    Run("move " + skip + "\nwait 100\nclick " + skip + "\n");
+    ASSERT_TRUE(PassUntil([&] { return level->IsDoorOpened(); }));
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
+    EXPECT_FALSE(level->IsMinigameMode());
+    // Everything is collected: the door timer asks for the bar, which the game refuses while it
+    // has no bar to show.
+    EXPECT_TRUE(level->AreAllItemsCollected());
+    bool asked = false;
+    for (int pass = 0; pass < 200 && !asked; ++pass) {
+        m_host.Pass();
+        asked =
+            m_host.Game().GetTargetSceneId() == kSceneLevel001 || m_host.Game().GetCurrentSceneId() != kSceneLevel002;
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string refused = "warning: scene 2 cannot be shown (through loading screen 1); the request is ignored\n";
+    EXPECT_TRUE(asked || errors == refused) << errors;
+    EXPECT_TRUE(errors.empty() || errors == refused) << errors;
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -155,7 +306,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
     ASSERT_FALSE(level->IsDialogRunning());
-    const std::string board = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid());
+    const std::string board = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "e2e_lockroom_board_selected");
     bool selected = false;
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [&](std::int64_t) {
@@ -211,6 +362,61 @@ TEST_F(LockRoomRun, TheChargedSkipFinishesTheLock) {
     EXPECT_EQ(level->GetSlots(), (std::array<int, 3>{0, 1, 2}));
     EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
     EXPECT_TRUE(level->IsDoorOpened());
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
+    Start(Level002Scene::kStageLock);
+    ::testing::internal::CaptureStderr();
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 5500\n");
+    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    Level002Scene* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    // One swap made, then the profile's save as the timed save writes it.
+    const std::string clicks = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "");
+    const std::size_t cut = clicks.find("wait 600\n");
+    ASSERT_NE(cut, std::string::npos);
+    Run(clicks.substr(0, cut + 9));
+    const level02::Grid grid = level->GetPieceGrid();
+    ASSERT_NE(grid, level->GetHomeGrid());
+    ASSERT_TRUE(level->SaveGame(nullptr, 0));
+
+    // Continue: the profile read again, the level asked for with its saved stage, the save applied.
+    EGame& game = m_host.Game();
+    game.GetDialogSystem().ResetEvents();
+    ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
+    ASSERT_NE(game.GetCurrentProfile(), nullptr);
+    ASSERT_NE(game.GetCurrentProfile()->saveDocument, nullptr);
+    game.Command(kCmdSetSceneParameter, game.GetCurrentProfile()->state);
+    game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
+    game.Command(kCmdApplySave, 1);
+    m_host.Pass();
+    ASSERT_TRUE(m_host.PassUntilScene(kSceneLevel002, 200));
+    level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->IsIntroSuppressed());
+    EXPECT_EQ(level->GetStage(), Level002Scene::kStageLock);
+    EXPECT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    EXPECT_EQ(level->GetPieceGrid(), grid);
+    EXPECT_TRUE(level->IsMinigameMode());
+
+    // The board solved from where the save left it, the keys put in, the door open.
+    run = m_host.RunScript("wait 1000\ncapture e2e_lockroom_board_restored\n" +
+                           SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "") +
+                           "wait 3000\n"
+                           "click 600 452\nclick 300 250\n"
+                           "click 600 300\nclick 380 370\n"
+                           "click 600 376\nclick 300 490\n"
+                           "wait 8000\n");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->ArePiecesHome());
+    EXPECT_EQ(level->GetSlots(), (std::array<int, 3>{2, 0, 1}));
+    EXPECT_TRUE(level->IsDoorOpened());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ExpectGoldens(run, {"e2e_lockroom_board_restored"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -5,7 +5,6 @@
 // frames: the question, the first step's box with its arrow, the portal's white flash.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/data/DataPack.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "game/levels/level00/Level00Raskopki21.h"
@@ -59,24 +58,13 @@ protected:
         ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
         fs::copy(demo, m_host.OwnGameFolder().Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        EDataPack pack;
-        ASSERT_TRUE(pack.Open(demo / "data" / "data_eng.pak"));
-        testsupport::PackEntries entries;
-        std::u16string name;
-        for (bool more = pack.FindFirst(u"data", name); more; more = pack.FindNext(name)) {
-            std::vector<std::uint8_t> bytes;
-            ASSERT_TRUE(pack.ReadEntry(name, bytes));
-            if (name == u"data\\scr_eng\\levels\\level00_raskopki21_mm.xml") {
-                TiXmlDocument document;
-                document.Parse(std::string(bytes.begin(), bytes.end()).c_str());
-                RemoveTextData(document.RootElement());
-                TiXmlPrinter printer;
-                document.Accept(&printer);
-                bytes = testsupport::Bytes(printer.CStr());
-            }
-            entries.emplace_back(name, std::move(bytes));
-        }
-        ASSERT_TRUE(m_host.WritePack(entries));
+        const std::u16string level = u"data\\scr_eng\\levels\\level00_raskopki21_mm.xml";
+        TiXmlDocument document;
+        document.Parse(testsupport::DemoPackEntry(level).c_str());
+        RemoveTextData(document.RootElement());
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        ASSERT_TRUE(m_host.WritePack(testsupport::DemoPackEntries({{level, printer.CStr()}})));
         m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();

@@ -6,7 +6,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "engine/data/DataPack.h"
 #include "game/GameLayer.h"
 #include "game/story/CheatComicsScene.h"
 #include "game/story/Level00ComicsScene.h"
@@ -93,27 +92,18 @@ protected:
         const fs::path demo = testsupport::BuiltDemoGame();
         fs::copy(demo, m_host.OwnGameFolder().Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        EDataPack pack;
-        ASSERT_TRUE(pack.Open(demo / "data" / "data_eng.pak"));
-        testsupport::PackEntries entries;
-        std::u16string name;
-        for (bool more = pack.FindFirst(u"data", name); more; more = pack.FindNext(name)) {
-            std::vector<std::uint8_t> bytes;
-            ASSERT_TRUE(pack.ReadEntry(name, bytes));
-            if (name == u"data\\scr_eng\\levels\\level00_raskopki21_mm.xml")
-                bytes = WithoutTextPages(bytes);
-            entries.emplace_back(name, std::move(bytes));
-        }
-        ASSERT_TRUE(m_host.WritePack(entries));
+        const std::u16string level = u"data\\scr_eng\\levels\\level00_raskopki21_mm.xml";
+        ASSERT_TRUE(m_host.WritePack(
+            testsupport::DemoPackEntries({{level, WithoutTextPages(testsupport::DemoPackEntry(level))}})));
         m_ownFolder = true;
     }
-    static std::vector<std::uint8_t> WithoutTextPages(const std::vector<std::uint8_t>& bytes) {
+    static std::string WithoutTextPages(const std::string& text) {
         TiXmlDocument document;
-        document.Parse(std::string(bytes.begin(), bytes.end()).c_str());
+        document.Parse(text.c_str());
         RemoveTextData(document.RootElement());
         TiXmlPrinter printer;
         document.Accept(&printer);
-        return testsupport::Bytes(printer.CStr());
+        return printer.CStr();
     }
     static void RemoveTextData(TiXmlElement* element) {
         if (!element)

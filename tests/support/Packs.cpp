@@ -1,12 +1,16 @@
 #include "tests/support/Packs.h"
 
 #include "engine/data/DataPack.h"
+#include "engine/data/Strings.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "tests/support/DemoGame.h"
 #include "tests/support/WavWriter.h"
 #include "tools/pack_builder/PackWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -107,6 +111,43 @@ PackEntries StartablePackEntries() {
          Bytes("<animation_set><animation><frame>interface1/black.png</frame></animation></animation_set>")},
         {u"data\\tex\\interface1\\black.png", SolidPng(1, 1, 0xFF000000u)},
     };
+}
+
+PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::string>>& replaced,
+                            const std::vector<std::u16string>& removed,
+                            const std::function<bool(const std::u16string&)>& keep) {
+    EDataPack demo;
+    const std::filesystem::path file = BuiltDemoGame() / "data" / "data_eng.pak";
+    if (!demo.Open(file)) {
+        ADD_FAILURE() << "cannot open the demo pack " << file;
+        return {};
+    }
+    PackEntries entries;
+    std::u16string name;
+    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
+        const auto same = [&name](std::u16string_view other) { return EqualsIgnoreAsciiCase(other, name); };
+        if (std::any_of(removed.begin(), removed.end(), same) ||
+            std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }) ||
+            (keep && !keep(name)))
+            continue;
+        std::vector<std::uint8_t> bytes;
+        if (!demo.ReadEntry(name, bytes)) {
+            ADD_FAILURE() << "cannot read " << Utf8FromWide(name) << " from the demo pack";
+            return {};
+        }
+        entries.emplace_back(name, std::move(bytes));
+    }
+    for (const auto& [entry, text] : replaced)
+        entries.emplace_back(entry, Bytes(text));
+    return entries;
+}
+
+std::string DemoPackEntry(std::u16string_view name) {
+    EDataPack demo;
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(demo.Open(BuiltDemoGame() / "data" / "data_eng.pak"));
+    EXPECT_TRUE(demo.ReadEntry(name, bytes)) << Utf8FromWide(name) << " is not in the demo pack";
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteStartableLooseFiles(const TempDir& gameFolder) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,17 @@ PackEntries StartablePackEntries();
 constexpr const char* kStartableTitle = "Test Game";
 // The loose files the game object reads beside that pack: music tracks and cursor icons.
 void WriteStartableLooseFiles(const TempDir& gameFolder);
+
+// The built demo game's pack entries in the pack's order, changed: those `replaced` names get
+// the given texts (added at the end), those `removed` names are left out, and when `keep` is
+// set only the demo entries it accepts stay (replacements stay regardless). Names compare as
+// the pack compares them (ASCII case ignored), so a replacement is never shadowed by the
+// demo's own entry. A pack that cannot be read fails the test and gives no entries.
+PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::string>>& replaced = {},
+                            const std::vector<std::u16string>& removed = {},
+                            const std::function<bool(const std::u16string&)>& keep = {});
+// One entry of the built demo pack as text; fails the test and gives "" when it is not there.
+std::string DemoPackEntry(std::u16string_view name);
 
 // Builds a pack of the given entries in a temporary folder and opens it as the global pack
 // for the object's lifetime.

@@ -168,6 +168,42 @@ bool Level002Scene::Init() {
     if (m_skipPeriod >= 0)
         EMinigameHelpScene::SetHintPeriod(m_skipPeriod);
 
+    if (!CreateRecordedObjects())
+        return false;
+
+    if (!IsIntroSuppressed()) {
+        switch (m_stage) {
+        case kStageOpening:
+            EQelDialogScene::SetTextOffset(0, 0);
+            LayoutOpening();
+            EQelDialogScene::SetCenterAllLines(true);
+            SetInteractive(false);
+            InterfacePanelScene::SetButtonsEnabled(false, true);
+            break;
+        case kStageComics:
+            SetInteractive(false);
+            ComicsScene::PlayComics(u"id_cmcs_intro", false);
+            InterfacePanelScene::SetButtonsEnabled(false, true);
+            break;
+        case kStageLock:
+            StartLockPuzzle();
+            break;
+        default:
+            EQelDialogScene::ClearPersonPositions();
+            EQelDialogScene::SetPromptVisible(false);
+            break;
+        }
+        if (EGame* game = GetGame())
+            DnevnikScene::OpenTabPages(0, 4, &game->GetDialogSystem(), true);
+        StartAutoSave();
+    }
+    RegisterCues();
+    return true;
+}
+
+// The level's objects in the order of "user_ani_objects" in saves.
+bool Level002Scene::CreateRecordedObjects() {
+    level_family::ScopedUserObjectRecording<Level002Scene> recording(*this);
     auto light = std::make_unique<EHintParticles>();
     if (!light->Load(kLightParticlesFile))
         return false;
@@ -199,33 +235,6 @@ bool Level002Scene::Init() {
         m_paperImages[i] = AddAniObject(kPaperFiles[i]);
         SetObjectParam(m_paperImages[i], kObjAlpha, 0, 0);
     }
-
-    if (!IsIntroSuppressed()) {
-        switch (m_stage) {
-        case kStageOpening:
-            EQelDialogScene::SetTextOffset(0, 0);
-            LayoutOpening();
-            EQelDialogScene::SetCenterAllLines(true);
-            SetInteractive(false);
-            InterfacePanelScene::SetButtonsEnabled(false, true);
-            break;
-        case kStageComics:
-            SetInteractive(false);
-            ComicsScene::PlayComics(u"id_cmcs_intro", false);
-            InterfacePanelScene::SetButtonsEnabled(false, true);
-            break;
-        case kStageLock:
-            StartLockPuzzle();
-            break;
-        default:
-            EQelDialogScene::ClearPersonPositions();
-            EQelDialogScene::SetPromptVisible(false);
-            break;
-        }
-        if (EGame* game = GetGame())
-            DnevnikScene::OpenTabPages(0, 4, &game->GetDialogSystem(), true);
-    }
-    RegisterCues();
     return true;
 }
 
@@ -238,7 +247,7 @@ void Level002Scene::RegisterCues() {
 // ---- Frame ----
 
 void Level002Scene::Update(std::uint32_t now) {
-    BeginFrame();
+    TickAutoSave(now, BeginFrame());
     UpdateObjects(now);
     UpdatePendulum(now);
     switch (m_stage) {
@@ -246,6 +255,10 @@ void Level002Scene::Update(std::uint32_t now) {
         EQelDialogScene::UpdateDialog(now);
         UpdateLock(now);
         InterfacePanelScene::UpdateBackButton(static_cast<int>(now));
+        // The game scene's update, which moves the panels, does not run here: without this the
+        // minigame panel would stay below the screen and the toolbar would never arrive at its
+        // hidden end, from which alone it can come back when the lock is left.
+        EAbstractScene::UpdateSlideGroups(now);
         EMinigameHelpScene::UpdateHelp(now);
         if (m_lockState == kLockKeyHeld && m_heldKey != -1)
             CursorKind(-1);
@@ -593,6 +606,10 @@ void Level002Scene::OnTimer(int index) {
 void Level002Scene::OpenDoor() {
     m_doorOpened = true;
     SetInteractive(true);
+    // Leaving the lock hid the cursor and stopped contact objects; nothing else gives them back,
+    // and without them the room's last items could not be taken nor the door clicked.
+    ShowCursorNow(true);
+    SetCollectByClickNow(true);
     m_stage = kStageRoom;
     EQelDialogScene::SetBackAnimation(0);
     EQelDialogScene::SetDialogMode(0, true);
@@ -616,6 +633,8 @@ void Level002Scene::OpenDoor() {
 }
 
 bool Level002Scene::OnEvent(void* sender, event_system::CEvent* event) {
+    if (SaveOnAutoSaveEvent(sender, event))
+        return true;
     return GameScene::OnEvent(sender, event);
 }
 

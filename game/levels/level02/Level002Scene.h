@@ -10,31 +10,6 @@
 
 class TiXmlElement;
 
-// The values a level queues for its save, in the order it pushes them: plain ints in one
-// queue, int vectors and arrays in the other; pops take each queue from its front.
-struct Level02SavedValues {
-    std::vector<int> ints;
-    std::vector<std::vector<int>> vectors;
-
-    void PushInt(int value) { ints.push_back(value); }
-    void PushVector(const std::vector<int>& values) { vectors.push_back(values); }
-    template <std::size_t N> void PushArray(const std::array<int, N>& values) {
-        vectors.emplace_back(values.begin(), values.end());
-    }
-    // False, with out untouched, when the queue is empty.
-    bool PopInt(int& out);
-    bool PopBool(bool& out);
-    bool PopVector(std::vector<int>& out);
-    template <std::size_t N> bool PopArray(std::array<int, N>& out) {
-        std::vector<int> values;
-        if (!PopVector(values))
-            return false;
-        for (std::size_t i = 0; i < N && i < values.size(); ++i)
-            out[i] = values[i];
-        return true;
-    }
-};
-
 // The lock room (scene 3): a closed room, its opening under black bars, the room's script
 // (sounds, lamp, paper code, safe bolts, clock, hints, task events) and the door lock, a close-up
 // drawn and driven by the level itself (Level002Lock.cpp). Stages: 0 opening, 1 room, 2 lock,
@@ -117,9 +92,10 @@ public:
     bool IsKeyInRightSlot(int key) const;
     void ResetKeys();
 
-    // The saved values in their order, and back; reading checks each restored index and handle.
-    void WriteSavedValues(Level02SavedValues& values) const;
-    void ReadSavedValues(Level02SavedValues& values);
+    // The saved values in their order through the game scene's save queue, and back; reading
+    // checks each restored index and handle.
+    void WriteSavedValues();
+    void ReadSavedValues();
 
     // ---- For the tests ----
     int GetOpeningStep() const { return m_openingStep; }
@@ -198,6 +174,7 @@ private:
     void CursorFps(int fps);
     bool IsMenuOpen() { return GetInGameMenu().IsOpen(); }
 
+    bool CreateRecordedObjects();
     void CreateLockObjects();
     void CreatePieces();
     void CreateKeys();
@@ -304,8 +281,6 @@ private:
     int m_mouseX = 0;
     int m_mouseY = 0;
 
-    // The values the game scene's save queue will carry; kept here until it takes them.
-    Level02SavedValues m_pendingSave;
     std::vector<std::u16string> m_cueLog;
     std::vector<std::u16string> m_remarkLog;
     int m_lastHintMode = -1;

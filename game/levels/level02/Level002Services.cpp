@@ -1,5 +1,4 @@
-// The game scene services the lock room's script asks for, each in one place, so that each is
-// wired once where the game scene offers it.
+// The game scene services the lock room's script asks for, each in one place.
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level02/Level002Scene.h"
 
@@ -8,14 +7,15 @@ void Level002Scene::GoToScreenThroughBlack(const std::u16string& screenId) {
     GoToScreen(screenId, 500, nullptr, false, true);
 }
 
-// The side panel in place of the toolbar while the lock is open.
+// The minigame panel in place of the toolbar while the lock is open.
 void Level002Scene::EnterMinigameMode(bool on) {
-    EMinigameHelpScene::SetShown(on, true);
+    SetMinigameMode(on, true);
 }
 
 void Level002Scene::PointHint(int mode, const std::vector<PointF>& points) {
     m_lastHintMode = mode;
     m_lastHintPoints = points;
+    ShowHint(mode, points, 0);
 }
 
 // The door's four commands as it opens: animation 1, the second use's region, the focus
@@ -31,12 +31,16 @@ void Level002Scene::OpenDoorObject() {
 }
 
 void Level002Scene::ShowCursorNow(bool shown) {
-    m_cursorVisible = shown;
+    SetCursorVisible(shown, true);
 }
 
-void Level002Scene::SetCollectByClickNow(bool) {}
+void Level002Scene::SetCollectByClickNow(bool enabled) {
+    SetCollectByClick(enabled);
+}
 
-void Level002Scene::SetBackButtonActiveNow(bool) {}
+void Level002Scene::SetBackButtonActiveNow(bool active) {
+    SetBackButtonActive(active);
+}
 
 // The centre of the item's inventory place; the screen centre when it has none.
 PointF Level002Scene::ItemPlace(const char16_t* itemId) {

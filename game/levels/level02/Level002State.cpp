@@ -8,36 +8,11 @@
 
 #include <algorithm>
 
-bool Level02SavedValues::PopInt(int& out) {
-    if (ints.empty())
-        return false;
-    out = ints.front();
-    ints.erase(ints.begin());
-    return true;
-}
-
-bool Level02SavedValues::PopBool(bool& out) {
-    int value = 0;
-    if (!PopInt(value))
-        return false;
-    out = value != 0;
-    return true;
-}
-
-bool Level02SavedValues::PopVector(std::vector<int>& out) {
-    if (vectors.empty())
-        return false;
-    out = std::move(vectors.front());
-    vectors.erase(vectors.begin());
-    return true;
-}
-
 bool Level002Scene::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
     element->SetAttribute("state", m_stage);
-    m_pendingSave = {};
-    WriteSavedValues(m_pendingSave);
+    WriteSavedValues();
     return true;
 }
 
@@ -45,79 +20,83 @@ bool Level002Scene::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     XmlQueryInt(element, "state", m_stage);
-    ReadSavedValues(m_pendingSave);
+    ReadSavedValues();
     return true;
 }
 
-void Level002Scene::WriteSavedValues(Level02SavedValues& values) const {
-    values.PushInt(m_openingPending);
-    values.PushVector(m_swapLogA);
-    values.PushVector(m_swapLogB);
-    values.PushInt(m_spareInt);
-    values.PushInt(m_doorOpened ? 1 : 0);
-    values.PushInt(m_spannerApplied ? 1 : 0);
-    values.PushInt(m_oilerApplied ? 1 : 0);
-    values.PushInt(m_hoveredSlot);
-    values.PushInt(m_firstRow);
-    values.PushInt(m_firstColumn);
-    values.PushInt(m_secondRow);
-    values.PushInt(m_secondColumn);
-    values.PushInt(m_hoveredKey);
+void Level002Scene::WriteSavedValues() {
+    const auto pushArray = [this](const auto& values) {
+        PushSaveIntArray(values.data(), static_cast<int>(values.size()));
+    };
+    PushSaveInt(m_openingPending);
+    PushSaveIntVector(&m_swapLogA);
+    PushSaveIntVector(&m_swapLogB);
+    PushSaveInt(m_spareInt);
+    PushSaveInt(m_doorOpened ? 1 : 0);
+    PushSaveInt(m_spannerApplied ? 1 : 0);
+    PushSaveInt(m_oilerApplied ? 1 : 0);
+    PushSaveInt(m_hoveredSlot);
+    PushSaveInt(m_firstRow);
+    PushSaveInt(m_firstColumn);
+    PushSaveInt(m_secondRow);
+    PushSaveInt(m_secondColumn);
+    PushSaveInt(m_hoveredKey);
     for (const auto& column : m_pieceGrid)
-        values.PushArray(column);
+        pushArray(column);
     for (const auto& column : m_homeGrid)
-        values.PushArray(column);
-    values.PushInt(m_lastSwapColumn);
-    values.PushInt(m_lastSwapRow);
-    values.PushInt(m_slotClicks);
-    values.PushArray(m_keyStates);
-    values.PushArray(m_slots);
-    values.PushInt(m_heldKey);
-    values.PushInt(m_spareLockInt);
-    values.PushInt(m_spareMarker);
-    values.PushInt(m_lockState);
-    values.PushInt(m_leftLock ? 1 : 0);
-    values.PushInt(m_mechanismState);
-    values.PushInt(m_shuffleCount);
-    values.PushInt(m_lampLit ? 1 : 0);
-    values.PushInt(m_openingStep);
-    values.PushInt(m_paperStage);
+        pushArray(column);
+    PushSaveInt(m_lastSwapColumn);
+    PushSaveInt(m_lastSwapRow);
+    PushSaveInt(m_slotClicks);
+    pushArray(m_keyStates);
+    pushArray(m_slots);
+    PushSaveInt(m_heldKey);
+    PushSaveInt(m_spareLockInt);
+    PushSaveInt(m_spareMarker);
+    PushSaveInt(m_lockState);
+    PushSaveInt(m_leftLock ? 1 : 0);
+    PushSaveInt(m_mechanismState);
+    PushSaveInt(m_shuffleCount);
+    PushSaveInt(m_lampLit ? 1 : 0);
+    PushSaveInt(m_openingStep);
+    PushSaveInt(m_paperStage);
 }
 
-void Level002Scene::ReadSavedValues(Level02SavedValues& values) {
-    values.PopInt(m_openingPending);
-    values.PopVector(m_swapLogA);
-    values.PopVector(m_swapLogB);
-    values.PopInt(m_spareInt);
-    values.PopBool(m_doorOpened);
-    values.PopBool(m_spannerApplied);
-    values.PopBool(m_oilerApplied);
-    values.PopInt(m_hoveredSlot);
-    values.PopInt(m_firstRow);
-    values.PopInt(m_firstColumn);
-    values.PopInt(m_secondRow);
-    values.PopInt(m_secondColumn);
-    values.PopInt(m_hoveredKey);
+void Level002Scene::ReadSavedValues() {
+    const auto popArray = [this](auto& values) { PopSaveIntArray(values.data(), static_cast<int>(values.size())); };
+    PopSaveInt(&m_openingPending);
+    PopSaveIntVector(&m_swapLogA);
+    PopSaveIntVector(&m_swapLogB);
+    PopSaveInt(&m_spareInt);
+    PopSaveBool(&m_doorOpened);
+    PopSaveBool(&m_spannerApplied);
+    PopSaveBool(&m_oilerApplied);
+    PopSaveInt(&m_hoveredSlot);
+    PopSaveInt(&m_firstRow);
+    PopSaveInt(&m_firstColumn);
+    PopSaveInt(&m_secondRow);
+    PopSaveInt(&m_secondColumn);
+    PopSaveInt(&m_hoveredKey);
     const level02::Grid built = m_homeGrid;
     for (auto& column : m_pieceGrid)
-        values.PopArray(column);
+        popArray(column);
     for (auto& column : m_homeGrid)
-        values.PopArray(column);
-    values.PopInt(m_lastSwapColumn);
-    values.PopInt(m_lastSwapRow);
-    values.PopInt(m_slotClicks);
-    values.PopArray(m_keyStates);
-    values.PopArray(m_slots);
-    values.PopInt(m_heldKey);
-    values.PopInt(m_spareLockInt);
-    values.PopInt(m_spareMarker);
-    values.PopInt(m_lockState);
-    values.PopBool(m_leftLock);
-    values.PopInt(m_mechanismState);
-    values.PopInt(m_shuffleCount);
-    values.PopBool(m_lampLit);
-    values.PopInt(m_openingStep);
-    values.PopInt(m_paperStage);
+        popArray(column);
+    PopSaveInt(&m_lastSwapColumn);
+    PopSaveInt(&m_lastSwapRow);
+    PopSaveInt(&m_slotClicks);
+    popArray(m_keyStates);
+    popArray(m_slots);
+    PopSaveInt(&m_heldKey);
+    PopSaveInt(&m_spareLockInt);
+    PopSaveInt(&m_spareMarker);
+    PopSaveInt(&m_lockState);
+    PopSaveBool(&m_leftLock);
+    PopSaveInt(&m_mechanismState);
+    PopSaveInt(&m_shuffleCount);
+    PopSaveBool(&m_lampLit);
+    PopSaveInt(&m_openingStep);
+    PopSaveInt(&m_paperStage);
 
     // The pieces this level made are the solution, whatever the save says.
     if (m_homeGrid != built) {

@@ -18,7 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "tests/support/DemoGame.h"
-#include "tools/pack_builder/PackWriter.h"
 
 #include <sstream>
 
@@ -66,21 +65,9 @@ void FrontendTest::Restart() {
 
 void FrontendTest::UsePack(const std::set<std::u16string>& leaveOut,
                            const std::vector<std::pair<std::u16string, std::string>>& extra) {
-    EDataPack demo;
-    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-    PackWriter writer;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        if (leaveOut.count(name))
-            continue;
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(demo.ReadEntry(name, bytes));
-        writer.Add(name, std::move(bytes));
-    }
-    for (const auto& [entry, text] : extra)
-        writer.AddFile(entry, text);
+    const testsupport::PackEntries entries = testsupport::DemoPackEntries(extra, {leaveOut.begin(), leaveOut.end()});
     m_pack = m_packFolder.Path() / "data_eng.pak";
-    ASSERT_TRUE(writer.Write(m_pack));
+    ASSERT_TRUE(testsupport::WritePack(entries, m_pack));
 }
 
 bool FrontendTest::StartGame() {

@@ -1,6 +1,5 @@
 // The new-profile, change-player and delete screens.
 #include "engine/core/ProfilesData.h"
-#include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EditField.h"
@@ -9,7 +8,6 @@
 #include "game/frontend/MMDeleteProfileScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
-#include "tests/support/DemoGame.h"
 
 namespace {
 
@@ -205,13 +203,7 @@ TEST_F(ProfileScreensTest, AFullListGreysTheNewProfileButton) {
 }
 
 TEST_F(ProfileScreensTest, WithoutTheListFontTheRowsWarnOnceAndStillSelect) {
-    std::vector<std::uint8_t> params;
-    {
-        EDataPack demo;
-        ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-        ASSERT_TRUE(demo.ReadEntry(u"data\\scr_eng\\mainmenu_init_params.xml", params));
-    }
-    std::string text(params.begin(), params.end());
+    std::string text = testsupport::DemoPackEntry(u"data\\scr_eng\\mainmenu_init_params.xml");
     const std::string from = "\"change_profile_text\" value=\"747 366 FF000000 demo_small.fnt\"";
     ASSERT_NE(text.find(from), std::string::npos);
     text.replace(text.find(from), from.size(), "\"change_profile_text\" value=\"747 366 FF000000 gone.fnt\"");

@@ -3,8 +3,6 @@
 // host's timer slot.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
-#include "engine/data/DataPack.h"
-#include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "game/interface/HintParticles.h"
 #include "tests/game/support/AspectHostScene.h"
@@ -43,34 +41,12 @@ protected:
     // global pack; the game's events and texts read from it as start-up reads them.
     void UseDemoPack(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                      const std::vector<std::u16string>& removed) {
-        EDataPack demo;
-        ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-        testsupport::PackEntries entries;
-        std::u16string name;
-        for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-            const auto same = [&](const std::u16string& other) { return EqualsIgnoreAsciiCase(other, name); };
-            if (std::any_of(removed.begin(), removed.end(), same) ||
-                std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }))
-                continue;
-            std::vector<std::uint8_t> bytes;
-            ASSERT_TRUE(demo.ReadEntry(name, bytes));
-            entries.emplace_back(name, std::move(bytes));
-        }
-        for (const auto& [entry, text] : replaced)
-            entries.emplace_back(entry, testsupport::Bytes(text));
+        const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
         m_pack.reset();
         m_pack = std::make_unique<testsupport::ScopedPack>(entries);
         ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
         ETextTable::Instance().Clear();
         ETextTable::Instance().Load(u"rus", u"common_texts.xml");
-    }
-    // The demo pack's entry as text.
-    static std::string DemoEntry(std::u16string_view name) {
-        EDataPack demo;
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-        EXPECT_TRUE(demo.ReadEntry(name, bytes));
-        return {bytes.begin(), bytes.end()};
     }
     AspectHostScene& Host() {
         if (!m_host) {
@@ -178,7 +154,7 @@ TEST_F(HostPanelTest, InitStopsWhenThePanelsFilesAreMissing) {
 }
 
 TEST_F(HostPanelTest, CollectModeOfTheLevelChoosesTheAllTakenVariant) {
-    std::string level = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+    std::string level = testsupport::DemoPackEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
     const std::size_t init = level.find("<init_data");
     ASSERT_NE(init, std::string::npos);
     level.insert(init + 10, " objects_collect_mode=\"only_current_screen\"");

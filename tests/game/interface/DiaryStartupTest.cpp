@@ -1,14 +1,11 @@
 // The books in the real game object: start-up reads them (and cannot go on without them), and the
 // game's command 13 makes both forget their pages.
 #include "engine/core/GameCodes.h"
-#include "engine/data/DataPack.h"
-#include "engine/data/Strings.h"
 #include "game/GameLayer.h"
 #include "game/interface/DiaryBooks.h"
 #include "tests/game/interface/DiaryTestEnv.h"
 #include "tests/support/GameHost.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace diarytest {
@@ -18,20 +15,9 @@ const std::u16string kBookEntry = u"data\\scr_eng\\dnevnik_data.xml";
 
 // The built demo game's pack entries with the book replaced (or left out when text is null).
 testsupport::PackEntries DemoEntriesWithBook(const char* text) {
-    EDataPack demo;
-    EXPECT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-    testsupport::PackEntries entries;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        if (EqualsIgnoreAsciiCase(name, kBookEntry))
-            continue;
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(demo.ReadEntry(name, bytes));
-        entries.emplace_back(name, std::move(bytes));
-    }
     if (text)
-        entries.emplace_back(kBookEntry, testsupport::Bytes(text));
-    return entries;
+        return testsupport::DemoPackEntries({{kBookEntry, text}});
+    return testsupport::DemoPackEntries({}, {kBookEntry});
 }
 
 std::vector<std::string> StderrLines(const std::string& captured) {

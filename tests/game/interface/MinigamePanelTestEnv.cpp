@@ -2,12 +2,9 @@
 
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/InputState.h"
-#include "engine/data/DataPack.h"
-#include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace mgtest {
@@ -87,21 +84,7 @@ void MinigamePanelTest::TearDown() {
 
 void MinigamePanelTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                                          const std::vector<std::u16string>& removed) {
-    EDataPack demo;
-    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-    testsupport::PackEntries entries;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        const auto matches = [&](const std::u16string& other) { return EqualsIgnoreAsciiCase(other, name); };
-        if (std::any_of(removed.begin(), removed.end(), matches) ||
-            std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return matches(entry.first); }))
-            continue;
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(demo.ReadEntry(name, bytes));
-        entries.emplace_back(name, std::move(bytes));
-    }
-    for (const auto& [entry, text] : replaced)
-        entries.emplace_back(entry, testsupport::Bytes(text));
+    const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
     m_pack.reset();
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     ETextTable::Instance().Clear();

@@ -269,16 +269,9 @@ void PanelTest::TearDown() {
 
 void PanelTest::UsePackFromDemo(const std::function<bool(const std::u16string&)>& keep,
                                 const std::vector<std::pair<std::u16string, std::string>>& extra) {
-    testsupport::PackEntries entries;
-    EDataPack& pack = GlobalDataPack();
-    std::u16string name;
-    for (bool more = pack.FindFirst(u"data", name); more; more = pack.FindNext(name)) {
-        std::vector<std::uint8_t> bytes;
-        if (keep(name) && pack.ReadEntry(name, bytes))
-            entries.emplace_back(name, std::move(bytes));
-    }
-    for (const auto& [entry, text] : extra)
-        entries.emplace_back(entry, testsupport::Bytes(text));
+    const testsupport::PackEntries entries = testsupport::DemoPackEntries(extra, {}, keep);
+    // The old pack closes the global one when it goes, so it goes first.
+    m_pack.reset();
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);
     ETextTable::Instance().Clear();
     ETextTable::Instance().Load(u"rus", u"common_texts.xml");

@@ -2,13 +2,10 @@
 
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/GameCodes.h"
-#include "engine/data/DataPack.h"
 #include "engine/data/Random.h"
 #include "engine/data/TextTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "tests/support/DemoGame.h"
-
-#include <map>
 
 namespace scenetest {
 
@@ -47,32 +44,12 @@ void GameSceneTest::TearDown() {
 }
 
 std::string GameSceneTest::DemoEntry(const std::u16string& name) {
-    EDataPack demo;
-    std::vector<std::uint8_t> bytes;
-    if (!demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak") || !demo.ReadEntry(name, bytes))
-        return {};
-    return std::string(bytes.begin(), bytes.end());
+    return testsupport::DemoPackEntry(name);
 }
 
 void GameSceneTest::UsePackFromDemo(const std::function<bool(const std::u16string&)>& keep,
                                     const std::vector<std::pair<std::u16string, std::string>>& replaced) {
-    std::map<std::u16string, std::string> replacements(replaced.begin(), replaced.end());
-    EDataPack demo;
-    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-    testsupport::PackEntries entries;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        if (const auto replacement = replacements.find(name); replacement != replacements.end()) {
-            entries.emplace_back(name, testsupport::Bytes(replacement->second));
-            replacements.erase(replacement);
-            continue;
-        }
-        std::vector<std::uint8_t> bytes;
-        if (keep(name) && demo.ReadEntry(name, bytes))
-            entries.emplace_back(name, std::move(bytes));
-    }
-    for (const auto& [entry, text] : replacements)
-        entries.emplace_back(entry, testsupport::Bytes(text));
+    const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, {}, keep);
     // The old pack closes the global one when it goes, so it goes first.
     m_pack.reset();
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);

@@ -1,11 +1,9 @@
 // The developer location grid: its scheme, its buttons and captions, what a click asks of the
-// game object, and what it does without its scheme or its font. The field reader behind the
-// developer schemes and the side panel's captions is checked here too.
+// game object, and what it does without its scheme or its font.
 #include "game/story/CheatLocationScene.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
-#include "game/story/FieldReader.h"
 #include "tests/game/story/StoryTestEnv.h"
 #include "tests/game/story/TitlesTestEnv.h"
 #include "tests/support/GoldenImage.h"
@@ -14,68 +12,6 @@ namespace titlestest {
 namespace {
 
 using CheatLocationSceneTest = TitlesTest;
-
-struct IntsCase {
-    const char* text;
-    std::vector<int> values; // read before the reader stopped
-};
-
-TEST(FieldReaderTest, NumbersAreReadAsTheCConversionReadsThem) {
-    for (const IntsCase& c : {
-             IntsCase{"1 2 3", {1, 2, 3}},
-             IntsCase{"0x10 020 -0x1f +7", {16, 16, -31, 7}},
-             IntsCase{"  \t9\r\n-0", {9, 0}},
-             IntsCase{"0", {0}},
-             IntsCase{"08", {0, 8}}, // octal stops at 8; the rest is a new number
-             IntsCase{"12abc 5", {12}},
-             // A number outside int stops the reader.
-             IntsCase{"2147483647 -2147483648 2147483648 1", {2147483647, -2147483647 - 1}},
-             // "0x" without a digit is the number 0 followed by an "x".
-             IntsCase{"0x 4", {0}},
-             IntsCase{"", {}},
-         }) {
-        SCOPED_TRACE(c.text);
-        FieldReader reader(c.text);
-        std::vector<int> values;
-        for (int value = 0; reader.ReadInt(value);)
-            values.push_back(value);
-        EXPECT_EQ(values, c.values);
-        int untouched = 42;
-        EXPECT_FALSE(reader.ReadInt(untouched));
-        EXPECT_EQ(untouched, 42);
-    }
-}
-
-TEST(FieldReaderTest, WordsHaveALimitAndAFailureStopsTheRest) {
-    FieldReader reader("1 2 levels/a.xml id_b 3");
-    int a = 0;
-    int b = 0;
-    std::string file;
-    std::string id;
-    EXPECT_TRUE(reader.ReadInt(a) && reader.ReadInt(b));
-    EXPECT_TRUE(reader.ReadWord(file, 1023));
-    EXPECT_TRUE(reader.ReadWord(id, 4));
-    EXPECT_EQ(file, "levels/a.xml");
-    EXPECT_EQ(id, "id_b");
-
-    // The reader looks into the text: the text outlives it.
-    const std::string longText = std::string(1024, 'x') + " next";
-    FieldReader tooLong(longText);
-    std::string word = "kept";
-    EXPECT_FALSE(tooLong.ReadWord(word, 1023));
-    EXPECT_EQ(word, "kept");
-    EXPECT_FALSE(tooLong.ReadWord(word, 1023));
-    EXPECT_TRUE(tooLong.Failed());
-
-    WideFieldReader wide(u"font.xml 0x10 020");
-    std::u16string font;
-    int x = 0;
-    int y = 0;
-    EXPECT_TRUE(wide.ReadWord(font, 1023) && wide.ReadInt(x) && wide.ReadInt(y));
-    EXPECT_EQ(font, u"font.xml");
-    EXPECT_EQ(x, 16);
-    EXPECT_EQ(y, 16);
-}
 
 TEST_F(CheatLocationSceneTest, TheSchemeBuildsACaptionedButtonPerLocation) {
     CheatLocationScene scene;

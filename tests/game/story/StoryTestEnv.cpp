@@ -5,7 +5,6 @@
 #include "engine/data/TextTable.h"
 #include "tests/support/DemoGame.h"
 
-#include <algorithm>
 #include <sstream>
 
 namespace storytest {
@@ -47,21 +46,7 @@ void StoryTest::OpenDemoPack() {
 
 void StoryTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                                  const std::vector<std::u16string>& removed) {
-    EDataPack demo;
-    ASSERT_TRUE(demo.Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
-    testsupport::PackEntries entries;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
-        const auto matches = [&](const std::u16string& other) { return EqualsIgnoreAsciiCase(other, name); };
-        if (std::any_of(removed.begin(), removed.end(), matches) ||
-            std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return matches(entry.first); }))
-            continue;
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(demo.ReadEntry(name, bytes));
-        entries.emplace_back(name, std::move(bytes));
-    }
-    for (const auto& [entry, text] : replaced)
-        entries.emplace_back(entry, testsupport::Bytes(text));
+    const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
     // One pack at a time: the old one closes the global pack when it goes.
     m_pack.reset();
     m_pack = std::make_unique<testsupport::ScopedPack>(entries);

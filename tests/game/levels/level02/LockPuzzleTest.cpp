@@ -268,6 +268,32 @@ TEST_F(LockPuzzleTest, SkipLeavesTheBoardAndPutsEachKeyInItsOwnSlot) {
     ASSERT_TRUE(PassUntil([&] { return Level().IsDoorOpened(); }, 1200));
 }
 
+// The minigame panel slides in over the lock while the toolbar slides away; leaving the lock
+// brings the toolbar back, and the opened door gives the cursor and the contact objects back.
+TEST_F(LockPuzzleTest, PanelsSwapForTheLockAndTheRoomIsPlayableAfterIt) {
+    Level().StartLockPuzzle();
+    EXPECT_TRUE(Level().IsMinigameMode());
+    PassFor(900);
+    EXPECT_TRUE(Level().IsFullyShown());
+    EXPECT_EQ(Level().GetSlideGroupState(0), 2);
+    EAniObject* skip = Level().GetAniObject(Level().EMinigameHelpScene::GetSkipButton());
+    ASSERT_NE(skip, nullptr);
+    EXPECT_LT(skip->GetScreenRect().bottom, 768);
+
+    Level().SkipMinigame(1.0f);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == Level002Scene::kStageRoom; }, 1500));
+    EXPECT_FALSE(Level().IsMinigameMode());
+    EXPECT_FALSE(Level().IsCursorVisible());
+    EXPECT_FALSE(Level().IsCollectByClick());
+    ASSERT_TRUE(PassUntil([&] { return Level().IsDoorOpened(); }, 1200));
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_TRUE(Level().IsCursorVisible());
+    EXPECT_TRUE(Level().IsCollectByClick());
+    PassFor(900);
+    EXPECT_EQ(Level().GetSlideGroupState(0), 0);
+    EXPECT_EQ(Level().GetSlideGroupState(EMinigameHelpScene::kSlideGroup), 2);
+}
+
 TEST_F(LockPuzzleTest, HelpAndBackButton) {
     EnterBoard();
     Level().ClearLogs();
@@ -284,6 +310,7 @@ TEST_F(LockPuzzleTest, HelpAndBackButton) {
     // The back button leaves with the lock's state kept; the next entry goes on from it.
     Level().OnBackButton(static_cast<int>(m_now));
     EXPECT_EQ(Level().GetStage(), Level002Scene::kStageRoom);
+    EXPECT_FALSE(Level().IsBackButtonActive());
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
     Level().StartLockPuzzle();
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);

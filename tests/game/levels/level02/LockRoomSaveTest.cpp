@@ -1,13 +1,23 @@
-// The lock room's saved values: their order, a round trip, a save written by hand, and damaged
-// values that would index past the lock's tables.
+// The lock room's saved values: their order on the game scene's save queue, a round trip, a
+// save written by hand, and damaged values that would index past the lock's tables.
 #include "tests/game/levels/level02/LockRoomTestEnv.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 namespace level02test {
 namespace {
+
+// The two queues as the level leaves them: plain ints, and int vectors and arrays.
+struct Level02SavedValues {
+    std::vector<int> ints;
+    std::vector<std::vector<int>> vectors;
+};
 
 class LockRoomSaveTest : public LockRoomTest {
 protected:
@@ -16,20 +26,23 @@ protected:
         ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
     }
     // A fresh level built as a restored one, its values read back; the warnings are kept.
-    void Restore(Level02SavedValues values) {
-        m_saved = std::move(values);
+    void Restore(const Level02SavedValues& values) {
         m_level.reset();
         ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+        m_level->ClearSaveQueues();
+        for (const int value : values.ints)
+            m_level->PushSaveInt(value);
+        for (const std::vector<int>& list : values.vectors)
+            m_level->PushSaveIntVector(&list);
         ::testing::internal::CaptureStderr();
-        m_level->ReadSavedValues(m_saved);
+        m_level->ReadSavedValues();
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
     }
     Level02SavedValues Saved() {
-        Level02SavedValues values;
-        m_level->WriteSavedValues(values);
-        return values;
+        m_level->ClearSaveQueues();
+        m_level->WriteSavedValues();
+        return {m_level->GetSaveInts(), m_level->GetSaveIntVectors()};
     }
-    Level02SavedValues m_saved;
 };
 
 TEST_F(LockRoomSaveTest, ThirtyEightValuesInTheirOrder) {
@@ -73,6 +86,50 @@ TEST_F(LockRoomSaveTest, SaveLevelStateWritesTheStage) {
     EXPECT_EQ(state, Level002Scene::kStageRoom);
     EXPECT_FALSE(Level().SaveLevelState(nullptr));
     EXPECT_FALSE(Level().LoadLevelState(nullptr));
+}
+
+// Through the save file: the queued values in "user_data", one recorded line per object the
+// level made, and a fresh level that reads them back onto the same board.
+TEST_F(LockRoomSaveTest, SaveFileCarriesTheValuesAndTheLevelsObjects) {
+    EnterBoard();
+    const std::u16string name = u"lockroom.sav";
+    ASSERT_TRUE(Level().SaveGame(&name, 0));
+    const level02::Grid grid = Level().GetPieceGrid();
+    // The open lids come back only through the recorded objects.
+    const PointF lid = Level().GetAniObject(Level().GetLid(0))->GetPosition();
+
+    TiXmlDocument document;
+    int levelNumber = -1;
+    ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, &levelNumber, 0));
+    const TiXmlElement* user = document.RootElement()->FirstChildElement("user_data");
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(user->Attribute("state"), "2");
+    std::istringstream ints(user->Attribute("group_int"));
+    EXPECT_EQ(std::distance(std::istream_iterator<int>(ints), std::istream_iterator<int>()), 24);
+    int lists = 0;
+    for (const TiXmlElement* e = user->FirstChildElement("vec_group_int")->FirstChildElement("group_int"); e;
+         e = e->NextSiblingElement("group_int"))
+        ++lists;
+    EXPECT_EQ(lists, 14);
+    const std::string objects = user->Attribute("user_ani_objects");
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), '\n'), 56);
+    // The light particles come first, the second paper image last.
+    EXPECT_EQ(objects.substr(0, objects.find(' ')), std::to_string(Level().GetRecordedObjects().front()));
+    EXPECT_EQ(Level().GetRecordedObjects().front(), Level().GetLightParticles());
+
+    m_level.reset();
+    ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Level().LoadGame(&document));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageLock);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
+    EXPECT_EQ(Level().GetPieceGrid(), grid);
+    EXPECT_TRUE(Level().IsMinigameMode());
+    const PointF restored = Level().GetAniObject(Level().GetLid(0))->GetPosition();
+    EXPECT_FLOAT_EQ(restored.x, lid.x);
+    EXPECT_FLOAT_EQ(restored.y, lid.y);
+    EXPECT_NE(Level().GetAniObject(Level().GetLid(0))->GetPosition().y, 110.0f);
 }
 
 // The save as the level writes it, value by value, with the grid of the pieces this level made.

@@ -8,6 +8,7 @@
 #include "tests/game/levels/level02/LockRoomTestEnv.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace level02test {
 namespace {
@@ -38,20 +39,25 @@ TEST_F(LockRoomTest, StartStageTable) {
         bool applySave;
         bool comics;
         bool interactive;
+        bool savedAtOnce;
     } cases[] = {
-        {Level002Scene::kStageComics, false, true, false},
-        {Level002Scene::kStageOpening, false, false, false},
-        {Level002Scene::kStageRoom, false, false, true},
-        // A restored level plays neither the comics nor the opening's set-up.
-        {Level002Scene::kStageComics, true, false, true},
+        {Level002Scene::kStageComics, false, true, false, true},
+        {Level002Scene::kStageOpening, false, false, false, true},
+        {Level002Scene::kStageRoom, false, false, true, true},
+        // A restored level plays neither the comics nor the opening's set-up, and waits for its
+        // timed save.
+        {Level002Scene::kStageComics, true, false, true, false},
     };
+    const std::filesystem::path profileSave = m_host.UserFolder("Vorrel Demo") / "profile1.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         TearDown();
         SetUp();
+        std::filesystem::remove(profileSave);
         ASSERT_TRUE(Build(c.applySave, c.stage));
         EXPECT_EQ(Level().IsComicsPlaying(), c.comics);
         EXPECT_EQ(Level().IsInteractive(), c.interactive);
+        EXPECT_EQ(std::filesystem::exists(profileSave), c.savedAtOnce);
     }
 }
 
@@ -205,6 +211,9 @@ TEST_F(LockRoomTest, ClicksOnClosedThingsAndTheUsedUpDoor) {
     EXPECT_EQ(Level().GetStage(), Level002Scene::kStageRoom);
     Level().OnContactObjectUsed(&door, true);
     EXPECT_EQ(Level().GetStage(), Level002Scene::kStageLock);
+    // The minigame panel slides in.
+    EXPECT_FALSE(Level().IsFullyShown());
+    PassFor(900);
     EXPECT_TRUE(Level().IsFullyShown());
 }
 
@@ -297,6 +306,9 @@ TEST_F(LockRoomTest, ItemHints) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(Level().ShowLevelHint(item), c.result);
         EXPECT_EQ(Level().GetLastHintMode(), c.mode);
+        if (c.mode != -1) {
+            EXPECT_EQ(Level().GetHintState(nullptr), c.mode); // shown by the game scene
+        }
         if (c.mode == 2) {
             ASSERT_EQ(Level().GetLastHintPoints().size(), 2u);
             EXPECT_NE(Level().GetLastHintPoints()[1].y, 0.0f);
