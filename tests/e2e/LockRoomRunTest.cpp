@@ -108,15 +108,15 @@ protected:
         ClickAt(point);
         ASSERT_TRUE(PassUntil([&] { return Collected(id); })) << std::string(id, id + 6);
     }
-    // A key item the use revealed, taken into the inventory as the scene's take does: the demo
-    // paper never lists this room's key items, and only listed ones are taken by a click.
+    // A key item the use revealed, clicked at the middle of its take region once the use's
+    // animation is over; it flies into the inventory.
     void TakeKeyItem(const char16_t* id) {
         const CScreenItem* item = Level()->FindItem(id, -1, false);
         ASSERT_NE(item, nullptr);
         ASSERT_EQ(item->state, CScreenItem::kStateActive) << std::string(id, id + 6);
         ASSERT_TRUE(PassUntil([&] { return Level()->CountBusyContactObjects() == 0; }));
-        Level()->TakeItemInstantly(id);
-        ASSERT_TRUE(Collected(id));
+        const LevelRect& region = item->takeRegion;
+        Take(id, {region.left + region.width / 2.0f, region.top + region.height / 2.0f});
     }
     // Presses wait for the scene to take them: no title card, line or take running.
     void ClickAt(PointF point) {
@@ -221,16 +221,17 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     // The last line of the opening gave the scene back to the player.
     EXPECT_TRUE(level->IsInteractive());
 
-    // The finds first: the key items join the paper once its list is done. The music box is
-    // drawn by the level over the lower cabinet and its own object kept hidden, which no click
-    // takes: it is taken as the scene's take operation does it.
-    level->TakeItemInstantly(u"id_mus_shkatulka");
+    // The finds first: the music box is drawn by the level over the lower cabinet, whose use
+    // takes it. The done list gives the oiler and the key items take its places.
+    Take(u"id_mus_shkatulka", {150, 425});
+    EXPECT_EQ(Value(u"mus_shkatulka_take"), 1);
     Take(u"_random_item_", {535, 615});
     Take(u"id_lamp", {715, 640});
-    // The suitcase, the curtain, the drawer and the upper cabinet give the four tools.
+    // The suitcase moves; the curtain, the drawer and the upper cabinet give three more tools.
+    ASSERT_TRUE(PassUntil([&] { return Collected(u"id_oiler"); }));
+    EXPECT_EQ(Value(u"take_all_items"), 1);
     ClickAt({200, 570});
     ASSERT_EQ(Value(u"suitcase_state"), 2);
-    TakeKeyItem(u"id_oiler");
     ClickAt({980, 250});
     EXPECT_EQ(Value(u"curtain_open"), 1);
     TakeKeyItem(u"id_matches");
@@ -280,9 +281,11 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     ASSERT_TRUE(PassUntil([&] { return level->IsDoorOpened(); }));
     EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
     EXPECT_FALSE(level->IsMinigameMode());
-    // Everything is collected: the door timer asks for the bar, which the game refuses while it
-    // has no bar to show.
+    // Everything is collected, the paper swept: the door timer asks for the bar, which the game
+    // refuses while it has no bar to show.
     EXPECT_TRUE(level->AreAllItemsCollected());
+    EXPECT_EQ(Value(u"take_all_items_and_objects"), 1);
+    EXPECT_EQ(Value(u"show_tasker_take_all"), 1);
     bool asked = false;
     for (int pass = 0; pass < 200 && !asked; ++pass) {
         m_host.Pass();

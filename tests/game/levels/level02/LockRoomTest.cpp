@@ -430,10 +430,40 @@ TEST_F(LockRoomTest, WithEverythingCollectedTheDoorTimerLeadsToTheBar) {
     ASSERT_TRUE(PassUntil([&] { return m_host.Game().GetTargetSceneId() == kSceneLevel001; }, 1200));
 }
 
+// The demo finds are taken by clicks: the music box through the lower cabinet, under which the
+// level keeps its own object hidden. The done list gives the oiler, and every other key item
+// takes a place on the paper, where a click can take it.
+TEST_F(LockRoomTest, DemoFindsGiveTheOilerAndListTheKeyItems) {
+    ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    CScreenItem* box = Level().FindItem(u"id_mus_shkatulka", 0, false);
+    ASSERT_NE(box, nullptr);
+    Level().RunUseChain(150, 425, Level().GetCurrentScreen(), u"none", {}, GameScene::kUseClick, nullptr, nullptr);
+    EXPECT_EQ(Event(u"mus_shkatulka_take"), 1);
+    EXPECT_NE(box->state, CScreenItem::kStateActive);
+    // A second click on the cabinet takes nothing more.
+    const int found = Level().GetCollectedItemCount();
+    Level().RunUseChain(150, 425, Level().GetCurrentScreen(), u"none", {}, GameScene::kUseClick, nullptr, nullptr);
+    EXPECT_EQ(Level().GetCollectedItemCount(), found);
+    for (const char16_t* id : {u"_random_item_", u"id_lamp"})
+        Level().TakeItemInstantly(id);
+    ASSERT_TRUE(PassUntil([&] {
+        const CScreenItem* oiler = Level().FindItem(u"id_oiler", 1, false);
+        return oiler && oiler->state == CScreenItem::kStateCollected;
+    }));
+    EXPECT_EQ(Event(u"take_all_items"), 1);
+    EXPECT_EQ(Level().GetScreenStage(), 1);
+    for (const char16_t* id : {u"id_matches", u"id_screw_spanner", u"id_lamp_base", u"id_paper", u"id_key_steam"}) {
+        CScreenItem* item = Level().FindItem(id, 1, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(Level().FindItemSlot(item, InterfacePanelScene::kListFind, true), -1) << std::string(id, id + 8);
+    }
+}
+
 // The demo level file's uses, in the player's order, lead from the suitcase to the steam key in
-// the door; the used-up door then opens the lock.
+// the door; the used-up door then opens the lock. The oiler is the finds' reward.
 TEST_F(LockRoomTest, DemoUsesLeadFromTheSuitcaseToTheLock) {
     ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
+    Level().TakeItemInstantly(u"id_oiler");
     struct Step {
         const char16_t* item; // "none": the empty hand
         int x, y;
@@ -443,7 +473,8 @@ TEST_F(LockRoomTest, DemoUsesLeadFromTheSuitcaseToTheLock) {
         const char16_t* cue;      // the room's sound for the use, if any
     };
     const Step steps[] = {
-        {u"none", 200, 560, u"suitcase_state", 2, u"id_oiler", u"звук всяческого движения"},
+        {u"none", 150, 425, u"mus_shkatulka_take", 1, nullptr, nullptr},
+        {u"none", 200, 560, u"suitcase_state", 2, nullptr, u"звук всяческого движения"},
         {u"none", 950, 250, u"curtain_open", 1, u"id_matches", u"звук всяческого движения"},
         {u"none", 60, 490, u"open_drawer", 1, u"id_screw_spanner", u"звук всяческого движения"},
         {u"none", 150, 120, u"open_shkaf_up", 1, u"id_lamp_base", u"звук всяческого движения"},
@@ -545,7 +576,8 @@ TEST_F(LockRoomTest, DemoSetNamesEverythingTheScriptDrives) {
                                   u"key_steam_take",
                                   u"key_take",
                                   u"convert_take",
-                                  u"tumba_task_show"})
+                                  u"tumba_task_show",
+                                  u"mus_shkatulka_take"})
         EXPECT_NE(Level().GetEventStore().FindEvent(event), -1) << std::string(event, event + 8);
 
     for (const char16_t* dialogue :
