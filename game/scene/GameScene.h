@@ -436,6 +436,10 @@ public:
     void StartClickPenalty(int x, int y);
     void EndClickPenalty();
     bool IsClickPenaltyRunning() const { return IsTimerRunning(m_penaltyTimer); }
+    // A screen change through black is under way, from its delay to the fade back in.
+    bool IsScreenFadeRunning() const {
+        return IsTimerRunning(m_fadeTimers[0]) || IsTimerRunning(m_fadeTimers[1]) || IsTimerRunning(m_fadeTimers[2]);
+    }
     // The penalty's branches of the timer slot: true when the timer was one of its two.
     bool OnClickPenaltyTimer(int index);
     unsigned GetEmptyClickCount() const { return m_emptyClicks; }

@@ -1,14 +1,13 @@
 // The bar played through: the real game object, booted in-process and headless on the generated
 // demo game folder, is asked for scene 2 by a logos stand-in. The ten cups are pressed and go to
-// the barman; the hall's sixteen finds are pressed in the order the paper lists them; the fridge,
-// the mouse hole and the cupboard are pressed and the mouse hole's key used on the cupboard; the
-// game is left through the in-game menu with a save and continued from the main menu; the machine
-// is entered by a press, switched on and its keys pressed in the order 3, 4, 5, 2, 1; its output
-// pressed; the cocktail taken brings key 2, the farewell comics plays and scene 4 is asked for
-// with stage 3, which the game refuses while it has no such scene. Two gaps are bridged with the
-// scene's own operations and printed: key items the paper does not list (or a press does not
-// take) are taken as the scene's take does it, and the bottles and fruit go into the machine as
-// their uses' results. The walk's wall time and its slowest pass go to stdout.
+// the barman; the hall's sixteen finds are pressed in the order the paper lists them, which gives
+// the clothes and lists the key items, each pressed where it lies; the fridge, the mouse hole and
+// the cupboard are pressed and the mouse hole's key used on the cupboard; the game is left through
+// the in-game menu with a save and continued from the main menu; the machine is entered by a
+// press, the bottles and fruit slices held and pressed on their places, the machine switched on
+// and its keys pressed in the order 3, 4, 5, 2, 1; its output pressed; the cocktail taken brings
+// key 2, the farewell comics plays and scene 4 is asked for with stage 3, which the game refuses
+// while it has no such scene. The walk's wall time and its slowest pass go to stdout.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/graphics/TextureManager.h"
@@ -96,9 +95,11 @@ protected:
     bool Idle() {
         Level001Scene* bar = Bar();
         return bar && bar->IsInteractive() && !bar->IsDialogRunning() && bar->GetTakenQueueSize() == 0 &&
-               bar->CountBusyContactObjects() == 0 && !bar->IsInventorySliding() && !bar->IsComicsPlaying();
+               bar->CountBusyContactObjects() == 0 && !bar->IsInventorySliding() && !bar->IsComicsPlaying() &&
+               !bar->IsScreenFadeRunning();
     }
     void Press(int x, int y) {
+        Pass();
         ASSERT_TRUE(PassUntil([&] { return Idle(); })) << "never idle before the press at " << At(x, y);
         Run("move " + At(x, y) + "\nwait 60\nclick " + At(x, y) + "\nwait 60\n");
     }
@@ -120,6 +121,7 @@ protected:
         ASSERT_NE(bar, nullptr);
         CScreenItem* item = bar->FindItem(id, -1, false);
         ASSERT_NE(item, nullptr) << Narrow(id);
+        Pass();
         ASSERT_TRUE(PassUntil([&] {
             return Idle() && item->state == CScreenItem::kStateActive &&
                    bar->FindItemSlot(item, InterfacePanelScene::kListFind, true) != -1;
@@ -137,9 +139,7 @@ protected:
             << (bar->GetAniObject(item->object) && bar->GetAniObject(item->object)->IsVisible()) << ", locked "
             << !item->lockTerms.empty() << ", screen " << Narrow(*bar->GetCurrentScreenId()) << ")";
     }
-    // A key item: pressed when the paper lists it, else taken as the scene's take operation does
-    // it, since the paper lists no key items once the hall's finds are done (see the report of
-    // the walk).
+    // A key item revealed by a use: pressed once it is active, the scene idle and the paper lists it.
     void TakeKeyItem(const char16_t* id) {
         Level001Scene* bar = Bar();
         ASSERT_NE(bar, nullptr);
@@ -147,23 +147,8 @@ protected:
         ASSERT_NE(item, nullptr) << Narrow(id);
         ASSERT_TRUE(PassUntil([&] { return Idle() && item->state == CScreenItem::kStateActive; }))
             << Narrow(id) << " never active (state " << item->state << ")";
-        if (bar->FindItemSlot(item, InterfacePanelScene::kListFind, true) != -1) {
-            int x = 0;
-            int y = 0;
-            ASSERT_TRUE(PointIn(*item, x, y)) << Narrow(id);
-            ASSERT_NO_FATAL_FAILURE(Press(x, y));
-            for (int pass = 0; pass < 40 && !Collected(id); ++pass)
-                Pass();
-            if (Collected(id)) {
-                ASSERT_TRUE(PassUntil([&] { return Idle(); }));
-                return;
-            }
-            m_unlisted.push_back(Narrow(id) + "(listed)");
-        } else {
-            m_unlisted.push_back(Narrow(id));
-        }
-        bar->TakeItemInstantly(id);
-        ASSERT_TRUE(PassUntil([&] { return Collected(id) && Idle(); })) << Narrow(id);
+        ASSERT_NO_FATAL_FAILURE(Take(id));
+        ASSERT_TRUE(PassUntil([&] { return Idle(); }));
     }
     // Every find of the hall, in the order the paper lists them.
     void TakeListedFinds() {
@@ -202,6 +187,9 @@ protected:
             bar->SetInventoryOpen(true, false, false, 0, -1);
             ASSERT_TRUE(PassUntil([&] { return bar->IsInventoryOpen() && !bar->IsInventorySliding(); }));
         }
+        // A screen change asked for in the last pass starts its fade only in the next one.
+        Pass();
+        ASSERT_TRUE(PassUntil([&] { return Idle() && bar->IsInventoryOpen(); }));
         CScreenItem* item = bar->FindItem(id, -1, false);
         ASSERT_NE(item, nullptr);
         const int place = bar->FindItemSlot(item, InterfacePanelScene::kListInventory, true);
@@ -226,7 +214,6 @@ protected:
     GameHost::ScriptHooks m_hooks;
     Clock::time_point m_lastPass{};
     Clock::duration m_slowestPass{};
-    std::vector<std::string> m_unlisted;
 };
 
 TEST_F(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
@@ -253,11 +240,13 @@ TEST_F(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
         PassUntil([&] { return Value(u"beer_cups_given") == 1 && Bar()->GetCupDeliveryStep() == 4 && Idle(); }));
     ASSERT_FALSE(Bar()->IsGroupModeActive());
 
-    // The hall's finds, then its key items: the recipe's first half, the clothes, the board,
-    // the fruit from the fridge, the mouse hole's key and the gin from the cupboard it opens.
+    // The hall's finds; their end gives the clothes and puts the key items on the paper: the
+    // recipe's first half, the board, the fruit from the fridge, the mouse hole's key and the gin
+    // from the cupboard it opens.
     ASSERT_NO_FATAL_FAILURE(TakeListedFinds());
+    ASSERT_TRUE(PassUntil([&] { return Collected(u"id_odezhda") && Idle(); }))
+        << "the finds gave no clothes (stage " << Bar()->GetScreenStage() << ")";
     ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_cxema1"));
-    ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_odezhda"));
     ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_kuh_doska_and_knife"));
     ASSERT_NO_FATAL_FAILURE(Press(880, 480));
     ASSERT_EQ(Value(u"open_xolodilnik"), 1);
@@ -289,22 +278,14 @@ TEST_F(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     ASSERT_NO_FATAL_FAILURE(Press(540, 340));
     ASSERT_TRUE(PassUntil([&] { return Idle() && Bar()->GetViewState() == Level001Scene::kViewMachine; }));
     ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_cxema2"));
-    // A held bottle or fruit pressed on its place in the machine is not applied (the press
-    // leaves it in the hand): each goes in as its use's result, used up from the row, before
-    // the next bottle is taken (the row has seven places).
-    const auto putIn = [&](const char16_t* id, const char16_t* value) {
-        Bar()->GetEventStore().SetEventValue(value, 1);
-        const int slot = Bar()->FindItemSlot(Bar()->FindItem(id, -1, false), InterfacePanelScene::kListInventory, true);
-        ASSERT_NE(slot, -1) << Narrow(id);
-        Bar()->RemoveInventoryItemAt(InterfacePanelScene::kListInventory, slot);
-    };
-    ASSERT_NO_FATAL_FAILURE(putIn(u"id_jin", u"jin_insert"));
-    ASSERT_NO_FATAL_FAILURE(putIn(u"id_lemon_dolka", u"lemon_dolka_insert"));
-    ASSERT_NO_FATAL_FAILURE(putIn(u"id_orange_dolka", u"orange_dolka_insert"));
+    // Each bottle and fruit slice taken from the strip and pressed on its place in the machine.
+    ASSERT_NO_FATAL_FAILURE(UseItemAt(u"id_jin", 370, 190));
+    ASSERT_NO_FATAL_FAILURE(UseItemAt(u"id_lemon_dolka", 395, 85));
+    ASSERT_NO_FATAL_FAILURE(UseItemAt(u"id_orange_dolka", 465, 85));
     ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_brendy"));
-    ASSERT_NO_FATAL_FAILURE(putIn(u"id_brendy", u"brendy_insert"));
+    ASSERT_NO_FATAL_FAILURE(UseItemAt(u"id_brendy", 320, 190));
     ASSERT_NO_FATAL_FAILURE(TakeKeyItem(u"id_grenadine"));
-    ASSERT_NO_FATAL_FAILURE(putIn(u"id_grenadine", u"grenadine_insert"));
+    ASSERT_NO_FATAL_FAILURE(UseItemAt(u"id_grenadine", 420, 190));
     ASSERT_TRUE(PassUntil([&] { return Idle(); }));
     for (const char16_t* name : {u"brendy_insert", u"jin_insert", u"grenadine_insert", u"lemon_dolka_insert",
                                  u"orange_dolka_insert", u"cxema1_take", u"cxema2_take", u"recept_complete"})
@@ -342,10 +323,6 @@ TEST_F(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double slowest = std::chrono::duration<double, std::milli>(m_slowestPass).count();
     std::printf("bar play-through: %.2f s wall time, slowest pass outside loading %.2f ms\n", wall, slowest);
-    std::string unlisted;
-    for (const std::string& id : m_unlisted)
-        unlisted += " " + id;
-    std::printf("key items taken without a press:%s\n", unlisted.c_str());
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
