@@ -1,55 +1,8 @@
 #include "tests/game/levels/level01/BarTestEnv.h"
 
-#include "engine/core/Game.h"
-#include "engine/core/GameCodes.h"
-#include "engine/data/Random.h"
-#include "game/GameLayer.h"
 #include "game/story/ComicsScene2.h"
-#include "tests/support/DemoGame.h"
 
 namespace level01test {
-
-namespace {
-
-std::vector<std::string> CapturedLines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < captured.size()) {
-        std::size_t end = captured.find('\n', start);
-        if (end == std::string::npos)
-            end = captured.size();
-        lines.push_back(captured.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-} // namespace
-
-void BarTest::SetUp() {
-    m_host.UseGameFolder(testsupport::BuiltDemoGame());
-    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-    m_host.Options().registerGameLayer = [this] {
-        game::RegisterGameLayer();
-        testsupport::RegisterTestScenes(m_scenes);
-    };
-    ASSERT_TRUE(m_host.Start());
-    m_host.Pass();
-    SeedRandom(7);
-}
-
-void BarTest::TearDown() {
-    m_level.reset();
-}
-
-bool BarTest::Build(bool applySave) {
-    ::testing::internal::CaptureStderr();
-    m_level = std::make_unique<RecordingBar>();
-    m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
-    const bool built = m_level->Init();
-    m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
-    return built;
-}
 
 void BarTest::BuildInHall() {
     ASSERT_TRUE(Build(true));

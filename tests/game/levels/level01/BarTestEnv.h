@@ -2,8 +2,7 @@
 
 #include "engine/audio/SfxItem.h"
 #include "game/levels/level01/Level001Scene.h"
-#include "tests/support/GameHost.h"
-#include "tests/support/TestScenes.h"
+#include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>
 
@@ -98,22 +97,13 @@ public:
     int keyTotal = 18;
 };
 
-// The real game started on the built demo game, with idle scenes for every id; the tests build
-// the bar themselves, as the game object does, and drive it with their own clock.
-class BarTest : public ::testing::Test {
+// The bar on the real game (see LevelHostTest), built as a recording bar.
+class BarTest : public leveltest::LevelHostTest<RecordingBar> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept.
-    bool Build(bool applySave);
+    bool Build(bool applySave) { return BuildLevel(applySave); }
     // A built level past its start comics, in the hall, nothing running.
     void BuildInHall();
-    void Pass(std::uint32_t ms = 20);
-    void PassFor(std::uint32_t ms) {
-        for (std::uint32_t spent = 0; spent < ms; spent += 20)
-            Pass();
-    }
+    void Pass(std::uint32_t ms = 20) override;
 
     RecordingBar& Bar() { return *m_level; }
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
@@ -134,12 +124,6 @@ protected:
     std::u16string Comics();
     EAniObject* Own(Level001Scene::Own which) { return m_level->GetAniObject(m_level->GetOwn(which)); }
     CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
-
-    testsupport::SceneLog m_scenes;
-    testsupport::GameHost m_host;
-    std::unique_ptr<RecordingBar> m_level;
-    std::vector<std::string> m_warnings;
-    std::uint32_t m_now = 10000;
 };
 
 } // namespace level01test

@@ -1,52 +1,12 @@
 #include "tests/game/levels/level02/LockRoomTestEnv.h"
 
-#include "engine/core/Game.h"
-#include "engine/core/GameCodes.h"
-#include "engine/data/Random.h"
-#include "game/GameLayer.h"
-#include "tests/support/DemoGame.h"
-
 #include <algorithm>
 
 namespace level02test {
 
-std::vector<std::string> CapturedLines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < captured.size()) {
-        std::size_t end = captured.find('\n', start);
-        if (end == std::string::npos)
-            end = captured.size();
-        lines.push_back(captured.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-void LockRoomTest::SetUp() {
-    m_host.UseGameFolder(testsupport::BuiltDemoGame());
-    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-    m_host.Options().registerGameLayer = [this] {
-        game::RegisterGameLayer();
-        testsupport::RegisterTestScenes(m_scenes);
-    };
-    ASSERT_TRUE(m_host.Start());
-    m_host.Pass();
-    SeedRandom(7);
-}
-
-void LockRoomTest::TearDown() {
-    m_level.reset();
-}
-
 bool LockRoomTest::Build(bool applySave, int stage) {
     m_host.Game().Command(kCmdSetSceneParameter, stage);
-    ::testing::internal::CaptureStderr();
-    m_level = std::make_unique<Level002Scene>();
-    m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
-    const bool built = m_level->Init();
-    m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
-    return built;
+    return BuildLevel(applySave);
 }
 
 void LockRoomTest::Pass(std::uint32_t ms) {
@@ -54,11 +14,6 @@ void LockRoomTest::Pass(std::uint32_t ms) {
     // As the frame's screen update does.
     m_level->UpdateContactObjectActions(m_now);
     m_now += ms;
-}
-
-void LockRoomTest::PassFor(std::uint32_t ms) {
-    for (std::uint32_t spent = 0; spent < ms; spent += 20)
-        Pass();
 }
 
 bool LockRoomTest::Played(const char16_t* cue) const {

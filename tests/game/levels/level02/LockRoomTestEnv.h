@@ -1,8 +1,7 @@
 #pragma once
 
 #include "game/levels/level02/Level002Scene.h"
-#include "tests/support/GameHost.h"
-#include "tests/support/TestScenes.h"
+#include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +12,13 @@
 
 namespace level02test {
 
-// The real game started on the built demo game, with idle scenes for every id; the tests build
-// the lock room themselves, as the game object does, and drive it with their own clock.
-class LockRoomTest : public ::testing::Test {
+// The lock room on the real game (see LevelHostTest).
+class LockRoomTest : public leveltest::LevelHostTest<Level002Scene> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // The start stage given with command 22, message 20 with the apply-save flag, then Init;
-    // the warnings on the way are kept.
+    // The start stage given with command 22, then the build.
     bool Build(bool applySave, int stage);
-    // One frame of the level at the current time, then the clock moves on.
-    void Pass(std::uint32_t ms = 20);
-    void PassFor(std::uint32_t ms);
-    template <typename Done> bool PassUntil(Done done, std::uint32_t ms = 10000) {
-        for (std::uint32_t spent = 0; spent <= ms; spent += 20) {
-            if (done())
-                return true;
-            Pass();
-        }
-        return done();
-    }
+    // Also runs the contact objects' actions, as the frame's screen update does.
+    void Pass(std::uint32_t ms = 20) override;
     // The level in the lock with the board waiting (lids open, first remark cancelled).
     void EnterBoard();
     // The board solved and the keys waiting.
@@ -52,14 +37,8 @@ protected:
     bool Played(const char16_t* cue) const;
     bool Said(const char16_t* remark) const;
     std::vector<std::string> Warnings() const { return m_warnings; }
-
-    testsupport::SceneLog m_scenes;
-    testsupport::GameHost m_host;
-    std::unique_ptr<Level002Scene> m_level;
-    std::vector<std::string> m_warnings;
-    std::uint32_t m_now = 10000;
 };
 
-std::vector<std::string> CapturedLines(const std::string& captured);
+using leveltest::CapturedLines;
 
 } // namespace level02test

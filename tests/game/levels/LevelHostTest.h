@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/data/Random.h"
+#include "game/GameLayer.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/TestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace leveltest {
+
+// The captured text split at its line ends.
+inline std::vector<std::string> CapturedLines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < captured.size()) {
+        std::size_t end = captured.find('\n', start);
+        if (end == std::string::npos)
+            end = captured.size();
+        lines.push_back(captured.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The real game started on the built demo game (its diary books, game-wide events, cursor and
+// sounds), with idle scenes for every id; the level tests build their level themselves, as the
+// game object does, and drive it with their own clock.
+template <typename Level> class LevelHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
+        m_host.Options().registerGameLayer = [this] {
+            game::RegisterGameLayer();
+            testsupport::RegisterTestScenes(m_scenes);
+        };
+        ASSERT_TRUE(m_host.Start());
+        m_host.Pass();
+        SeedRandom(7);
+    }
+    void TearDown() override { m_level.reset(); }
+
+    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept.
+    bool BuildLevel(bool applySave) {
+        ::testing::internal::CaptureStderr();
+        m_level = std::make_unique<Level>();
+        m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
+        const bool built = m_level->Init();
+        m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+        return built;
+    }
+
+    // One frame of the level at the current time, then the clock moves on.
+    virtual void Pass(std::uint32_t ms = 20) = 0;
+    void PassFor(std::uint32_t ms) {
+        for (std::uint32_t spent = 0; spent < ms; spent += 20)
+            Pass();
+    }
+    // Passes until done() (at most ms); false when it did not come.
+    template <typename Done> bool PassUntil(Done done, std::uint32_t ms = 10000) {
+        for (std::uint32_t spent = 0; spent <= ms; spent += 20) {
+            if (done())
+                return true;
+            Pass();
+        }
+        return done();
+    }
+
+    // The log outlives the game whose scenes write into it.
+    testsupport::SceneLog m_scenes;
+    testsupport::GameHost m_host;
+    std::unique_ptr<Level> m_level;
+    std::vector<std::string> m_warnings;
+    std::uint32_t m_now = 10000;
+};
+
+} // namespace leveltest
