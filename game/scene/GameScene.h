@@ -909,6 +909,10 @@ protected:
     // ---- Group collection and the gadget ----
     // The group panel and object at p (0 to 1) of their way in (or out, with leaving).
     void PlaceGroupPanel(float p, bool leaving);
+    // Takes the group's items and final item, enters the given state and takes the player's
+    // usual input away while the group runs.
+    void BeginGroupCollection(const std::vector<std::u16string>& ids, int groupObject,
+                              const std::u16string& finalItemId, int state, bool fade);
     int m_groupObject = -1;
     std::u16string m_groupFinalItemId;
     int m_groupTimer = -1;

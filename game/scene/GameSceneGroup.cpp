@@ -33,29 +33,34 @@ std::uint8_t AlphaOf(float p) {
 
 } // namespace
 
-bool GameScene::StartGroupMode(const std::vector<std::u16string>& ids, int groupObject,
-                               const std::u16string& finalItemId, bool fade) {
-    if (ids.empty())
-        return false;
+void GameScene::BeginGroupCollection(const std::vector<std::u16string>& ids, int groupObject,
+                                     const std::u16string& finalItemId, int state, bool fade) {
     m_groupCollected = 0;
     m_groupItemIds = ids;
     m_groupObject = groupObject;
     m_groupFinalItemId = finalItemId;
-    m_groupState = kGroupAppearing;
+    m_groupState = state;
     m_groupTimer = -1;
     m_groupFade = fade;
-    if (!fade) {
-        if (EAniObject* object = GetAniObject(m_groupObject)) {
-            const PointF at = object->GetPosition();
-            object->SetPosition(at.x, at.y + kGroupObjectDrop);
-            object->SetOrientation(EAniObject::kOrientCentre);
-        }
-    }
     SetIdleSparkleEnabled(false);
     SetCollectByClick(false);
     EQelDialogScene::SetInputEnabled(false);
     InterfacePanelScene::ShowInventoryButton(false);
     SetInteractive(false);
+}
+
+bool GameScene::StartGroupMode(const std::vector<std::u16string>& ids, int groupObject,
+                               const std::u16string& finalItemId, bool fade) {
+    if (ids.empty())
+        return false;
+    if (!fade) {
+        if (EAniObject* object = GetAniObject(groupObject)) {
+            const PointF at = object->GetPosition();
+            object->SetPosition(at.x, at.y + kGroupObjectDrop);
+            object->SetOrientation(EAniObject::kOrientCentre);
+        }
+    }
+    BeginGroupCollection(ids, groupObject, finalItemId, kGroupAppearing, fade);
     if (!fade) {
         InterfacePanelScene::SetInventoryOpen(true, false, false, 0, kGroupStepMs);
         return true;
@@ -75,18 +80,7 @@ bool GameScene::StartGroupModeShown(const std::vector<std::u16string>& ids, int 
                                     const std::u16string& finalItemId) {
     if (ids.empty())
         return false;
-    m_groupCollected = 0;
-    m_groupItemIds = ids;
-    m_groupObject = groupObject;
-    m_groupFinalItemId = finalItemId;
-    m_groupState = kGroupCollecting;
-    m_groupTimer = -1;
-    m_groupFade = false;
-    SetIdleSparkleEnabled(false);
-    SetCollectByClick(false);
-    EQelDialogScene::SetInputEnabled(false);
-    InterfacePanelScene::ShowInventoryButton(false);
-    SetInteractive(false);
+    BeginGroupCollection(ids, groupObject, finalItemId, kGroupCollecting, false);
     InterfacePanelScene::SetInventoryOpenNow(false);
     m_groupPanelPosition = kGroupPanelShown;
     if (EAniObject* panel = GetAniObject(m_groupPanel)) {
