@@ -12,6 +12,7 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
@@ -64,69 +65,9 @@ protected:
         ASSERT_TRUE(m_host.Start());
     }
     Level002Scene* Level() { return dynamic_cast<Level002Scene*>(m_host.Game().GetCurrentScene()); }
-    // Passes until the condition holds; false after ten seconds of game time.
-    template <typename Condition> bool PassUntil(Condition condition) {
-        for (int pass = 0; pass < 500 && !condition(); ++pass)
-            m_host.Pass();
-        return condition();
-    }
     void Run(const std::string& script) {
         const GameHost::ScriptRun run = m_host.RunScript(script);
         ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded) << script;
-    }
-    int Value(const char16_t* name) { return Level()->GetEventStore().GetEventValue(name); }
-    bool Collected(const char16_t* id) {
-        const CScreenItem* item = Level()->FindItem(id, -1, false);
-        return item && item->state == CScreenItem::kStateCollected;
-    }
-    // A move to the point and a click there, with the pass that handles it.
-    void ClickScript(int x, int y) {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        Run("move " + at + "\nclick " + at + "\nwait 40\n");
-    }
-    // The item taken from the open inventory, then a click on the point.
-    void UseItemAt(const char16_t* id, PointF point) {
-        Level002Scene* level = Level();
-        ASSERT_TRUE(PassUntil(
-            [&] { return level->IsInteractive() && !level->IsInventorySliding() && !level->IsDialogRunning(); }));
-        if (!level->IsInventoryOpen()) {
-            level->SetInventoryOpen(true, false, false, 0, -1);
-            ASSERT_TRUE(PassUntil([&] { return level->IsInventoryOpen() && !level->IsInventorySliding(); }));
-        }
-        CScreenItem* item = level->FindItem(id, -1, false);
-        const int place = level->FindItemSlot(item, InterfacePanelScene::kListInventory, true);
-        ASSERT_NE(place, -1);
-        int x = 0;
-        int y = 0;
-        level->GetSlotPositionInt(InterfacePanelScene::kListInventory, true, place, x, y);
-        ClickScript(x, y);
-        ASSERT_EQ(level->GetHeldItem(), item);
-        ClickScript(static_cast<int>(point.x), static_cast<int>(point.y));
-    }
-    // A click on the point once no dialogue runs, then on until the item is taken.
-    void Take(const char16_t* id, PointF point) {
-        ClickAt(point);
-        ASSERT_TRUE(PassUntil([&] { return Collected(id); })) << std::string(id, id + 6);
-    }
-    // A key item the use revealed, clicked at the middle of its take region once the use's
-    // animation is over; it flies into the inventory.
-    void TakeKeyItem(const char16_t* id) {
-        const CScreenItem* item = Level()->FindItem(id, -1, false);
-        ASSERT_NE(item, nullptr);
-        ASSERT_EQ(item->state, CScreenItem::kStateActive) << std::string(id, id + 6);
-        ASSERT_TRUE(PassUntil([&] { return Level()->CountBusyContactObjects() == 0; }));
-        const LevelRect& region = item->takeRegion;
-        Take(id, {region.left + region.width / 2.0f, region.top + region.height / 2.0f});
-    }
-    // Presses wait for the scene to take them: no title card, line or take running.
-    void ClickAt(PointF point) {
-        ASSERT_TRUE(PassUntil([&] {
-            return Level()->IsInteractive() && !Level()->GetLevelTitle().IsRunning() && !Level()->IsDialogRunning() &&
-                   Level()->GetTakenQueueSize() == 0;
-        })) << "stage "
-            << Level()->GetStage() << " interactive " << Level()->IsInteractive() << " at " << point.x << ","
-            << point.y;
-        ClickScript(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 
     GameHost m_host;
@@ -185,117 +126,33 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     ::testing::internal::CaptureStderr();
     int maxStep = -1;
     bool sawComics = false;
-    GameHost::ScriptHooks hooks;
-    hooks.afterPass = [&](std::int64_t) {
+    walk::Walker walker(m_host);
+    walker.afterPass = [&] {
         if (Level002Scene* level = Level()) {
             sawComics = sawComics || level->IsComicsPlaying();
             if (level->GetStage() == Level002Scene::kStageOpening)
                 maxStep = std::max(maxStep, level->GetOpeningStep());
         }
     };
-    // The comics runs out by itself; the bars open for 2000 ms, the first line, the bars open
-    // further for 2000 ms (captured half way), the second line, then the room and the third line.
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\n", hooks);
-    ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    for (int pass = 0; pass < 1000; ++pass) {
-        Level002Scene* level = Level();
-        if (level && level->GetStage() == Level002Scene::kStageOpening && level->GetOpeningStep() == 2)
-            break;
-        m_host.Pass();
-        hooks.afterPass(0);
-    }
-    run = m_host.RunScript("wait 1000\n"
-                           "capture e2e_lockroom_opening_bars\n"
-                           "wait 7000\n"
-                           "expect scene 3\n",
-                           hooks);
-    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    ExpectGoldens(run, {"e2e_lockroom_opening_bars"});
-    Level002Scene* level = Level();
-    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(walk::LockRoomOpening(walker)) << walker.Failure();
+    GameHost::ScriptRun opening;
+    opening.captures = std::move(walker.captures);
+    ExpectGoldens(opening, {"e2e_lockroom_opening_bars"});
     EXPECT_TRUE(sawComics);
     EXPECT_EQ(maxStep, 4);
-    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
-    ASSERT_TRUE(PassUntil([&] { return !level->IsDialogRunning(); }));
-    EXPECT_EQ(Value(u"intro3_state"), 2);
-    // The last line of the opening gave the scene back to the player.
-    EXPECT_TRUE(level->IsInteractive());
 
-    // The finds first: the music box is drawn by the level over the lower cabinet, whose use
-    // takes it. The done list gives the oiler and the key items take its places.
-    Take(u"id_mus_shkatulka", {150, 425});
-    EXPECT_EQ(Value(u"mus_shkatulka_take"), 1);
-    Take(u"_random_item_", {535, 615});
-    Take(u"id_lamp", {715, 640});
-    // The suitcase moves; the curtain, the drawer and the upper cabinet give three more tools.
-    ASSERT_TRUE(PassUntil([&] { return Collected(u"id_oiler"); }));
-    EXPECT_EQ(Value(u"take_all_items"), 1);
-    ClickAt({200, 570});
-    ASSERT_EQ(Value(u"suitcase_state"), 2);
-    ClickAt({980, 250});
-    EXPECT_EQ(Value(u"curtain_open"), 1);
-    TakeKeyItem(u"id_matches");
-    ClickAt({50, 515});
-    EXPECT_EQ(Value(u"open_drawer"), 1);
-    TakeKeyItem(u"id_screw_spanner");
-    ClickAt({200, 160});
-    EXPECT_EQ(Value(u"open_shkaf_up"), 1);
-    TakeKeyItem(u"id_lamp_base");
-    // The picture comes down; the bolts are oiled and unscrewed, each tool turning two seconds.
-    ClickAt({450, 190});
-    EXPECT_EQ(Value(u"picture_to_down"), 1);
-    UseItemAt(u"id_oiler", {450, 190});
-    EXPECT_EQ(Value(u"safe_state"), 1);
-    ASSERT_TRUE(PassUntil([&] { return level->IsInteractive() && level->CountBusyContactObjects() == 0; }));
-    UseItemAt(u"id_screw_spanner", {450, 190});
-    EXPECT_EQ(Value(u"safe_state"), 2);
-    ASSERT_TRUE(PassUntil([&] { return level->IsInteractive() && level->CountBusyContactObjects() == 0; }));
-    TakeKeyItem(u"id_paper");
-    // The lamp placed and lit; the paper held to its light shows the code.
-    UseItemAt(u"id_lamp_base", {675, 360});
-    EXPECT_EQ(Value(u"lamp_to_place"), 1);
-    UseItemAt(u"id_matches", {675, 360});
-    EXPECT_EQ(Value(u"lamp_to_light"), 1);
-    EXPECT_TRUE(level->IsLampLit());
-    UseItemAt(u"id_paper", {675, 360});
-    EXPECT_EQ(Value(u"paper_to_light"), 1);
-    ASSERT_TRUE(PassUntil([&] { return level->GetPaperStage() == 3 && level->CountBusyContactObjects() == 0; }));
-    // The bedside cabinet opens on the code and gives the steam key.
-    ClickAt({860, 500});
-    EXPECT_EQ(Value(u"tumba_state"), 2);
-    TakeKeyItem(u"id_key_steam");
-    // The steam key in the door, then the used-up door opens the lock.
-    UseItemAt(u"id_key_steam", {290, 300});
-    EXPECT_EQ(Value(u"key_steam_to_door_zamok"), 1);
-    // The door has no use left: the lock opens.
-    EXPECT_EQ(level->GetStage(), Level002Scene::kStageLock);
-
-    // The skip, once charged, leaves the lock and the door opens.
-    ASSERT_TRUE(PassUntil([&] { return level->GetLockState() == Level002Scene::kLockBoard; }));
-    Run("wait 5500\n");
-    ASSERT_FLOAT_EQ(level->GetProgress(), 1.0f);
-    const platform::gfx::Rect rect = level->GetAniObject(level->EMinigameHelpScene::GetSkipButton())->GetScreenRect();
-    const std::string skip =
-        std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
-    Run("move " + skip + "\nwait 100\nclick " + skip + "\n");
-    ASSERT_TRUE(PassUntil([&] { return level->IsDoorOpened(); }));
-    EXPECT_EQ(level->GetStage(), Level002Scene::kStageRoom);
-    EXPECT_FALSE(level->IsMinigameMode());
-    // Everything is collected, the paper swept: the door timer asks for the bar, which the game
-    // refuses while it has no bar to show.
-    EXPECT_TRUE(level->AreAllItemsCollected());
-    EXPECT_EQ(Value(u"take_all_items_and_objects"), 1);
-    EXPECT_EQ(Value(u"show_tasker_take_all"), 1);
-    bool asked = false;
-    for (int pass = 0; pass < 200 && !asked; ++pass) {
-        m_host.Pass();
-        asked =
-            m_host.Game().GetTargetSceneId() == kSceneLevel001 || m_host.Game().GetCurrentSceneId() != kSceneLevel002;
-    }
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    const std::string refused = "warning: scene 2 cannot be shown (through loading screen 1); the request is ignored\n";
-    EXPECT_TRUE(asked || errors == refused) << errors;
-    EXPECT_TRUE(errors.empty() || errors == refused) << errors;
+    // The room by presses, the lock skipped once charged: the door opens with everything
+    // collected and the paper swept, and the door timer asks for the bar.
+    ASSERT_TRUE(walk::LockRoomFindsAndTools(walker) && walk::LockRoomSafe(walker) && walk::LockRoomCode(walker) &&
+                walk::LockRoomSkipTheLock(walker))
+        << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil(
+        [&] {
+            return m_host.Game().GetTargetSceneId() == kSceneLevel001 ||
+                   m_host.Game().GetCurrentSceneId() != kSceneLevel002;
+        },
+        "the bar asked for", 200));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/Packs.h"
+#include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -135,8 +136,8 @@ TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) 
     std::map<std::u16string, int> events;
     int fadePhase = -1;
     int stage = -1;
-    GameHost::ScriptHooks hooks;
-    hooks.afterPass = [&](std::int64_t) {
+    walk::Walker walker(m_host);
+    walker.afterPass = [&] {
         CLevel00_Raskopki21* level = Level();
         if (!level)
             return;
@@ -152,16 +153,12 @@ TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) 
               u"dialog_after_change_transmitter", u"access_to_logan_transmitter", u"after_last_comics"})
             events[name] = level->GetEventStore().GetEventValue(name);
     };
-    std::map<std::string, platform::gfx::PixelBuffer> captures;
-    for (const char* script : {"prologue_walk_first.txt", "prologue_walk_rest.txt", "prologue_walk_portal.txt"}) {
-        GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / script, hooks);
-        ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded)
-            << script << ": " << ::testing::internal::GetCapturedStderr();
-        captures.merge(run.captures);
-    }
+    ASSERT_TRUE(walk::PrologueFirstSteps(walker) && walk::PrologueLastSteps(walker) && walk::ProloguePortal(walker))
+        << walker.Failure() << "\n"
+        << ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     GameHost::ScriptRun all;
-    all.captures = std::move(captures);
+    all.captures = std::move(walker.captures);
     ExpectGoldens(all, {"e2e_prologue_white_flash"});
 
     std::vector<int> expectedSteps{-1};

@@ -66,6 +66,13 @@ bool GameHost::Start() {
 
 void GameHost::Pass(int count) {
     for (int i = 0; i < count; ++i)
+        RunOnePass();
+}
+
+void GameHost::RunOnePass() {
+    if (m_pass)
+        m_pass(*m_boot);
+    else
         m_boot->RunPass();
 }
 
@@ -121,7 +128,7 @@ GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const 
         return run;
     }
     inputscript::ScriptRunner runner(
-        Game(), [this] { m_boot->RunPass(); }, hooks.settings);
+        Game(), [this] { RunOnePass(); }, hooks.settings);
     runner.captureSink = [&run](const std::string& name, const platform::gfx::PixelBuffer& frame) {
         run.captures[name] = frame;
         return true;

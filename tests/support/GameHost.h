@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class EGame;
@@ -67,6 +68,9 @@ public:
     EGame& Game() { return m_boot->Game(); }
     // Passes of the frame loop.
     void Pass(int count = 1);
+    // Passes (Pass and scripts alike) made by the caller instead of the boot (a benchmark that
+    // times a pass's parts); empty gives them back to the boot.
+    void SetPass(std::function<void(GameBoot&)> pass) { m_pass = std::move(pass); }
     // Passes until the scene is current with its loading hand-over done; false after maxPasses.
     bool PassUntilScene(int id, int maxPasses = 20);
     void PushEvent(const platform::events::Event& event);
@@ -95,6 +99,7 @@ public:
     ScriptRun RunScriptFile(const std::filesystem::path& file, const ScriptHooks& hooks = {});
 
 private:
+    void RunOnePass();
     ScriptRun Run(const inputscript::InputScript& script, const ScriptHooks& hooks);
 
     TempDataHome m_home;
@@ -105,6 +110,7 @@ private:
     std::filesystem::path m_oldGameFolder;
     BootOptions m_options;
     std::unique_ptr<GameBoot> m_boot;
+    std::function<void(GameBoot&)> m_pass;
 };
 
 } // namespace testsupport

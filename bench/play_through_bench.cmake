@@ -1,0 +1,2 @@
+vorrel_benchmark(play_through_bench vorrel_walk)
+add_dependencies(play_through_bench demo_content_folder)

@@ -1,0 +1,111 @@
+// A first run played through headless on the demo game, once an iteration: the real logos with
+// no profile, a new game, the prologue with its tutorial, the lock room and the bar by presses
+// (the walk of the end-to-end runs), each level left and continued once, on until the bar asks
+// for the next level. The clock is hand-driven (20 ms a pass); the wall time is the real time
+// the walk took. Counters, over passes outside loading (no loading screen, no scene change
+// under way, every texture in):
+// - slowest_frame_ms: the slowest pass of the frame loop (drawing, update, one event);
+// - slowest_update_ms: the slowest update alone (target at most 4 ms), and the scene it ran in
+//   (slowest_update_scene);
+// - passes: the passes of the whole walk.
+#include "engine/core/Game.h"
+#include "engine/core/GameBoot.h"
+#include "engine/core/GameCodes.h"
+#include "engine/graphics/RenderWindow.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "platform/Clock.h"
+#include "platform/Events.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PassTimes {
+    double slowestFrameMs = 0.0;
+    double slowestUpdateMs = 0.0;
+    int slowestUpdateScene = kSceneNone;
+    int passes = 0;
+};
+
+bool Loading(const EGame& game) {
+    const int id = game.GetCurrentSceneId();
+    return id == kSceneLoading || id == kSceneFirstLoading || game.GetTargetSceneId() != kSceneNone ||
+           game.GetRequestedSceneId() != id || !GlobalTextureManager().IsLoadingDone();
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One pass of the frame loop as the boot makes it (the clock moved, the drawing, the update,
+// one event), with its parts timed.
+void TimedPass(GameBoot& boot, PassTimes& times) {
+    if (!boot.IsRunning())
+        return;
+    if (boot.Options().manualClock && boot.Options().frameMs > 0 && platform::clock::IsManual())
+        platform::clock::AdvanceMilliseconds(boot.Options().frameMs);
+    EGame& game = boot.Game();
+    const bool loadingBefore = Loading(game);
+    const int scene = game.GetCurrentSceneId();
+    const Clock::time_point start = Clock::now();
+    Clock::duration update{};
+    const ERenderWindow* window = game.GetRenderWindow();
+    if (window && window->IsActive()) {
+        game.Render();
+        const Clock::time_point updateStart = Clock::now();
+        game.Update(static_cast<std::uint32_t>(game.GetTimeMs(true)));
+        update = Clock::now() - updateStart;
+    }
+    platform::events::Event event;
+    if (platform::events::PollEvent(event))
+        if (const EBaseGame::WindowProc proc = game.GetWindowProc())
+            proc(event);
+    const Clock::duration frame = Clock::now() - start;
+    ++times.passes;
+    if (loadingBefore || Loading(game) || game.GetCurrentSceneId() != scene)
+        return;
+    times.slowestFrameMs = std::max(times.slowestFrameMs, Ms(frame));
+    if (Ms(update) > times.slowestUpdateMs) {
+        times.slowestUpdateMs = Ms(update);
+        times.slowestUpdateScene = scene;
+    }
+}
+
+void FirstRunPlayThrough(benchmark::State& state) {
+    PassTimes times;
+    for (auto _ : state) {
+        testsupport::GameHost host;
+        host.UseGameFolder(testsupport::BuiltDemoGame());
+        host.Options().registerGameLayer = game::RegisterGameLayer;
+        if (!host.Start()) {
+            state.SkipWithError("the demo game did not start");
+            return;
+        }
+        host.SetPass([&times](GameBoot& boot) { TimedPass(boot, times); });
+        walk::Walker walker(host);
+        int farewell = -1;
+        if (!walk::PlayAFirstRun(walker, farewell)) {
+            std::fprintf(stderr, "the walk stopped: %s\n", walker.Failure().c_str());
+            state.SkipWithError("the walk stopped");
+            return;
+        }
+        host.Shutdown();
+    }
+    state.counters["slowest_frame_ms"] = times.slowestFrameMs;
+    state.counters["slowest_update_ms"] = times.slowestUpdateMs;
+    state.counters["slowest_update_scene"] = times.slowestUpdateScene;
+    state.counters["passes"] = times.passes;
+}
+BENCHMARK(FirstRunPlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
