@@ -4,10 +4,12 @@
 // for the next level. The clock is hand-driven (20 ms a pass); the wall time is the real time
 // the walk took. Counters, over passes outside loading (no loading screen, no scene change
 // under way, every texture in):
-// - slowest_frame_ms: the slowest pass of the frame loop (drawing, update, one event);
-// - slowest_update_ms: the slowest update alone (target at most 4 ms), and the scene it ran in
+// - slowest_frame_ms: the slowest pass of the frame loop (drawing, update, one event), and the
+//   scene it ran in (slowest_frame_scene);
+// - slowest_update_ms: the slowest update alone (target at most 4 ms), and its scene
 //   (slowest_update_scene);
-// - passes: the passes of the whole walk.
+// - slowest_event_ms: the slowest handling of the pass's one input event;
+// - passes: the passes of the whole walk; measured: those outside loading.
 #include "engine/core/Game.h"
 #include "engine/core/GameBoot.h"
 #include "engine/core/GameCodes.h"
@@ -32,9 +34,12 @@ using Clock = std::chrono::steady_clock;
 
 struct PassTimes {
     double slowestFrameMs = 0.0;
+    int slowestFrameScene = kSceneNone;
     double slowestUpdateMs = 0.0;
     int slowestUpdateScene = kSceneNone;
+    double slowestEventMs = 0.0;
     int passes = 0;
+    int measured = 0;
 };
 
 bool Loading(const EGame& game) {
@@ -66,15 +71,21 @@ void TimedPass(GameBoot& boot, PassTimes& times) {
         game.Update(static_cast<std::uint32_t>(game.GetTimeMs(true)));
         update = Clock::now() - updateStart;
     }
+    const Clock::time_point eventStart = Clock::now();
     platform::events::Event event;
     if (platform::events::PollEvent(event))
         if (const EBaseGame::WindowProc proc = game.GetWindowProc())
             proc(event);
-    const Clock::duration frame = Clock::now() - start;
+    const Clock::time_point end = Clock::now();
     ++times.passes;
     if (loadingBefore || Loading(game) || game.GetCurrentSceneId() != scene)
         return;
-    times.slowestFrameMs = std::max(times.slowestFrameMs, Ms(frame));
+    ++times.measured;
+    if (Ms(end - start) > times.slowestFrameMs) {
+        times.slowestFrameMs = Ms(end - start);
+        times.slowestFrameScene = scene;
+    }
+    times.slowestEventMs = std::max(times.slowestEventMs, Ms(end - eventStart));
     if (Ms(update) > times.slowestUpdateMs) {
         times.slowestUpdateMs = Ms(update);
         times.slowestUpdateScene = scene;
@@ -102,6 +113,9 @@ void FirstRunPlayThrough(benchmark::State& state) {
         host.Shutdown();
     }
     state.counters["slowest_frame_ms"] = times.slowestFrameMs;
+    state.counters["slowest_frame_scene"] = times.slowestFrameScene;
+    state.counters["slowest_event_ms"] = times.slowestEventMs;
+    state.counters["measured"] = times.measured;
     state.counters["slowest_update_ms"] = times.slowestUpdateMs;
     state.counters["slowest_update_scene"] = times.slowestUpdateScene;
     state.counters["passes"] = times.passes;

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +49,31 @@ void ExpectTheNextLevelAsked(GameHost& host, walk::Walker& walker, int farewell)
     EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
     EXPECT_EQ(host.Game().GetCurrentSceneId(), kSceneLevel001);
     EXPECT_EQ(host.Game().Command(kCmdGetSceneParameter, 0), 3);
+}
+
+// What a leave and continue must keep in each level: event values and taken items.
+struct Survivors {
+    walk::Stop at;
+    std::vector<std::pair<std::u16string_view, int>> values;
+    std::vector<std::u16string_view> taken;
+};
+const Survivors kSurvivors[] = {
+    {walk::Stop::PrologueContinued, {{u"take_all_items", 1}}, {u"obj_coin"}},
+    {walk::Stop::LockRoomContinued,
+     {{u"suitcase_state", 2}, {u"safe_state", 2}, {u"picture_to_down", 1}},
+     {u"id_mus_shkatulka", u"id_paper", u"id_lamp_base"}},
+    {walk::Stop::BarContinued, {{u"beer_cups_given", 1}, {u"shkaf_open", 1}}, {u"id_jin", u"obj_glass"}},
+};
+
+void ExpectSurvived(walk::Walker& walker, walk::Stop at) {
+    for (const Survivors& survivors : kSurvivors) {
+        if (survivors.at != at)
+            continue;
+        for (const auto& [name, value] : survivors.values)
+            EXPECT_EQ(walker.Value(name), value) << walk::Narrow(name);
+        for (const std::u16string_view id : survivors.taken)
+            EXPECT_TRUE(walker.Collected(id)) << walk::Narrow(id);
+    }
 }
 
 // An attribute of the file's element found by a path of element names from the root, where a
@@ -89,10 +116,7 @@ TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
 
     // Left with a save and continued: the cups, the cupboard, the gin and a find stay done.
     ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel001)) << walker.Failure();
-    EXPECT_EQ(walker.Value(u"beer_cups_given"), 1);
-    EXPECT_EQ(walker.Value(u"shkaf_open"), 1);
-    EXPECT_TRUE(walker.Collected(u"id_jin"));
-    EXPECT_TRUE(walker.Collected(u"obj_glass"));
+    ExpectSurvived(walker, walk::Stop::BarContinued);
 
     int farewell = -1;
     ASSERT_TRUE(walk::BarMachine(walker) && walk::BarFarewell(walker, farewell)) << walker.Failure();
@@ -128,30 +152,16 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
     std::vector<walk::Stop> stops;
     const auto look = [&](walk::Stop at) {
         stops.push_back(at);
-        switch (at) {
-        case walk::Stop::PrologueContinued: {
+        ExpectSurvived(walker, at);
+        if (at == walk::Stop::PrologueContinued) {
             auto* prologue = dynamic_cast<CLevel00_Raskopki21*>(host.Game().GetCurrentScene());
             ASSERT_NE(prologue, nullptr);
             EXPECT_EQ(prologue->GetTutorial().GetCurrentStep(), 7);
-            EXPECT_EQ(walker.Value(u"take_all_items"), 1);
-            EXPECT_TRUE(walker.Collected(u"obj_coin"));
-            break;
-        }
-        case walk::Stop::LockRoomContinued:
-            EXPECT_EQ(walker.Value(u"suitcase_state"), 2);
-            EXPECT_EQ(walker.Value(u"safe_state"), 2);
-            EXPECT_TRUE(walker.Collected(u"id_mus_shkatulka"));
-            EXPECT_TRUE(walker.Collected(u"id_paper"));
-            break;
-        case walk::Stop::BarContinued:
-            EXPECT_EQ(walker.Value(u"beer_cups_given"), 1);
-            EXPECT_EQ(walker.Value(u"shkaf_open"), 1);
-            EXPECT_TRUE(walker.Collected(u"id_jin"));
+        } else if (at == walk::Stop::BarContinued) {
             // The hall as the save left it, drawn once the level takes presses.
             ASSERT_TRUE(walker.PassUntil([&] { return walker.Idle(); }, "the bar idle"));
             walker.Pass();
             testsupport::ExpectMatchesGolden(host.Frame(), "e2e_chain_bar_continued");
-            break;
         }
     };
     int farewell = -1;
