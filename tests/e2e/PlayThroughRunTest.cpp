@@ -190,13 +190,16 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
     const fs::path save = user / "profile1.xml";
     EXPECT_EQ(Saved(save, {"common_data"}, "level_number"), "2");
     EXPECT_EQ(Saved(save, {"common_data"}, "current_scene"), "id_scr_hall");
-    const std::vector<std::string> events{"game_scene_data", "level_events", "events"};
-    for (const char* name : {"beer_cups_given", "shkaf_open", "open_xolodilnik", "cxema1_take"}) {
-        std::vector<std::string> path = events;
-        path.push_back(std::string("event@name=") + name);
-        EXPECT_EQ(Saved(save, path, "value"), "1") << name;
-    }
-    EXPECT_EQ(Saved(save, {"game_scene_data", "level_events", "events", "event@name=coctail_out"}, "value"), "0");
+    const std::pair<const char*, const char*> events[] = {{"beer_cups_given", "1"},
+                                                          {"shkaf_open", "1"},
+                                                          {"open_xolodilnik", "1"},
+                                                          {"cxema1_take", "1"},
+                                                          {"coctail_out", "0"}};
+    for (const auto& [name, value] : events)
+        EXPECT_EQ(
+            Saved(save, {"game_scene_data", "level_events", "events", std::string("event@name=") + name}, "value"),
+            value)
+            << name;
     for (const char* id : {"id_jin", "obj_mug", "mod_it_id_beer_cup10"})
         EXPECT_EQ(Saved(save, {"game_scene_data", "items", std::string("item@id_name=") + id}, "state"), "7") << id;
     EXPECT_EQ(host.Shutdown(), 0);
