@@ -457,6 +457,7 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     EXPECT_EQ(scene.GetCollectedItemCount(), scene.CountFindItemsTotal());
     EXPECT_TRUE(scene.IsAllItemsCollected());
     EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
+    EXPECT_EQ(Event(u"odezhda_take"), 1);
     EXPECT_EQ(Event(u"comics_end"), 1);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
     const bool bank = SceneRegistry::Instance().Has(kSceneLevel003);
