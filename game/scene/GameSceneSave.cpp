@@ -542,7 +542,7 @@ void GameScene::LoadItems(const TiXmlElement* items) {
         const int state = XmlAttributeInt(element, "state", 0);
         if (InRange(element, "item state", id, state, kLowestItemState, kHighestItemState))
             item->state = state;
-        // As in play: a group's pieces are taken in group mode and count as no find.
+        // As in play: a group's items are taken in group mode and count as no find.
         if (item->state == CScreenItem::kStateCollected) {
             if (item->kind == CScreenItem::kKindItem)
                 ++m_collectedKeyCount;
