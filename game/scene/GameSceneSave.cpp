@@ -542,8 +542,13 @@ void GameScene::LoadItems(const TiXmlElement* items) {
         const int state = XmlAttributeInt(element, "state", 0);
         if (InRange(element, "item state", id, state, kLowestItemState, kHighestItemState))
             item->state = state;
-        if (item->state == CScreenItem::kStateCollected)
-            ++(item->kind == CScreenItem::kKindItem ? m_collectedKeyCount : m_collectedFindCount);
+        // As in play: a group's items are taken in group mode and count as no find.
+        if (item->state == CScreenItem::kStateCollected) {
+            if (item->kind == CScreenItem::kKindItem)
+                ++m_collectedKeyCount;
+            else if (!item->id.starts_with(kGroupItemPrefix))
+                ++m_collectedFindCount;
+        }
         item->locked = XmlAttributeInt(element, "locked", 0) != 0;
         item->enabled = XmlAttributeInt(element, "enable", 0) != 0;
         item->keyForLocked = ReadFlag(element, "key_for_locked", false);

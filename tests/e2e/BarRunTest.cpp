@@ -5,8 +5,10 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "game/interface/InterfacePanelScene.h"
 #include "game/levels/level01/Level001Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
@@ -14,9 +16,12 @@
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +94,46 @@ protected:
     int Event(const char16_t* name) {
         Level001Scene* bar = Bar();
         return bar ? bar->GetEventStore().GetEventValue(name) : -1;
+    }
+
+    // The start's collection and the machine taken as done, the cocktail and key 2 held.
+    static void SkipCupsAndHoldTheFinale(Level001Scene& bar) {
+        EGameDialogSystem& store = bar.GetEventStore();
+        store.SetEventValue(u"collect_cups_state", 4);
+        store.SetEventValue(u"beer_cups_state", 2);
+        store.SetEventValue(u"first_enter_mechanism_event", 1);
+        store.SetEventValue(u"coctail_take", 1);
+        store.SetEventValue(u"key2_take", 1);
+    }
+    static bool IsLineRunning(Level001Scene& bar, std::u16string_view id) {
+        const DialogRunState& line = bar.GetRunState();
+        const auto& dialogs = bar.GetDialogs();
+        return line.running && line.dialogIndex >= 0 && line.dialogIndex < static_cast<int>(dialogs.size()) &&
+               dialogs[static_cast<std::size_t>(line.dialogIndex)].id == id;
+    }
+    bool Idle() {
+        Level001Scene* bar = Bar();
+        return bar && bar->IsInteractive() && !bar->IsDialogRunning() && bar->GetTakenQueueSize() == 0 &&
+               bar->CountBusyContactObjects() == 0 && !bar->IsInventorySliding() && !bar->IsComicsPlaying() &&
+               !bar->IsScreenFadeRunning();
+    }
+    // Passes until the condition holds; false after twenty seconds of game time.
+    template <typename Condition> bool PassUntil(Condition condition) {
+        for (int pass = 0; pass < 1000 && !condition(); ++pass)
+            m_host.Pass();
+        return condition();
+    }
+    // A point well inside the item's take region.
+    static bool PointIn(const CScreenItem& item, int& x, int& y) {
+        for (int dy = 2; dy < 60; dy += 2)
+            for (int dx = 2; dx < 60; dx += 2)
+                if (item.ContainsPoint(static_cast<float>(item.x + dx), static_cast<float>(item.y + dy)) &&
+                    item.ContainsPoint(static_cast<float>(item.x + dx + 4), static_cast<float>(item.y + dy + 4))) {
+                    x = item.x + dx + 2;
+                    y = item.y + dy + 2;
+                    return true;
+                }
+        return false;
     }
 
     GameHost m_host;
@@ -253,18 +298,11 @@ TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
         EGameDialogSystem& store = bar->GetEventStore();
         if (!prepared && bar->IsDialogRunning() && store.GetEventValue(u"collect_cups_state") == 1) {
             prepared = true;
-            store.SetEventValue(u"collect_cups_state", 4);
-            store.SetEventValue(u"beer_cups_state", 2);
-            store.SetEventValue(u"first_enter_mechanism_event", 1);
-            store.SetEventValue(u"coctail_take", 1);
-            store.SetEventValue(u"key2_take", 1);
+            SkipCupsAndHoldTheFinale(*bar);
         }
         sawFarewell = sawFarewell || (bar->GetViewState() == Level001Scene::kViewFinishComics &&
                                       store.GetEventValue(u"comics_end") == 2 && bar->IsComicsPlaying());
-        const DialogRunState& line = bar->GetRunState();
-        const auto& dialogs = bar->GetDialogs();
-        if (line.running && line.dialogIndex >= 0 && line.dialogIndex < static_cast<int>(dialogs.size()) &&
-            dialogs[static_cast<std::size_t>(line.dialogIndex)].id == u"dlg_not_all_take")
+        if (IsLineRunning(*bar, u"dlg_not_all_take"))
             sawLastLine = sawFarewell;
     };
     const GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
@@ -281,6 +319,150 @@ TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
     EXPECT_EQ(*bar->GetCurrentScreenId(), u"id_scr_hall");
     EXPECT_EQ(Event(u"comics_end"), 2);
     EXPECT_TRUE(sawLastLine);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The farewell's follow-on, from a continued save: the cups given, every key item collected but
+// the clothes the finds give, key 2 and the cocktail in the strip and three finds still left. The
+// saved screen's entry plays the farewell comics without the goodbye, which takes both from the
+// strip and brings the hall back; the three finds pressed where they lie give the clothes, the
+// closing sweep runs, the goodbye comics follows and its end asks for scene 4 with stage 3,
+// which the game refuses while it has no such scene.
+TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
+    static constexpr const char* kLeft[] = {"obj_feather", "obj_key_old", "obj_mug"};
+    ::testing::internal::CaptureStderr();
+    // The bar as the start leaves it, saved once the first line has run out.
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [&](std::int64_t) {
+        if (Level001Scene* bar = Bar(); bar && bar->IsDialogRunning() && Event(u"collect_cups_state") == 1)
+            SkipCupsAndHoldTheFinale(*bar);
+    };
+    ASSERT_EQ(m_host.RunScript("when scene 2\nwait 3600\n", hooks).result.outcome, Outcome::ScriptEnded);
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(Bar()->SaveGame(nullptr, 0));
+
+    // Edited to the state described above.
+    const fs::path file = m_host.UserFolder("Vorrel Demo") / "profile1.xml";
+    TiXmlDocument save;
+    ASSERT_TRUE(save.LoadFile(file.string().c_str()));
+    TiXmlElement* items = TiXmlHandle(&save)
+                              .FirstChildElement("root_save_data")
+                              .FirstChildElement("game_scene_data")
+                              .FirstChildElement("items")
+                              .ToElement();
+    ASSERT_NE(items, nullptr);
+    int edited = 0;
+    for (TiXmlElement* item = items->FirstChildElement("item"); item; item = item->NextSiblingElement("item")) {
+        const std::string id = item->Attribute("id_name");
+        if (id == "id_odezhda" || std::find(std::begin(kLeft), std::end(kLeft), id) != std::end(kLeft))
+            continue;
+        item->SetAttribute("state", CScreenItem::kStateCollected);
+        item->SetAttribute("visible", 0);
+        item->SetAttribute("enable", 0);
+        item->SetAttribute("item_in_toolbar", id == "id_key2" || id == "id_nedo_coctail" ? 1 : 0);
+        ++edited;
+    }
+    ASSERT_EQ(edited, 13 + Level001Scene::kCupCount + 15);
+    // The level's own values: the cups handed over (the last of its eight).
+    TiXmlElement* user =
+        TiXmlHandle(&save).FirstChildElement("root_save_data").FirstChildElement("user_data").ToElement();
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->Attribute("group_int"), nullptr);
+    std::istringstream pushed(user->Attribute("group_int"));
+    std::string values;
+    std::string value;
+    for (int i = 0; pushed >> value; ++i)
+        values += (i == 7 ? std::string("4") : value) + " ";
+    user->SetAttribute("group_int", values);
+    ASSERT_TRUE(save.SaveFile(file.string().c_str()));
+
+    // Continued: the game started again applies the profile's save to the bar. Its saved screen
+    // entered plays the farewell without the goodbye, which takes both from the strip; a press
+    // on the machine's region meanwhile reaches the comics, not the hall under it. The hall
+    // comes back with the line about what is left.
+    std::u16string firstComics;
+    bool sawLastLine = false;
+    hooks.afterPass = [&](std::int64_t) {
+        Level001Scene* level = Bar();
+        if (!level)
+            return;
+        if (firstComics.empty() && level->IsComicsPlaying() && level->GetComics2().GetCurrentComics())
+            firstComics = level->GetComics2().GetCurrentComics()->id;
+        sawLastLine = sawLastLine || IsLineRunning(*level, u"dlg_not_all_take");
+    };
+    ASSERT_TRUE(m_host.Start());
+    m_host.Game().Command(kCmdApplySave, 1);
+    ASSERT_EQ(
+        m_host.RunScript("when scene 2\nwait 300\nmove 540 340\nclick 540 340\nwait 2500\n", hooks).result.outcome,
+        Outcome::ScriptEnded);
+    Level001Scene* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsIntroSuppressed());
+    GameScene& scene = *bar;
+    // The cups collected for the barman are no finds.
+    EXPECT_EQ(scene.GetCollectedItemCount(), 13);
+    EXPECT_EQ(scene.GetCollectedKeyItemCount(), scene.CountKeyItemsTotal() - 1);
+    EXPECT_EQ(firstComics, u"id_comics_finish_without_bye");
+    EXPECT_TRUE(sawLastLine);
+    EXPECT_EQ(Event(u"comics_end"), 2);
+    EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewHall);
+    ASSERT_NE(bar->GetCurrentScreenId(), nullptr);
+    EXPECT_EQ(*bar->GetCurrentScreenId(), u"id_scr_hall");
+    EXPECT_EQ(bar->GetItemCount(InterfacePanelScene::kListInventory), 0);
+
+    // The three finds left, each pressed where it lies once the paper lists it.
+    std::vector<std::u16string> comics;
+    int viewAtGoodbye = -1;
+    hooks.afterPass = [&](std::int64_t) {
+        Level001Scene* level = Bar();
+        if (!level || !level->IsComicsPlaying() || !level->GetComics2().GetCurrentComics())
+            return;
+        const std::u16string& id = level->GetComics2().GetCurrentComics()->id;
+        if (comics.empty() || comics.back() != id) {
+            comics.push_back(id);
+            viewAtGoodbye = level->GetViewState();
+        }
+    };
+    for (const char* name : kLeft) {
+        const std::u16string id(name, name + std::char_traits<char>::length(name));
+        CScreenItem* item = bar->FindItem(id, -1, false);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(PassUntil([&] {
+            return Idle() && bar->FindItemSlot(item, InterfacePanelScene::kListFind, true) != -1;
+        })) << name
+            << " never listed";
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(PointIn(*item, x, y)) << name;
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        ASSERT_EQ(m_host.RunScript("move " + at + "\nwait 60\nclick " + at + "\nwait 60\n", hooks).result.outcome,
+                  Outcome::ScriptEnded);
+        ASSERT_NE(item->state, CScreenItem::kStateActive) << name << " not taken by the press at " << at;
+    }
+    // The clothes, the sweep, the goodbye comics and the request for the next level.
+    bool asked = false;
+    for (int pass = 0; pass < 1500 && !asked; ++pass) {
+        m_host.Pass();
+        hooks.afterPass(0);
+        asked = m_host.Game().GetTargetSceneId() == kSceneLevel003 ||
+                m_host.Game().GetCurrentSceneId() != kSceneLevel001 ||
+                m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes") == 1;
+    }
+    m_host.Pass(2);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
+    EXPECT_EQ(comics, (std::vector<std::u16string>{u"id_comics_finish_only_bye"}));
+    EXPECT_EQ(viewAtGoodbye, Level001Scene::kViewFinishComics);
+    EXPECT_EQ(scene.GetCollectedItemCount(), scene.CountFindItemsTotal());
+    EXPECT_TRUE(scene.IsAllItemsCollected());
+    EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
+    EXPECT_EQ(Event(u"odezhda_take"), 1);
+    EXPECT_EQ(Event(u"comics_end"), 1);
+    EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
+    const bool bank = SceneRegistry::Instance().Has(kSceneLevel003);
+    EXPECT_EQ(errors,
+              bank ? "" : "warning: scene 4 cannot be shown (through loading screen 1); the request is ignored\n");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/EventList.h"
 #include "engine/data/Log.h"
+#include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
@@ -339,6 +340,15 @@ void Level001Scene::OnDrawContactObjectLayer(const SpriteHolder& holder, const s
 // ---- Input and events ----
 
 int Level001Scene::OnLButtonDown(int x, int y, int keys) {
+    // A comics in place of the screen takes the press itself (the in-game menu and the diary
+    // still go first): a press reaching the screen under it could enter another screen, whose
+    // view state leaves the comics neither drawn nor updated, so it would never end.
+    if ((m_stage == kViewStartComics || m_stage == kViewFinishComics) && !IsInGameMenuOpen() &&
+        !DnevnikScene::IsDiaryOpen()) {
+        SeedRandom(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
+        ComicsScene::OnComicsMouse(x, y, keys);
+        return 0;
+    }
     GameScene::OnLButtonDown(x, y, keys);
     return 0;
 }
@@ -648,7 +658,9 @@ void Level001Scene::OnAllItemsCollected() {
 void Level001Scene::OnCollectAllEnd() {
     CupsBeforeCollectAllEnd();
     GameScene::OnCollectAllEnd();
-    if (Event(u"comics_end") == 1)
+    // Not once the goodbye after the farewell has started from the same sweep's end: the hall's
+    // entry would put the finish comics in its place.
+    if (Event(u"comics_end") == 1 && m_stage != kViewFinishComics)
         GoToScreen(kScrHall, 500);
     if (Event(u"kuh_doska_take") == 1 && Event(u"take_doska_and_goout_to_hall") == 0 && IsCurrentScreen(kScrHall)) {
         EQelDialogScene::StartDialog(u"id_dlg_pro_dosku", false, 300);

@@ -81,6 +81,25 @@ TEST_F(BarTest, HandWrittenSaves) {
     }
 }
 
+// The cups go to the barman in group mode, which counts them as no finds; a restore counts the
+// same, or the farewell's "fewer than 14 finds" and the all-collected check would see ten more.
+TEST_F(BarTest, ARestoreCountsTheCollectedCupsAsNoFinds) {
+    ASSERT_TRUE(Build(true));
+    TiXmlDocument save;
+    ASSERT_TRUE(save.Parse("<root_save_data><common_data current_scene=\"id_scr_hall\"/><game_scene_data><items>"
+                           "<item id_name=\"mod_it_id_beer_cup1\" state=\"7\"/>"
+                           "<item id_name=\"mod_it_id_beer_cup2\" state=\"7\"/>"
+                           "<item id_name=\"obj_glass\" state=\"7\"/>"
+                           "<item id_name=\"obj_fork\" state=\"1\"/>"
+                           "<item id_name=\"id_cxema1\" state=\"7\"/>"
+                           "<item id_name=\"mod_it_id_beer_cups\" state=\"7\"/>"
+                           "</items></game_scene_data></root_save_data>") != nullptr ||
+                !save.Error());
+    ASSERT_TRUE(Bar().LoadGame(&save));
+    EXPECT_EQ(Bar().GameScene::GetCollectedItemCount(), 1);
+    EXPECT_EQ(Bar().GameScene::GetCollectedKeyItemCount(), 2);
+}
+
 TEST_F(BarTest, ARunningMachineClearsTheRegionsOnLoad) {
     ASSERT_TRUE(Build(true));
     CGameScreen* machine = Level001Scene::FindScreen(u"id_scr_apparat", Bar().GetRootScreen());

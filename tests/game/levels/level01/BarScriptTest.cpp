@@ -77,15 +77,57 @@ TEST_F(ScriptTest, FinishComicsEnds) {
     EXPECT_EQ(*Bar().GetCurrentScreenId(), u"id_scr_hall");
     EXPECT_EQ(Dialog(), u"dlg_not_all_take");
 
-    // Every item collected after the farewell: the last comics, then the bank at its stage 3.
+    // Every item collected after the farewell, told from the closing sweep's end: the goodbye
+    // comics, which the rest of that end does not replace by the hall's finish comics; then the
+    // bank at its stage 3.
+    Bar().screenRequests.clear();
     Bar().OnAllItemsCollected();
+    Bar().OnCollectAllEnd();
     EXPECT_EQ(Comics(), u"id_comics_finish_only_bye");
+    EXPECT_TRUE(Bar().screenRequests.empty());
     EXPECT_EQ(Event(u"comics_end"), 1);
     EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
     for (int frame = 0; frame < 1000 && m_host.Game().Command(kCmdGetSceneParameter, 0) != 3; ++frame)
         Pass();
     EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
+}
+
+// A press on the hall's region to the machine while a comics stands in place of the hall goes
+// to the comics: the screen and the view stay, and the comics runs out as before.
+TEST_F(ScriptTest, APressDuringAComicsReachesNoScreenUnderIt) {
+    const struct {
+        const char* name;
+        int comicsEnd;
+        int found;
+        const char16_t* comics;
+    } cases[] = {
+        {"the farewell", 0, 3, u"id_comics_finish_without_bye"},
+        {"the finish", 1, 20, u"id_comics_finish"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetEvents({{u"key2_take", 1}, {u"coctail_take", 1}, {u"comics_end", c.comicsEnd}});
+        Bar().collectedFind = c.found;
+        Bar().Enter(u"id_scr_hall");
+        ASSERT_EQ(Comics(), c.comics);
+        ASSERT_TRUE(Bar().IsInteractive());
+        Bar().OnLButtonDown(540, 340, 0);
+        Pass();
+        Bar().RunChange();
+        for (int frame = 0; frame < 60; ++frame)
+            Pass();
+        ASSERT_NE(Bar().GetCurrentScreenId(), nullptr);
+        EXPECT_EQ(*Bar().GetCurrentScreenId(), u"id_scr_hall");
+        EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewFinishComics);
+        for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics &&
+                            m_host.Game().Command(kCmdGetSceneParameter, 0) != 3;
+             ++frame)
+            Pass();
+        EXPECT_EQ(Comics(), u"");
+    }
 }
 
 TEST_F(ScriptTest, KeyTwoIsTakenWithTheCocktail) {
