@@ -1,4 +1,5 @@
 #include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
 #include "game/levels/level01/Level001Scene.h"
 #include "tests/support/walk/LevelWalks.h"
 
@@ -89,16 +90,18 @@ bool BarFarewell(Walker& walker, int& farewell) {
     farewell = -1;
     if (!walker.TakeKeyItem(u"id_nedo_coctail"))
         return false;
-    // The farewell's end changes the heroine's clothes in the same step as it asks for the next
-    // level, which the game carries out (or refuses) in the pass after.
+    // The farewell comics' end asks for the next level with its start stage, which the game
+    // carries out (or refuses) in the pass after.
     EGame& game = walker.Host().Game();
     const bool asked = walker.PassUntil(
         [&] {
-            if (Level001Scene* bar = Bar(walker); bar && bar->GetViewState() == Level001Scene::kViewFinishComics)
+            Level001Scene* bar = Bar(walker);
+            if (bar && bar->GetViewState() == Level001Scene::kViewFinishComics)
                 farewell = bar->GetEventStore().GetEventValue(u"comics_end");
-            return game.GetDialogSystem().GetEventValue(u"main_pers_change_clothes") == 1;
+            return farewell != -1 && (!bar || !bar->IsComicsPlaying()) &&
+                   (game.GetTargetSceneId() == kSceneLevel003 || game.Command(kCmdGetSceneParameter, 0) == 3);
         },
-        "the farewell over", 1500);
+        "the farewell over and the next level asked for", 1500);
     if (asked)
         walker.Pass();
     return asked;
