@@ -8,6 +8,7 @@
 //   scene it ran in (slowest_frame_scene);
 // - slowest_update_ms: the slowest update alone (target at most 4 ms), and its scene
 //   (slowest_update_scene);
+// - slowest_level_update_ms: the same within the levels alone (the front end left out);
 // - slowest_event_ms: the slowest handling of the pass's one input event;
 // - passes: the passes of the whole walk; measured: those outside loading.
 #include "engine/core/Game.h"
@@ -16,6 +17,7 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "game/scene/GameScene.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "tests/support/DemoGame.h"
@@ -37,6 +39,7 @@ struct PassTimes {
     int slowestFrameScene = kSceneNone;
     double slowestUpdateMs = 0.0;
     int slowestUpdateScene = kSceneNone;
+    double slowestLevelUpdateMs = 0.0;
     double slowestEventMs = 0.0;
     int passes = 0;
     int measured = 0;
@@ -85,6 +88,8 @@ void TimedPass(GameBoot& boot, PassTimes& times) {
         times.slowestFrameMs = Ms(end - start);
         times.slowestFrameScene = scene;
     }
+    if (dynamic_cast<const GameScene*>(game.GetCurrentScene()))
+        times.slowestLevelUpdateMs = std::max(times.slowestLevelUpdateMs, Ms(update));
     times.slowestEventMs = std::max(times.slowestEventMs, Ms(end - eventStart));
     if (Ms(update) > times.slowestUpdateMs) {
         times.slowestUpdateMs = Ms(update);
@@ -118,6 +123,7 @@ void FirstRunPlayThrough(benchmark::State& state) {
     state.counters["measured"] = times.measured;
     state.counters["slowest_update_ms"] = times.slowestUpdateMs;
     state.counters["slowest_update_scene"] = times.slowestUpdateScene;
+    state.counters["slowest_level_update_ms"] = times.slowestLevelUpdateMs;
     state.counters["passes"] = times.passes;
 }
 BENCHMARK(FirstRunPlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
