@@ -14,6 +14,7 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/walk/Walker.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -123,19 +124,6 @@ protected:
             m_host.Pass();
         return condition();
     }
-    // A point well inside the item's take region.
-    static bool PointIn(const CScreenItem& item, int& x, int& y) {
-        for (int dy = 2; dy < 60; dy += 2)
-            for (int dx = 2; dx < 60; dx += 2)
-                if (item.ContainsPoint(static_cast<float>(item.x + dx), static_cast<float>(item.y + dy)) &&
-                    item.ContainsPoint(static_cast<float>(item.x + dx + 4), static_cast<float>(item.y + dy + 4))) {
-                    x = item.x + dx + 2;
-                    y = item.y + dy + 2;
-                    return true;
-                }
-        return false;
-    }
-
     GameHost m_host;
 };
 
@@ -433,7 +421,7 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
             << " never listed";
         int x = 0;
         int y = 0;
-        ASSERT_TRUE(PointIn(*item, x, y)) << name;
+        ASSERT_TRUE(walk::PointIn(*item, x, y)) << name;
         const std::string at = std::to_string(x) + " " + std::to_string(y);
         ASSERT_EQ(m_host.RunScript("move " + at + "\nwait 60\nclick " + at + "\nwait 60\n", hooks).result.outcome,
                   Outcome::ScriptEnded);
