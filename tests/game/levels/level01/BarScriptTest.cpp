@@ -16,6 +16,15 @@ protected:
         SetEvent(u"collect_cups_state", 4);
         SetEvent(u"first_enter_mechanism_event", 1);
     }
+    // A fresh bar entering the hall with the cocktail and key 2 held, the finale at comicsEnd
+    // and this many finds collected.
+    void EnterTheHallHolding(int comicsEnd, int found) {
+        TearDown();
+        SetUp();
+        SetEvents({{u"key2_take", 1}, {u"coctail_take", 1}, {u"comics_end", comicsEnd}});
+        Bar().collectedFind = found;
+        Bar().Enter(u"id_scr_hall");
+    }
 };
 
 TEST_F(ScriptTest, StartComicsEndStartsTheFirstSay) {
@@ -51,11 +60,7 @@ TEST_F(ScriptTest, FinaleVariantsByTheCollectedCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetEvents({{u"key2_take", 1}, {u"coctail_take", 1}, {u"comics_end", c.comicsEnd}});
-        Bar().collectedFind = c.found;
-        Bar().Enter(u"id_scr_hall");
+        EnterTheHallHolding(c.comicsEnd, c.found);
         EXPECT_EQ(Bar().GetViewState(), c.view);
         EXPECT_EQ(Comics(), c.comics);
         EXPECT_EQ(Event(u"comics_end"), c.comicsEndAfter);
@@ -107,11 +112,7 @@ TEST_F(ScriptTest, APressDuringAComicsReachesNoScreenUnderIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetEvents({{u"key2_take", 1}, {u"coctail_take", 1}, {u"comics_end", c.comicsEnd}});
-        Bar().collectedFind = c.found;
-        Bar().Enter(u"id_scr_hall");
+        EnterTheHallHolding(c.comicsEnd, c.found);
         ASSERT_EQ(Comics(), c.comics);
         ASSERT_TRUE(Bar().IsInteractive());
         Bar().OnLButtonDown(540, 340, 0);
