@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -95,6 +96,25 @@ protected:
     int Event(const char16_t* name) {
         Level001Scene* bar = Bar();
         return bar ? bar->GetEventStore().GetEventValue(name) : -1;
+    }
+
+    // After-pass hooks for a run from the bar's start: prepare runs once, at the barman's first
+    // line (the start's collection waiting behind it); watch runs after every pass in the bar.
+    GameHost::ScriptHooks FromTheFirstLine(bool& prepared, std::function<void(Level001Scene&)> prepare,
+                                           std::function<void(Level001Scene&)> watch = {}) {
+        GameHost::ScriptHooks hooks;
+        hooks.afterPass = [this, &prepared, prepare = std::move(prepare), watch = std::move(watch)](std::int64_t) {
+            Level001Scene* bar = Bar();
+            if (!bar)
+                return;
+            if (!prepared && bar->IsDialogRunning() && Event(u"collect_cups_state") == 1) {
+                prepared = true;
+                prepare(*bar);
+            }
+            if (watch)
+                watch(*bar);
+        };
+        return hooks;
     }
 
     // The start's collection and the machine taken as done, the cocktail and key 2 held.
@@ -202,25 +222,22 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
     bool prepared = false;
     bool sawSparkles = false;
     bool sawSpoiledLine = false;
-    GameHost::ScriptHooks hooks;
-    hooks.afterPass = [&](std::int64_t) {
-        Level001Scene* bar = Bar();
-        if (!bar)
-            return;
-        EGameDialogSystem& store = bar->GetEventStore();
-        if (!prepared && bar->IsDialogRunning() && store.GetEventValue(u"collect_cups_state") == 1) {
-            prepared = true;
+    const GameHost::ScriptHooks hooks = FromTheFirstLine(
+        prepared,
+        [](Level001Scene& bar) {
+            EGameDialogSystem& store = bar.GetEventStore();
             for (const char16_t* name :
                  {u"recept_complete", u"cxema1_take", u"cxema2_take", u"brendy_insert", u"jin_insert",
                   u"grenadine_insert", u"lemon_dolka_insert", u"orange_dolka_insert", u"first_enter_mechanism_event"})
                 store.SetEventValue(name, 1);
             store.SetEventValue(u"collect_cups_state", 4);
             store.SetEventValue(u"beer_cups_state", 2);
-        }
-        sawSparkles = sawSparkles || bar->GetKeySparkleWait() == 1;
-        sawSpoiledLine =
-            sawSpoiledLine || (bar->IsDialogRunning() && store.GetEventValue(u"coctail_is_complete") == 666);
-    };
+        },
+        [&](Level001Scene& bar) {
+            sawSparkles = sawSparkles || bar.GetKeySparkleWait() == 1;
+            sawSpoiledLine = sawSpoiledLine || (bar.IsDialogRunning() &&
+                                                bar.GetEventStore().GetEventValue(u"coctail_is_complete") == 666);
+        });
     // The first line runs out; the counter leads to the machine; the switch; the sparkles run
     // under the help line.
     GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
@@ -278,21 +295,12 @@ TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
     bool prepared = false;
     bool sawFarewell = false;
     bool sawLastLine = false;
-    GameHost::ScriptHooks hooks;
-    hooks.afterPass = [&](std::int64_t) {
-        Level001Scene* bar = Bar();
-        if (!bar)
-            return;
-        EGameDialogSystem& store = bar->GetEventStore();
-        if (!prepared && bar->IsDialogRunning() && store.GetEventValue(u"collect_cups_state") == 1) {
-            prepared = true;
-            SkipCupsAndHoldTheFinale(*bar);
-        }
-        sawFarewell = sawFarewell || (bar->GetViewState() == Level001Scene::kViewFinishComics &&
-                                      store.GetEventValue(u"comics_end") == 2 && bar->IsComicsPlaying());
-        if (IsLineRunning(*bar, u"dlg_not_all_take"))
+    const GameHost::ScriptHooks hooks = FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale, [&](Level001Scene& bar) {
+        sawFarewell = sawFarewell || (bar.GetViewState() == Level001Scene::kViewFinishComics &&
+                                      bar.GetEventStore().GetEventValue(u"comics_end") == 2 && bar.IsComicsPlaying());
+        if (IsLineRunning(bar, u"dlg_not_all_take"))
             sawLastLine = sawFarewell;
-    };
+    });
     const GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
                                                      "move 540 340\nwait 100\nclick 540 340\n"
                                                      "wait 3000\n",
@@ -320,12 +328,11 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     static constexpr const char* kLeft[] = {"obj_feather", "obj_key_old", "obj_mug"};
     ::testing::internal::CaptureStderr();
     // The bar as the start leaves it, saved once the first line has run out.
-    GameHost::ScriptHooks hooks;
-    hooks.afterPass = [&](std::int64_t) {
-        if (Level001Scene* bar = Bar(); bar && bar->IsDialogRunning() && Event(u"collect_cups_state") == 1)
-            SkipCupsAndHoldTheFinale(*bar);
-    };
-    ASSERT_EQ(m_host.RunScript("when scene 2\nwait 3600\n", hooks).result.outcome, Outcome::ScriptEnded);
+    bool prepared = false;
+    ASSERT_EQ(m_host.RunScript("when scene 2\nwait 3600\n", FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale))
+                  .result.outcome,
+              Outcome::ScriptEnded);
+    ASSERT_TRUE(prepared);
     ASSERT_NE(Bar(), nullptr);
     ASSERT_TRUE(Bar()->SaveGame(nullptr, 0));
 
@@ -370,6 +377,7 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     // comes back with the line about what is left.
     std::u16string firstComics;
     bool sawLastLine = false;
+    GameHost::ScriptHooks hooks;
     hooks.afterPass = [&](std::int64_t) {
         Level001Scene* level = Bar();
         if (!level)
