@@ -22,12 +22,8 @@ constexpr const char* kDemoTitle = "Vorrel Demo";
 } // namespace
 
 bool StartOnDemo(testsupport::GameHost& host, const std::function<void()>& registerLevel) {
-    const fs::path demo = testsupport::BuiltDemoGame();
-    if (!fs::exists(demo / "data" / "data_eng.pak")) {
-        ADD_FAILURE() << "the demo game folder is not generated";
+    if (!host.UseBuiltDemoGame())
         return false;
-    }
-    host.UseGameFolder(demo);
     host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     host.Options().registerGameLayer = [registerLevel] {
         game::RegisterGameLayer();

@@ -35,9 +35,7 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 
 TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     GameHost host;
-    const fs::path demo = testsupport::BuiltDemoGame();
-    ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-    host.UseGameFolder(demo);
+    ASSERT_TRUE(host.UseBuiltDemoGame());
     host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
     host.Options().registerGameLayer = [] {
         game::RegisterGameLayer();
@@ -82,9 +80,7 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
 class BarPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
-            << "the demo game folder is not generated";
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();

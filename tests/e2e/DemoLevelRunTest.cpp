@@ -26,9 +26,7 @@ constexpr const char* kDemoTitle = "Vorrel Demo";
 
 TEST(DemoLevelRun, TheGameBuildsTheLevelBehindTheLoadingScreen) {
     GameHost host;
-    const fs::path demo = testsupport::BuiltDemoGame();
-    ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-    host.UseGameFolder(demo);
+    ASSERT_TRUE(host.UseBuiltDemoGame());
     host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
     host.Options().registerGameLayer = [] {
         game::RegisterGameLayer();

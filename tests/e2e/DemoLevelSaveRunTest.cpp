@@ -82,9 +82,7 @@ class DemoLevelSaveRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ::testing::internal::CaptureStderr();
-        const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-        m_host.UseGameFolder(demo);
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();

@@ -31,9 +31,7 @@ constexpr const char* kDemoTitle = "Vorrel Demo";
 
 TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     GameHost host;
-    const fs::path demo = testsupport::BuiltDemoGame();
-    ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-    host.UseGameFolder(demo);
+    ASSERT_TRUE(host.UseBuiltDemoGame());
     host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     testsupport::SceneLog log;
     host.Options().registerGameLayer = [&log] {

@@ -36,9 +36,7 @@ constexpr double kHoverHz = 1500.0;
 class FrontendRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-        m_host.UseGameFolder(demo);
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.Options().registerGameLayer = game::RegisterGameLayer;
         ASSERT_TRUE(m_host.Start());
         // The texture worker is waited for after every pass, so the menu loads the same way on

@@ -100,9 +100,7 @@ std::string Attribute(const fs::path& file, const char* element, const char* att
 class GameWalkRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-        m_host.UseGameFolder(demo);
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.Options().registerGameLayer = game::RegisterGameLayer;
     }
     GameHost::ScriptRun Run(const char* script) {

@@ -52,9 +52,7 @@ private:
 class LockRoomRun : public ::testing::Test {
 protected:
     void Start(int stage) {
-        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
-            << "the demo game folder is not generated";
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [stage] {
             game::RegisterGameLayer();

@@ -100,10 +100,8 @@ std::string Saved(const fs::path& file, const std::vector<std::string>& path, co
 }
 
 TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
-    ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
-        << "the demo game folder is not generated";
     GameHost host;
-    host.UseGameFolder(testsupport::BuiltDemoGame());
+    ASSERT_TRUE(host.UseBuiltDemoGame());
     host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     host.Options().registerGameLayer = [] {
         game::RegisterGameLayer();
@@ -127,10 +125,8 @@ TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
 
 // A first run, chained: every scene the game layer registers, no profiles file, the real logos.
 TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar) {
-    ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
-        << "the demo game folder is not generated";
     GameHost host;
-    host.UseGameFolder(testsupport::BuiltDemoGame());
+    ASSERT_TRUE(host.UseBuiltDemoGame());
     host.Options().registerGameLayer = game::RegisterGameLayer;
     const fs::path user = host.UserFolder(kDemoTitle);
     ASSERT_FALSE(fs::exists(user / "profiles.xml"));

@@ -56,7 +56,7 @@ class PrologueRun : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
+        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoPack())) << "the demo game folder is not generated";
         fs::copy(demo, m_host.OwnGameFolder().Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::u16string level = u"data\\scr_eng\\levels\\level00_raskopki21_mm.xml";

@@ -68,9 +68,7 @@ private:
 class ShowcaseRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-        m_host.UseGameFolder(demo);
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         // A window of the logical size (full screen would add its frame wait to every pass)
         // with the game's drawn cursor, and music loud enough to measure.
         m_host.WriteProfile(kDemoTitle,

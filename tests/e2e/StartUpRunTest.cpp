@@ -65,9 +65,7 @@ struct Trace {
 class StartUpRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path demo = testsupport::BuiltDemoGame();
-        ASSERT_TRUE(fs::exists(demo / "data" / "data_eng.pak")) << "the demo game folder is not generated";
-        m_host.UseGameFolder(demo);
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.Options().registerGameLayer = [this] {
             game::RegisterGameLayer();
             if (m_registerExtra)

@@ -68,8 +68,7 @@ void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string
 class TitlesRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"))
-            << "the demo game folder is not generated";
+        ASSERT_TRUE(fs::exists(testsupport::BuiltDemoPack())) << "the demo game folder is not generated";
     }
     // Boots on the demo game with the logos stand-in leading to the scene, and the scenes given
     // standing in as parameter stand-ins.

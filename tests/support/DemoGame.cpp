@@ -13,6 +13,10 @@ fs::path BuiltDemoGame() {
     return VORREL_DEMO_GAME;
 }
 
+fs::path BuiltDemoPack() {
+    return BuiltDemoGame() / "data" / "data_eng.pak";
+}
+
 fs::path DemoSources() {
     return VORREL_DEMO_SOURCES;
 }

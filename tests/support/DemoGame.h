@@ -9,6 +9,8 @@ namespace testsupport {
 // The demo game folder the build generates from every set under demo/ (the game's pack, loose
 // files and clips). Tests read it; they never write into it.
 std::filesystem::path BuiltDemoGame();
+// That folder's pack, data/data_eng.pak.
+std::filesystem::path BuiltDemoPack();
 // The demo sources, one folder per set (demo/<set>/).
 std::filesystem::path DemoSources();
 

@@ -31,6 +31,15 @@ void GameHost::UseGameFolder(const fs::path& folder) {
     platform::files::SetGameFolder(folder);
 }
 
+bool GameHost::UseBuiltDemoGame() {
+    if (!fs::exists(BuiltDemoPack())) {
+        ADD_FAILURE() << "the demo game folder is not generated";
+        return false;
+    }
+    UseGameFolder(BuiltDemoGame());
+    return true;
+}
+
 bool GameHost::WritePack(const PackEntries& entries) {
     return testsupport::WritePack(entries, m_gameFolderPath / "data" / "data_eng.pak");
 }

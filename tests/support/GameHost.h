@@ -39,6 +39,9 @@ public:
     // The game folder: a fresh temporary one unless UseGameFolder names another (which the
     // game then only reads, e.g. BuiltDemoGame()).
     void UseGameFolder(const std::filesystem::path& folder);
+    // The built demo game as the game folder; false, failing the test, when the build has not
+    // generated it.
+    bool UseBuiltDemoGame();
     const std::filesystem::path& GameFolder() const { return m_gameFolderPath; }
     // Writes below the game folder (only the host's own).
     const TempDir& OwnGameFolder() const { return m_gameFolder; }

@@ -117,7 +117,7 @@ PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::str
                             const std::vector<std::u16string>& removed,
                             const std::function<bool(const std::u16string&)>& keep) {
     EDataPack demo;
-    const std::filesystem::path file = BuiltDemoGame() / "data" / "data_eng.pak";
+    const std::filesystem::path file = BuiltDemoPack();
     if (!demo.Open(file)) {
         ADD_FAILURE() << "cannot open the demo pack " << file;
         return {};
@@ -145,7 +145,7 @@ PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::str
 std::string DemoPackEntry(std::u16string_view name) {
     EDataPack demo;
     std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(demo.Open(BuiltDemoGame() / "data" / "data_eng.pak"));
+    EXPECT_TRUE(demo.Open(BuiltDemoPack()));
     EXPECT_TRUE(demo.ReadEntry(name, bytes)) << Utf8FromWide(name) << " is not in the demo pack";
     return std::string(bytes.begin(), bytes.end());
 }

@@ -47,8 +47,7 @@ std::vector<std::pair<int, int>> RecordingGame::TakeCommands() {
     return out;
 }
 
-FrontendTest::FrontendTest()
-    : m_gameFolder(testsupport::BuiltDemoGame()), m_pack(testsupport::BuiltDemoGame() / "data" / "data_eng.pak") {}
+FrontendTest::FrontendTest() : m_gameFolder(testsupport::BuiltDemoGame()), m_pack(testsupport::BuiltDemoPack()) {}
 
 void FrontendTest::TearDown() {
     if (m_game) {

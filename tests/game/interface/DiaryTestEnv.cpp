@@ -56,7 +56,7 @@ void DiaryTest::LoadContent() {
 }
 
 void DiaryTest::OpenDemoPack() {
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
     LoadContent();
 }
 

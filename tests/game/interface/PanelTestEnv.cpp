@@ -251,7 +251,7 @@ bool PanelOwner::CanUseFindEntry(CScreenItem* item) {
 void PanelTest::SetUp() {
     ASSERT_TRUE(m_platform.Started());
     ASSERT_TRUE(m_window.Create(u"panel tests", 1024, 768, false));
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
     ASSERT_GT(ETextTable::Instance().Load(u"rus", u"common_texts.xml"), -1);
     ASSERT_TRUE(GlobalSoundMaster().Init());
     SeedRandom(7);

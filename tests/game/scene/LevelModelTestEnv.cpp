@@ -36,7 +36,7 @@ void LevelObjectsTest::SetUp() {
     ASSERT_TRUE(m_platform.Started());
     m_game = std::make_unique<EGame>();
     ASSERT_TRUE(m_game->CreateRenderWindow(u"level model tests", 1024, 768, false));
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
 }
 
 void LevelObjectsTest::TearDown() {

@@ -37,7 +37,7 @@ void StoryTest::TearDown() {
 }
 
 void StoryTest::OpenDemoPack() {
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
     ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
     // The game's texts, which start-up loads, then the level's.
     ASSERT_GT(ETextTable::Instance().Load(u"rus", u"common_texts.xml"), -1);

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(m_platform.Started());
         m_game = std::make_unique<EGame>();
         ASSERT_TRUE(m_game->CreateRenderWindow(u"prologue content tests", 1024, 768, false));
-        ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+        ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
     }
     void TearDown() override {
         m_owner.RemoveAllObjects(true);

@@ -13,7 +13,7 @@ namespace gfx = platform::gfx;
 void TutorialTest::SetUp() {
     ASSERT_TRUE(m_platform.Started());
     ASSERT_TRUE(m_window.Create(u"tutorial tests", 1024, 768, false));
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoGame() / "data" / "data_eng.pak"));
+    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
     ASSERT_TRUE(GlobalSoundMaster().Init());
     m_tutorial = std::make_unique<CTutorialScene>();
     ASSERT_TRUE(m_tutorial->Init());
