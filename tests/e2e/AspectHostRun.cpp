@@ -57,14 +57,7 @@ std::vector<std::string> LogLines(const AspectHostScene& level, std::initializer
 }
 
 void ExpectGoldenCaptures(const testsupport::GameHost::ScriptRun& run, const std::vector<const char*>& names) {
-    EXPECT_EQ(run.captures.size(), names.size());
-    for (const char* name : names) {
-        const auto found = run.captures.find(name);
-        if (found == run.captures.end())
-            ADD_FAILURE() << "no capture " << name;
-        else
-            testsupport::ExpectMatchesGolden(found->second, name);
-    }
+    testsupport::ExpectCapturedGoldens(run.captures, {names.begin(), names.end()});
 }
 
 } // namespace aspectrun

@@ -143,15 +143,6 @@ protected:
     GameHost m_host;
 };
 
-void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
-    EXPECT_EQ(run.captures.size(), names.size());
-    for (const std::string& name : names) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
-}
-
 TEST_F(BarPlay, TheHallAndTheCupsPaper) {
     ::testing::internal::CaptureStderr();
     int groupState = GameScene::kGroupOff;
@@ -171,7 +162,7 @@ TEST_F(BarPlay, TheHallAndTheCupsPaper) {
     EXPECT_EQ(groupState, GameScene::kGroupCollecting);
     EXPECT_EQ(Event(u"collect_cups_state"), 3);
     EXPECT_EQ(Event(u"beer_cups_state"), 1);
-    ExpectGoldens(run, {"e2e_bar_hall", "e2e_bar_cups_paper"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_bar_hall", "e2e_bar_cups_paper"});
 
     // The ten cups, each pressed where it lies; the barman takes them (his line runs out), the
     // closing sweep runs and the ordinary paper comes back without the cups.
@@ -252,7 +243,7 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
     EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewMachine);
     EXPECT_EQ(Event(u"onoff_value"), 1);
     EXPECT_EQ(Event(u"effect_up_buttons"), 1);
-    ExpectGoldens(run, {"e2e_bar_machine_sparkles"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_bar_machine_sparkles"});
 
     // Key 1 first: the line about the spoiled cocktail runs out and the machine gives it.
     run = m_host.RunScript("click 435 529\nwait 3000\n", hooks);

@@ -47,13 +47,9 @@ TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     const GameHost::ScriptRun run = host.RunScriptFile(kScripts / "diary_cheat.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.captures.size(), 4u);
-    for (const char* name : {"e2e_diary_bookmarks_last_spread", "e2e_diary_bookmarks_turned_back",
-                             "e2e_diary_task_page", "e2e_diary_history"}) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
+    testsupport::ExpectCapturedGoldens(run.captures,
+                                       {"e2e_diary_bookmarks_last_spread", "e2e_diary_bookmarks_turned_back",
+                                        "e2e_diary_task_page", "e2e_diary_history"});
 
     auto* scene = dynamic_cast<CCheatDnevnikScene*>(host.Game().GetCurrentScene());
     ASSERT_NE(scene, nullptr);

@@ -51,12 +51,6 @@ protected:
     GameHost m_host;
 };
 
-void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
-    const auto found = run.captures.find(name);
-    ASSERT_NE(found, run.captures.end()) << name << ": the script never captured that frame";
-    testsupport::ExpectMatchesGolden(found->second, name);
-}
-
 TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) {
     ASSERT_FALSE(fs::exists(m_host.UserFolder(kDemoTitle) / "profiles.xml"));
     // The first pass of the run, in the run's time: the menu has just become current.
@@ -80,7 +74,7 @@ TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) 
     EXPECT_EQ(run.captures.size(), 5u);
     for (const char* name :
          {"frontend_new_profile", "frontend_main", "frontend_options", "frontend_players", "frontend_credits"})
-        ExpectGolden(run, name);
+        testsupport::ExpectCapturedGolden(run.captures, name);
 
     // Nothing clicks or hovers in the second the menu stands alone; then the input does both.
     ASSERT_GE(menuAt, 0);

@@ -71,15 +71,6 @@ protected:
     GameHost m_host;
 };
 
-void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
-    EXPECT_EQ(run.captures.size(), names.size());
-    for (const std::string& name : names) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
-}
-
 std::string Click(PointF point) {
     return "click " + std::to_string(static_cast<int>(point.x)) + " " + std::to_string(static_cast<int>(point.y)) +
            "\n";
@@ -135,7 +126,7 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     ASSERT_TRUE(walk::LockRoomOpening(walker)) << walker.Failure();
     GameHost::ScriptRun opening;
     opening.captures = std::move(walker.captures);
-    ExpectGoldens(opening, {"e2e_lockroom_opening_bars"});
+    testsupport::ExpectCapturedGoldens(opening.captures, {"e2e_lockroom_opening_bars"});
     EXPECT_TRUE(sawComics);
     EXPECT_EQ(maxStep, 4);
 
@@ -192,7 +183,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     EXPECT_TRUE(level->IsDoorOpened());
     EXPECT_EQ(level->GetEventStore().GetEventValue(u"key_steam_to_door_zamok"), 2);
     EXPECT_EQ(level->GetEventStore().GetEventValue(u"show_first_help"), 2);
-    ExpectGoldens(run, {"e2e_lockroom_board_selected", "e2e_lockroom_keys_in_slots"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_lockroom_board_selected", "e2e_lockroom_keys_in_slots"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -274,7 +265,7 @@ TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     EXPECT_EQ(level->GetSlots(), (std::array<int, 3>{2, 0, 1}));
     EXPECT_TRUE(level->IsDoorOpened());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    ExpectGoldens(run, {"e2e_lockroom_board_restored"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_lockroom_board_restored"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -43,15 +43,6 @@ void RemoveTextData(TiXmlElement* element) {
         RemoveTextData(child);
 }
 
-void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
-    EXPECT_EQ(run.captures.size(), names.size());
-    for (const std::string& name : names) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
-}
-
 class PrologueRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +84,7 @@ TEST_F(PrologueRun, TheTutorialIsOfferedAcceptedAndSkipped) {
     const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_tutorial_skip.txt", hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
-    ExpectGoldens(run, {"e2e_prologue_question", "e2e_prologue_step_box"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_prologue_question", "e2e_prologue_step_box"});
     CLevel00_Raskopki21* level = Level();
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->IsIntroSuppressed());
@@ -159,7 +150,7 @@ TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) 
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     GameHost::ScriptRun all;
     all.captures = std::move(walker.captures);
-    ExpectGoldens(all, {"e2e_prologue_white_flash"});
+    testsupport::ExpectCapturedGoldens(all.captures, {"e2e_prologue_white_flash"});
 
     std::vector<int> expectedSteps{-1};
     for (int step = 0; step <= 15; ++step)

@@ -100,12 +100,6 @@ protected:
     GameHost m_host;
 };
 
-void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
-    const auto found = run.captures.find(name);
-    ASSERT_NE(found, run.captures.end()) << name << ": the script never captured that frame";
-    testsupport::ExpectMatchesGolden(found->second, name);
-}
-
 TEST_F(ShowcaseRun, ScriptedSessionDrawsTheGoldenFramesPlaysItsSoundsAndExits) {
     struct Seen {
         int entries = 0;
@@ -180,7 +174,7 @@ TEST_F(ShowcaseRun, ScriptedSessionDrawsTheGoldenFramesPlaysItsSoundsAndExits) {
 
     EXPECT_EQ(run.captures.size(), 3u);
     for (const char* name : {"e2e_showcase_motion", "e2e_showcase_button_pressed", "e2e_showcase_typed_and_dragged"})
-        ExpectGolden(run, name);
+        testsupport::ExpectCapturedGolden(run.captures, name);
 
     // What it played, in the output mixed pass by pass. Until the click only the music sounds.
     const std::vector<float>& audio = run.audio;

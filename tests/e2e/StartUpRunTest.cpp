@@ -34,12 +34,6 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 const fs::path kScripts = VORREL_E2E_SCRIPTS;
 constexpr const char* kDemoTitle = "Vorrel Demo";
 
-void ExpectGolden(const GameHost::ScriptRun& run, const std::string& name) {
-    const auto found = run.captures.find(name);
-    ASSERT_NE(found, run.captures.end()) << name << ": the script never captured that frame";
-    testsupport::ExpectMatchesGolden(found->second, name);
-}
-
 // What the game went through, pass by pass.
 struct Trace {
     // Each scene id that became current, in order.
@@ -102,8 +96,8 @@ TEST_F(StartUpRun, LogosThenTheSkippedClipThenAClickAfterLoadingReachTheMainMenu
     EXPECT_FALSE(GlobalTextureManager().IsLoaderThreadMode());
     EXPECT_TRUE(GlobalTextureManager().IsLoadingDone());
 
-    ExpectGolden(run, "e2e_startup_logo_fading");
-    ExpectGolden(run, "e2e_startup_first_loading_loaded");
+    testsupport::ExpectCapturedGolden(run.captures, "e2e_startup_logo_fading");
+    testsupport::ExpectCapturedGolden(run.captures, "e2e_startup_first_loading_loaded");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -163,7 +157,7 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
                                                 kSceneLevel00Excavation}));
     EXPECT_EQ(StandInLevel::log, (std::vector<std::string>{"message 20 1", "init", "save 12", "current"}));
     EXPECT_EQ(GetGame()->GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 2);
-    ExpectGolden(run, "e2e_loading_prologue_title");
+    testsupport::ExpectCapturedGolden(run.captures, "e2e_loading_prologue_title");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -56,15 +56,6 @@ void RegisterParameterStandIn(int id, std::vector<std::string>& log) {
     });
 }
 
-void ExpectGoldens(const GameHost::ScriptRun& run, const std::vector<std::string>& names) {
-    EXPECT_EQ(run.captures.size(), names.size());
-    for (const std::string& name : names) {
-        const auto found = run.captures.find(name);
-        ASSERT_NE(found, run.captures.end()) << name;
-        testsupport::ExpectMatchesGolden(found->second, name);
-    }
-}
-
 class TitlesRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,7 +117,8 @@ TEST_F(TitlesRun, WithoutInputTheOpeningShowsItsTitleThenItsComicsThenAsksForThe
     EXPECT_EQ(run.status, 0);
     // Command 22 came before command 17: the first level found its start parameter.
     EXPECT_EQ(m_log, std::vector<std::string>{"init 12 parameter 0"});
-    ExpectGoldens(run, {"e2e_opening_first_line", "e2e_opening_title", "e2e_opening_comics"});
+    testsupport::ExpectCapturedGoldens(run.captures,
+                                       {"e2e_opening_first_line", "e2e_opening_title", "e2e_opening_comics"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -136,7 +128,7 @@ TEST_F(TitlesRun, AClickCutsTheOpeningsTitleShortAndClicksReadItsComics) {
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(m_log, std::vector<std::string>{"init 12 parameter 0"});
-    ExpectGoldens(run, {"e2e_opening_dismissed", "e2e_opening_comics_page"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_opening_dismissed", "e2e_opening_comics_page"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -146,7 +138,7 @@ TEST_F(TitlesRun, TheLocationGridSetsTheParameterAndGoesToTheScene) {
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(m_log, std::vector<std::string>{"init 2 parameter 7"});
-    ExpectGoldens(run, {"e2e_grid_locations"});
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_grid_locations"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -167,8 +159,9 @@ TEST_F(TitlesRun, TheComicsGridPlaysTheRailroadsFinishOverItsPictureAndComesBack
     const auto* grid = dynamic_cast<CheatComicsScene*>(m_host.Game().GetCurrentScene());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetPlaying(), 0);
-    ExpectGoldens(run, {"e2e_grid_comics", "e2e_grid_railroad_colour", "e2e_grid_railroad_grey", "e2e_grid_comics_back",
-                        "e2e_grid_comics_after_unknown"});
+    testsupport::ExpectCapturedGoldens(run.captures,
+                                       {"e2e_grid_comics", "e2e_grid_railroad_colour", "e2e_grid_railroad_grey",
+                                        "e2e_grid_comics_back", "e2e_grid_comics_after_unknown"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -38,4 +38,18 @@ void ExpectMatchesGolden(const platform::gfx::PixelBuffer& frame, const std::str
     EXPECT_EQ(mismatches, 0) << name << ": first difference at (" << firstX << ", " << firstY << ")";
 }
 
+void ExpectCapturedGolden(const Captures& captures, const std::string& name) {
+    const auto found = captures.find(name);
+    if (found == captures.end())
+        ADD_FAILURE() << name << ": the script never captured that frame";
+    else
+        ExpectMatchesGolden(found->second, name);
+}
+
+void ExpectCapturedGoldens(const Captures& captures, const std::vector<std::string>& names) {
+    EXPECT_EQ(captures.size(), names.size());
+    for (const std::string& name : names)
+        ExpectCapturedGolden(captures, name);
+}
+
 } // namespace testsupport
