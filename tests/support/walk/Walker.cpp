@@ -183,11 +183,11 @@ bool Walker::UseItemAt(std::u16string_view id, int x, int y) {
     if (!Ok() || !Check(scene != nullptr, "no level to use " + Narrow(id) + " in") ||
         !PassUntil([this] { return Idle(); }, "the level idle before using " + Narrow(id)))
         return false;
-    if (!scene->IsInventoryOpen()) {
-        scene->SetInventoryOpen(true, false, false, 0, -1);
-        if (!PassUntil([&] { return scene->IsInventoryOpen() && !scene->IsInventorySliding(); }, "the inventory open"))
-            return false;
-    }
+    // The panel's Items button opens the strip.
+    if (!scene->IsInventoryOpen() &&
+        !(Run("move 918 697\nwait 60\nclick 918 697\nwait 60\n") &&
+          PassUntil([&] { return scene->IsInventoryOpen() && !scene->IsInventorySliding(); }, "the inventory open")))
+        return false;
     Pass();
     if (!PassUntil([&] { return Idle() && scene->IsInventoryOpen(); }, "the level idle with the inventory open"))
         return false;
