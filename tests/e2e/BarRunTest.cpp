@@ -6,7 +6,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "game/levels/level01/Level001Scene.h"
@@ -44,14 +43,7 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(host.Start());
-    std::vector<int> scenes;
-    for (int pass = 0; pass < 200 && host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-        host.Pass();
-        GlobalTextureManager().JoinWorker();
-        const int id = host.Game().GetCurrentSceneId();
-        if (scenes.empty() || scenes.back() != id)
-            scenes.push_back(id);
-    }
+    const std::vector<int> scenes = host.PassToSceneNotingScenes(kSceneLevel001);
     EXPECT_EQ(scenes, (std::vector<int>{kSceneLogos, kSceneLoading, kSceneLevel001}));
     auto* bar = dynamic_cast<Level001Scene*>(host.Game().GetCurrentScene());
     ASSERT_NE(bar, nullptr);

@@ -36,14 +36,7 @@ TEST(DemoLevelRun, TheGameBuildsTheLevelBehindTheLoadingScreen) {
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(host.Start());
-    std::vector<int> scenes;
-    for (int pass = 0; pass < 200 && host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-        host.Pass();
-        GlobalTextureManager().JoinWorker();
-        const int id = host.Game().GetCurrentSceneId();
-        if (scenes.empty() || scenes.back() != id)
-            scenes.push_back(id);
-    }
+    const std::vector<int> scenes = host.PassToSceneNotingScenes(kSceneLevel001);
     host.Pass(5);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "");

@@ -3,6 +3,7 @@
 #include "engine/core/EngineReset.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/graphics/TextureManager.h"
 #include "platform/Files.h"
 #include "tests/support/DemoGame.h"
 
@@ -94,6 +95,18 @@ bool GameHost::PassUntilScene(int id, int maxPasses) {
             Pass();
     }
     return false;
+}
+
+std::vector<int> GameHost::PassToSceneNotingScenes(int id, int maxPasses) {
+    std::vector<int> scenes;
+    for (int pass = 0; pass < maxPasses && Game().GetCurrentSceneId() != id; ++pass) {
+        Pass();
+        GlobalTextureManager().JoinWorker();
+        const int current = Game().GetCurrentSceneId();
+        if (scenes.empty() || scenes.back() != current)
+            scenes.push_back(current);
+    }
+    return scenes;
 }
 
 void GameHost::PushEvent(const platform::events::Event& event) {

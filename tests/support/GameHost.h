@@ -76,6 +76,9 @@ public:
     void SetPass(std::function<void(GameBoot&)> pass) { m_pass = std::move(pass); }
     // Passes until the scene is current with its loading hand-over done; false after maxPasses.
     bool PassUntilScene(int id, int maxPasses = 20);
+    // Passes, each followed by the texture worker's finish, until the scene is current (at most
+    // maxPasses); the ids of the scenes that became current on the way, in order.
+    std::vector<int> PassToSceneNotingScenes(int id, int maxPasses = 200);
     void PushEvent(const platform::events::Event& event);
     // The presented frame as the logical 1024x768 screen.
     platform::gfx::PixelBuffer Frame();
