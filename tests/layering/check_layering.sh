@@ -43,18 +43,25 @@ typeinfo unordered_map unordered_set utility valarray variant vector version chr
 # Other headers they may include by name.
 allowed_other="tinyxml.h"
 
-check_tree() {
-    local layer=$1
-    [[ -d "$root/$layer" ]] || return 0
-    find "$root/$layer" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
-        -o -name '*.inl' \) | LC_ALL=C sort | while IFS= read -r file; do
-        awk -v rel="${file#"$root"/}" -v layer="$layer" -v allowedStd="$allowed_std" -v allowedOther="$allowed_other" '
+# One awk pass over every source file of the three layers; a file's layer is the first folder of
+# its path under the root.
+check_all() {
+    local layers=()
+    for layer in engine game platform; do
+        [[ -d "$root/$layer" ]] && layers+=("$root/$layer")
+    done
+    ((${#layers[@]} > 0)) || return 0
+    find "${layers[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
+        -o -name '*.inl' \) -print0 | LC_ALL=C sort -z |
+        xargs -0 -r awk -v root="$root/" -v allowedStd="$allowed_std" -v allowedOther="$allowed_other" '
 function report(rule, text) {
     printf "%s:%d: %s: %s\n", rel, FNR, rule, text
 }
 # Blanks comments and the contents of string and character literals, keeping the quotes, so
 # that only code is matched. Block comments and raw strings may span lines.
 function strip(line,    out, i, n, c, next2, j, d) {
+    # Most lines hold no comment, literal or quote: nothing to blank.
+    if (state == "" && line !~ /["\047\/]/) return line
     out = ""
     n = length(line)
     i = 1
@@ -108,7 +115,6 @@ function strip(line,    out, i, n, c, next2, j, d) {
     return out
 }
 BEGIN {
-    state = ""
     n = split(allowedStd, names, /[ \n]+/)
     for (k = 1; k <= n; k++) if (names[k] != "") std[names[k]] = 1
     n = split(allowedOther, names, /[ \n]+/)
@@ -117,7 +123,11 @@ BEGIN {
     explain["ctime"] = "time comes from the engine clock"
     explain["fstream"] = "files are opened by platform/"
     explain["iostream"] = "diagnostics go through engine::LogWarning"
-    ident = "[A-Za-z0-9_]"
+}
+FNR == 1 {
+    state = ""
+    rel = substr(FILENAME, length(root) + 1)
+    layer = substr(rel, 1, index(rel, "/") - 1)
     isLog = (rel == "engine/data/Log.cpp")
 }
 {
@@ -144,6 +154,8 @@ BEGIN {
         next
     }
     if (layer == "platform") next
+    # One cheap test drops the lines that name nothing the rules below look for.
+    if (code !~ /FILE|stream|filebuf|open|tmp|close|read|seek|tell|getc|gets|rewind|setvbuf|creat|env|rand|mt19937|ranlux|knuth_b|clock|time|system|fork|exec|print|put|fwrite|fflush|perror|stderr|stdout|cerr|cout|clog/) next
     line = " " code " "
     text = $0
     sub(/^[ \t]+/, "", text)
@@ -165,17 +177,16 @@ BEGIN {
         line ~ "std::(print|println)[ \t]*\\("))
         report("console output outside engine::LogWarning", text)
 }
-' "$file"
-    done
+'
 }
 
-findings=$(for layer in engine game platform; do check_tree "$layer"; done)
+findings=$(check_all)
 
 declare -A pendingFiles=()
 if [[ -n "$pending" ]]; then
     while IFS= read -r entry; do
         entry=${entry%%#*}
-        entry=$(echo "$entry" | tr -d '[:space:]')
+        entry=${entry//[[:space:]]/}
         [[ -n "$entry" ]] && pendingFiles[$entry]=1
     done <"$pending"
 fi

@@ -103,7 +103,7 @@ run() {
 
 expect_in_output() {
     local name=$1 text=$2
-    if ! grep -qF -- "$text" <<<"$out"; then
+    if [[ "$out" != *"$text"* ]]; then
         echo "FAIL [$name]: the output does not name \"$text\"; it was:"
         echo "$out" | sed 's/^/    /'
         failed=1
@@ -154,10 +154,14 @@ platform/sdl/Probe.cpp|platform includes an upper layer|#include <game/GameLayer
 EOF
 )
 
+# Each probe goes alone into the clean tree and leaves it clean again (processes are dear on a
+# loaded machine: the tree is rewritten only after a probe that replaced one of its files).
+write_clean_tree "$tree"
 while IFS='|' read -r file rule line; do
     name="$file: $line"
-    write_clean_tree "$tree"
-    mkdir -p "$(dirname "$tree/$file")"
+    replaces=0
+    [[ -e "$tree/$file" ]] && replaces=1
+    [[ -d "$tree/${file%/*}" ]] || mkdir -p "$tree/${file%/*}"
     printf '// probe\n%s\n' "$line" >"$tree/$file"
     if run "$name" 1 "$tree"; then
         expect_in_output "$name" "$file:2: $rule"
@@ -169,10 +173,20 @@ while IFS='|' read -r file rule line; do
         echo "$out" | sed 's/^/    /'
         echo "----"
     fi
+    if ((replaces)); then write_clean_tree "$tree"; else rm "$tree/$file"; fi
 done <<<"$probes"
 
+# The files are read in one pass: a file that ends inside a block comment must not hide the
+# next file's code.
+printf '// probe\n/* never closed\n' >"$tree/engine/data/OpenComment.h"
+printf '// probe\nconst char* home = getenv("HOME");\n' >"$tree/engine/data/Probe.cpp"
+if run "comment open at the end of the file before" 1 "$tree"; then
+    expect_in_output "comment open at the end of the file before" "engine/data/Probe.cpp:2: environment read"
+    [[ $failed -eq 0 ]] && echo "ok   [comment open at the end of the file before] refused"
+fi
+rm "$tree/engine/data/OpenComment.h" "$tree/engine/data/Probe.cpp"
+
 # A pending file is reported but waived; once it is clean, the entry fails the check.
-write_clean_tree "$tree"
 printf '// probe\nstd::fprintf(stderr, "x\\n");\n' >"$tree/engine/data/Pending.cpp"
 printf '# rewritten elsewhere\nengine/data/Pending.cpp\n' >"$scratch/pending.txt"
 if run "pending file waived" 0 "$tree" "$scratch/pending.txt"; then
