@@ -28,17 +28,17 @@ using engine::kPi;
 // than any sprite sheet holds, and a bound on what a damaged description can cost.
 constexpr std::int64_t kMaxStatementFrames = 65536;
 
-std::string Narrow(std::u16string_view text) {
+std::string NarrowPath(std::u16string_view text) {
     return Utf8FromWide(text);
 }
 
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
+bool HasSuffix(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 bool IsImageName(std::u16string_view name) {
-    return EndsWith(name, u".jpa") || EndsWith(name, u".tga") || EndsWith(name, u".bmp") || EndsWith(name, u".jpg") ||
-           EndsWith(name, u".png");
+    return HasSuffix(name, u".jpa") || HasSuffix(name, u".tga") || HasSuffix(name, u".bmp") ||
+           HasSuffix(name, u".jpg") || HasSuffix(name, u".png");
 }
 
 std::u16string TextAsAnsi(const TiXmlElement* element) {
@@ -67,7 +67,7 @@ bool OpenScript(ETextFileReader& reader, std::u16string_view folder, std::u16str
     path += name;
     if (reader.Open(path, true))
         return true;
-    engine::LogWarning("%s not found: %s", kind, Narrow(path).c_str());
+    engine::LogWarning("%s not found: %s", kind, NarrowPath(path).c_str());
     return false;
 }
 
@@ -102,7 +102,7 @@ bool CheckSeries(int first, int count, int step, const std::u16string& file) {
         return true;
     engine::LogWarning("%s: numbered frames from %d, %d of them in steps of %d: more than %lld frames or numbers "
                        "beyond int",
-                       Narrow(file).c_str(), first, count, step, static_cast<long long>(kMaxStatementFrames));
+                       NarrowPath(file).c_str(), first, count, step, static_cast<long long>(kMaxStatementFrames));
     return false;
 }
 
@@ -110,8 +110,8 @@ bool CheckSeries(int first, int count, int step, const std::u16string& file) {
 bool CheckPattern(std::u16string_view pattern, const std::u16string& file) {
     if (IsValidFramePattern(pattern))
         return true;
-    engine::LogWarning("%s: bad numbered frame pattern %s (one %%d, %%i or %%0Nd allowed)", Narrow(file).c_str(),
-                       Narrow(pattern).c_str());
+    engine::LogWarning("%s: bad numbered frame pattern %s (one %%d, %%i or %%0Nd allowed)", NarrowPath(file).c_str(),
+                       NarrowPath(pattern).c_str());
     return false;
 }
 
@@ -140,7 +140,7 @@ int EAniObject::AddTexture(std::u16string_view name, int mode) {
         break;
     default:
         // kTexModeColor256AndAlpha makes no texture, nor does a mode nobody knows.
-        engine::LogWarning("texture mode %d makes no texture: data\\tex\\%s", mode, Narrow(name).c_str());
+        engine::LogWarning("texture mode %d makes no texture: data\\tex\\%s", mode, NarrowPath(name).c_str());
         return -1;
     }
     if (slot < 0)
@@ -262,7 +262,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
             if (!reader.ReadString(word, true))
                 continue;
             if (AddTexture(word, mode) < 0) {
-                engine::LogWarning("%s: cannot add texture %s", Narrow(path).c_str(), Narrow(word).c_str());
+                engine::LogWarning("%s: cannot add texture %s", NarrowPath(path).c_str(), NarrowPath(word).c_str());
                 return false;
             }
         } else if (keyword == u"AddArrayTextures") {
@@ -311,7 +311,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
             if (columns > maxColumns || rows > maxRows ||
                 static_cast<std::int64_t>(std::max(columns, 0)) * std::max(rows, 0) > kMaxStatementFrames) {
                 engine::LogWarning("%s: AddCrossFrame %s %d %d: more frames than the texture can hold",
-                                   Narrow(path).c_str(), Narrow(word).c_str(), columns, rows);
+                                   NarrowPath(path).c_str(), NarrowPath(word).c_str(), columns, rows);
                 continue;
             }
             const auto cols = static_cast<float>(columns);
@@ -359,7 +359,7 @@ bool EAniObject::LoadAnimationScript(std::u16string_view name) {
 }
 
 bool EAniObject::Load(std::u16string_view name) {
-    return EndsWith(name, u".xml") ? LoadXml(name) : LoadList(name);
+    return HasSuffix(name, u".xml") ? LoadXml(name) : LoadList(name);
 }
 
 void EAniObject::FinishLoad() {
@@ -375,7 +375,7 @@ bool EAniObject::LoadXml(std::u16string_view name) {
     XmlDocument document;
     const XmlDocument::Result result = document.LoadFromPack(path);
     if (result == XmlDocument::Result::Missing) {
-        engine::LogWarning("animation description not found: %s", Narrow(path).c_str());
+        engine::LogWarning("animation description not found: %s", NarrowPath(path).c_str());
         return false;
     }
     // A description that does not parse (already reported) leaves the object empty.
@@ -416,7 +416,7 @@ bool EAniObject::LoadXml(std::u16string_view name) {
             AddAnimation();
             added = true;
             if (!AddFramesFromTextures(names, modes)) {
-                engine::LogWarning("%s: cannot build animation %d", Narrow(path).c_str(), GetAnimationCount() - 1);
+                engine::LogWarning("%s: cannot build animation %d", NarrowPath(path).c_str(), GetAnimationCount() - 1);
                 return false;
             }
         }
@@ -438,7 +438,7 @@ bool EAniObject::LoadXml(std::u16string_view name) {
                 return false;
             if (!AddArrayTextures(pattern, start, count, interval, mode) ||
                 !AddArrayFullFrames(pattern, start, count, interval)) {
-                engine::LogWarning("%s: cannot build animation %d", Narrow(path).c_str(), GetAnimationCount() - 1);
+                engine::LogWarning("%s: cannot build animation %d", NarrowPath(path).c_str(), GetAnimationCount() - 1);
                 return false;
             }
         }
@@ -468,7 +468,8 @@ bool EAniObject::LoadList(std::u16string_view name) {
             script.clear();
         AddAnimation();
         if (!LoadAnimationScript(script)) {
-            engine::LogWarning("%s: cannot add animation from script %s", Narrow(path).c_str(), Narrow(script).c_str());
+            engine::LogWarning("%s: cannot add animation from script %s", NarrowPath(path).c_str(),
+                               NarrowPath(script).c_str());
             return false;
         }
     }

@@ -7,7 +7,7 @@
 #include "game/frontend/MenuFiles.h"
 
 namespace {
-constexpr std::string_view kPrefix = "delete_profile_";
+constexpr std::string_view kDeletePrefix = "delete_profile_";
 } // namespace
 
 CMMDeleteProfileScene::~CMMDeleteProfileScene() = default;
@@ -22,7 +22,7 @@ bool CMMDeleteProfileScene::Init() {
 }
 
 bool CMMDeleteProfileScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {
-    if (!name.starts_with(kPrefix))
+    if (!name.starts_with(kDeletePrefix))
         return true;
     const CaptionValue caption = ParseCaptionValue(value);
     if (name == "delete_profile_text") {

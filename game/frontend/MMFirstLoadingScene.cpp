@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
+constexpr float kLoadingPi = 3.1415925f;
 constexpr int kScreenFadeMs = 300;
 constexpr int kFrameFadeMs = 1000;
 constexpr int kTitleFadeInMs = 2000;
@@ -22,7 +22,7 @@ constexpr int kBarFadeMs = 500;
 constexpr int kTitleFadeOutMs = 500;
 constexpr int kTitlePulseMs = 1000;
 // The ambience loops in the effects group and outlives the scene.
-constexpr int kAmbienceFlags = kCueLoop | kCueEffects | kCueKeepOnClear;
+constexpr int kLoadingAmbienceFlags = kCueLoop | kCueEffects | kCueKeepOnClear;
 
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
@@ -45,7 +45,7 @@ CAVIObject* CMMFirstLoadingScene::Video() const {
 
 bool CMMFirstLoadingScene::Init() {
     m_cues.AddCue(kVideoCue, u"sounds/01/sr_000.ogg", 0);
-    m_cues.AddCue(kAmbienceCue, u"sounds/01/smm_002.ogg", kAmbienceFlags);
+    m_cues.AddCue(kAmbienceCue, u"sounds/01/smm_002.ogg", kLoadingAmbienceFlags);
 
     m_textPanel = AddAniObject(u"interface1/panel_for_co.xml");
     m_smoke = AddParticleSystem(u"particles/ps_shaxta_smoke.xml");
@@ -94,7 +94,7 @@ void CMMFirstLoadingScene::SetUpSmoke() {
         return;
     smoke->SetScaleRange(2.0f, 2.5f);
     smoke->SetLifeRange(1500, 1600);
-    smoke->SetAngleRange(-kPi, 0.0f, false);
+    smoke->SetAngleRange(-kLoadingPi, 0.0f, false);
     smoke->SetAlphas(0, 34, 0);
     smoke->SetColor(0xFF609AC2u, true);
     smoke->SetRate(50);

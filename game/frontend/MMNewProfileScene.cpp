@@ -9,7 +9,7 @@
 #include "game/frontend/MenuFiles.h"
 
 namespace {
-constexpr std::string_view kPrefix = "newprofile_";
+constexpr std::string_view kNewProfilePrefix = "newprofile_";
 constexpr char16_t kBlank = u' ';
 } // namespace
 
@@ -35,7 +35,7 @@ bool CMMNewProfileScene::Init() {
 }
 
 bool CMMNewProfileScene::OnParam(const std::string& name, const std::string& value, const std::string& param) {
-    if (!name.starts_with(kPrefix))
+    if (!name.starts_with(kNewProfilePrefix))
         return true;
     if (name == "newprofile_default_title") {
         m_defaultName = ETextTable::Instance().GetText(WideFromUtf8(value));

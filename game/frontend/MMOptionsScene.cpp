@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view kPrefix = "options_";
+constexpr std::string_view kOptionsPrefix = "options_";
 constexpr std::string_view kNameKey = "options_profile_text";
 constexpr std::string_view kRightAligned = "align=0";
 
@@ -96,7 +96,7 @@ bool CMMOptionsScene::OnParam(const std::string& name, const std::string& value,
 
 void CMMOptionsScene::TakeParam(const std::string& name, const std::string& value, const std::string& param,
                                 bool takeNameFont) {
-    if (!name.starts_with(kPrefix))
+    if (!name.starts_with(kOptionsPrefix))
         return;
     const CaptionValue caption = ParseCaptionValue(value);
     if (name == kNameKey) {

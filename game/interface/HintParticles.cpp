@@ -13,7 +13,7 @@ using engine::TruncToInt;
 constexpr float kEndlessMs = 5000.0f;
 // An orbit turns five radians over its duration.
 constexpr float kOrbitTurn = 15.0f / 3.0f;
-constexpr float kTwoPi = 6.283185f;
+constexpr float kParticleTwoPi = 6.283185f;
 // The generator's values: 0 to 32767.
 constexpr std::int64_t kRandomSpan = 32768;
 
@@ -118,7 +118,7 @@ void EHintParticles::Update(std::uint32_t now) {
         // Every emission point of the ring gets an update of its own at the same time, so each
         // emits what the emission clock allows.
         const float turn = t * kOrbitTurn;
-        const float step = kTwoPi / m_count;
+        const float step = kParticleTwoPi / m_count;
         const int points = TruncToInt(m_count);
         for (int i = 0; i < points; ++i) {
             const float angle = static_cast<float>(i) * step + m_phase + turn;

@@ -15,9 +15,9 @@ namespace {
 using engine::TruncToInt;
 using namespace panel_layout;
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
-constexpr float kLightFadeMs = 50.0f;
+constexpr float kInventoryTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kInventoryHalfPi = std::numbers::pi_v<float> / 2.0f;
+constexpr float kInventoryLightFadeMs = 50.0f;
 // A combine pulse offers the pair to the owner again after five of its periods.
 constexpr float kCombinePulses = 5.0f;
 constexpr std::uint8_t kHeldPlaceAlpha = 119;
@@ -166,7 +166,7 @@ void InterfacePanelScene::UpdateInventoryLights(std::uint32_t now) {
         const float elapsed = static_cast<float>(static_cast<std::int64_t>(now) - entry.lightStart);
         switch (entry.lightState) {
         case kLightFadingIn: {
-            float a = elapsed / kLightFadeMs;
+            float a = elapsed / kInventoryLightFadeMs;
             if (a > 1.0f) {
                 a = 1.0f;
                 entry.lightState = kLightPulsing;
@@ -186,11 +186,11 @@ void InterfacePanelScene::UpdateInventoryLights(std::uint32_t now) {
                 if (i >= m_inventory.size())
                     return;
             }
-            m_inventory[i].lightAlpha = std::sin(kTwoPi * t + kHalfPi) / 2.0f + 0.5f;
+            m_inventory[i].lightAlpha = std::sin(kInventoryTwoPi * t + kInventoryHalfPi) / 2.0f + 0.5f;
             break;
         }
         case kLightFadingOut: {
-            float a = elapsed / kLightFadeMs;
+            float a = elapsed / kInventoryLightFadeMs;
             if (a > 1.0f) {
                 a = 1.0f;
                 entry.lightState = kLightOff;

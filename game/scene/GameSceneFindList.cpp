@@ -44,7 +44,7 @@ void GatherActiveReserve(CGameScreen* screen, std::vector<CScreenItem*>& out) {
         GatherActiveReserve(link->GetScreen(), out);
 }
 
-float Elapsed(std::uint32_t now, int start) {
+float FindListElapsed(std::uint32_t now, int start) {
     return static_cast<float>(static_cast<std::int64_t>(now) - start);
 }
 
@@ -413,7 +413,7 @@ void GameScene::StepFoundShow(CScreenItem& item, std::uint32_t now) {
     }
     const float findTime = static_cast<float>(m_timeShowFinding);
     const float shown = UseShortTakeTime(&item) ? findTime : 2.0f * findTime;
-    const float elapsed = Elapsed(now, item.stateTime);
+    const float elapsed = FindListElapsed(now, item.stateTime);
     const bool unfade = item.hideMode == CScreenItem::kHideUnfade;
     if (elapsed <= shown) {
         const float p = elapsed / findTime;
@@ -489,7 +489,7 @@ void GameScene::StepFoundFlight(CScreenItem& item, std::uint32_t now) {
         }
     }
     const float findTime = static_cast<float>(m_timeShowFinding);
-    const float elapsed = Elapsed(now, item.stateTime);
+    const float elapsed = FindListElapsed(now, item.stateTime);
     if (elapsed <= findTime && !UseShortTakeTime(&item)) {
         const float p = elapsed / findTime;
         if (effect)

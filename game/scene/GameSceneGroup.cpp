@@ -27,7 +27,7 @@ PointF Lerp(PointF from, PointF to, float p) {
     return {from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p};
 }
 
-std::uint8_t AlphaOf(float p) {
+std::uint8_t GroupAlphaOf(float p) {
     return static_cast<std::uint8_t>(TruncToInt(std::clamp(p, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -133,7 +133,7 @@ void GameScene::PlaceGroupPanel(float p, bool leaving) {
     EAniObject* object = GetAniObject(m_groupObject);
     if (m_groupFade) {
         // In and out in place, by alpha.
-        const std::uint8_t alpha = AlphaOf(leaving ? 1.0f - p : p);
+        const std::uint8_t alpha = GroupAlphaOf(leaving ? 1.0f - p : p);
         m_groupPanelPosition = kGroupPanelShown;
         if (panel) {
             panel->SetPositionVector(kGroupPanelShown);

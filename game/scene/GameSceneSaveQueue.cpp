@@ -23,7 +23,7 @@ constexpr std::size_t kUserObjectsLimit = 40959;
 // A recorded object's line: the handle and its eight values.
 constexpr int kUserObjectLineNumbers = 9;
 
-const char* DocumentName(const TiXmlElement* element) {
+const char* QueueDocumentName(const TiXmlElement* element) {
     const TiXmlDocument* document = element ? element->GetDocument() : nullptr;
     return document && !document->ValueStr().empty() ? document->Value() : "save";
 }
@@ -31,7 +31,7 @@ const char* DocumentName(const TiXmlElement* element) {
 void WarnLongText(const TiXmlElement* element, const char* attribute, std::size_t length, std::size_t limit) {
     if (length > limit)
         engine::LogWarning("%s: \"%s\" holds %zu characters, more than the %zu a level may queue; read whole",
-                           DocumentName(element), attribute, length, limit);
+                           QueueDocumentName(element), attribute, length, limit);
 }
 
 template <typename Number> void PopFront(std::vector<Number>& queue, Number& out) {
@@ -207,8 +207,8 @@ bool GameScene::ReadSaveInts(const TiXmlElement* element, std::vector<int>* valu
     if (const std::string* text = element->Attribute(std::string(kIntsAttribute))) {
         WarnLongText(element, kIntsAttribute, text->size(), kQueueTextLimit);
         if (!save_numbers::SplitInts(*text, target))
-            engine::LogWarning("%s: \"%s\" holds pieces that are not numbers; they count as 0", DocumentName(element),
-                               kIntsAttribute);
+            engine::LogWarning("%s: \"%s\" holds pieces that are not numbers; they count as 0",
+                               QueueDocumentName(element), kIntsAttribute);
     }
     if (values)
         return true;
@@ -232,7 +232,7 @@ bool GameScene::ReadSaveFloats(const TiXmlElement* element, std::vector<float>& 
         WarnLongText(element, kFloatsAttribute, text->size(), kQueueTextLimit);
         if (!save_numbers::SplitFloats(*text, values))
             engine::LogWarning("%s: \"%s\" holds pieces that are not finite numbers; they count as 0",
-                               DocumentName(element), kFloatsAttribute);
+                               QueueDocumentName(element), kFloatsAttribute);
     }
     return true;
 }
@@ -258,7 +258,7 @@ bool GameScene::ReadUserObjects(const TiXmlElement* element) {
         EAniObject* object = AnimatedObjectAt(*this, handle);
         if (!object) {
             engine::LogWarning("%s: \"%s\" names object %d, which is not an animated object of the level",
-                               DocumentName(element), kUserObjectsAttribute, handle);
+                               QueueDocumentName(element), kUserObjectsAttribute, handle);
             continue;
         }
         object->SetPosition(static_cast<float>(x), static_cast<float>(y));
@@ -268,8 +268,8 @@ bool GameScene::ReadUserObjects(const TiXmlElement* element) {
             if (playing == 0 || loops == 1)
                 object->Stop();
         } else {
-            engine::LogWarning("%s: \"%s\" gives object %d animation %d, which it does not have", DocumentName(element),
-                               kUserObjectsAttribute, handle, animation);
+            engine::LogWarning("%s: \"%s\" gives object %d animation %d, which it does not have",
+                               QueueDocumentName(element), kUserObjectsAttribute, handle, animation);
         }
         object->SetVisible(visible != 0);
         object->SetAlpha(static_cast<std::uint8_t>(alpha & 0xFF));

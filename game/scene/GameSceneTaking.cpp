@@ -33,7 +33,7 @@ float Distance(PointF a, PointF b) {
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
 }
 
-float Elapsed(std::uint32_t now, int start) {
+float TakingElapsed(std::uint32_t now, int start) {
     return static_cast<float>(static_cast<std::int64_t>(now) - start);
 }
 
@@ -233,7 +233,7 @@ void GameScene::StepTakenItem(TakenItemEntry& entry, std::uint32_t now) {
     const bool first = entry.stageStart == -1;
     if (first)
         entry.stageStart = static_cast<int>(now);
-    const float elapsed = Elapsed(now, entry.stageStart);
+    const float elapsed = TakingElapsed(now, entry.stageStart);
     CScreenItem* item = entry.item;
     EAniObject* object = GetAniObject(item->object);
     const auto next = [&entry](int stage) {
@@ -298,7 +298,7 @@ void GameScene::StepTakenItem(TakenItemEntry& entry, std::uint32_t now) {
 }
 
 void GameScene::StepTrail(TakenItemEntry& entry, std::uint32_t now, bool first) {
-    const float elapsed = Elapsed(now, entry.stageStart);
+    const float elapsed = TakingElapsed(now, entry.stageStart);
     if (first) {
         if (ParticleSystem2d* particle = GetParticleSystem(m_itemEffect)) {
             particle->SetPositionVector(entry.takePoint);
@@ -317,7 +317,7 @@ void GameScene::StepTrail(TakenItemEntry& entry, std::uint32_t now, bool first) 
 }
 
 void GameScene::StepShow(TakenItemEntry& entry, std::uint32_t now, bool first) {
-    const float elapsed = Elapsed(now, entry.stageStart);
+    const float elapsed = TakingElapsed(now, entry.stageStart);
     CScreenItem* item = entry.item;
     EAniObject* object = GetAniObject(item->object);
     if (first) {
@@ -356,7 +356,7 @@ void GameScene::StepShow(TakenItemEntry& entry, std::uint32_t now, bool first) {
 }
 
 void GameScene::StepShrink(TakenItemEntry& entry, std::uint32_t now, bool first) {
-    const float elapsed = Elapsed(now, entry.stageStart);
+    const float elapsed = TakingElapsed(now, entry.stageStart);
     CScreenItem* item = entry.item;
     EAniObject* object = GetAniObject(item->object);
     const bool slow = item->hideMode == CScreenItem::kHideSlowly || item->hideMode == CScreenItem::kHideOnlyUnfade;
@@ -429,7 +429,7 @@ void GameScene::BeginFlight(TakenItemEntry& entry) {
 }
 
 void GameScene::StepFlight(TakenItemEntry& entry, std::uint32_t now, bool first) {
-    const float elapsed = Elapsed(now, entry.stageStart);
+    const float elapsed = TakingElapsed(now, entry.stageStart);
     if (first) {
         BeginFlight(entry);
         if (!IsQueued(&entry))
@@ -586,7 +586,7 @@ void GameScene::UpdateItemParticleFlight(std::uint32_t now) {
         return;
     if (m_itemFlight.start == -1)
         m_itemFlight.start = static_cast<int>(now);
-    const float elapsed = Elapsed(now, m_itemFlight.start);
+    const float elapsed = TakingElapsed(now, m_itemFlight.start);
     const float duration = static_cast<float>(m_itemFlight.duration);
     if (elapsed <= duration && duration > 0.0f) {
         const float p = elapsed / duration;
@@ -609,7 +609,7 @@ void GameScene::UpdateTakeInstructionWait(std::uint32_t now) {
         m_takeInstructionWait = static_cast<int>(now);
         return;
     }
-    if (Elapsed(now, m_takeInstructionWait) <= static_cast<float>(kTakeInstructionWaitMs))
+    if (TakingElapsed(now, m_takeInstructionWait) <= static_cast<float>(kTakeInstructionWaitMs))
         return;
     CScreenItem* item = m_takeInstructionItem;
     m_takeInstructionItem = nullptr;

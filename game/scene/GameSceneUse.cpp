@@ -16,7 +16,7 @@ constexpr int kWrongUseLines = 6;
 constexpr int kWrongUseGesture = 4;
 constexpr int kCombineGesture = 3;
 
-bool Contains(const std::vector<std::u16string>& ids, const std::u16string& id) {
+bool ContainsId(const std::vector<std::u16string>& ids, const std::u16string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -64,7 +64,7 @@ int GameScene::UseAtPoint(int x, int y, CGameScreen* screen, std::u16string* ite
         if (ticket.index < 0 || ticket.index >= static_cast<int>(screen->contactObjects.size()))
             continue;
         CContactObject& contact = *screen->contactObjects[static_cast<std::size_t>(ticket.index)];
-        if (contact.actionState != CContactObject::kActionIdle || (listed && !Contains(*contactIds, contact.id)) ||
+        if (contact.actionState != CContactObject::kActionIdle || (listed && !ContainsId(*contactIds, contact.id)) ||
             !contact.active)
             continue;
         contact.pendingUse = -1;
@@ -252,9 +252,9 @@ int GameScene::RunUseChain(int x, int y, CGameScreen* screen, std::u16string ite
     while (!contactIds.empty()) {
         std::vector<std::u16string> repeated;
         std::erase_if(contactIds, [&](const std::u16string& id) {
-            if (!Contains(applied, id))
+            if (!ContainsId(applied, id))
                 return false;
-            if (!Contains(repeated, id))
+            if (!ContainsId(repeated, id))
                 repeated.push_back(id);
             return true;
         });

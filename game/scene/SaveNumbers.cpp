@@ -8,7 +8,7 @@
 namespace save_numbers {
 namespace {
 
-bool IsBlank(char c) {
+bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -45,10 +45,10 @@ template <typename Piece> bool ForEachPiece(std::string_view text, Piece piece) 
     bool allNumbers = true;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        while (pos < text.size() && IsBlank(text[pos]))
+        while (pos < text.size() && IsBlankChar(text[pos]))
             ++pos;
         const std::size_t start = pos;
-        while (pos < text.size() && !IsBlank(text[pos]))
+        while (pos < text.size() && !IsBlankChar(text[pos]))
             ++pos;
         if (pos > start && !piece(text.substr(start, pos - start)))
             allNumbers = false;
@@ -112,7 +112,7 @@ int ScanInts(std::string_view text, int* values, int capacity) {
     int count = 0;
     std::size_t pos = 0;
     while (count < capacity) {
-        while (pos < text.size() && IsBlank(text[pos]))
+        while (pos < text.size() && IsBlankChar(text[pos]))
             ++pos;
         bool negative = false;
         if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {

@@ -30,7 +30,7 @@ std::u16string Grouped(const TiXmlElement* element, const char* name, const std:
 }
 
 // A text id, or a literal text that the table does not know.
-std::u16string LookUp(const std::u16string& id) {
+std::u16string LookUpText(const std::u16string& id) {
     std::u16string text = ETextTable::Instance().GetText(id);
     return text.empty() ? id : text;
 }
@@ -129,7 +129,7 @@ bool Slide::ParseTextData(const TiXmlElement* element) {
         TEXT_BLOCK block;
         block.authorId = XmlAttributeUtf8(blockElement, "author_id");
         if (const TiXmlElement* text = blockElement->FirstChildElement("text")) {
-            block.text = LookUp(XmlTextUtf8(text));
+            block.text = LookUpText(XmlTextUtf8(text));
             block.SplitMarkup();
         }
         textBlocks.push_back(std::move(block));

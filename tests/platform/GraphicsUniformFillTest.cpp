@@ -18,7 +18,7 @@ namespace gfx = platform::gfx;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-gfx::PixelBuffer Solid(int w, int h, std::uint32_t color) {
+gfx::PixelBuffer SolidBuffer(int w, int h, std::uint32_t color) {
     gfx::PixelBuffer image;
     image.Resize(w, h, color);
     return image;
@@ -76,10 +76,10 @@ protected:
         gfx::Renderer& r = m_window->GetRenderer();
         ASSERT_TRUE(r.IsSoftware());
         m_backdrop = r.CreateTexture(Backdrop());
-        m_pictures[int(Picture::Black)] = r.CreateTexture(Solid(4, 4, 0xFF000000u));
-        m_pictures[int(Picture::Orange)] = r.CreateTexture(Solid(8, 8, 0xFFC08040u));
-        m_pictures[int(Picture::HalfWhite)] = r.CreateTexture(Solid(3, 5, 0x80FFFFFFu));
-        gfx::PixelBuffer dotted = Solid(4, 4, 0xFF000000u);
+        m_pictures[int(Picture::Black)] = r.CreateTexture(SolidBuffer(4, 4, 0xFF000000u));
+        m_pictures[int(Picture::Orange)] = r.CreateTexture(SolidBuffer(8, 8, 0xFFC08040u));
+        m_pictures[int(Picture::HalfWhite)] = r.CreateTexture(SolidBuffer(3, 5, 0x80FFFFFFu));
+        gfx::PixelBuffer dotted = SolidBuffer(4, 4, 0xFF000000u);
         dotted.At(3, 3) = 0xFF000001u;
         m_pictures[int(Picture::Dotted)] = r.CreateTexture(dotted);
         auto& locked = m_pictures[int(Picture::Locked)];
@@ -202,12 +202,12 @@ TEST_F(UniformFill, FollowsThePictureAsItIsRewritten) {
         return Impl().uniformFills - before;
     };
 
-    gfx::PixelBuffer dotted = Solid(4, 4, 0xFF102030u);
+    gfx::PixelBuffer dotted = SolidBuffer(4, 4, 0xFF102030u);
     dotted.At(0, 3) = 0xFF102031u;
     ASSERT_TRUE(picture.Update(dotted));
     EXPECT_EQ(fills(), 0u) << "updated to two colours";
 
-    ASSERT_TRUE(picture.Update(Solid(4, 4, 0xFF102030u)));
+    ASSERT_TRUE(picture.Update(SolidBuffer(4, 4, 0xFF102030u)));
     EXPECT_EQ(fills(), 1u) << "updated to one colour";
 
     std::uint32_t* pixels = nullptr;

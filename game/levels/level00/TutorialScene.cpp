@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char16_t* kCueClick = u"клик на кнопку";
+constexpr const char16_t* kTutorialCueClick = u"клик на кнопку";
 constexpr std::uint32_t kBlack = 0xFF000000u;
 // The skip label waits invisible in its own colour until the player says yes.
 constexpr std::uint32_t kSkipLabelColor = 0x001B2634u;
@@ -87,7 +87,7 @@ bool CTutorialScene::Init() {
     LoadItem(m_noButton, u"levels/tutorial/no_texture.xml", {516, 326}, 255);
     LoadItem(m_noHighlight, u"levels/tutorial/yes_no_highlight.xml", {532, 327}, 0);
 
-    m_cues.AddCue(kCueClick, u"sounds/01/smm_001.ogg", 0);
+    m_cues.AddCue(kTutorialCueClick, u"sounds/01/smm_001.ogg", 0);
     return true;
 }
 
@@ -225,7 +225,7 @@ void CTutorialScene::Update(std::uint32_t now) {
             break;
         }
         if (TakePendingClick(x, y) && m_skipRect.Contains(x, y)) {
-            m_cues.Play(kCueClick);
+            m_cues.Play(kTutorialCueClick);
             HideAll();
             m_state = kStateSkipped;
             break;

@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 using Book = IDiaryBooks::Book;
 
 // Activation, display and loading-screen messages are not what these tests look at.
-const std::vector<std::string> kQuiet = {"msg 15 3 ", "msg 1 ", "pause"};
+const std::vector<std::string> kPartsQuiet = {"msg 15 3 ", "msg 1 ", "pause"};
 
 class GamePartsTest : public GameTest {
 protected:
@@ -88,14 +88,14 @@ TEST_F(GamePartsTest, ResettingTheBooksGoesBookmarksFirstAlsoWhenAProfileIsChose
     EXPECT_EQ(m_log.Take(), (Lines{"reset bookmarks", "reset history"}));
     // Choosing another player makes the books forget the pages the last one opened.
     ASSERT_TRUE(m_game->GetProfiles().Select(1));
-    EXPECT_EQ(m_log.Take(kQuiet), (Lines{"reset bookmarks", "reset history", "msg 15 31 40"}));
+    EXPECT_EQ(m_log.Take(kPartsQuiet), (Lines{"reset bookmarks", "reset history", "msg 15 31 40"}));
 }
 
 TEST_F(GamePartsTest, WithoutBooksTheResetCommandDoesNothing) {
     StartActive();
     EXPECT_EQ(m_game->GetDiaryBooks(), nullptr);
     EXPECT_EQ(m_game->Command(kCmdResetDiaryBooks, 0), -1);
-    EXPECT_EQ(m_log.Take(kQuiet), Lines{});
+    EXPECT_EQ(m_log.Take(kPartsQuiet), Lines{});
 }
 
 TEST_F(GamePartsTest, TargetThatFailsToInitialiseIsNeverShownAndTheMainMenuTakesItsPlace) {
@@ -175,7 +175,7 @@ TEST_F(GamePartsTest, TargetThatFailsToInitialiseIsNeverShownAndTheMainMenuTakes
         testing::internal::CaptureStderr();
         Pass(3);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(m_log.Take(kQuiet), c.lines);
+        EXPECT_EQ(m_log.Take(kPartsQuiet), c.lines);
         EXPECT_EQ(m_game->GetCurrentSceneId(), c.currentAfter);
         EXPECT_EQ(m_game->GetTargetSceneId(), kSceneNone);
         EXPECT_EQ(m_game->GetNextScene(), nullptr);

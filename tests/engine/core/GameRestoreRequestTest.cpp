@@ -12,7 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kQuiet = {"msg 15 3", "pause"};
+const std::vector<std::string> kRestoreQuiet = {"msg 15 3", "pause"};
 
 // A level whose save reading runs the test's commands, as a level's screen-entry hook does
 // when the restore changes to the saved screen.
@@ -70,17 +70,17 @@ TEST_F(GameRestoreRequestTest, SceneRequestedWhileTheSaveIsReadIsBuiltOnceTheLev
     StartActive();
     CommandsDuringLoad({{kCmdGoToScene, kSceneLevel003}});
     ContinueLevel();
-    EXPECT_EQ(m_log.Take(kQuiet),
+    EXPECT_EQ(m_log.Take(kRestoreQuiet),
               (Lines{"delete 15", "new 1 title=Town", "init 1", "new 2", "msg 2 20 1", "init 2", "load 2 state=7"}));
     // While the level is built it is still the one the game is going to.
     EXPECT_EQ(m_game->GetTargetSceneId(), kSceneLevel001);
 
     // The hand-over makes the restored level current under its own id, then its request runs.
     Pass();
-    EXPECT_EQ(m_log.Take(kQuiet),
+    EXPECT_EQ(m_log.Take(kRestoreQuiet),
               (Lines{"delete 1", "current 2", "delete 2", "new 1", "init 1", "new 4", "msg 4 20 0", "init 4"}));
     ASSERT_TRUE(PassUntilScene(kSceneLevel003));
-    EXPECT_EQ(m_log.Take(kQuiet), (Lines{"delete 1", "current 4"}));
+    EXPECT_EQ(m_log.Take(kRestoreQuiet), (Lines{"delete 1", "current 4"}));
 }
 
 TEST_F(GameRestoreRequestTest, TempleSaveSetUpWhileTheSaveIsReadIsAppliedToTheTemple) {
@@ -91,14 +91,14 @@ TEST_F(GameRestoreRequestTest, TempleSaveSetUpWhileTheSaveIsReadIsAppliedToTheTe
     StartActive();
     CommandsDuringLoad({{kCmdLoadTempleSideSave, 0}});
     ContinueLevel();
-    EXPECT_EQ(m_log.Take(kQuiet).back(), "load 2 state=7");
+    EXPECT_EQ(m_log.Take(kRestoreQuiet).back(), "load 2 state=7");
     EXPECT_TRUE(m_game->GetApplySaveFlag());
     EXPECT_NE(m_game->GetPendingSave(), nullptr);
     EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), 3);
 
     Pass();
-    EXPECT_EQ(m_log.Take(kQuiet), (Lines{"delete 1", "current 2", "delete 2", "new 1", "init 1", "new 16",
-                                         "msg 16 20 1", "init 16", "load 16 state=3"}));
+    EXPECT_EQ(m_log.Take(kRestoreQuiet), (Lines{"delete 1", "current 2", "delete 2", "new 1", "init 1", "new 16",
+                                                "msg 16 20 1", "init 16", "load 16 state=3"}));
     EXPECT_FALSE(m_game->GetApplySaveFlag());
     EXPECT_EQ(m_game->GetPendingSave(), nullptr);
     ASSERT_TRUE(PassUntilScene(kSceneLevel10Temple));
@@ -112,7 +112,7 @@ TEST_F(GameRestoreRequestTest, ApplyFlagSetWhileTheSaveIsReadReachesTheNextLevel
     ContinueLevel();
     EXPECT_TRUE(m_game->GetApplySaveFlag());
     Pass();
-    const Lines lines = m_log.Take(kQuiet);
+    const Lines lines = m_log.Take(kRestoreQuiet);
     EXPECT_EQ(lines.back(), "load 4 state=7");
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kX = 100.0f;
 constexpr float kY = 50.0f;
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kAviBlack = 0xFF000000u;
 constexpr std::uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xC08040};
 
 class EndListener : public event_system::IEventListener {
@@ -70,7 +70,7 @@ TEST_F(AviObjectTest, ShowsTheFrameOfTheGameTimeAndEndsOnce) {
     CAVIObject video;
     ASSERT_TRUE(video.Load(u"DATA/Video/Clip.AVI"));
     EndListener listener(video);
-    EXPECT_EQ(ShownColour(video), kBlack); // loaded: a cleared texture until the first frame
+    EXPECT_EQ(ShownColour(video), kAviBlack); // loaded: a cleared texture until the first frame
 
     struct Step {
         std::uint32_t now;
@@ -149,7 +149,7 @@ TEST_F(AviObjectTest, AClipThatCannotPlayEndsAtTheFirstUpdate) {
         EXPECT_FALSE(video.IsVideoPlaying());
         video.Update(30);
         EXPECT_EQ(listener.ended, 1);
-        EXPECT_EQ(ShownColour(video), kBlack);
+        EXPECT_EQ(ShownColour(video), kAviBlack);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(AviObjectTest, OddWidthFramesLandUprightPixelForPixel) {
             ASSERT_EQ(shown.At(static_cast<int>(kX) + x, static_cast<int>(kY) + y),
                       0xFF000000u | frame[static_cast<std::size_t>(y) * kWidth + x])
                 << x << "," << y;
-    EXPECT_EQ(shown.At(static_cast<int>(kX) + kWidth, static_cast<int>(kY)), kBlack);
+    EXPECT_EQ(shown.At(static_cast<int>(kX) + kWidth, static_cast<int>(kY)), kAviBlack);
 }
 
 TEST_F(AviObjectTest, TheVideoTextureGoesWithTheObject) {

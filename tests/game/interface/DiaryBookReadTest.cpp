@@ -7,7 +7,7 @@
 namespace diarytest {
 namespace {
 
-using Lines = std::vector<std::u16string>;
+using TextLines = std::vector<std::u16string>;
 using DiaryBookReadTest = DiaryTest;
 
 TEST_F(DiaryBookReadTest, LaysOutTitlesWrappedLinesAndParagraphsWhenRead) {
@@ -27,7 +27,7 @@ TEST_F(DiaryBookReadTest, LaysOutTitlesWrappedLinesAndParagraphsWhenRead) {
     EXPECT_EQ(page.pictures[0].object, -1);
 
     struct Expected {
-        Lines lines;
+        TextLines lines;
         std::vector<int> styles;
         float x;
         float y;
@@ -93,9 +93,9 @@ TEST_F(DiaryBookReadTest, TextsOfTheTextTableAreLookedUpLineByLine) {
     EXPECT_TRUE(book.GetPages()[1].pictures.empty());
     const std::vector<DiaryText>& texts = book.GetPages()[0].texts;
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].lines, (Lines{u"Day one", u"The recipe"}));
-    EXPECT_EQ(texts[1].lines, (Lines{u"Close", u"Notes"}));
-    EXPECT_EQ(texts[2].lines, (Lines{u"Tasks"}));
+    EXPECT_EQ(texts[0].lines, (TextLines{u"Day one", u"The recipe"}));
+    EXPECT_EQ(texts[1].lines, (TextLines{u"Close", u"Notes"}));
+    EXPECT_EQ(texts[2].lines, (TextLines{u"Tasks"}));
 }
 
 TEST_F(DiaryBookReadTest, TheDemoBooksReadWithTheirPagesAndBlankHistoryPages) {

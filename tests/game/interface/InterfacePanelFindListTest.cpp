@@ -16,14 +16,14 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kStep = 10;
+constexpr std::uint32_t kFindListStep = 10;
 
 class FindListTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
         ASSERT_TRUE(MakePanel());
-        RunUntil(1000, kStep);
+        RunUntil(1000, kFindListStep);
         m_panel->Take();
     }
 
@@ -80,7 +80,7 @@ TEST_F(FindListTest, EntriesAreRefusedWithoutNameOrItemOrPlace) {
 
 TEST_F(FindListTest, RebuildFadesInOnlyTheNewEntries) {
     Rebuild({u"a", u"b", u"c", u"d", u"e", u"f", u"g"});
-    RunUntil(m_now + 600, kStep);
+    RunUntil(m_now + 600, kFindListStep);
     ASSERT_THAT(States(), ElementsAre(3, 3, 3, 3, 3, 3, 3));
 
     // One entry replaced: only it fades in; the place backings stay at full alpha.
@@ -90,11 +90,11 @@ TEST_F(FindListTest, RebuildFadesInOnlyTheNewEntries) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Entry(i).fullAlphaPlace, -1) << i;
     const std::uint32_t start = m_now;
-    RunUntil(start + 250, kStep);
+    RunUntil(start + 250, kFindListStep);
     EXPECT_EQ(Entry(2).alpha, 127);
-    RunUntil(start + 500, kStep);
+    RunUntil(start + 500, kFindListStep);
     EXPECT_EQ(Entry(2).state, PanelFindListEntry::kAppearing);
-    RunUntil(start + 510, kStep);
+    RunUntil(start + 510, kFindListStep);
     EXPECT_EQ(Entry(2).state, PanelFindListEntry::kNormal);
     EXPECT_EQ(Entry(2).alpha, 255);
 
@@ -103,7 +103,7 @@ TEST_F(FindListTest, RebuildFadesInOnlyTheNewEntries) {
     EXPECT_THAT(States(), ElementsAre(4, 4, 4, 4, 4, 4, 4));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Entry(i).fullAlphaPlace, 0) << i;
-    RunUntil(m_now + 600, kStep);
+    RunUntil(m_now + 600, kFindListStep);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Entry(i).fullAlphaPlace, -1) << i;
 
@@ -133,21 +133,21 @@ TEST_F(FindListTest, RebuildFadesInOnlyTheNewEntries) {
 TEST_F(FindListTest, LockFlickersOutOnlyWhileThePaperRestsClosed) {
     const std::vector<std::u16string> ids{u"a", u"b", u"c", u"d", u"none", u"none", u"none"};
     Rebuild(ids, 1);
-    RunUntil(m_now + 600, kStep);
+    RunUntil(m_now + 600, kFindListStep);
     Rebuild(ids);
     ASSERT_EQ(Entry(1).state, PanelFindListEntry::kLockChanged);
 
     // Open: the change waits.
     m_panel->SetInventoryOpenNow(true);
-    RunUntil(m_now + 1000, kStep);
+    RunUntil(m_now + 1000, kFindListStep);
     EXPECT_EQ(Entry(1).state, PanelFindListEntry::kLockChanged);
     EXPECT_EQ(Entry(1).stateStart, -1);
 
     // Sliding shut: still waiting.
     m_panel->SetInventoryOpen(false, false, true, 0, 1000);
-    RunUntil(m_now + 500, kStep);
+    RunUntil(m_now + 500, kFindListStep);
     EXPECT_EQ(Entry(1).stateStart, -1);
-    RunUntil(m_now + 600, kStep);
+    RunUntil(m_now + 600, kFindListStep);
     ASSERT_FALSE(m_panel->IsInventorySliding());
 
     // Resting closed: 500 ms from the first update that saw it.
@@ -164,13 +164,13 @@ TEST_F(FindListTest, EntriesThatFinishTogetherAreReportedOnce) {
     m_panel->FillFindList(3);
     EXPECT_EQ(m_panel->MarkFindListShown(), 7);
     const std::uint32_t start = m_now;
-    RunUntil(start + 500, kStep);
+    RunUntil(start + 500, kFindListStep);
     EXPECT_EQ(Entry(0).alpha, 0);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
-    RunUntil(start + 510, kStep);
+    RunUntil(start + 510, kFindListStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("notify 3"));
     EXPECT_EQ(m_panel->CountVisibleFindListEntries(), 0);
-    RunUntil(start + 2000, kStep);
+    RunUntil(start + 2000, kFindListStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
 
     // Taken: fading ones are reported, one without the fade goes at once and silently.
@@ -183,7 +183,7 @@ TEST_F(FindListTest, EntriesThatFinishTogetherAreReportedOnce) {
     EXPECT_FALSE(Entry(1).shown);
     EXPECT_EQ(Entry(2).state, PanelFindListEntry::kTaken);
     EXPECT_TRUE(Entry(0).shown);
-    RunUntil(m_now + 600, kStep);
+    RunUntil(m_now + 600, kFindListStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("notify 1"));
 
     EXPECT_TRUE(m_panel->SetFindListEntryAlpha(u"a", 80));
@@ -257,7 +257,7 @@ TEST_F(FindListTest, CompletionFollowsTheOwnersAnswer) {
         m_panel->allTakenAnswer = c.answer;
         m_panel->FillFindList(0);
         m_panel->SetInventoryOpenNow(c.inventoryOpen);
-        RunUntil(m_now + 100, kStep);
+        RunUntil(m_now + 100, kFindListStep);
         m_panel->Take();
         EXPECT_TRUE(m_panel->CheckFindListComplete()) << c.answer;
         EXPECT_THAT(m_panel->Take(), ElementsAreArray(c.log)) << c.answer;
@@ -265,7 +265,7 @@ TEST_F(FindListTest, CompletionFollowsTheOwnersAnswer) {
         // A first completion closes an open inventory; the paper then flashes.
         EXPECT_EQ(m_panel->IsInventoryOpen(), c.answer == -1 ? false : c.inventoryOpen) << c.answer;
         EXPECT_EQ(m_panel->Object("paper")->GetCurrentAnimation(), c.paperAnimation) << c.answer;
-        RunUntil(m_now + 1100, kStep);
+        RunUntil(m_now + 1100, kFindListStep);
         EXPECT_EQ(m_panel->AllTakenFont().GetAlpha(), c.fontAlpha) << c.answer;
     }
 
@@ -305,27 +305,27 @@ TEST_F(FindListTest, SweepEmitsForASecondAndEndsAfterOneAndAHalf) {
         EXPECT_LT(p.y, 756.0f);
         left = left || p.x < 582.0f;
         right = right || p.x > 583.0f;
-        m_now += kStep;
+        m_now += kFindListStep;
     }
     EXPECT_TRUE(left);
     EXPECT_TRUE(right);
     EXPECT_TRUE(sweep->IsRunning());
-    RunUntil(start + 1010, kStep);
+    RunUntil(start + 1010, kFindListStep);
     EXPECT_FALSE(sweep->IsRunning());
     EXPECT_GT(sweep->GetLiveCount(), 0);
-    RunUntil(start + 1500, kStep);
+    RunUntil(start + 1500, kFindListStep);
     EXPECT_TRUE(m_panel->IsCollectAllRunning());
     EXPECT_THAT(m_panel->Take(), IsEmpty());
-    RunUntil(start + 1510, kStep);
+    RunUntil(start + 1510, kFindListStep);
     EXPECT_FALSE(m_panel->IsCollectAllRunning());
     EXPECT_THAT(m_panel->Take(), ElementsAre("collect all end"));
     // The last sparkles go on ageing.
-    RunUntil(start + 5000, kStep);
+    RunUntil(start + 5000, kFindListStep);
     EXPECT_EQ(sweep->GetLiveCount(), 0);
 
     // Stopping kills the sparkles at once.
     m_panel->StartCollectAllEffect(false);
-    RunUntil(m_now + 300, kStep);
+    RunUntil(m_now + 300, kFindListStep);
     m_panel->StopCollectAllEffect();
     EXPECT_EQ(sweep->GetLiveCount(), 0);
     EXPECT_FALSE(m_panel->IsCollectAllRunning());
@@ -345,12 +345,12 @@ TEST_F(FindListTest, CrossOutFindsTheEntryByName) {
     EXPECT_EQ(m_panel->GetCrossOutPlace(), 1);
     EXPECT_TRUE(emitter->IsRunning());
     EXPECT_EQ(emitter->GetPosition().x, -300.0f);
-    RunUntil(m_now + 200, kStep);
+    RunUntil(m_now + 200, kFindListStep);
 
     // A name on no entry starts nothing and leaves the running cross-out as it was.
     EXPECT_FALSE(m_panel->StartCrossOut(u"nobody", 400));
     EXPECT_EQ(m_panel->GetCrossOutPlace(), 1);
-    RunUntil(m_now + 210, kStep);
+    RunUntil(m_now + 210, kFindListStep);
     EXPECT_FALSE(m_panel->IsTimerRunning(m_panel->CrossOutTimer()));
 
     m_panel->StopCrossOut();
@@ -364,47 +364,47 @@ TEST_F(FindListTest, HoverLightsTheEntryUnderThePointerWhileChoosing) {
     m_panel->FillFindList(3);
     m_panel->findHintAnswer = 2;
     m_panel->Click(227, 719);
-    RunUntil(m_now + 300, kStep);
+    RunUntil(m_now + 300, kFindListStep);
     ASSERT_TRUE(m_panel->IsWordHintChoosing());
     m_panel->Take();
 
     m_panel->Move(350, 722);
     const std::uint32_t start = m_now;
-    RunUntil(start, kStep);
+    RunUntil(start, kFindListStep);
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kLightFadingIn);
     EXPECT_EQ(m_panel->HoveredPlace(), 0);
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue hover"));
     // The hovered place is -1 again once the light runs: that change plays the cue too.
-    RunUntil(start + 10, kStep);
+    RunUntil(start + 10, kFindListStep);
     EXPECT_EQ(m_panel->HoveredPlace(), -1);
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue hover"));
     // The light's 50 ms begin at the update after the one that lit it.
-    RunUntil(start + 60, kStep);
+    RunUntil(start + 60, kFindListStep);
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kLightFadingIn);
     EXPECT_FLOAT_EQ(Entry(0).lightAlpha, 1.0f);
-    RunUntil(start + 70, kStep);
+    RunUntil(start + 70, kFindListStep);
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kLightPulsing);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
     const std::uint32_t pulse = m_now;
-    RunUntil(pulse + 500, kStep);
+    RunUntil(pulse + 500, kFindListStep);
     EXPECT_NEAR(Entry(0).lightAlpha, 0.0f, 1e-3f);
-    RunUntil(pulse + 1000, kStep);
+    RunUntil(pulse + 1000, kFindListStep);
     EXPECT_NEAR(Entry(0).lightAlpha, 1.0f, 1e-3f);
 
     // Empty places and fillers do not light; leaving puts the light out over 50 ms.
     m_panel->Move(808, 722);
-    RunUntil(m_now + 10, kStep);
+    RunUntil(m_now + 10, kFindListStep);
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kLightFadingOut);
     EXPECT_EQ(Entry(6).state, PanelFindListEntry::kNormal);
-    RunUntil(m_now + 60, kStep);
+    RunUntil(m_now + 60, kFindListStep);
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kNormal);
 
     // Outside the choice nothing lights.
     m_panel->Click(227, 719);
-    RunUntil(m_now + 300, kStep);
+    RunUntil(m_now + 300, kFindListStep);
     ASSERT_FALSE(m_panel->IsWordHintChoosing());
     m_panel->Move(425, 722);
-    RunUntil(m_now + 100, kStep);
+    RunUntil(m_now + 100, kFindListStep);
     EXPECT_EQ(Entry(1).state, PanelFindListEntry::kNormal);
 }
 

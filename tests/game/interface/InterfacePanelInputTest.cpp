@@ -13,14 +13,14 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kStep = 10;
+constexpr std::uint32_t kInputStep = 10;
 
 class PanelInputTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
         ASSERT_TRUE(MakePanel());
-        RunUntil(1000, kStep);
+        RunUntil(1000, kInputStep);
         m_panel->Take();
     }
 };
@@ -39,7 +39,7 @@ TEST_F(PanelInputTest, ButtonClicksCallTheirHooksAndCuesInOrder) {
     for (const auto& c : cases) {
         m_panel->Click(c.x, c.y);
         // A plain button reports its click once its pressed look has played.
-        RunUntil(m_now + 300, kStep);
+        RunUntil(m_now + 300, kInputStep);
         EXPECT_THAT(m_panel->Take(), ElementsAreArray(c.log)) << c.name;
         m_panel->Move(600, 300);
     }
@@ -51,7 +51,7 @@ TEST_F(PanelInputTest, ButtonClicksCallTheirHooksAndCuesInOrder) {
         m_panel->Update(m_now);
         if (!m_panel->log.empty())
             clicked = m_now;
-        m_now += kStep;
+        m_now += kInputStep;
     }
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue button", "back " + std::to_string(clicked)));
 }
@@ -59,11 +59,11 @@ TEST_F(PanelInputTest, ButtonClicksCallTheirHooksAndCuesInOrder) {
 TEST_F(PanelInputTest, ClickWhileThePaperSlidesIsHandledWhenItRests) {
     const std::uint32_t start = m_now;
     m_panel->SetInventoryOpen(true, false, true, 0, 1000);
-    RunUntil(start + 50, kStep);
+    RunUntil(start + 50, kInputStep);
     m_panel->Click(40, 720);
-    RunUntil(start + 990, kStep);
+    RunUntil(start + 990, kInputStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue slide"));
-    RunUntil(start + 1000, kStep);
+    RunUntil(start + 1000, kInputStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("slide end 1", "cue button", "panel button", "main menu 1 0"));
 }
 
@@ -71,7 +71,7 @@ TEST_F(PanelInputTest, DisabledOrHiddenButtonsReportNothing) {
     m_panel->SetButtonsEnabled(false, true);
     for (const auto& [x, y] : {std::pair{40, 720}, std::pair{933, 740}, std::pair{918, 697}})
         m_panel->Click(x, y);
-    RunUntil(m_now + 400, kStep);
+    RunUntil(m_now + 400, kInputStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(PanelInputTest, PressesReachTheTaskListWhileThePanelIsVisible) {
     CFadeTaskList& tasks = m_panel->GetTaskList();
     const std::vector<std::u16string> active{u"Find the key"};
     ASSERT_TRUE(tasks.AddTasks(&active, nullptr));
-    RunUntil(m_now + 700, kStep);
+    RunUntil(m_now + 700, kInputStep);
     ASSERT_EQ(tasks.GetEntries().front().stage, FadeTaskEntry::kShown);
     // Also while the panel is disabled: the task list comes first.
     m_panel->SetButtonsEnabled(false, true);
@@ -113,20 +113,20 @@ TEST_F(PanelInputTest, DiaryLightFollowsThePointerWithinFiftyMs) {
     EAniObject* light = m_panel->Object("diary light");
     m_panel->Move(933, 740);
     // The fade starts at the light's third update (its delay phase takes two).
-    const std::uint32_t start = m_now + 2 * kStep;
-    RunUntil(start + 40, kStep);
+    const std::uint32_t start = m_now + 2 * kInputStep;
+    RunUntil(start + 40, kInputStep);
     EXPECT_GT(light->GetAlpha(), 0);
     EXPECT_LT(light->GetAlpha(), 255);
-    RunUntil(start + 50, kStep);
+    RunUntil(start + 50, kInputStep);
     EXPECT_EQ(light->GetAlpha(), 255);
 
     m_panel->Move(600, 300);
-    RunUntil(m_now + 2 * kStep + 50, kStep);
+    RunUntil(m_now + 2 * kInputStep + 50, kInputStep);
     EXPECT_EQ(light->GetAlpha(), 0);
 
     // A click on the button puts the light out as if the pointer had left.
     m_panel->Click(933, 740);
-    RunUntil(m_now + 300, kStep);
+    RunUntil(m_now + 300, kInputStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("panel button", "diary 1"));
     EXPECT_EQ(light->GetAlpha(), 0);
 }
@@ -174,7 +174,7 @@ TEST_F(PanelInputTest, DiaryHighlightRunsRoundTheCaption) {
     int bottom = 0;
     for (int i = 0; i < 400; ++i) {
         m_panel->Update(m_now);
-        m_now += kStep;
+        m_now += kInputStep;
         const PointF p = glow->GetPosition();
         ASSERT_GE(p.x, 902.0f - 0.01f);
         ASSERT_LE(p.x, 968.0f + 0.01f);
@@ -236,12 +236,12 @@ TEST_F(PanelInputTest, WordCaptionBoxTweensItsWidthOverTwoHundredMs) {
     EXPECT_TRUE(running);
     EXPECT_EQ(m_panel->CaptionBoxSize().x, 1.0f);
     const std::uint32_t start = m_now;
-    RunUntil(start + 100, kStep);
+    RunUntil(start + 100, kInputStep);
     EXPECT_FLOAT_EQ(m_panel->CaptionBoxSize().x, 51.0f);
     draw(300.0f, -1);
     // A new size waits for the running tween.
     EXPECT_TRUE(running);
-    RunUntil(start + 210, kStep);
+    RunUntil(start + 210, kInputStep);
     EXPECT_FLOAT_EQ(m_panel->CaptionBoxSize().x, 101.0f);
     draw(101.0f, -1);
     EXPECT_FALSE(running);

@@ -11,14 +11,14 @@ using paneltest::PanelTest;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kStep = 10;
+constexpr std::uint32_t kInventoryStep = 10;
 
 class InventoryTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
         ASSERT_TRUE(MakePanel());
-        RunUntil(1000, kStep);
+        RunUntil(1000, kInventoryStep);
         m_panel->Take();
     }
 
@@ -239,10 +239,10 @@ TEST_F(InventoryTest, HeldItemIsReturnedOrDropped) {
 TEST_F(InventoryTest, TakingAnItemCancelsTheAutomaticReturn) {
     AddThree();
     m_panel->SetInventoryOpen(true, true, true, 0, -1);
-    RunUntil(m_now + 400, kStep);
+    RunUntil(m_now + 400, kInventoryStep);
     ASSERT_TRUE(m_panel->IsInventoryOpen());
     m_panel->SetHeldItem(Item(4), false, false);
-    RunUntil(m_now + 2500, kStep);
+    RunUntil(m_now + 2500, kInventoryStep);
     EXPECT_TRUE(m_panel->IsInventoryOpen());
 
     // Holding an item with the paper up slides it down.
@@ -262,39 +262,39 @@ TEST_F(InventoryTest, CombinePulseOffersThePairEveryTwoAndAHalfSeconds) {
 
     // The held item's own place does not light.
     m_panel->Move(330, 700);
-    RunUntil(m_now + 100, kStep);
+    RunUntil(m_now + 100, kInventoryStep);
     EXPECT_EQ(Slot(0).lightState, 3);
 
     m_panel->Move(420, 700);
-    RunUntil(m_now, kStep);
+    RunUntil(m_now, kInventoryStep);
     EXPECT_EQ(Slot(1).lightState, 0);
     EXPECT_EQ(Slot(1).pulseMode, 1);
     // No hover cue while holding.
     EXPECT_THAT(m_panel->Take(), ElementsAre("combine item4 item5"));
-    RunUntil(m_now + 50, kStep);
+    RunUntil(m_now + 50, kInventoryStep);
     ASSERT_EQ(Slot(1).lightState, 1);
     const std::uint32_t pulse = m_now;
-    RunUntil(pulse + 250, kStep);
+    RunUntil(pulse + 250, kInventoryStep);
     EXPECT_NEAR(Slot(1).lightAlpha, 0.0f, 1e-3f);
-    RunUntil(pulse + 2500, kStep);
+    RunUntil(pulse + 2500, kInventoryStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
-    RunUntil(pulse + 2510, kStep);
+    RunUntil(pulse + 2510, kInventoryStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("combine item4 item5"));
-    RunUntil(pulse + 5030, kStep);
+    RunUntil(pulse + 5030, kInventoryStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("combine item4 item5"));
 
     // A refused pair pulses slowly and is not offered again; a right press fades it.
     m_panel->combineAnswer = false;
     m_panel->Move(490, 700);
-    RunUntil(m_now + 20, kStep);
+    RunUntil(m_now + 20, kInventoryStep);
     EXPECT_EQ(Slot(1).lightState, 2);
     EXPECT_EQ(Slot(2).pulseMode, 0);
-    RunUntil(m_now + 3000, kStep);
+    RunUntil(m_now + 3000, kInventoryStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("combine item4 item6"));
     EXPECT_EQ(Slot(2).lightState, 1);
     EXPECT_EQ(m_panel->OnRButtonDown(490, 700, 0), 0);
     EXPECT_EQ(Slot(2).lightState, 2);
-    RunUntil(m_now + 60, kStep);
+    RunUntil(m_now + 60, kInventoryStep);
     EXPECT_EQ(Slot(2).lightState, 3);
 }
 

@@ -16,7 +16,7 @@ using paneltest::PanelTest;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kStep = 10;
+constexpr std::uint32_t kWordHintStep = 10;
 constexpr int kHintX = 227;
 constexpr int kHintY = 719;
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         ASSERT_TRUE(MakePanel());
-        RunUntil(1000, kStep);
+        RunUntil(1000, kWordHintStep);
         m_panel->Take();
     }
 
@@ -33,7 +33,7 @@ protected:
     std::uint32_t ClickHint() {
         m_panel->Click(kHintX, kHintY);
         const std::uint32_t at = m_now;
-        RunUntil(at, kStep);
+        RunUntil(at, kWordHintStep);
         return at;
     }
 
@@ -41,10 +41,10 @@ protected:
     std::uint32_t RunUntilFilled(std::uint32_t limit) {
         while (m_now <= limit) {
             m_panel->Update(m_now);
-            m_now += kStep;
+            m_now += kWordHintStep;
             for (const std::string& line : m_panel->Take()) {
                 if (line == "cue filled")
-                    return m_now - kStep;
+                    return m_now - kWordHintStep;
             }
         }
         return 0;
@@ -66,7 +66,7 @@ TEST_F(WordHintTest, NoHintLeavesTheButtonReady) {
     EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
     EXPECT_FALSE(HintButton()->IsChecked());
     EXPECT_FALSE(m_panel->IsWordHintCharging());
-    RunUntil(m_now + 2000, kStep);
+    RunUntil(m_now + 2000, kWordHintStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(WordHintTest, ShownHintRechargesForThePeriodOverTheSpeed) {
         // A new speed waits for the next recharge.
         m_panel->SetHintSpeed(10.0f);
         // The recharge timer starts at the update after the click.
-        EXPECT_EQ(RunUntilFilled(at + 200000), at + kStep + c.ms) << c.speed;
+        EXPECT_EQ(RunUntilFilled(at + 200000), at + kWordHintStep + c.ms) << c.speed;
         EXPECT_EQ(m_panel->GetWordHintState(), InterfacePanelScene::kHintReady);
         EXPECT_TRUE(m_panel->Object("word hint")->IsVisible());
         EXPECT_FALSE(m_panel->Object("word hint fill")->IsVisible());
@@ -98,11 +98,11 @@ TEST_F(WordHintTest, ShownHintRechargesForThePeriodOverTheSpeed) {
     // Hidden 10 s into the recharge and shown 5 s later: ready 65 s after the click.
     m_panel->SetHintSpeed(1.0f);
     const std::uint32_t at = ClickHint();
-    RunUntil(at + 10000, kStep);
+    RunUntil(at + 10000, kWordHintStep);
     m_panel->SetShown(false, -1, -1);
-    RunUntil(at + 15000, kStep);
+    RunUntil(at + 15000, kWordHintStep);
     m_panel->SetShown(true, -1, -1);
-    EXPECT_EQ(RunUntilFilled(at + 100000), at + kStep + 65000);
+    EXPECT_EQ(RunUntilFilled(at + 100000), at + kWordHintStep + 65000);
 }
 
 TEST_F(WordHintTest, HintSpeedOfZeroOrLessIsRefused) {
@@ -115,7 +115,7 @@ TEST_F(WordHintTest, HintSpeedOfZeroOrLessIsRefused) {
     }
     m_panel->findHintAnswer = 3;
     const std::uint32_t at = ClickHint();
-    EXPECT_EQ(RunUntilFilled(at + 100000), at + kStep + 30000);
+    EXPECT_EQ(RunUntilFilled(at + 100000), at + kWordHintStep + 30000);
 }
 
 TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
@@ -124,7 +124,7 @@ TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
     EAniObject* fill = m_panel->Object("word hint fill");
     EAniObject* surface = m_panel->Object("word hint fill surface");
     // Half-way: the lower half of the 70 px fill, its surface at full width.
-    RunUntil(at + kStep + 30000, kStep);
+    RunUntil(at + kWordHintStep + 30000, kWordHintStep);
     EXPECT_EQ(fill->GetPosition().x, 190.0f);
     EXPECT_EQ(fill->GetPosition().y, 684.0f + 35.0f);
     EXPECT_NEAR(surface->GetScale().x, 1.0f, 1e-4f);
@@ -147,7 +147,7 @@ TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
     EXPECT_GE(lastRow, 750);
 
     // Near the ends the surface narrows to 0.3.
-    RunUntil(at + kStep + 59000, kStep);
+    RunUntil(at + kWordHintStep + 59000, kWordHintStep);
     EXPECT_NEAR(surface->GetScale().x, 0.3f + 0.7f * std::sin(3.1415927f * 59.0f / 60.0f), 1e-3f);
 }
 
@@ -166,13 +166,13 @@ TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {
     EXPECT_EQ(m_panel->Object("dimming band")->GetAlpha(), 176);
 
     // The lights rise from 0 to 176 and back every 3 s.
-    const std::uint32_t pulse = at + kStep;
+    const std::uint32_t pulse = at + kWordHintStep;
     const struct {
         std::uint32_t at;
         int alpha;
     } samples[] = {{10, 0}, {750, 88}, {1500, 176}, {2250, 88}, {3000, 0}, {4500, 176}};
     for (const auto& s : samples) {
-        RunUntil(pulse + s.at, kStep);
+        RunUntil(pulse + s.at, kWordHintStep);
         EXPECT_NEAR(m_panel->Object("word hint light")->GetAlpha(), s.alpha, 1) << s.at;
         EXPECT_EQ(m_panel->Object("inventory row light")->GetAlpha(), m_panel->Object("word hint light")->GetAlpha());
     }
@@ -180,7 +180,7 @@ TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {
     // The other buttons do not react; the hint button cancels.
     for (const auto& [x, y] : {std::pair{40, 720}, std::pair{933, 740}, std::pair{918, 697}})
         m_panel->Click(x, y);
-    RunUntil(m_now + 300, kStep);
+    RunUntil(m_now + 300, kWordHintStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
     ClickHint();
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue button", "enable buttons 1"));
@@ -212,14 +212,14 @@ TEST_F(WordHintTest, ChoosingAFindListEntry) {
         EXPECT_EQ(m_panel->Press(425, 722), -1);
         EXPECT_TRUE(m_panel->IsWordHintChoosing());
         m_panel->Move(350, 722);
-        RunUntil(m_now + 100, kStep);
+        RunUntil(m_now + 100, kWordHintStep);
         m_panel->Take();
         EXPECT_EQ(m_panel->Press(350, 722), 0) << c.answer;
         EXPECT_THAT(m_panel->Take(), testing::ElementsAreArray(c.log)) << c.answer;
         EXPECT_EQ(m_panel->GetWordHintState(), c.state) << c.answer;
         EXPECT_EQ(m_panel->GetFindList()[0].state, PanelFindListEntry::kLightFadingOut);
         EXPECT_FALSE(HintButton()->IsChecked());
-        RunUntil(m_now + 20, kStep);
+        RunUntil(m_now + 20, kWordHintStep);
         EXPECT_EQ(m_panel->IsWordHintCharging(), c.answer == 2);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 
 using leveltest::Warnings;
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
+std::string ReplaceText(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos)
@@ -153,10 +153,10 @@ struct InitRow {
     const char* named; // the file the warning names
 };
 
-const std::u16string kLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
+const std::u16string kInitLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
 
 std::vector<InitRow> InitRows() {
-    const std::string level = GameSceneTest::DemoEntry(kLevelFile);
+    const std::string level = GameSceneTest::DemoEntry(kInitLevelFile);
     return {
         {"parameter file", u"data\\scr_eng\\levels\\demo01_init_params.xml", {}, 1, "demo01_init_params.xml"},
         {"broken parameter file",
@@ -170,11 +170,11 @@ std::vector<InitRow> InitRows() {
          {},
          4,
          "minigamehelp_init_params.xml"},
-        {"level file", kLevelFile, {}, 5, "demo01.xml"},
-        {"level without screens", {}, {{kLevelFile, Cut(level, "<screens>", "</screens>")}}, 5, "demo01.xml"},
+        {"level file", kInitLevelFile, {}, 5, "demo01.xml"},
+        {"level without screens", {}, {{kInitLevelFile, Cut(level, "<screens>", "</screens>")}}, 5, "demo01.xml"},
         {"empty events",
          {},
-         {{kLevelFile, Replace(level, "events=\"levels/demo01_events.xml\"", "events=\"\"")}},
+         {{kInitLevelFile, ReplaceText(level, "events=\"levels/demo01_events.xml\"", "events=\"\"")}},
          6,
          "demo01.xml"},
         {"a background", u"data\\anim\\levels\\demo01\\yard\\yard_back.xml", {}, 7, "yard_back.xml"},

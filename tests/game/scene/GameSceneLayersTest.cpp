@@ -14,7 +14,7 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-const std::u16string kLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
+const std::u16string kLayersLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
 
 // An animation file with one picture at a fixed place.
 std::string PlacedPicture(const char* picture, int x, int y) {
@@ -75,14 +75,14 @@ TEST_F(LayerOrderTest, EveryLayerInItsPlace) {
     screen.replace(screen.find("ITEMS"), 5, items);
     screen.replace(screen.find("CONTACTS"), 8, contacts);
 
-    const std::string level = DemoEntry(kLevelFile);
+    const std::string level = DemoEntry(kLayersLevelFile);
     const std::size_t from = level.find("<screens>");
     const std::size_t to = level.find("</screens>") + std::string("</screens>").size();
     ASSERT_NE(from, std::string::npos);
     std::string fixture = level;
     fixture.replace(from, to - from, screen);
     UsePackFromDemo([](const std::u16string&) { return true; },
-                    {{kLevelFile, fixture},
+                    {{kLayersLevelFile, fixture},
                      {u"data\\anim\\levels\\demo01\\layers\\anim_back.xml",
                       PlacedPicture("levels/demo01/room/painting.png", 150, 275)},
                      {u"data\\anim\\levels\\demo01\\layers\\contact_back.xml",

@@ -11,7 +11,7 @@ namespace {
 
 using Calls = std::vector<FrameLevel::HookCall>;
 
-const std::u16string kLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
+const std::u16string kScreensLevelFile = u"data\\scr_eng\\levels\\demo01.xml";
 
 class ScreenChangeTest : public FrameSceneTest {
 protected:
@@ -236,8 +236,8 @@ TEST_F(ScreenChangeVariantTest, EnterTermsGuardRegions) {
     // The yard gets a region over the door.
     UsePackFromDemo(
         [](const std::u16string&) { return true; },
-        {{kLevelFile, DemoLevelWith(R"(<screen filename="levels/demo01/yard/yard_back.xml")",
-                                    R"(<regions><region left="800" top="180" width="160" height="320"/></regions>
+        {{kScreensLevelFile, DemoLevelWith(R"(<screen filename="levels/demo01/yard/yard_back.xml")",
+                                           R"(<regions><region left="800" top="180" width="160" height="320"/></regions>
           <screen filename="levels/demo01/yard/yard_back.xml")")}});
     ASSERT_TRUE(BuildFrameLevel());
     FrameLevel& level = Level();
