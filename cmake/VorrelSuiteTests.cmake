@@ -1,0 +1,72 @@
+# One CTest entry per GoogleTest suite of a test executable, named <prefix>.<suite>: a process per
+# suite rather than per case (a process costs far more under the sanitizers than most cases do).
+# The prefix keeps suites of the same name in two executables apart (the levels' suites).
+#
+#   vorrel_suite_tests(target prefix label [SERIAL suites...])
+#
+# The suites named after SERIAL run alone (RUN_SERIAL). After each link the executable lists its
+# suites (--gtest_list_tests) into a file that CTest reads, so a new suite needs no build edit.
+# Run as a script (cmake -P) this file writes that list.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.22)
+    execute_process(COMMAND ${EXECUTABLE} --gtest_list_tests WORKING_DIRECTORY ${WORKING_DIRECTORY}
+                    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
+    if(NOT status EQUAL 0)
+        file(REMOVE ${OUTPUT})
+        message(FATAL_ERROR "${EXECUTABLE} could not list its tests (${status}):\n${listing}${errors}")
+    endif()
+    string(REPLACE ";" "\\;" listing "${listing}")
+    string(REPLACE "\n" ";" lines "${listing}")
+    string(REPLACE "," ";" SERIAL "${SERIAL}")
+    set(suites)
+    foreach(line IN LISTS lines)
+        # Suite lines start in the first column ("Suite." or "Prefix/Suite/0.  # TypeParam = ...");
+        # the cases below them are indented.
+        if(line MATCHES "^([^ #][^ ]*)\\.")
+            list(APPEND suites ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    if(NOT suites)
+        message(FATAL_ERROR "${EXECUTABLE} lists no tests")
+    endif()
+    set(script "")
+    foreach(suite IN LISTS suites)
+        set(name "${PREFIX}.${suite}")
+        string(APPEND script "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+               "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] "
+               "WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
+        if(suite IN_LIST SERIAL)
+            string(APPEND script " RUN_SERIAL TRUE")
+        endif()
+        string(APPEND script ")\n")
+    endforeach()
+    file(WRITE ${OUTPUT} "${script}")
+    return()
+endif()
+
+set(VORREL_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(vorrel_suite_tests target prefix label)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "SERIAL")
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    list(JOIN arg_SERIAL "," serial)
+    add_custom_command(
+        TARGET ${target} POST_BUILD
+        BYPRODUCTS ${list_file}
+        COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${target}> -D OUTPUT=${list_file} -D PREFIX=${prefix}
+                -D LABEL=${label} -D SERIAL=${serial} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P
+                ${VORREL_SUITE_TESTS_SCRIPT}
+        COMMENT "Listing the test suites of ${target}"
+        VERBATIM)
+    # Until the executable is built, one entry stands for it and fails, saying so.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include_file}
+         "if(EXISTS [==[${list_file}]==])\n"
+         "    include([==[${list_file}]==])\n"
+         "else()\n"
+         "    add_test([==[${prefix}.NOT_BUILT]==] [==[${target}]==] was not built)\n"
+         "    set_tests_properties([==[${prefix}.NOT_BUILT]==] PROPERTIES LABELS [==[${label}]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
