@@ -1,15 +1,51 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice: the normal build in
 # build/, then the whole suite again in build-sanitize/ under AddressSanitizer (leaks count as
-# failures) and UndefinedBehaviorSanitizer, stopping at the first report.
+# failures) and UndefinedBehaviorSanitizer, stopping at the first report. At the end (also when a
+# stage fails) it prints what each stage cost: wall time and the CPU time of its processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 
-bash scripts/install-deps.sh
-bash scripts/build.sh
-(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+# What each stage cost: name, wall seconds, user and system CPU seconds of every process it ran.
+costs=()
+ticks=$(getconf CLK_TCK)
+
+# The user and system CPU time, in clock ticks, of this shell's finished children (and theirs).
+children_cpu() {
+    local line fields
+    read -r line </proc/$$/stat
+    # Fields 16 and 17 (cutime, cstime); counted after the command name, which may hold spaces.
+    read -ra fields <<<"${line##*) }"
+    echo "${fields[13]} ${fields[14]}"
+}
+
+stage() {
+    local name=$1 start=$EPOCHREALTIME status=0 before after
+    shift
+    before=$(children_cpu)
+    "$@" || status=$?
+    after=$(children_cpu)
+    costs+=("$name $start $EPOCHREALTIME $before $after")
+    return $status
+}
+
+report_costs() {
+    ((${#costs[@]} > 0)) || return 0
+    echo
+    echo "Cost per stage (wall time; CPU time of its processes, user + system):"
+    printf '%s\n' "${costs[@]}" | awk -v ticks="$ticks" '{
+        user = ($6 - $4) / ticks; sys = ($7 - $5) / ticks
+        printf "  %-16s wall %8.1f s   cpu %8.1f s (user %8.1f s, system %7.1f s)\n", $1, $3 - $2, user + sys, user, sys
+        wall += $3 - $2; cpu += user + sys
+    } END { printf "  %-16s wall %8.1f s   cpu %8.1f s\n", "total", wall, cpu }'
+}
+trap report_costs EXIT
+
+stage install bash scripts/install-deps.sh
+stage build bash scripts/build.sh
+stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
 # Leaks in the system's own libraries (display and sound drivers, font configuration) are
 # theirs to fix and are suppressed by library name; ours never are. The options apply to the
@@ -17,8 +53,14 @@ bash scripts/build.sh
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# -O1 builds much faster than the normal -O2 and still runs the suite quickly.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
-cmake --build build-sanitize --parallel "$jobs"
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+# -O1 builds much faster than the normal -O2 and still runs the suite quickly; -g1 keeps file and
+# line in the reports at about half the compile time of -g.
+build_sanitize() {
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
+    cmake --build build-sanitize --parallel "$jobs"
+}
+stage build-sanitize build_sanitize
+# The layering check reads the sources, not the build: the normal pass has run it.
+stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
+    --label-exclude '^layering$'
