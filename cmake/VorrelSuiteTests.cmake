@@ -35,7 +35,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
         set(name "${PREFIX}.${suite}")
         string(APPEND script "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
                "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] "
-               "WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
+               "WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
+               # A filter that selects nothing would pass silently.
+               "FAIL_REGULAR_EXPRESSION [==[\\[==========\\] 0 tests from]==]")
         if(suite IN_LIST SERIAL)
             string(APPEND script " RUN_SERIAL TRUE")
         endif()
