@@ -172,6 +172,7 @@ TEST(DemoGameTest, ClipsOpenWithTheirSizeAndLength) {
         // The intro fills the logical screen.
         {"data/video_eng/intro.avi", 1024, 768, 15, 3000},
         {"data/video/portal.avi", 98, 64, 24, 2000},
+        {"data/video/showcase.avi", 160, 120, 30, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
