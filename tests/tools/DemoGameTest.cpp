@@ -258,8 +258,8 @@ TEST_F(DemoSceneTest, FontsLoadInAllThreeFormsAndDrawAlike) {
             // Each form names the Cyrillic letters its own way; all must land on the same codes.
             frames.push_back(Render([&](const SpriteHolder& holder) {
                 font.DrawTextAt(holder, u"Vorrel Demo {~}", 10.0f, 10.0f, 0);
-                font.DrawTextAt(holder, u"\u0416\u0451\u043B\u0443\u0434\u044C \u0401\u0436 \u042F\u0430", 10.0f,
-                                80.0f, 0);
+                font.DrawTextAt(holder, u"\u0416\u0451\u043B\u0443\u0434\u044C \u0401\u0436 \u042F\u0430", 10.0f, 80.0f,
+                                0);
             }));
         }
         ASSERT_EQ(frames.size(), 3u);

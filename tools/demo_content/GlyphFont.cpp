@@ -340,8 +340,8 @@ std::string FontScriptForm(const FontAtlas& atlas, std::string_view textureName)
     for (const FontAtlas::Box& box : atlas.boxes) {
         // The delimiters only have to differ from nothing: the character is read by position. The
         // file is 8-bit: a Cyrillic letter is its code-page byte.
-        const unsigned byte = box.code <= static_cast<char32_t>(kLastGlyph) ? static_cast<unsigned>(box.code)
-                                                                              : CodePageByte(box.code);
+        const unsigned byte =
+            box.code <= static_cast<char32_t>(kLastGlyph) ? static_cast<unsigned>(box.code) : CodePageByte(box.code);
         out += Format("AddSymbol '%c' %d %d %d %d\r\n", static_cast<char>(byte), box.x, box.y, box.x + box.width,
                       box.y + box.height);
     }
