@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,43 @@ TEST(DemoContentTest, WritesTextTreesAndGeneratedItemsIntoPackAndFolder) {
     EXPECT_FALSE(pack.FindEntry(u"data\\tex\\cursor\\x.ico", offset, size));
     EXPECT_FALSE(pack.FindEntry(u"generated.txt", offset, size));
     pack.Close();
+}
+
+// Every file below a folder, by its path relative to it.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] = testsupport::ReadFileText(entry.path());
+    return files;
+}
+
+// Two runs on the same sources write the same bytes, the pack and every loose file: Ogg Vorbis
+// streams (which the encoder gives a random serial) in the pack and on disk among them.
+TEST(DemoContentTest, TheSameSourcesGiveTheSameBytes) {
+    testsupport::TempDir dir;
+    dir.WriteFile("src/sounds/data/scr_eng/texts.xml", "<texts language=\"rus\">\n</texts>\n");
+    dir.WriteFile("src/sounds/generated.txt",
+                  "sound pack:data/sfx/hit.ogg wave=noise ms=200\n"
+                  "sound pack:data/sfx/beep.wav wave=sine ms=50\n"
+                  "sound disk:data/sfx/music/theme.ogg wave=notes notes=440,660 ms=400 channels=2\n"
+                  "image pack:data/tex/dot.png size=4x4 draw=disc:2,2,2:FF00FF00\n"
+                  "font pack:data/fonts/tiny scale=1\n"
+                  "video disk:data/video/clip.avi size=32x24 fps=5 frames=2 codec=png draw=sweep:4:FFFF0000\n");
+    std::map<std::string, std::string> runs[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path game = dir.Path() / ("game" + std::to_string(i));
+        const RunResult run = RunGenerator(dir.Path() / "src", game);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        runs[i] = FilesBelow(game);
+    }
+    ASSERT_TRUE(runs[0].contains("data/data_eng.pak"));
+    ASSERT_TRUE(runs[0].contains("data/sfx/music/theme.ogg"));
+    EXPECT_EQ(runs[0].size(), runs[1].size());
+    for (const auto& [name, bytes] : runs[0]) {
+        ASSERT_TRUE(runs[1].contains(name)) << name;
+        EXPECT_TRUE(runs[1][name] == bytes) << name << " differs between the runs";
+    }
 }
 
 TEST(DemoContentTest, LeavesAFolderItDidNotWriteAlone) {

@@ -94,7 +94,7 @@ TEST_F(DemoPackTest, StartupTextsAndEventsLoad) {
     EXPECT_EQ(texts.GetText(u"id_dlg_text_interface_init_params_00165"), u"Vorrel Demo");
     // The texts go through the table's normalisation: ellipsis and en dash become ASCII.
     EXPECT_EQ(texts.GetText(u"id_load_title"), u"Loading...");
-    EXPECT_EQ(texts.GetText(u"id_load_title_2"), u"The demo content - generated at build time");
+    EXPECT_EQ(texts.GetText(u"id_load_title_2"), u"Ready - click anywhere to continue");
 
     EGameDialogSystem events;
     ASSERT_TRUE(events.Load(u"main_events.xml", u"dialogs\\empty_sound.wav"));
@@ -169,8 +169,10 @@ TEST(DemoGameTest, ClipsOpenWithTheirSizeAndLength) {
         std::int64_t endMs;
     };
     const Case cases[] = {
-        {"data/video_eng/intro.avi", 160, 120, 30, 3000},
+        // The intro fills the logical screen.
+        {"data/video_eng/intro.avi", 1024, 768, 15, 3000},
         {"data/video/portal.avi", 98, 64, 24, 2000},
+        {"data/video/showcase.avi", 160, 120, 30, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -247,18 +249,30 @@ TEST_F(DemoSceneTest, FontsLoadInAllThreeFormsAndDrawAlike) {
             SCOPED_TRACE(Narrow(file));
             EFont font;
             ASSERT_TRUE(font.Load(file));
-            EXPECT_EQ(font.GetGlyphCount(), 95);
+            // The printable ASCII characters, the 64 Cyrillic letters and the two dotted ones.
+            EXPECT_EQ(font.GetGlyphCount(), 95 + 64 + 2);
             // Every character advances by six glyph pixels, a missing one by nothing.
             EXPECT_EQ(font.MeasureText(u"Vorrel Demo"), 11.0f * 6.0f * static_cast<float>(c.scale));
-            EXPECT_EQ(font.MeasureText(u"\u0416"), 0.0f);
-            frames.push_back(Render(
-                [&](const SpriteHolder& holder) { font.DrawTextAt(holder, u"Vorrel Demo {~}", 10.0f, 10.0f, 0); }));
+            EXPECT_EQ(font.MeasureText(u"\u0410\u044F\u0401\u0451"), 4.0f * 6.0f * static_cast<float>(c.scale));
+            EXPECT_EQ(font.MeasureText(u"\u00C0\u2026"), 0.0f);
+            // Each form names the Cyrillic letters its own way; all must land on the same codes.
+            frames.push_back(Render([&](const SpriteHolder& holder) {
+                font.DrawTextAt(holder, u"Vorrel Demo {~}", 10.0f, 10.0f, 0);
+                font.DrawTextAt(holder, u"\u0416\u0451\u043B\u0443\u0434\u044C \u0401\u0436 \u042F\u0430", 10.0f, 80.0f,
+                                0);
+            }));
         }
         ASSERT_EQ(frames.size(), 3u);
         int lit = 0;
         for (std::uint32_t p : frames[0].pixels)
             lit += (p & 0xFFFFFF) == 0xFFFFFF;
         EXPECT_GT(lit, 100);
+        // The Cyrillic line is drawn, not left out as characters without glyphs.
+        int litCyrillic = 0;
+        for (int y = 80; y < 80 + 9 * c.scale; ++y)
+            for (int x = 10; x < 10 + 12 * 6 * c.scale; ++x)
+                litCyrillic += (frames[0].At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        EXPECT_GT(litCyrillic, 100);
         EXPECT_TRUE(frames[1].pixels == frames[0].pixels) << "XML form draws differently";
         EXPECT_TRUE(frames[2].pixels == frames[0].pixels) << "script form draws differently";
     }

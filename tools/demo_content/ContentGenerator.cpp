@@ -340,11 +340,17 @@ bool ContentGenerator::RunLine(const std::vector<std::string>& words) {
         int frames = 10;
         if (!ToSize(take("size", ""), width, height))
             return Fail("size=<width>x<height> is missing or out of range");
-        if (!takeInt("fps", 10, fps) || !takeInt("frames", 10, frames) || !noLeftovers())
+        if (!takeInt("fps", 10, fps) || !takeInt("frames", 10, frames))
+            return false;
+        const std::string codec = take("codec", "raw");
+        if (!noLeftovers())
             return false;
         if (fps < 1 || fps > 60 || frames < 1 || frames > 1000)
             return Fail("fps must be 1 to 60 and frames 1 to 1000");
+        if (codec != "raw" && codec != "png")
+            return Fail("codec must be raw or png");
         media::AviClip clip;
+        std::vector<std::vector<std::uint8_t>> pngFrames;
         clip.width = width;
         clip.height = height;
         clip.rate = static_cast<std::uint32_t>(fps);
@@ -353,9 +359,16 @@ bool ContentGenerator::RunLine(const std::vector<std::string>& words) {
             canvas.Fill(0xFF000000u);
             if (!Paint(canvas, options.draw, i, frames, i, error))
                 return Fail(error);
-            clip.frames.push_back(canvas.Pixels());
+            if (codec == "raw") {
+                clip.frames.push_back(canvas.Pixels());
+                continue;
+            }
+            std::vector<std::uint8_t> picture;
+            if (!EncodeImage(canvas, "frame.png", picture, error))
+                return Fail(error);
+            pngFrames.push_back(std::move(picture));
         }
-        return Put(target, media::BuildAvi(clip));
+        return Put(target, codec == "png" ? media::BuildPngAvi(clip, pngFrames) : media::BuildAvi(clip));
     }
 
     if (kind == "sound") {

@@ -108,6 +108,103 @@ constexpr const char* kGlyphs[] = {
 };
 static_assert(sizeof(kGlyphs) / sizeof(kGlyphs[0]) == kLastGlyph - kFirstGlyph + 1);
 
+// The Cyrillic capitals and small letters, U+0410 to U+044F in code order, so that a name typed
+// in Russian shows; the two letters with dots (U+0401, U+0451) follow apart.
+constexpr const char* kCyrillic[] = {
+    ".###.|#...#|#...#|#####|#...#|#...#|#...#",             // А
+    "#####|#....|#....|####.|#...#|#...#|####.",             // Б
+    "####.|#...#|#...#|####.|#...#|#...#|####.",             // В
+    "#####|#....|#....|#....|#....|#....|#....",             // Г
+    ".###.|.#.#.|.#.#.|.#.#.|.#.#.|.#.#.|#####|#...#",       // Д
+    "#####|#....|#....|####.|#....|#....|#####",             // Е
+    "#.#.#|#.#.#|.###.|..#..|.###.|#.#.#|#.#.#",             // Ж
+    ".###.|#...#|....#|..##.|....#|#...#|.###.",             // З
+    "#...#|#...#|#..##|#.#.#|##..#|#...#|#...#",             // И
+    ".#.#.|#...#|#..##|#.#.#|#.#.#|##..#|#...#",             // Й
+    "#...#|#..#.|#.#..|##...|#.#..|#..#.|#...#",             // К
+    "..###|.#..#|.#..#|.#..#|.#..#|.#..#|#...#",             // Л
+    "#...#|##.##|#.#.#|#.#.#|#...#|#...#|#...#",             // М
+    "#...#|#...#|#...#|#####|#...#|#...#|#...#",             // Н
+    ".###.|#...#|#...#|#...#|#...#|#...#|.###.",             // О
+    "#####|#...#|#...#|#...#|#...#|#...#|#...#",             // П
+    "####.|#...#|#...#|####.|#....|#....|#....",             // Р
+    ".###.|#...#|#....|#....|#....|#...#|.###.",             // С
+    "#####|..#..|..#..|..#..|..#..|..#..|..#..",             // Т
+    "#...#|#...#|#...#|.####|....#|#...#|.###.",             // У
+    "..#..|.###.|#.#.#|#.#.#|#.#.#|.###.|..#..",             // Ф
+    "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#",             // Х
+    "#..#.|#..#.|#..#.|#..#.|#..#.|#..#.|#####|....#",       // Ц
+    "#...#|#...#|#...#|.####|....#|....#|....#",             // Ч
+    "#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#####",             // Ш
+    "#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#.#.#|#####|....#",       // Щ
+    "##...|.#...|.#...|.###.|.#..#|.#..#|.###.",             // Ъ
+    "#...#|#...#|#...#|##..#|#.#.#|#.#.#|##..#",             // Ы
+    "#....|#....|#....|####.|#...#|#...#|####.",             // Ь
+    ".###.|#...#|....#|..###|....#|#...#|.###.",             // Э
+    "#..#.|#.#.#|#.#.#|###.#|#.#.#|#.#.#|#..#.",             // Ю
+    ".####|#...#|#...#|.####|..#.#|.#..#|#...#",             // Я
+    ".....|.....|.###.|....#|.####|#...#|.####",             // а
+    "..###|.#...|#....|####.|#...#|#...#|.###.",             // б
+    ".....|.....|####.|#...#|####.|#...#|####.",             // в
+    ".....|.....|#####|#....|#....|#....|#....",             // г
+    ".....|.....|..##.|.#.#.|.#.#.|#####|#...#",             // д
+    ".....|.....|.###.|#...#|#####|#....|.###.",             // е
+    ".....|.....|#.#.#|.###.|..#..|.###.|#.#.#",             // ж
+    ".....|.....|.###.|#...#|..##.|#...#|.###.",             // з
+    ".....|.....|#...#|#..##|#.#.#|##..#|#...#",             // и
+    ".....|.#.#.|#...#|#..##|#.#.#|##..#|#...#",             // й
+    ".....|.....|#..#.|#.#..|##...|#.#..|#..#.",             // к
+    ".....|.....|..###|.#..#|.#..#|.#..#|#...#",             // л
+    ".....|.....|#...#|##.##|#.#.#|#...#|#...#",             // м
+    ".....|.....|#...#|#...#|#####|#...#|#...#",             // н
+    ".....|.....|.###.|#...#|#...#|#...#|.###.",             // о
+    ".....|.....|#####|#...#|#...#|#...#|#...#",             // п
+    ".....|.....|####.|#...#|#...#|#...#|####.|#....|#....", // р
+    ".....|.....|.###.|#....|#....|#...#|.###.",             // с
+    ".....|.....|#####|..#..|..#..|..#..|..#..",             // т
+    ".....|.....|#...#|#...#|#...#|#...#|.####|....#|.###.", // у
+    "..#..|..#..|.###.|#.#.#|#.#.#|#.#.#|.###.|..#..|..#..", // ф
+    ".....|.....|#...#|.#.#.|..#..|.#.#.|#...#",             // х
+    ".....|.....|#..#.|#..#.|#..#.|#..#.|#####|....#",       // ц
+    ".....|.....|#...#|#...#|.####|....#|....#",             // ч
+    ".....|.....|#.#.#|#.#.#|#.#.#|#.#.#|#####",             // ш
+    ".....|.....|#.#.#|#.#.#|#.#.#|#.#.#|#####|....#",       // щ
+    ".....|.....|##...|.#...|.###.|.#..#|.###.",             // ъ
+    ".....|.....|#...#|#...#|##..#|#.#.#|##..#",             // ы
+    ".....|.....|#....|#....|####.|#...#|####.",             // ь
+    ".....|.....|.###.|#...#|..###|#...#|.###.",             // э
+    ".....|.....|#..#.|#.#.#|###.#|#.#.#|#..#.",             // ю
+    ".....|.....|.####|#...#|.####|.#..#|#...#",             // я
+};
+constexpr char32_t kFirstCyrillic = U'\u0410';
+static_assert(sizeof(kCyrillic) / sizeof(kCyrillic[0]) == 64);
+constexpr char32_t kCapitalYo = U'\u0401';
+constexpr char32_t kSmallYo = U'\u0451';
+constexpr const char* kCapitalYoRows = ".#.#.|.....|#####|#....|####.|#....|#####";
+constexpr const char* kSmallYoRows = ".#.#.|.....|.###.|#...#|#####|#....|.###.";
+
+// The rows of a character's glyph; null for a character the typeface does not draw.
+const char* GlyphRows(char32_t code) {
+    if (code >= static_cast<char32_t>(kFirstGlyph) && code <= static_cast<char32_t>(kLastGlyph))
+        return kGlyphs[code - static_cast<char32_t>(kFirstGlyph)];
+    if (code >= kFirstCyrillic && code < kFirstCyrillic + 64)
+        return kCyrillic[code - kFirstCyrillic];
+    if (code == kCapitalYo)
+        return kCapitalYoRows;
+    if (code == kSmallYo)
+        return kSmallYoRows;
+    return nullptr;
+}
+
+// The byte of a Cyrillic letter in the 8-bit code page the line and script forms are read with.
+unsigned CodePageByte(char32_t code) {
+    if (code == kCapitalYo)
+        return 0xA8;
+    if (code == kSmallYo)
+        return 0xB8;
+    return 0xC0 + static_cast<unsigned>(code - kFirstCyrillic);
+}
+
 constexpr int kAtlasColumns = 16;
 
 int BoxWidth(int scale) {
@@ -122,10 +219,21 @@ std::string Format(const char* format, auto... values) {
 
 } // namespace
 
-bool GlyphPixel(char c, int column, int row) {
-    if (c < kFirstGlyph || c > kLastGlyph || column < 0 || column >= kGlyphColumns || row < 0 || row >= kGlyphRows)
+std::vector<char32_t> FontCodes() {
+    std::vector<char32_t> codes;
+    for (char c = kFirstGlyph; c <= kLastGlyph; ++c)
+        codes.push_back(static_cast<char32_t>(c));
+    codes.push_back(kCapitalYo);
+    for (char32_t c = kFirstCyrillic; c < kFirstCyrillic + 64; ++c)
+        codes.push_back(c);
+    codes.push_back(kSmallYo);
+    return codes;
+}
+
+bool GlyphPixel(char32_t code, int column, int row) {
+    const char* rows = GlyphRows(code);
+    if (!rows || column < 0 || column >= kGlyphColumns || row < 0 || row >= kGlyphRows)
         return false;
-    const char* rows = kGlyphs[c - kFirstGlyph];
     int r = 0;
     for (const char* p = rows; *p != '\0'; ++p) {
         if (*p == '|') {
@@ -139,16 +247,20 @@ bool GlyphPixel(char c, int column, int row) {
     return false;
 }
 
-void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, std::string_view text) {
+void DrawGlyph(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, char32_t code) {
     if (scale < 1)
         scale = 1;
+    for (int row = 0; row < kGlyphRows; ++row)
+        for (int column = 0; column < kGlyphColumns; ++column)
+            if (GlyphPixel(code, column, row))
+                canvas.Rect(static_cast<float>(x + column * scale), static_cast<float>(y + row * scale),
+                            static_cast<float>(scale), static_cast<float>(scale), argb);
+}
+
+void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, std::string_view text) {
     for (char c : text) {
-        for (int row = 0; row < kGlyphRows; ++row)
-            for (int column = 0; column < kGlyphColumns; ++column)
-                if (GlyphPixel(c, column, row))
-                    canvas.Rect(static_cast<float>(x + column * scale), static_cast<float>(y + row * scale),
-                                static_cast<float>(scale), static_cast<float>(scale), argb);
-        x += BoxWidth(scale);
+        DrawGlyph(canvas, x, y, scale, argb, static_cast<unsigned char>(c));
+        x += BoxWidth(scale < 1 ? 1 : scale);
     }
 }
 
@@ -160,7 +272,8 @@ FontAtlas BuildFontAtlas(int scale) {
     // A transparent gutter round every box keeps neighbours out of a filtered edge.
     const int cellWidth = boxWidth + 2;
     const int cellHeight = boxHeight + 2;
-    const int count = kLastGlyph - kFirstGlyph + 1;
+    const std::vector<char32_t> codes = FontCodes();
+    const auto count = static_cast<int>(codes.size());
     const int rows = (count + kAtlasColumns - 1) / kAtlasColumns;
     // Power-of-two sides keep every glyph edge exact in texture coordinates, so a glyph's
     // width comes back whole when the engine multiplies them out again.
@@ -168,12 +281,12 @@ FontAtlas BuildFontAtlas(int scale) {
                            std::bit_ceil(static_cast<unsigned>(cellHeight * rows)));
     for (int i = 0; i < count; ++i) {
         FontAtlas::Box box;
-        box.code = static_cast<char>(kFirstGlyph + i);
+        box.code = codes[static_cast<std::size_t>(i)];
         box.x = (i % kAtlasColumns) * cellWidth + 1;
         box.y = (i / kAtlasColumns) * cellHeight + 1;
         box.width = boxWidth;
         box.height = boxHeight;
-        DrawGlyphText(atlas.picture, box.x, box.y, atlas.scale, 0xFFFFFFFFu, std::string_view(&box.code, 1));
+        DrawGlyph(atlas.picture, box.x, box.y, atlas.scale, 0xFFFFFFFFu, box.code);
         atlas.boxes.push_back(box);
     }
     return atlas;
@@ -183,10 +296,20 @@ std::string FontLineForm(const FontAtlas& atlas, std::string_view textureName) {
     const int glyphWidth = kGlyphColumns * atlas.scale;
     std::string out = "[HGEFONT]\r\n\r\nBitmap=" + std::string(textureName) + "\r\n\r\n";
     for (const FontAtlas::Box& box : atlas.boxes) {
-        // Letters and digits in the quoted form, everything else by its hexadecimal code.
-        const bool quoted = (box.code >= 'A' && box.code <= 'Z') || (box.code >= 'a' && box.code <= 'z') ||
-                            (box.code >= '0' && box.code <= '9');
-        const std::string code = quoted ? Format("\"%c\"", box.code) : Format("%02X", static_cast<unsigned>(box.code));
+        // Letters and digits in the quoted form, other ASCII by its hexadecimal code, the Cyrillic
+        // letters by their code-page byte, as the form's tools wrote them; the two dotted ones by
+        // their four-digit code.
+        const bool quoted = (box.code >= U'A' && box.code <= U'Z') || (box.code >= U'a' && box.code <= U'z') ||
+                            (box.code >= U'0' && box.code <= U'9');
+        std::string code;
+        if (quoted)
+            code = Format("\"%c\"", static_cast<char>(box.code));
+        else if (box.code <= static_cast<char32_t>(kLastGlyph))
+            code = Format("%02X", static_cast<unsigned>(box.code));
+        else if (box.code == kCapitalYo || box.code == kSmallYo)
+            code = Format("%04X", static_cast<unsigned>(box.code));
+        else
+            code = Format("%02X", CodePageByte(box.code));
         // The blank column is spacing after the glyph (written as that spacing minus one).
         out += "Char=" + code +
                Format(",%d,%d,%d,%d,%d,%d\r\n", box.x, box.y, glyphWidth, box.height, 0, box.width - glyphWidth - 1);
@@ -203,9 +326,9 @@ std::string FontXmlForm(const FontAtlas& atlas, std::string_view textureName) {
     out += "  <pages>\r\n    <page id=\"0\" file=\"" + media::XmlEscape(textureName) + "\"/>\r\n  </pages>\r\n";
     out += Format("  <chars count=\"%d\">\r\n", static_cast<int>(atlas.boxes.size()));
     for (const FontAtlas::Box& box : atlas.boxes)
-        out += Format("    <char id=\"%d\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"0\" yoffset=\"0\" "
+        out += Format("    <char id=\"%u\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xoffset=\"0\" yoffset=\"0\" "
                       "xadvance=\"%d\" page=\"0\"/>\r\n",
-                      box.code, box.x, box.y, glyphWidth, box.height, box.width);
+                      static_cast<unsigned>(box.code), box.x, box.y, glyphWidth, box.height, box.width);
     out += "  </chars>\r\n</font>\r\n";
     return out;
 }
@@ -215,8 +338,12 @@ std::string FontScriptForm(const FontAtlas& atlas, std::string_view textureName)
     out += "FontTexture \"fonts/" + std::string(textureName) + "\"\r\n";
     out += "ModeCoords PIXELS\r\n";
     for (const FontAtlas::Box& box : atlas.boxes) {
-        // The delimiters only have to differ from nothing: the character is read by position.
-        out += Format("AddSymbol '%c' %d %d %d %d\r\n", box.code, box.x, box.y, box.x + box.width, box.y + box.height);
+        // The delimiters only have to differ from nothing: the character is read by position. The
+        // file is 8-bit: a Cyrillic letter is its code-page byte.
+        const unsigned byte =
+            box.code <= static_cast<char32_t>(kLastGlyph) ? static_cast<unsigned>(box.code) : CodePageByte(box.code);
+        out += Format("AddSymbol '%c' %d %d %d %d\r\n", static_cast<char>(byte), box.x, box.y, box.x + box.width,
+                      box.y + box.height);
     }
     return out;
 }

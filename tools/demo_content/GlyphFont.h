@@ -10,16 +10,21 @@
 namespace democontent {
 
 // The demo's one typeface: 5 x 9 pixel glyphs (capitals 7 high, two rows of descenders) for
-// the printable ASCII characters, drawn at a whole-number scale.
+// the printable ASCII characters and the Cyrillic letters, drawn at a whole-number scale.
 constexpr int kGlyphColumns = 5;
 constexpr int kGlyphRows = 9;
 constexpr char kFirstGlyph = ' ';
 constexpr char kLastGlyph = '~';
 
-// True when the glyph pixel (column, row) of c is set; false for characters outside the set.
-bool GlyphPixel(char c, int column, int row);
+// Every character the typeface draws, in code order.
+std::vector<char32_t> FontCodes();
 
-// Draws text with its top-left corner at (x, y); each character advances 6 x scale pixels.
+// True when the glyph pixel (column, row) of the character is set; false for characters
+// outside the set.
+bool GlyphPixel(char32_t code, int column, int row);
+
+// Draws ASCII text with its top-left corner at (x, y); each character advances 6 x scale
+// pixels.
 void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, std::string_view text);
 
 // A font atlas: white glyphs on a transparent picture, one cell per character, and where each
@@ -27,7 +32,7 @@ void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, 
 // so every character advances by the box width in all three font forms.
 struct FontAtlas {
     struct Box {
-        char code = 0;
+        char32_t code = 0;
         int x = 0;
         int y = 0;
         int width = 0;

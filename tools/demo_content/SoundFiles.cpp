@@ -70,7 +70,54 @@ private:
     std::uint32_t m_state = 1;
 };
 
+// The Ogg page checksum: CRC-32 with the polynomial 04C11DB7, no reflection, starting at 0.
+std::uint32_t OggPageCrc(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<std::uint32_t>(bytes[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// A name's FNV-1a hash: a stream serial that differs from file to file but not from run to run.
+std::uint32_t SerialFor(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
 } // namespace
+
+bool SetOggStreamSerial(std::vector<std::uint8_t>& bytes, std::uint32_t serial) {
+    constexpr std::size_t kHeaderSize = 27;
+    constexpr std::size_t kSerialAt = 14;
+    constexpr std::size_t kCrcAt = 22;
+    std::size_t page = 0;
+    while (page < bytes.size()) {
+        if (bytes.size() - page < kHeaderSize || std::memcmp(bytes.data() + page, "OggS", 4) != 0)
+            return false;
+        const std::size_t segments = bytes[page + kHeaderSize - 1];
+        if (bytes.size() - page < kHeaderSize + segments)
+            return false;
+        std::size_t size = kHeaderSize + segments;
+        for (std::size_t s = 0; s < segments; ++s)
+            size += bytes[page + kHeaderSize + s];
+        if (bytes.size() - page < size)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            bytes[page + kSerialAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(serial >> (8 * i));
+            bytes[page + kCrcAt + static_cast<std::size_t>(i)] = 0;
+        }
+        const std::uint32_t crc = OggPageCrc(bytes.data() + page, size);
+        for (int i = 0; i < 4; ++i)
+            bytes[page + kCrcAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+        page += size;
+    }
+    return true;
+}
 
 bool ParseWave(std::string_view name, SoundSpec::Wave& wave) {
     struct Entry {
@@ -167,6 +214,12 @@ bool EncodeSound(const SoundSpec& spec, std::string_view fileName, std::vector<s
     if (written != frames || closed != 0) {
         if (error.empty())
             error = "the sound encoder failed";
+        out.clear();
+        return false;
+    }
+    // The encoder picks a random stream serial; the same sources must give the same bytes.
+    if (info.format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS) && !SetOggStreamSerial(out, SerialFor(fileName))) {
+        error = "the sound encoder wrote no Ogg pages";
         out.clear();
         return false;
     }

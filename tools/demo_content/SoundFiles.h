@@ -28,6 +28,12 @@ bool ParseWave(std::string_view name, SoundSpec::Wave& wave);
 // Interleaved samples, -1..1.
 std::vector<float> SynthesizeSound(const SoundSpec& spec);
 
+// Writes the serial into every page of an Ogg stream of one logical stream and renews the pages'
+// checksums. False, with the bytes partly rewritten, when they are not whole Ogg pages.
+bool SetOggStreamSerial(std::vector<std::uint8_t>& bytes, std::uint32_t serial);
+
+// The bytes of a sound file; an Ogg stream's serial follows from the file name alone, so the
+// same sound under the same name always gives the same bytes.
 bool EncodeSound(const SoundSpec& spec, std::string_view fileName, std::vector<std::uint8_t>& out, std::string& error);
 
 } // namespace democontent

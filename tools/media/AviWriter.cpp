@@ -1,5 +1,6 @@
 #include "tools/media/AviWriter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string_view>
 
@@ -43,10 +44,19 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
+namespace {
+
+std::vector<std::uint8_t> BuildClip(const AviClip& clip, const std::vector<std::vector<std::uint8_t>>& pngFrames) {
+    const bool png = !pngFrames.empty();
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(clip.width) * 3 + 3) & ~3u;
-    const std::uint32_t frameBytes = rowBytes * static_cast<std::uint32_t>(clip.height);
-    const auto frameCount = static_cast<std::uint32_t>(clip.frames.size());
+    std::uint32_t frameBytes = rowBytes * static_cast<std::uint32_t>(clip.height);
+    if (png) {
+        frameBytes = 0;
+        for (const auto& frame : pngFrames)
+            frameBytes = std::max(frameBytes, static_cast<std::uint32_t>(frame.size()));
+    }
+    const std::string_view chunkId = png ? "00dc" : "00db";
+    const auto frameCount = static_cast<std::uint32_t>(png ? pngFrames.size() : clip.frames.size());
     const std::uint32_t rate = clip.rate == 0 ? 1 : clip.rate;
     const std::uint32_t scale = clip.scale == 0 ? 1 : clip.scale;
 
@@ -71,7 +81,7 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     const std::size_t strlAt = riff.Open("LIST", "strl");
     const std::size_t strhAt = riff.Open("strh");
     riff.FourCc("vids");
-    riff.FourCc("DIB ");
+    riff.FourCc(png ? "MPNG" : "DIB ");
     riff.U32(0); // flags
     riff.U16(0); // priority
     riff.U16(0); // language
@@ -94,7 +104,10 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     riff.U32(static_cast<std::uint32_t>(clip.height)); // positive: bottom-up
     riff.U16(1);
     riff.U16(24);
-    riff.U32(0); // uncompressed
+    if (png)
+        riff.FourCc("MPNG");
+    else
+        riff.U32(0); // uncompressed
     riff.U32(frameBytes);
     for (int i = 0; i < 4; ++i)
         riff.U32(0);
@@ -105,9 +118,19 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     const std::size_t moviAt = riff.Open("LIST", "movi");
     const std::size_t moviTypeAt = moviAt + 4; // offsets in the index count from the 'movi' tag
     std::vector<std::uint32_t> offsets;
-    for (const auto& frame : clip.frames) {
+    std::vector<std::uint32_t> sizes;
+    for (const auto& frame : pngFrames) {
         offsets.push_back(static_cast<std::uint32_t>(riff.Size() - moviTypeAt));
-        const std::size_t chunkAt = riff.Open("00db");
+        sizes.push_back(static_cast<std::uint32_t>(frame.size()));
+        const std::size_t chunkAt = riff.Open(chunkId);
+        riff.Bytes().insert(riff.Bytes().end(), frame.begin(), frame.end());
+        riff.Close(chunkAt);
+    }
+    static const std::vector<std::vector<std::uint32_t>> kNoFrames;
+    for (const auto& frame : png ? kNoFrames : clip.frames) {
+        offsets.push_back(static_cast<std::uint32_t>(riff.Size() - moviTypeAt));
+        sizes.push_back(frameBytes);
+        const std::size_t chunkAt = riff.Open(chunkId);
         for (int y = clip.height - 1; y >= 0; --y) {
             std::uint32_t written = 0;
             for (int x = 0; x < clip.width; ++x) {
@@ -126,15 +149,25 @@ std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
     riff.Close(moviAt);
 
     const std::size_t idxAt = riff.Open("idx1");
-    for (std::uint32_t offset : offsets) {
-        riff.FourCc("00db");
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        riff.FourCc(chunkId);
         riff.U32(0x10); // key frame
-        riff.U32(offset);
-        riff.U32(frameBytes);
+        riff.U32(offsets[i]);
+        riff.U32(sizes[i]);
     }
     riff.Close(idxAt);
     riff.Close(riffAt);
     return std::move(riff.Bytes());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> BuildAvi(const AviClip& clip) {
+    return BuildClip(clip, {});
+}
+
+std::vector<std::uint8_t> BuildPngAvi(const AviClip& clip, const std::vector<std::vector<std::uint8_t>>& pngFrames) {
+    return BuildClip(clip, pngFrames);
 }
 
 bool WriteAvi(const std::filesystem::path& file, const AviClip& clip) {

@@ -7,7 +7,8 @@
 namespace media {
 
 // A clip of uncompressed 24-bit frames in an AVI file, the layout old video tools wrote:
-// bottom-up rows padded to four bytes, one '00db' chunk per frame and an index.
+// bottom-up rows padded to four bytes, one '00db' chunk per frame and an index; or a clip of
+// PNG pictures, one '00dc' chunk each.
 struct AviClip {
     int width = 0;
     int height = 0;
@@ -20,6 +21,9 @@ struct AviClip {
 };
 
 std::vector<std::uint8_t> BuildAvi(const AviClip& clip);
+// The same clip with these PNG files as its frames ("MPNG", each frame whole) in place of the
+// clip's own: a full-screen clip stays small.
+std::vector<std::uint8_t> BuildPngAvi(const AviClip& clip, const std::vector<std::vector<std::uint8_t>>& pngFrames);
 bool WriteAvi(const std::filesystem::path& file, const AviClip& clip);
 
 // A frame of one colour.
