@@ -134,14 +134,14 @@ bool CProfilesData::Load(std::string_view fileName) {
         }
     }
 
-    for (int i = 0; i < GetRecordCount(); ++i) {
+    for (int i = 0; i < GetCount(); ++i) {
         if (m_records[i].name == m_rememberedName) {
             Select(i);
             return true;
         }
     }
     // The list may have shrunk under a kept index; an index past its end names no profile.
-    if (m_currentIndex >= GetRecordCount())
+    if (m_currentIndex >= GetCount())
         m_currentIndex = -1;
     return true;
 }
@@ -268,7 +268,7 @@ void CProfilesData::PostSelection(const ProfileSettings& settings) {
 }
 
 bool CProfilesData::Select(int index) {
-    if (index < 0 || index >= GetRecordCount())
+    if (index < 0 || index >= GetCount())
         return false;
     if (index != m_currentIndex)
         PostSelection(m_records[index].settings);
@@ -287,7 +287,7 @@ int CProfilesData::Add(const char16_t* name, bool select) {
     record.settings.memberWideForFullscreen = wide;
     record.name = name;
     record.file = SaveFileName(NextFileNumber());
-    const int index = GetRecordCount();
+    const int index = GetCount();
     m_records.push_back(std::move(record));
     if (select)
         Select(index);
@@ -317,7 +317,7 @@ int CProfilesData::NextFileNumber() const {
 }
 
 int CProfilesData::Delete(int index, bool keepRecord) {
-    if (index < 0 || index >= GetRecordCount())
+    if (index < 0 || index >= GetCount())
         return -1;
     ProfileRecord& record = m_records[index];
     if (!m_folder.empty()) {
@@ -341,7 +341,7 @@ int CProfilesData::Delete(int index, bool keepRecord) {
     } else if (index == m_currentIndex) {
         // Another player's profile becomes current: its settings and the game-wide events
         // must be applied as on any selection.
-        const int next = std::min(m_currentIndex, GetRecordCount() - 1);
+        const int next = std::min(m_currentIndex, GetCount() - 1);
         m_currentIndex = -1;
         Select(next);
     }
@@ -349,11 +349,11 @@ int CProfilesData::Delete(int index, bool keepRecord) {
 }
 
 ProfileRecord* CProfilesData::GetProfile(int index) {
-    return index >= 0 && index < GetRecordCount() ? &m_records[index] : nullptr;
+    return index >= 0 && index < GetCount() ? &m_records[index] : nullptr;
 }
 
 const ProfileRecord* CProfilesData::GetProfile(int index) const {
-    return index >= 0 && index < GetRecordCount() ? &m_records[index] : nullptr;
+    return index >= 0 && index < GetCount() ? &m_records[index] : nullptr;
 }
 
 ProfileSettings& CProfilesData::GetSettings(int index) {

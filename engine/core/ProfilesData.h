@@ -99,7 +99,7 @@ public:
     // The default block for an index outside the list; the game object changes it in place.
     ProfileSettings& GetSettings(int index);
     int GetCurrentIndex() const { return m_currentIndex; }
-    int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+    int GetCount() const { return static_cast<int>(m_records.size()); }
     const std::u16string& GetRememberedName() const { return m_rememberedName; }
 
     void OnParamElement(const std::string& name, const std::string& value, const std::string& param,

@@ -82,7 +82,7 @@ bool CMMNewProfileScene::ValidateName(CProfilesData* profiles, std::u16string& t
     const std::size_t last = text.find_last_not_of(kBlank);
     const std::u16string trimmed = last == std::u16string::npos ? std::u16string() : text.substr(0, last + 1);
     bool valid = !text.empty();
-    for (int i = 0; valid && i < profiles->GetRecordCount(); ++i)
+    for (int i = 0; valid && i < profiles->GetCount(); ++i)
         if (profiles->GetProfile(i)->name == trimmed)
             valid = false;
     if (EButton* confirm = GetButtonObject(kConfirm))
@@ -94,7 +94,7 @@ bool CMMNewProfileScene::ValidateName(CProfilesData* profiles, std::u16string& t
 void CMMNewProfileScene::UpdateCancelButton(CProfilesData* profiles) {
     if (profiles == nullptr)
         return;
-    const bool any = profiles->GetRecordCount() > 0;
+    const bool any = profiles->GetCount() > 0;
     if (EButton* cancel = GetButtonObject(kCancel))
         cancel->SetEnabled(any);
     SetObjectParam(m_greyedCancel, kObjVisible, any ? 0 : 1, 0);
@@ -112,6 +112,12 @@ bool CMMNewProfileScene::OnEvent(void* sender, event_system::CEvent* event) {
     if (text != before)
         field->SetText(text, false);
     return true;
+}
+
+void CMMNewProfileScene::OnChar(int character, int keyData) {
+    if (const CEditField* field = GetEditField(); field && !field->HasFocus())
+        return;
+    CMMBaseScene::OnChar(character, keyData);
 }
 
 void CMMNewProfileScene::DrawExtra(const SpriteHolder& holder) {

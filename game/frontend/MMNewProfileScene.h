@@ -26,6 +26,9 @@ public:
     void DrawExtra(const SpriteHolder& holder) override;
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
+    // Typed characters reach the field only while it has the focus: after Enter, typing does
+    // nothing until the field is clicked.
+    void OnChar(int character, int keyData) override;
 
     const std::u16string& GetDefaultName() const { return m_defaultName; }
     // The typed name; none when the screen has no edit field.

@@ -143,7 +143,8 @@ void CMainMenuScene::ShowScreen(int screen) {
     switch (screen) {
     case kMainScreen:
         subscribe({0, 1, 2, 3, 4});
-        if (hasCurrent)
+        // With no current profile the screen names nobody, not the placeholder of its layout.
+        if (m_profiles)
             next->SetProfileName(CurrentProfileName());
         break;
     case kExitScreen:
@@ -174,7 +175,7 @@ void CMainMenuScene::ShowScreen(int screen) {
         if (m_profiles) {
             CMMChangePlayerScene* list = ChangePlayerScreen();
             list->HandleMessage(CMMChangePlayerScene::kMsgClearNames, 0);
-            for (int i = 0; i < m_profiles->GetRecordCount(); ++i)
+            for (int i = 0; i < m_profiles->GetCount(); ++i)
                 list->AddName(m_profiles->GetProfile(i)->name);
             list->HandleMessage(CMMChangePlayerScene::kMsgSelectRow, m_profiles->GetCurrentIndex());
         }
@@ -275,7 +276,10 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
             ShowScreen(kChangePlayerScreen);
             break;
         case CMMMainScene::kStartGame:
-            if (m_profiles)
+            // Nobody to play as: the player names one first.
+            if (m_profiles && m_profiles->GetCurrentIndex() == -1)
+                ShowScreen(kNewProfileScreen);
+            else if (m_profiles)
                 StartGame();
             break;
         case CMMMainScene::kOptions:
@@ -323,7 +327,7 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
                 frontend::PostCommand(kCmdSaveProfiles);
                 frontend::PostCommand(kCmdApplyProfileOptions);
             }
-        } else if (id == CMMNewProfileScene::kCancel && m_profiles && m_profiles->GetRecordCount() == 0) {
+        } else if (id == CMMNewProfileScene::kCancel && m_profiles && m_profiles->GetCount() == 0) {
             m_profiles->Add(NewProfileScreen()->GetDefaultName().c_str(), true);
             frontend::PostCommand(kCmdSaveProfiles);
             frontend::PostCommand(kCmdApplyProfileOptions);
@@ -340,7 +344,7 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
             ShowScreen(kMainScreen);
             break;
         case CMMChangePlayerScene::kNewProfile:
-            if (m_profiles && m_profiles->GetRecordCount() < kMaxProfiles)
+            if (m_profiles && m_profiles->GetCount() < kMaxProfiles)
                 ShowScreen(kNewProfileScreen);
             break;
         case CMMChangePlayerScene::kDelete:
@@ -359,12 +363,12 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
         if (id == CMMDeleteProfileScene::kNo) {
             ShowScreen(kChangePlayerScreen);
         } else if (id == CMMDeleteProfileScene::kYes) {
-            if (m_profiles && m_profiles->GetRecordCount() > 0) {
+            if (m_profiles && m_profiles->GetCount() > 0) {
                 m_profiles->Delete(m_profiles->GetCurrentIndex(), false);
                 frontend::PostCommand(kCmdSaveProfiles);
                 frontend::PostCommand(kCmdApplyProfileOptions);
             }
-            ShowScreen(m_profiles && m_profiles->GetRecordCount() == 0 ? kNewProfileScreen : kChangePlayerScreen);
+            ShowScreen(m_profiles && m_profiles->GetCount() == 0 ? kNewProfileScreen : kChangePlayerScreen);
         }
         break;
     default:

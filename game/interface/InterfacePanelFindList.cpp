@@ -400,15 +400,16 @@ void InterfacePanelScene::UpdateFindList(std::uint32_t now) {
         }
         case PanelFindListEntry::kTaken:
         case PanelFindListEntry::kCleared: {
-            // An entry that has gone is not counted again.
-            if (!entry.shown)
-                break;
             if (first)
                 entry.alpha = 255;
             float t = elapsed / kEntryFadeMs;
             if (t > 1.0f) {
                 t = 1.0f;
+                // Every place counts once when its fade ends, a filler too: the owner waits for
+                // as many as it marked. The place then rests, so it is not counted again.
                 entry.shown = false;
+                entry.state = PanelFindListEntry::kNormal;
+                entry.stateStart = -1;
                 ++finished;
             }
             entry.alpha = static_cast<std::uint8_t>(TruncToInt((1.0f - t) * 255.0f));

@@ -48,14 +48,17 @@ void InterfacePanelScene::AddExtraSlideEntries(int firstObject, int secondObject
 }
 
 void InterfacePanelScene::ApplyShown(bool shown) {
+    // The hint's state as well as the timer: a recharge started in this frame has its timer
+    // running only from the next update.
+    const bool charging = m_wordHintState == kHintCharging || IsWordHintCharging();
     if (!shown) {
         if (ParticleSystem2d* sparkle = GetParticleSystem(m_hintSparkleEmitter))
             sparkle->StopEmitting(true);
-    } else if (!IsWordHintCharging()) {
+    } else if (!charging) {
         SetHintParticles(true);
     }
     // A recharge waits while the panel is away.
-    if (IsWordHintCharging())
+    if (charging)
         PauseWordHintTimer(!shown);
     SetButtonsEnabled(shown, true);
     StartSlideGroup(0, shown);

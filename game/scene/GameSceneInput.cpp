@@ -98,8 +98,11 @@ int GameScene::OnScreenPress(int x, int y, int keys) {
                 acted = PressWithHeldItem(x, y, held);
         } else {
             const int taken = TryTakeItemAt(x, y);
-            if (taken == 2)
+            if (taken == 2) {
+                // A find taken is a press that did something: quick finders are not punished.
+                ResetClickCounter();
                 return 1;
+            }
             // A locked item said its line.
             acted = taken == 1;
             if (m_contactObjectsEnabled && m_takenItems.empty())

@@ -27,7 +27,7 @@ struct Summary {
 
 std::vector<Summary> Summarise(const CProfilesData& profiles) {
     std::vector<Summary> out;
-    for (int i = 0; i < profiles.GetRecordCount(); ++i) {
+    for (int i = 0; i < profiles.GetCount(); ++i) {
         const ProfileRecord& r = *profiles.GetProfile(i);
         const ProfileSettings& s = r.settings;
         out.push_back({r.file, s.musicVolume, s.soundVolume, s.sfxVolume, s.fullscreen, s.memberWideForFullscreen,
@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CProfilesData profiles;
     profiles.SetFolder(folder);
     profiles.Load(CProfilesData::kFileName);
-    for (int i = -1; i <= profiles.GetRecordCount(); ++i)
+    for (int i = -1; i <= profiles.GetCount(); ++i)
         profiles.GetSettings(i);
-    profiles.Select(profiles.GetRecordCount() - 1);
+    profiles.Select(profiles.GetCount() - 1);
     profiles.Add(u"Fuzz \u00e9", true);
-    if (profiles.GetRecordCount() > 1)
-        profiles.Delete(0, profiles.GetRecordCount() % 2 == 0);
+    if (profiles.GetCount() > 1)
+        profiles.Delete(0, profiles.GetCount() % 2 == 0);
     if (!profiles.Save())
         return 0;
 

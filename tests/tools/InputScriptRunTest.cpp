@@ -241,7 +241,7 @@ TEST_F(ScriptRunTest, StartRequestGoesToItsSceneAfterStartUpWithAProfile) {
 
         // The profile the level plays under is current and saved.
         ASSERT_NE(game.GetCurrentProfile(), nullptr);
-        EXPECT_EQ(game.GetProfiles().GetRecordCount(), 1);
+        EXPECT_EQ(game.GetProfiles().GetCount(), 1);
         EXPECT_EQ(game.GetCurrentSettings().musicVolume, c.profile ? 33 : ProfileSettings{}.musicVolume);
         const std::string saved = testsupport::ReadFileText(profiles);
         EXPECT_NE(saved.find("current_profile"), std::string::npos) << saved;

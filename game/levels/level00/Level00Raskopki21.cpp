@@ -865,7 +865,7 @@ void CLevel00_Raskopki21::OnDiaryButton(bool open) {
 
 int CLevel00_Raskopki21::OnFindEntryChosen(CScreenItem* item) {
     const int result = GameScene::OnFindEntryChosen(item);
-    if (m_tutorial.GetCurrentStep() == 5) {
+    if (m_tutorial.GetCurrentStep() == kTutorialStepChooseFind) {
         m_tutorial.NextStep();
         m_tutorial.SetStepVisible(false);
     }
@@ -897,7 +897,7 @@ void CLevel00_Raskopki21::OnInventoryButton() {
 void CLevel00_Raskopki21::OnItemPicked(CScreenItem*) {}
 
 int CLevel00_Raskopki21::OnInventoryItemChosen(CScreenItem* item, PointF point) {
-    if (m_tutorial.GetCurrentStep() == 11)
+    if (m_tutorial.GetCurrentStep() == kTutorialStepChooseItem)
         m_tutorial.NextStep();
     const int copState = Event(u"cop_state");
     if (copState == 1 && Event(u"rukzak_state") == 0) {

@@ -39,6 +39,9 @@ public:
     static constexpr int kPortalClipEnding = 8;
     static constexpr int kPortalClipEnded = 9;
     static constexpr int kPortalLeaving = 10;
+    // The tutorial's steps that wait in the word hint's choice (a find, an inventory item).
+    static constexpr int kTutorialStepChooseFind = 5;
+    static constexpr int kTutorialStepChooseItem = 11;
 
     CLevel00_Raskopki21();
     ~CLevel00_Raskopki21() override;

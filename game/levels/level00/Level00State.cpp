@@ -31,8 +31,14 @@ bool CLevel00_Raskopki21::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     XmlQueryInt(element, "state", m_stage);
-    if (const char* tutorial = element->Attribute("tutorial_save"))
-        m_tutorial.RestoreState(level00::ParseTutorialSave(tutorial));
+    if (const char* tutorial = element->Attribute("tutorial_save")) {
+        std::vector<int> values = level00::ParseTutorialSave(tutorial);
+        // The hint's choice that steps 5 and 11 wait in is not saved, and the hint button lies
+        // outside their targets: they go on from the step that asks for the hint.
+        if (!values.empty() && (values[0] == kTutorialStepChooseFind || values[0] == kTutorialStepChooseItem))
+            --values[0];
+        m_tutorial.RestoreState(values);
+    }
     PopSaveInt(&m_comicsList);
     PopSaveInt(&m_arcPhase);
     PopSaveInt(&m_fadePhase);

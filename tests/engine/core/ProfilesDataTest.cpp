@@ -55,7 +55,7 @@ protected:
     }
     std::vector<std::u16string> Files() const {
         std::vector<std::u16string> files;
-        for (int i = 0; i < m_profiles.GetRecordCount(); ++i)
+        for (int i = 0; i < m_profiles.GetCount(); ++i)
             files.push_back(m_profiles.GetProfile(i)->file);
         return files;
     }
@@ -86,7 +86,7 @@ TEST_F(ProfilesDataTest, GoldenFileLoadsAndSavesByteForByte) {
                                   "<user_data state=\"2\" /></root_save_data>\n");
 
     ASSERT_TRUE(m_profiles.Load("profiles.xml"));
-    ASSERT_EQ(m_profiles.GetRecordCount(), 2);
+    ASSERT_EQ(m_profiles.GetCount(), 2);
     const std::u16string anna = u"\u0410\u043D\u043D\u0430 & \"Co\"";
     const ProfileRecord* bob = m_profiles.GetProfile(0);
     const ProfileRecord* second = m_profiles.GetProfile(1);
@@ -119,7 +119,7 @@ TEST_F(ProfilesDataTest, LoadSelectsByExactNameOnly) {
     other.SetFolder(Folder());
     other.Load("profiles.xml");
     EXPECT_EQ(other.GetCurrentIndex(), -1);
-    EXPECT_EQ(other.GetRecordCount(), 2);
+    EXPECT_EQ(other.GetCount(), 2);
 
     // ... unless a player is really called so.
     m_profiles.Add(u"invalid_profile", false);
@@ -332,7 +332,7 @@ TEST_F(ProfilesDataTest, SaveFileNamesOtherThanProfileNumberXmlAreRefused) {
         testing::internal::CaptureStderr();
         m_profiles.Load("profiles.xml");
         const std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(m_profiles.GetRecordCount(), 1) << name;
+        ASSERT_EQ(m_profiles.GetCount(), 1) << name;
         EXPECT_EQ(m_profiles.GetProfile(0)->file, u"profile1.xml") << name;
         EXPECT_NE(err.find("refused"), std::string::npos) << name;
         m_profiles.Delete(0, true);
@@ -403,7 +403,7 @@ TEST_F(ProfilesDataTest, DamagedListIsSetAsideAndNeverOverwritten) {
         EXPECT_TRUE(m_profiles.Load("profiles.xml"));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("profiles.xml"), std::string::npos) << i;
-        EXPECT_EQ(m_profiles.GetRecordCount(), 0) << i;
+        EXPECT_EQ(m_profiles.GetCount(), 0) << i;
         EXPECT_EQ(m_profiles.GetCurrentIndex(), -1) << i;
         EXPECT_FALSE(fs::exists(Folder() / "profiles.xml")) << i;
         const std::string aside = i == 0 ? "profiles.xml.bad" : "profiles.xml." + std::to_string(i) + ".bad";
@@ -417,7 +417,7 @@ TEST_F(ProfilesDataTest, DamagedListIsSetAsideAndNeverOverwritten) {
 
 TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {
     EXPECT_TRUE(m_profiles.Load("profiles.xml"));
-    EXPECT_EQ(m_profiles.GetRecordCount(), 0);
+    EXPECT_EQ(m_profiles.GetCount(), 0);
     EXPECT_FALSE(fs::exists(Folder() / "profiles.xml.bad"));
 
     WriteInFolder("profiles.xml", "<object><object_params>"
@@ -432,7 +432,7 @@ TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {
     for (const char* file : {"profile1.xml: damaged save file", "profile2.xml: damaged save file"})
         EXPECT_NE(err.find(file), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-    ASSERT_EQ(m_profiles.GetRecordCount(), 2);
+    ASSERT_EQ(m_profiles.GetCount(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(m_profiles.GetProfile(i)->levelNumber, -1);
         EXPECT_EQ(m_profiles.GetProfile(i)->saveDocument, nullptr);

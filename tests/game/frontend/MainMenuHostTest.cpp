@@ -11,6 +11,7 @@
 #include "game/frontend/FrontendRegistration.h"
 #include "game/frontend/InGameMenuScene.h"
 #include "game/frontend/MMChangePlayerScene.h"
+#include "game/frontend/MMExitScene.h"
 #include "game/frontend/MMMainScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "game/frontend/MMOptionsScene.h"
@@ -143,6 +144,18 @@ TEST_F(MainMenuHostTest, EventsChangeScreensAndProfilesAsTheTableSays) {
         {"main: credits", two, true, S::kMainScreen, 3, Kind::Plain, 0, -1, S::kAuthorsScreen, {}, "Ann", 2},
         {"main: quit", two, true, S::kMainScreen, 4, Kind::Plain, 0, -1, S::kExitScreen, {}, "Ann", 2},
         {"main: start without profiles", {}, false, S::kMainScreen, 1, Kind::Plain, 0, -1, S::kMainScreen, {}, "", 0},
+        {"main: start with no current profile",
+         {},
+         true,
+         S::kMainScreen,
+         1,
+         Kind::Plain,
+         0,
+         -1,
+         S::kNewProfileScreen,
+         {},
+         "",
+         0},
         {"quit: no", two, true, S::kExitScreen, 0, Kind::Plain, 0, -1, S::kMainScreen, {}, "Ann", 2},
         {"credits: any", two, true, S::kAuthorsScreen, 5, Kind::Plain, 0, -1, S::kMainScreen, {}, "Ann", 2},
         {"options: back saves",
@@ -306,7 +319,7 @@ TEST_F(MainMenuHostTest, EventsChangeScreensAndProfilesAsTheTableSays) {
         EXPECT_EQ(menu->GetCurrentScreenNumber(), c.screenAfter);
         EXPECT_EQ(m_game->TakeCommands(), c.commands);
         EXPECT_EQ(CurrentName(), c.currentAfter);
-        EXPECT_EQ(m_game->GetProfiles().GetRecordCount(), c.countAfter);
+        EXPECT_EQ(m_game->GetProfiles().GetCount(), c.countAfter);
         EXPECT_EQ(menu->GetMode(), CMainMenuScene::kModeMenu);
     }
 }
@@ -354,7 +367,7 @@ TEST_F(MainMenuHostTest, ANewProfileTakesTheTypedNameWithoutTrailingBlanksAndIsS
     menu->OnEvent(menu->GetScreen(CMainMenuScene::kNewProfileScreen)->Publisher(), &confirm);
     EXPECT_EQ(m_game->TakeCommands(), Join(kSelect, {{kCmdSaveProfiles, 0}, {kCmdApplyProfileOptions, 0}}));
     EXPECT_EQ(CurrentName(), "Cid");
-    EXPECT_EQ(m_game->GetProfiles().GetRecordCount(), 2);
+    EXPECT_EQ(m_game->GetProfiles().GetCount(), 2);
     EXPECT_NE(testsupport::ReadFileText(UserFolder() / "profiles.xml").find("value=\"Cid\""), std::string::npos);
     EXPECT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kMainScreen);
     EXPECT_EQ(static_cast<CMMMainScene*>(menu->GetScreen(CMainMenuScene::kMainScreen))->GetName(), u"Cid");
@@ -364,7 +377,7 @@ TEST_F(MainMenuHostTest, WithoutTheEditFieldConfirmingCreatesNothing) {
     UsePack({u"data\\anim\\interface1\\edit_field.xml"});
     fetest::WarningsDuring([&] { Build({"Ann"}, "Ann"); });
     Fire(CMainMenuScene::kNewProfileScreen, CMMNewProfileScene::kConfirm);
-    EXPECT_EQ(m_game->GetProfiles().GetRecordCount(), 1);
+    EXPECT_EQ(m_game->GetProfiles().GetCount(), 1);
     EXPECT_TRUE(m_game->TakeCommands().empty());
     EXPECT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kMainScreen);
 }
@@ -379,6 +392,25 @@ TEST_F(MainMenuHostTest, QuittingSavesTheProfilesAndEndsTheGame) {
     menu->OnEvent(menu->GetScreen(CMainMenuScene::kExitScreen)->Publisher(), &yes);
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "profiles.xml"));
     EXPECT_FALSE(m_game->IsRunning());
+}
+
+// The first run's new-profile screen left through a close request and No: the main screen names
+// nobody, and Play leads back to naming a player.
+TEST_F(MainMenuHostTest, WithNoProfileTheMainScreenNamesNobodyAndPlayAsksForOne) {
+    Build({}, "");
+    ASSERT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kNewProfileScreen);
+    menu->OnMessage(kMsgCloseWindow, 0);
+    ASSERT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kExitScreen);
+    event_system::CEvent no(CMMExitScene::kNo);
+    menu->OnEvent(menu->GetScreen(CMainMenuScene::kExitScreen)->Publisher(), &no);
+    ASSERT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kMainScreen);
+    EXPECT_EQ(static_cast<CMMMainScene*>(menu->GetScreen(CMainMenuScene::kMainScreen))->GetName(), u"");
+
+    event_system::CEvent play(CMMMainScene::kStartGame);
+    menu->OnEvent(menu->GetScreen(CMainMenuScene::kMainScreen)->Publisher(), &play);
+    EXPECT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kNewProfileScreen);
+    EXPECT_EQ(menu->GetMode(), CMainMenuScene::kModeMenu);
+    EXPECT_EQ(m_game->TakeCommands(), Commands{});
 }
 
 TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {

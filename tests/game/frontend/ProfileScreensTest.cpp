@@ -101,6 +101,9 @@ TEST_F(ProfileScreensTest, TypingReplacesTheProposalDropsLeadingBlanksAndEnterOn
     EXPECT_FALSE(field.HasFocus());
     screen.OnKeyDown(CEditField::kKeyBackspace, 1);
     EXPECT_EQ(field.GetText(), u"An");
+    // The screen hands typed characters to its field only while the field has the focus.
+    screen.OnChar('x', 1);
+    EXPECT_EQ(field.GetText(), u"An");
     fetest::Updates(screen, now, 100);
     EXPECT_TRUE(events.ids.empty());
 
@@ -111,6 +114,8 @@ TEST_F(ProfileScreensTest, TypingReplacesTheProposalDropsLeadingBlanksAndEnterOn
     EXPECT_TRUE(field.HasFocus());
     screen.OnKeyDown(CEditField::kKeyBackspace, 1);
     EXPECT_EQ(field.GetText(), u"A");
+    screen.OnChar('l', 1);
+    EXPECT_EQ(field.GetText(), u"Al");
 }
 
 TEST_F(ProfileScreensTest, WithoutItsEditFieldTheNewProfileScreenWarnsOnceAndGivesNoName) {

@@ -168,7 +168,8 @@ TEST_F(FindListTest, EntriesThatFinishTogetherAreReportedOnce) {
     EXPECT_EQ(Entry(0).alpha, 0);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
     RunUntil(start + 510, kFindListStep);
-    EXPECT_THAT(m_panel->Take(), ElementsAre("notify 3"));
+    // The four fillers of the short list count with the three finds: seven were marked.
+    EXPECT_THAT(m_panel->Take(), ElementsAre("notify 7"));
     EXPECT_EQ(m_panel->CountVisibleFindListEntries(), 0);
     RunUntil(start + 2000, kFindListStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());

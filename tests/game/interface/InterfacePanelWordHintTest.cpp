@@ -103,6 +103,15 @@ TEST_F(WordHintTest, ShownHintRechargesForThePeriodOverTheSpeed) {
     RunUntil(at + 15000, kWordHintStep);
     m_panel->SetShown(true, -1, -1);
     EXPECT_EQ(RunUntilFilled(at + 100000), at + kWordHintStep + 65000);
+    m_panel->ResetWordHintButton();
+
+    // Hidden in the frame of the click, before the recharge timer has run once: the recharge
+    // waits all the same (the pause holds from the timer's first running update).
+    const std::uint32_t clicked = ClickHint();
+    m_panel->SetShown(false, -1, -1);
+    RunUntil(clicked + 5000, kWordHintStep);
+    m_panel->SetShown(true, -1, -1);
+    EXPECT_EQ(RunUntilFilled(clicked + 100000), clicked + kWordHintStep + 64990);
 }
 
 TEST_F(WordHintTest, HintSpeedOfZeroOrLessIsRefused) {

@@ -6,6 +6,7 @@
 #include "tests/game/scene/InputRecordingLevel.h"
 #include "tests/game/scene/TakingTestEnv.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,30 @@ TEST_F(GameScenePressTest, TheEmptyHandTakesUsesOrTalks) {
         row.check(*this);
         EXPECT_EQ(Level().GetHeldItem(), nullptr);
     }
+}
+
+// A player who finds quickly between misses is not punished: the take resets the empty-press
+// count as any acting press does.
+TEST_F(GameScenePressTest, ATakeResetsTheEmptyPressCount) {
+    const Point empty{512, 300};
+    std::uint32_t now = 10000;
+    const auto press = [&](Point point) {
+        const int result = Press(point);
+        Level().UpdateClickPenalty(now);
+        now += 50;
+        return result;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(press(empty), 0);
+    ASSERT_EQ(Level().GetEmptyClickCount(), 2u);
+    EXPECT_EQ(Press(ItemPoint(u"obj_vase")), 1);
+    EXPECT_EQ(Level().GetEmptyClickCount(), 0u);
+    EXPECT_FALSE(Level().HasEmptyClick());
+    // Three more misses inside the same second open a new window and stay below the limit.
+    for (int i = 0; i < 3; ++i)
+        press(empty);
+    EXPECT_FALSE(Level().IsClickPenaltyRunning());
+    EXPECT_EQ(Level().GetEmptyClickCount(), 2u);
 }
 
 TEST_F(GameScenePressTest, AHeldItemOnTheDoorWaitsForTheFindListThenFitsOrIsWrong) {

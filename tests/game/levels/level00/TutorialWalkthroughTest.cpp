@@ -4,8 +4,12 @@
 // things in the order the steps ask for them.
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
+#include "game/levels/level00/Level00Raskopki21.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
 
+#include <tinyxml.h>
+
+#include <string>
 #include <utility>
 
 namespace level00test {
@@ -106,6 +110,81 @@ protected:
         return {x, y};
     }
     CScreenItem* InInventory(int index) { return Level().GetItemAtSlot(InterfacePanelScene::kListInventory, index); }
+
+    // The presses that finish a step, from wherever a player stands when it begins; true when the
+    // tutorial went on to the next step (or ended after the last).
+    bool PlayStep(int step) {
+        const auto reaches = [&](int next, int frames = 500) {
+            return FramesUntil([&] { return Step() == next; }, frames);
+        };
+        switch (step) {
+        case 0:
+            Press(933, 739);
+            return reaches(1, 50) && CloseDiary();
+        case 1:
+            Press(600, 300);
+            return Step() == 2;
+        case 2:
+            PressOnSite(788, 353);
+            return Step() == 3;
+        case 3:
+            PressOnSite(424, 575);
+            return Step() == 4;
+        case 4:
+            Press(227, 720);
+            return reaches(5, 50);
+        case 5:
+            return ChooseOnPaper(Item(u"obj_bone")) && Step() == 6;
+        case 6:
+            PressOnSite(630, 632);
+            PressOnSite(315, 488);
+            return reaches(7);
+        case 7:
+            PressOnSite(500, 550);
+            return reaches(8) && FramesUntil([&] { return InInventory(1) == Item(u"kit_water"); });
+        case 8:
+            Press(918, 693);
+            if (!reaches(9, 50))
+                return false;
+            // The strip slides up before its places answer.
+            for (int i = 0; i < 100; ++i)
+                Frame();
+            return true;
+        case 9: {
+            const auto [waterX, waterY] = InventoryPlace(1);
+            const auto [glassX, glassY] = InventoryPlace(0);
+            if (waterX < 0 || glassX < 0)
+                return false;
+            Press(waterX, waterY);
+            Press(glassX, glassY);
+            return reaches(10) && FramesUntil([&] { return InInventory(0) == Item(u"kit_00"); });
+        }
+        case 10:
+            if (!FramesUntil([&] { return !Level().IsWordHintCharging(); }, 20000))
+                return false;
+            Press(227, 720);
+            return reaches(11, 50);
+        case 11: {
+            const auto [x, y] = InventoryPlace(0);
+            Press(x, y);
+            return reaches(12, 50);
+        }
+        case 12: {
+            const auto [x, y] = InventoryPlace(0);
+            Press(x, y);
+            Press(214, 308);
+            return reaches(13, 1000) && FramesUntil([&] { return Event(u"cop_water_state") == 3; }, 1000);
+        }
+        case 13:
+            PressOnSite(889, 524);
+            return Step() == 14;
+        case 14:
+            Press(600, 300);
+            return !Level().GetTutorial().IsActive() && Event(u"tutorial_skip") == 1;
+        default:
+            return false;
+        }
+    }
 };
 
 TEST_F(WalkthroughTest, AllFifteenStepsOnTheSite) {
@@ -217,6 +296,46 @@ TEST_F(WalkthroughTest, AllFifteenStepsOnTheSite) {
     EXPECT_FALSE(Level().GetTutorial().IsActive());
     EXPECT_EQ(Event(u"tutorial_skip"), 1);
     ASSERT_TRUE(FramesUntil([&] { return InInventory(0) == Item(u"kit_01"); }));
+}
+
+// A game left at any step and continued must still be finishable by presses. Each row continues
+// the save made where its step began (in a game that was itself continued), plays on to the end,
+// and on the way saves where the next step begins. The steps that wait in the hint's choice go on
+// from the step that asks for the hint.
+TEST_F(WalkthroughTest, ContinuedAtAnyStepTheTutorialIsFinishedByPresses) {
+    ASSERT_TRUE(Build(false));
+    ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
+    Press(430, 350);
+    ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().GetState() == CTutorialScene::kStateStep; }));
+    const auto saveName = [](int step) {
+        return u"step" + std::u16string(1, static_cast<char16_t>(u'a' + step)) + u".sav";
+    };
+    std::u16string first = saveName(0);
+    ASSERT_TRUE(Level().SaveGame(&first, 0));
+
+    for (int saved = 0; saved < CTutorialScene::kStepCount; ++saved) {
+        SCOPED_TRACE("continued at step " + std::to_string(saved));
+        std::u16string name = saveName(saved);
+        TiXmlDocument document;
+        int levelNumber = -1;
+        ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, &levelNumber, 0));
+        m_level.reset();
+        ASSERT_TRUE(Build(true, 0));
+        ASSERT_TRUE(Level().LoadGame(&document));
+        const bool choosing = saved == CLevel00_Raskopki21::kTutorialStepChooseFind ||
+                              saved == CLevel00_Raskopki21::kTutorialStepChooseItem;
+        EXPECT_EQ(Step(), choosing ? saved - 1 : saved);
+
+        while (Level().GetTutorial().IsActive()) {
+            const int step = Step();
+            ASSERT_TRUE(PlayStep(step)) << "stuck at step " << step;
+            if (step == saved) {
+                std::u16string next = saveName(saved + 1);
+                ASSERT_TRUE(Level().SaveGame(&next, 0));
+            }
+        }
+        EXPECT_EQ(Event(u"tutorial_skip"), 1);
+    }
 }
 
 } // namespace

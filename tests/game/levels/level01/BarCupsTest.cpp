@@ -70,6 +70,21 @@ TEST_F(CupsTest, GroupModeStartsWhenEveryFadedEntryHasEnded) {
     }
 }
 
+// A paper of three finds, padded to seven places by the scene as any short list is: the cups
+// come once every place marked has faded in the panel's own updates.
+TEST_F(CupsTest, AShortPaperStartsTheCollectionOnceItsPlacesHaveFadedInThePanel) {
+    const std::vector<std::u16string> three{u"obj_glass", u"obj_fork", u"obj_spoon"};
+    Bar().SetScreenFindFilter(&three);
+    ASSERT_EQ(Bar().GetFindList().size(), 7u);
+    ASSERT_EQ(Bar().CountVisibleFindListEntries(), 3);
+    Bar().OnDialogEnd(m_now);
+    ASSERT_EQ(Event(u"collect_cups_state"), 2);
+    EXPECT_TRUE(PassUntil([&] { return !Bar().groupStarts.empty(); }, 2000));
+    EXPECT_EQ(Bar().groupStarts, std::vector<std::u16string>{u"id_beer_cups"});
+    EXPECT_EQ(Event(u"collect_cups_state"), 3);
+    EXPECT_EQ(Bar().CountVisibleFindListEntries(), 0);
+}
+
 TEST_F(CupsTest, AnEmptyPaperStartsAtOnce) {
     FillPaper(0);
     Bar().OnDialogEnd(m_now);
