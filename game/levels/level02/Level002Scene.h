@@ -135,6 +135,7 @@ public:
     int GetGear(int key) const { return m_gears[static_cast<std::size_t>(key)]; }
     int GetLid(int index) const { return index == 0 ? m_lidUp : m_lidDown; }
     int GetStartKey() const { return m_startKey; }
+    int GetStartKeyShadow() const { return m_startKeyShadow; }
     int GetToothedPanel(int index) const { return index == 0 ? m_panelUp : m_panelDown; }
     int GetBlinkTimer() const { return m_blinkTimer; }
     int GetLeverTimer() const { return m_leverTimer; }

@@ -146,6 +146,8 @@ TEST_F(BackdropTest, AGlintWaitsUnseenThenGrowsAndShrinksAtTheNextPointOfItsList
         AnimateLogoGlint(scene, glint, growStart + 250);
         EXPECT_FLOAT_EQ(sparkle.GetScale().x, 0.5f);
         EXPECT_FLOAT_EQ(sparkle.GetScale().y, 0.5f);
+        AnimateLogoGlint(scene, glint, growStart + 500);
+        EXPECT_EQ(glint.state, LogoGlint::kGrowing) << "exactly 500 ms is not past the phase";
         AnimateLogoGlint(scene, glint, growStart + 501);
         EXPECT_EQ(glint.state, LogoGlint::kShrinking);
         EXPECT_EQ(sparkle.GetScale().x, 1.0f);
@@ -153,6 +155,8 @@ TEST_F(BackdropTest, AGlintWaitsUnseenThenGrowsAndShrinksAtTheNextPointOfItsList
         AnimateLogoGlint(scene, glint, shrinkStart);
         AnimateLogoGlint(scene, glint, shrinkStart + 125);
         EXPECT_FLOAT_EQ(sparkle.GetScale().x, 0.75f);
+        AnimateLogoGlint(scene, glint, shrinkStart + 500);
+        EXPECT_EQ(glint.state, LogoGlint::kShrinking);
         AnimateLogoGlint(scene, glint, shrinkStart + 501);
         EXPECT_EQ(glint.state, LogoGlint::kWaiting);
         EXPECT_EQ(sparkle.GetScale().x, 0.0f);

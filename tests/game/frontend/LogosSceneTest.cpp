@@ -106,6 +106,24 @@ TEST_F(LogosTest, UnclickedTheThreeLogosFadeInHoldAndFadeOutAndTheFirstLoadingSc
     EXPECT_EQ(m_game->GetTargetSceneId(), kSceneMainMenu);
 }
 
+// Each hold ends on the first update more than 2000, 2000 and 1000 ms after its first update.
+TEST_F(LogosTest, EachHoldEndsOnlyPastItsLength) {
+    Build();
+    const struct {
+        int holding;
+        std::uint32_t length;
+    } holds[] = {{L::kPartnerHolding, 2000}, {L::kPublisherHolding, 2000}, {L::kDeveloperHolding, 1000}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.holding);
+        ASSERT_TRUE(RunUntilState(hold.holding));
+        scene->Update(now += 1); // takes the start time
+        scene->Update(now += hold.length);
+        EXPECT_EQ(scene->GetState(), hold.holding);
+        scene->Update(now += 1);
+        EXPECT_EQ(scene->GetState(), hold.holding + 1);
+    }
+}
+
 TEST_F(LogosTest, AClickCutsTheLogoShownShortAndDoesNothingDuringAFadeOut) {
     struct Case {
         int clickIn;

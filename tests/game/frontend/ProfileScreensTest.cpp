@@ -155,6 +155,13 @@ TEST_F(ProfileScreensTest, ARowClickSelectsAndReportsIt) {
         {"overlap, row 1 selected", 5, 1, 700, 390, {0, 1}, 1},
         {"overlap, row 0 selected", 5, 0, 700, 390, {1}, 1},
         {"row 0 above the overlap", 5, 1, 700, 370, {0}, 0},
+        {"row 0's top line", 5, 1, 700, 366, {0}, 0},
+        {"above row 0", 5, 1, 700, 365, {}, 1},
+        {"just above row 1", 5, -1, 700, 387, {0}, 0},
+        {"row 0's last line, in the overlap", 5, -1, 700, 398, {0, 1}, 1},
+        {"row 0's bottom edge outside", 5, -1, 700, 399, {1}, 1},
+        {"left of the rows", 5, 0, 630, 430, {}, 0},
+        {"the last row's last pixel", 5, 0, 869, 528, {4}, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +195,24 @@ TEST_F(ProfileScreensTest, TheHoveredRowIsTheLastUnderThePointer) {
         EXPECT_EQ(screen.GetHoveredRow(), c.hovered) << c.y;
     }
     RenderScene(screen);
+
+    // With five names, each rectangle's edges: left and top inside, right and bottom outside.
+    screen.AddName(u"D");
+    screen.AddName(u"E");
+    const struct {
+        int x;
+        int y;
+        int hovered;
+    } edges[] = {
+        {700, 365, -1}, {700, 366, 0},  {700, 387, 0},  {700, 388, 1},  {700, 420, 1},  {700, 421, -1},
+        {700, 423, -1}, {700, 424, 2},  {700, 456, 2},  {700, 457, -1}, {700, 459, -1}, {700, 460, 3},
+        {700, 492, 3},  {700, 493, -1}, {700, 495, -1}, {700, 496, 4},  {700, 528, 4},  {700, 529, -1},
+        {630, 430, -1}, {631, 430, 2},  {869, 430, 2},  {870, 430, -1},
+    };
+    for (const auto& c : edges) {
+        screen.OnMouseMove(c.x, c.y, 0);
+        EXPECT_EQ(screen.GetHoveredRow(), c.hovered) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(ProfileScreensTest, AFullListGreysTheNewProfileButton) {

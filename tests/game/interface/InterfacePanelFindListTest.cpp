@@ -92,6 +92,9 @@ TEST_F(FindListTest, RebuildFadesInOnlyTheNewEntries) {
     const std::uint32_t start = m_now;
     RunUntil(start + 250, kFindListStep);
     EXPECT_EQ(Entry(2).alpha, 127);
+    // A rebuild meanwhile carries the running fade over with its start.
+    Rebuild({u"a", u"b", u"x", u"d", u"e", u"f", u"g"});
+    EXPECT_THAT(States(), ElementsAre(3, 3, 4, 3, 3, 3, 3));
     RunUntil(start + 500, kFindListStep);
     EXPECT_EQ(Entry(2).state, PanelFindListEntry::kAppearing);
     RunUntil(start + 510, kFindListStep);

@@ -121,6 +121,10 @@ TEST_F(GameSceneHintsTest, ParticlePatternsByMode) {
     EXPECT_EQ(flyer->GetCommands()[0].kind, EHintParticles::kMove);
     EXPECT_EQ(flyer->GetCommands()[0].params[2], 1500.0f); // 500 pixels
     EXPECT_EQ(flyer->GetPosition().x, a.x);
+    // A distance with a fraction: the flight time is cut, not rounded (sqrt 5 pixels, 6.7 ms).
+    m_hints->StopHint(true);
+    ASSERT_TRUE(m_hints->ShowHint(2, {a, {a.x + 1.0f, a.y + 2.0f}}));
+    EXPECT_EQ(Particle(6)->GetCommands().at(0).params[2], 6.0f);
 
     // An orbit: three particles a third of a turn apart, one turn of 3 s.
     m_hints->StopHint(true);

@@ -61,6 +61,9 @@ TEST_F(GameScenePenaltyTest, SixEmptyClicksWithinASecondStartIt) {
         {"six fast", 6, 100, false, true},
         {"five fast", 5, 100, false, false},
         {"six slow", 6, 250, false, false},
+        // The sixth click exactly 1000 ms after the window opened is still inside it.
+        {"six in exactly a second", 6, 200, false, true},
+        {"six in a second and 5 ms", 6, 201, false, false},
         {"six with an acting click", 6, 100, true, false},
     };
     for (const auto& row : rows) {
@@ -109,6 +112,23 @@ TEST_F(GameScenePenaltyTest, ThePointerIsDraggedTowardTheMiddle) {
             EXPECT_GE(pull, 200.0f) << row.x << "," << row.y;
             EXPECT_LE(pull, 399.0f) << row.x << "," << row.y;
         }
+        // Each frame the pointer is on the straight way at the timer's progress t, wobbling by
+        // 30 sin 10t across and 30 sin 13t down, cut toward zero.
+        int checked = 0;
+        for (int frame = 0; frame < 250; ++frame) {
+            m_now += 10;
+            const std::size_t before = Warps().size();
+            Frame();
+            if (!m_level->IsClickPenaltyRunning())
+                continue;
+            const float t = m_level->GetTimerProgress(m_level->GetPenaltyTimer());
+            ASSERT_EQ(Warps().size(), before + 1);
+            const platform::cursor::PointerWarp warp = Warps().back();
+            EXPECT_EQ(warp.x, static_cast<int>(from.x + t * (to.x - from.x) + 30.0f * std::sin(10.0f * t))) << t;
+            EXPECT_EQ(warp.y, static_cast<int>(from.y + t * (to.y - from.y) + 30.0f * std::sin(13.0f * t))) << t;
+            ++checked;
+        }
+        EXPECT_GT(checked, 150);
     }
 }
 

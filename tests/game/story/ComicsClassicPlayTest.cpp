@@ -207,6 +207,13 @@ TEST_F(ComicsClassicPlayTest, HintOfTheLastSlideSetCountsFromItsStart) {
       </slide_list></comics></comics_list></comics_data></level>)");
     Comics().PlayComics(u"two");
     std::uint32_t t = RunToPage(0, 0);
+    // Without common parameters the line height stays 40: a one-line page sits (3 - 1) x 40 / 2
+    // below the first line point, unjustified as the list's last line.
+    const std::vector<ComicsPageLine> page = Comics().LayoutPage();
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].position.x, 325.0f);
+    EXPECT_EQ(page[0].position.y, 656.0f + 40.0f);
+    EXPECT_FALSE(page[0].justified);
     // The first page is read slowly.
     t = Run(t + 20, t + 3000);
     t = ClickToNextPage(t);
@@ -216,6 +223,11 @@ TEST_F(ComicsClassicPlayTest, HintOfTheLastSlideSetCountsFromItsStart) {
     const std::uint32_t ended = RunUntil(t + 20, t + 3000, [&] { return !Comics().IsComicsPlaying(); });
     EXPECT_GT(ended, shown + 500);
     EXPECT_LE(ended, shown + 560);
+
+    // Played again, every sprite starts from alpha 0 rather than where the last play left it.
+    ASSERT_EQ(Sprite(0).GetAlpha(), 255);
+    Comics().PlayComics(u"two");
+    EXPECT_EQ(Sprite(0).GetAlpha(), 0);
 }
 
 // The skip button ends the comics; the next button turns pages, and stops a comics that waits.

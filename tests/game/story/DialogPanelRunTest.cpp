@@ -42,6 +42,8 @@ protected:
 TEST_F(DialogPanelRunTest, PressesPageThroughThreeLinesAtATime) {
     ASSERT_TRUE(Panel().StartDialog(u"demo_pages", false));
     EXPECT_EQ(Panel().Take(), std::vector<std::string>{"start demo_pages"});
+    // The owner hears of the start while the panel is still idle.
+    EXPECT_EQ(Panel().runningAtStart, std::vector<bool>{false});
     EXPECT_TRUE(Panel().IsDialogRunning());
     Panel().UpdateDialog(100);
     EXPECT_EQ(Run().pageStart, 100);
@@ -130,6 +132,24 @@ TEST_F(DialogPanelRunTest, TimedLastPhraseFinishesAfterItsTime) {
     EXPECT_FALSE(Panel().IsDialogRunning());
     EXPECT_EQ(Panel().Take(), std::vector<std::string>{"end 14121"});
     EXPECT_EQ(Run().pageIndex, 0);
+}
+
+// A page turned within the timed last phrase starts its time again.
+TEST_F(DialogPanelRunTest, TimedLastPhraseCountsFromEachPageShown) {
+    AddDialogs("<dialogs><dialog id='timed'><phrase person='heroine' time='4000' text='" +
+               std::string(200, 'w').insert(20, " ").insert(60, " ").insert(100, " ").insert(140, " ") +
+               "'/></dialog></dialogs>");
+    ASSERT_TRUE(Panel().StartDialog(u"timed", false));
+    ASSERT_GT(Panel().GetDialogs().back().phrases[0].lines.size(), 3u);
+    Panel().UpdateDialog(10000);
+    PressAndStep(13000);
+    ASSERT_EQ(Run().pageIndex, 1);
+    Panel().UpdateDialog(13020);
+    EXPECT_EQ(Run().pageStart, 13020);
+    Panel().UpdateDialog(17020);
+    EXPECT_TRUE(Panel().IsDialogRunning());
+    Panel().UpdateDialog(17021);
+    EXPECT_FALSE(Panel().IsDialogRunning());
 }
 
 TEST_F(DialogPanelRunTest, FadeOutEndsTwoSecondsAfterTheFinish) {

@@ -11,6 +11,7 @@ namespace storytest {
 
 void TestPanel::OnDialogStart(const std::u16string& id) {
     log.push_back("start " + Utf8FromWide(id));
+    runningAtStart.push_back(IsDialogRunning());
 }
 
 void TestPanel::OnDialogEnd(std::uint32_t time) {

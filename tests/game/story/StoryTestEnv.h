@@ -32,6 +32,8 @@ public:
     std::vector<std::string> Take();
 
     std::vector<std::string> log;
+    // Whether the panel was already running when each start was announced.
+    std::vector<bool> runningAtStart;
     std::vector<int> alphas;
     int overlays = 0;
 };

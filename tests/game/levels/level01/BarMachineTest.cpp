@@ -399,14 +399,24 @@ TEST_F(MachineTest, SkipAndHelp) {
     InMachine();
     Bar().SetMinigame(true);
     SetEvent(u"coctail_is_complete", 666);
+    // The skip clears the mix before key 5's use decides it.
+    std::vector<int> mixAtCommand;
+    Bar().beforeCommand = [&] { mixAtCommand.push_back(Event(u"coctail_is_complete")); };
     EXPECT_EQ(Bar().SkipMinigame(1.0f), 1);
+    Bar().beforeCommand = nullptr;
+    ASSERT_FALSE(mixAtCommand.empty());
+    EXPECT_EQ(mixAtCommand.front(), 0);
     // Keys 1 to 4 down and the order done; key 5's own use, which the skip runs, pours the mix
     // through the level file.
     for (const auto& [name, value] : std::vector<std::pair<const char16_t*, int>>{{u"button1_value", 1},
+                                                                                  {u"button2_value", 1},
+                                                                                  {u"button3_value", 1},
                                                                                   {u"button4_value", 1},
                                                                                   {u"button5_value", 1},
                                                                                   {u"apparat_buttons_combo", 5},
                                                                                   {u"lemon_tails", 4},
+                                                                                  {u"orange_tails", 4},
+                                                                                  {u"jin_tails", 4},
                                                                                   {u"brendy_tails", 4},
                                                                                   {u"grenadine_tails", 2},
                                                                                   {u"coctail_is_complete", 1}})

@@ -43,6 +43,8 @@ public:
     }
     bool SendContactObjectCommand(std::u16string id, int command, int a, int b) override {
         commands.push_back({id, command, a, b});
+        if (beforeCommand)
+            beforeCommand();
         return Level001Scene::SendContactObjectCommand(std::move(id), command, a, b);
     }
     bool ShowHint(int mode, PointF point) override {
@@ -86,6 +88,8 @@ public:
     std::vector<std::pair<std::u16string, int>> screenRequests;
     std::u16string pendingScreen;
     std::vector<Command> commands;
+    // Runs as each command is sent, before it takes effect.
+    std::function<void()> beforeCommand;
     std::vector<Hint> hints;
     std::vector<std::u16string> groupStarts;
     std::vector<int> groupObjects;

@@ -53,6 +53,38 @@ TEST_F(LockPuzzleTest, StartKeyAndLidsOpenTheBoard) {
     EXPECT_TRUE(Level().IsHintStarted());
 }
 
+TEST_F(LockPuzzleTest, TheOpeningStepsFollowTheirClockAndEndOnlyPastTheirLength) {
+    Level().StartLockPuzzle();
+    EAniObject* key = Level().GetAniObject(Level().GetStartKey());
+    EAniObject* shadow = Level().GetAniObject(Level().GetStartKeyShadow());
+    EAniObject* upper = Level().GetAniObject(Level().GetLid(0));
+    EAniObject* lower = Level().GetAniObject(Level().GetLid(1));
+    ASSERT_TRUE(key && shadow && upper && lower);
+    const float upperX = upper->GetPosition().x;
+    // Each Pass updates at the current time, then moves the clock on.
+    Pass(250); // the first update only starts the step
+    Pass(750);
+    EXPECT_FLOAT_EQ(key->GetRotation(), 0.125f);
+    EXPECT_FLOAT_EQ(shadow->GetRotation(), 0.125f);
+    Pass(1); // exactly 1000 ms: not past the length yet
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockStartKey);
+    EXPECT_FLOAT_EQ(key->GetRotation(), 0.5f);
+    Pass(1);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockLids);
+
+    Pass(500);
+    Pass(1500);
+    EXPECT_FLOAT_EQ(upper->GetPosition().y, 110.0f - 250.0f * 0.25f);
+    EXPECT_FLOAT_EQ(lower->GetPosition().y, 388.0f + 230.0f * 0.25f);
+    EXPECT_FLOAT_EQ(upper->GetPosition().x, upperX);
+    Pass(1); // exactly 2000 ms
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockLids);
+    EXPECT_FALSE(Played(u"дзынь"));
+    Pass(1);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
+    EXPECT_TRUE(Played(u"дзынь"));
+}
+
 TEST_F(LockPuzzleTest, SelectReselectAndHomePieces) {
     EnterBoard();
     const auto [c, r] = AwayCell();
@@ -75,6 +107,22 @@ TEST_F(LockPuzzleTest, SelectReselectAndHomePieces) {
     // Off the board.
     Level().OnLButtonDown(480, 190, 1);
     EXPECT_EQ(Level().GetFirstRow(), -1);
+
+    // A cell takes a point strictly inside the 73-pixel square from its point.
+    const PointF p = Level002Scene::CellPoint(c, r);
+    const struct {
+        int dx;
+        int dy;
+        bool selects;
+    } edges[] = {{0, 36, false}, {1, 36, true}, {72, 36, true}, {73, 36, false},
+                 {36, 0, false}, {36, 1, true}, {36, 72, true}, {36, 73, false}};
+    for (const auto& e : edges) {
+        Level().OnLButtonDown(static_cast<int>(p.x) + e.dx, static_cast<int>(p.y) + e.dy, 1);
+        EXPECT_EQ(Level().GetFirstRow(), e.selects ? r : -1) << e.dx << "," << e.dy;
+        if (Level().GetFirstRow() != -1)
+            PressCell(c, r);
+        ASSERT_EQ(Level().GetFirstRow(), -1);
+    }
 }
 
 TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
@@ -107,14 +155,23 @@ TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
         const std::size_t logged = Level().GetSwapLogA().size();
         PressCell(a / 5, a % 5); // ignored during the swap
         EXPECT_EQ(Level().GetSwapLogA().size(), logged);
-        Pass();
-        PassFor(240);
+        const int second = grid[b / 5][b % 5];
+        Pass(125); // the first update starts the step
+        Pass(375);
         const PointF p1 = Level002Scene::CellPoint(a / 5, a % 5);
         const PointF p2 = Level002Scene::CellPoint(b / 5, b % 5);
-        const PointF mid = Level().GetAniObject(first)->GetPosition();
-        EXPECT_NEAR(mid.x, (p1.x + p2.x) / 2, 4.0f);
-        EXPECT_NEAR(mid.y, (p1.y + p2.y) / 2, 4.0f);
-        ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockBoard; }, 400));
+        // A quarter of the way: the first piece from P1 toward P2, the second from P2 back.
+        const PointF quarter = Level().GetAniObject(first)->GetPosition();
+        EXPECT_FLOAT_EQ(quarter.x, p1.x + (p2.x - p1.x) * 0.25f);
+        EXPECT_FLOAT_EQ(quarter.y, p1.y + (p2.y - p1.y) * 0.25f);
+        const PointF back = Level().GetAniObject(second)->GetPosition();
+        EXPECT_FLOAT_EQ(back.x, p1.x + (p2.x - p1.x) * 0.75f);
+        EXPECT_FLOAT_EQ(back.y, p1.y + (p2.y - p1.y) * 0.75f);
+        Pass(1); // exactly 500 ms: still moving, at the far end
+        EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockSwap);
+        EXPECT_EQ(Level().GetAniObject(first)->GetPosition().x, p2.x);
+        Pass(1);
+        ASSERT_EQ(Level().GetLockState(), Level002Scene::kLockBoard);
         EXPECT_EQ(grid[b / 5][b % 5], first);
         EXPECT_EQ(Level().GetAniObject(first)->GetPosition().x, p2.x);
         EXPECT_FALSE(Played(u"взяли ключ"));
@@ -132,7 +189,17 @@ TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
 }
 
 TEST_F(LockPuzzleTest, SolvedBoardShowsTheKeys) {
-    EnterKeys();
+    SolveBoard();
+    Level().CancelDialog();
+    // The keys fade in over a second with alpha 255 t cut; the wait begins only past it.
+    Pass(500);
+    Pass(500);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Level().GetAniObject(Level().GetKeyObject(k))->GetColor(), 0x7FFFFFFFu);
+    Pass(1);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeysAppear);
+    Pass(1);
+    EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeysWait);
     EXPECT_EQ(Event(u"show_first_help"), 2);
     EXPECT_TRUE(Said(u"id_dlg_minigame_second_help"));
     for (int k = 0; k < 3; ++k)
@@ -141,10 +208,33 @@ TEST_F(LockPuzzleTest, SolvedBoardShowsTheKeys) {
 
 TEST_F(LockPuzzleTest, TakeReturnDropAndExchange) {
     EnterKeys();
+    // Key 0's pick rectangle (561, 269, 225, 72) takes points strictly inside.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{561, 300}, {786, 300}, {600, 269}, {600, 341}}) {
+        Level().OnLButtonDown(x, y, 1);
+        EXPECT_EQ(Level().GetHeldKey(), -1) << x << "," << y;
+    }
+    Level().OnLButtonDown(562, 270, 1);
+    EXPECT_EQ(Level().GetHeldKey(), 0);
+    Level().OnLButtonDown(785, 340, 1);
+    EXPECT_EQ(Level().GetHeldKey(), -1) << "the held key goes back";
     PressKey(0);
     EXPECT_EQ(Level().GetHeldKey(), 0);
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeyHeld);
     EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyHeld);
+    // A held key drops into slot 0 (251, 213, 116, 113) strictly inside it moved 20 pixels up.
+    const struct {
+        int x;
+        int y;
+        bool drops;
+    } drops[] = {{251, 250, false}, {252, 250, true}, {366, 250, true}, {367, 250, false},
+                 {300, 193, false}, {300, 194, true}, {300, 305, true}, {300, 306, false}};
+    for (const auto& d : drops) {
+        Level().OnLButtonDown(d.x, d.y, 1);
+        EXPECT_EQ(Level().GetSlots()[0], d.drops ? 0 : -1) << d.x << "," << d.y;
+        if (Level().GetSlots()[0] == 0)
+            PressSlot(0);
+        ASSERT_EQ(Level().GetHeldKey(), 0);
+    }
     // Back on its own place.
     PressKey(0);
     EXPECT_EQ(Level().GetHeldKey(), -1);
@@ -206,10 +296,11 @@ TEST_F(LockPuzzleTest, AllWrongResetsTheKeysAfterHalfASecond) {
     Place(1, 1);
     Place(2, 2);
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockWrongKeys);
-    Pass();
-    PassFor(480);
+    Pass(500); // the first update starts the wait
+    Pass(1);   // exactly 500 ms is not more
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockWrongKeys);
-    ASSERT_TRUE(PassUntil([&] { return Level().GetLockState() == Level002Scene::kLockKeysWait; }, 100));
+    Pass();
+    ASSERT_EQ(Level().GetLockState(), Level002Scene::kLockKeysWait);
     EXPECT_EQ(Level().GetSlots(), (std::array<int, 3>{-1, -1, -1}));
     EXPECT_EQ(Level().GetKeyStates(), (std::array<int, 3>{0, 0, 0}));
     EXPECT_TRUE(Said(u"id_dlg_wrong_keys_kombo"));
@@ -256,8 +347,23 @@ TEST_F(LockPuzzleTest, RightAssignmentTurnsTheMechanismAndLeaves) {
 TEST_F(LockPuzzleTest, SkipLeavesTheBoardAndPutsEachKeyInItsOwnSlot) {
     EnterBoard();
     PressCell(AwayCell().first, AwayCell().second);
+    // The help remark runs through the skip: the finished lock waits for it.
+    Level().ShowMinigameHelp();
+    ASSERT_TRUE(Level().IsDialogRunning());
     EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockFinished);
+    PassFor(1000);
+    ASSERT_TRUE(Level().IsDialogRunning());
+    EXPECT_EQ(Level().GetStage(), Level002Scene::kStageLock);
+    EXPECT_FALSE(Level().HasLeftLock());
+    EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyInSlot);
+    Level().CancelDialog();
+    Pass(300); // the first update after the remark starts the step
+    EXPECT_EQ(Level().GetKeyStates(), (std::array<int, 3>{3, 3, 3}));
+    Pass(1); // exactly 300 ms is not more
+    EXPECT_FALSE(Level().HasLeftLock());
+    Pass();
+    EXPECT_TRUE(Level().HasLeftLock());
     EXPECT_EQ(Level().GetSlots(), (std::array<int, 3>{0, 1, 2}));
     EXPECT_FALSE(Level().ArePiecesHome());
     EXPECT_EQ(Event(u"show_first_help"), 2);

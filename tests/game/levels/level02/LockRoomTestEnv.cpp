@@ -46,7 +46,7 @@ void LockRoomTest::Swap(int c1, int r1, int c2, int r2) {
     ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() != Level002Scene::kLockSwap; }));
 }
 
-void LockRoomTest::EnterKeys() {
+void LockRoomTest::SolveBoard() {
     EnterBoard();
     // Bring every piece home, one swap at a time, as a player would from the grid.
     for (int guard = 0; guard < 30 && !m_level->ArePiecesHome(); ++guard) {
@@ -67,6 +67,10 @@ void LockRoomTest::EnterKeys() {
         }
     }
     ASSERT_EQ(m_level->GetLockState(), Level002Scene::kLockKeysAppear);
+}
+
+void LockRoomTest::EnterKeys() {
+    SolveBoard();
     m_level->CancelDialog();
     ASSERT_TRUE(PassUntil([&] { return m_level->GetLockState() == Level002Scene::kLockKeysWait; }));
 }

@@ -21,6 +21,8 @@ protected:
     void Pass(std::uint32_t ms = 20) override;
     // The level in the lock with the board waiting (lids open, first remark cancelled).
     void EnterBoard();
+    // The board solved, the keys about to appear.
+    void SolveBoard();
     // The board solved and the keys waiting.
     void EnterKeys();
     // A press inside a cell, on a key's place, on a slot, and on a slot's drop target.
