@@ -88,7 +88,10 @@ private:
         const auto lead = static_cast<unsigned char>(m_text[m_pos]);
         std::size_t length = 1;
         if (m_utf8)
-            length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+            length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                    : 1;
         if (length == 1 && lead == '&' && At("&#") && m_pos + 2 < m_text.size()) {
             const std::size_t semicolon = m_text.find(';', m_pos + 2);
             if (semicolon == std::string_view::npos)
@@ -198,7 +201,8 @@ private:
                 if (!SkipQuoted())
                     return false;
             } else {
-                while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && m_text[m_pos] != '/' && m_text[m_pos] != '>') {
+                while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && m_text[m_pos] != '/' &&
+                       m_text[m_pos] != '>') {
                     if (m_text[m_pos] == '"' || m_text[m_pos] == '\'')
                         return false;
                     ++m_pos;

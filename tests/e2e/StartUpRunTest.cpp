@@ -177,8 +177,8 @@ std::string Nested(int depth) {
 TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) {
     const fs::path folder = m_host.UserFolder(kDemoTitle);
     const std::string deepList = "<object><object_params>" + Nested(100000) + "</object_params></object>";
-    const std::string deepSave = "<root_save_data><common_data level_number=\"12\" />" + Nested(100000) +
-                                 "</root_save_data>";
+    const std::string deepSave =
+        "<root_save_data><common_data level_number=\"12\" />" + Nested(100000) + "</root_save_data>";
     const struct {
         const char* what;
         bool listIsDeep;

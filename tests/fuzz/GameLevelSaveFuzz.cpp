@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const char* keep = std::getenv("VORREL_FUZZ_KEEP_SAVES")) {
             std::error_code ec;
             std::filesystem::copy_file(PerUserFolder() / "fuzz_again.xml",
-                                       std::filesystem::path(keep) / ("played_" + std::to_string(level.sceneId) + ".xml"),
+                                       std::filesystem::path(keep) /
+                                           ("played_" + std::to_string(level.sceneId) + ".xml"),
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }
     return 0;

@@ -125,9 +125,10 @@ void AddGameSeeds(Corpus& corpus, const std::map<std::string, std::string>& file
         if (bytes.find("<comics_data") != std::string::npos || bytes.find("<dialogs") != std::string::npos)
             Add(corpus, "game_story", file, bytes);
         if (bytes.find("<tasker") != std::string::npos)
-            Add(corpus, "game_diary", "books_and_" + file, files.count("data/scr_eng/dnevnik_data.xml")
-                                                               ? Joined({&files.at("data/scr_eng/dnevnik_data.xml"), &bytes})
-                                                               : bytes);
+            Add(corpus, "game_diary", "books_and_" + file,
+                files.count("data/scr_eng/dnevnik_data.xml")
+                    ? Joined({&files.at("data/scr_eng/dnevnik_data.xml"), &bytes})
+                    : bytes);
     }
     const auto find = [&](const std::string& name) -> const std::string* {
         const auto it = files.find(name);
@@ -142,8 +143,7 @@ void AddGameSeeds(Corpus& corpus, const std::map<std::string, std::string>& file
         if (parts.size() == names.size())
             Add(corpus, target, seed, Joined(parts));
     };
-    addJoined("game_story", "aspects_and_common.xml",
-              {levels + "demo_aspects.xml", "data/scr_eng/common_dialogs.xml"});
+    addJoined("game_story", "aspects_and_common.xml", {levels + "demo_aspects.xml", "data/scr_eng/common_dialogs.xml"});
     addJoined("game_diary", "books.xml", {"data/scr_eng/dnevnik_data.xml"});
     addJoined("game_params", "aspects_interface_minigame.xml",
               {levels + "demo_aspects_init_params.xml", "data/scr_eng/interface_init_params.xml",

@@ -131,11 +131,12 @@ TEST(WriteFileAtomically, ReplacesTheFileWholeAndKeepsTheOldOneOnFailure) {
 
 TEST(RemoveStaleTemporaries, RemovesOnlyTheTemporaryFilesOfInterruptedSaves) {
     TempDir dir;
-    const std::vector<std::string> stale = {"profiles.xml.Ab3dE9", "profile12.xml.zzzzzz", "profile1_temple.xml.000000"};
-    const std::vector<std::string> kept = {
-        "profiles.xml",         "profile1.xml",          "profiles.xml.bad",       "profile1.xml.1.bad",
-        "profiles.xml.Ab3dE",   "profiles.xml.Ab3dE9x",  "profiles.xml.Ab-dE9",    "notes.txt.abcdef",
-        ".xml.abcdef",          "profiles.xmlAb3dE9",    "instance.lock",          "profiles.XML.abcdef"};
+    const std::vector<std::string> stale = {"profiles.xml.Ab3dE9", "profile12.xml.zzzzzz",
+                                            "profile1_temple.xml.000000"};
+    const std::vector<std::string> kept = {"profiles.xml",        "profile1.xml",       "profiles.xml.bad",
+                                           "profile1.xml.1.bad",  "profiles.xml.Ab3dE", "profiles.xml.Ab3dE9x",
+                                           "profiles.xml.Ab-dE9", "notes.txt.abcdef",   ".xml.abcdef",
+                                           "profiles.xmlAb3dE9",  "instance.lock",      "profiles.XML.abcdef"};
     for (const std::string& name : stale)
         dir.WriteFile(name, "cut");
     for (const std::string& name : kept)

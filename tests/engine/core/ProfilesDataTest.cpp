@@ -473,8 +473,8 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
     WriteInFolder("profiles.xml", "<object><object_params>"
                                   "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
                                   "</object_params></object>");
-    const std::string deepSave = "<root_save_data><common_data level_number=\"4\" />" + Deep(100000) +
-                                 "</root_save_data>";
+    const std::string deepSave =
+        "<root_save_data><common_data level_number=\"4\" />" + Deep(100000) + "</root_save_data>";
     WriteInFolder("profile1.xml", deepSave);
     testing::internal::CaptureStderr();
     m_profiles.Load("profiles.xml");

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -77,14 +77,10 @@ TEST_F(MenuScreenBaseTest, CaptionPositionsFarOffTheScreenAreBoundedWithAWarning
         float expectedY;
         bool warns;
     } cases[] = {
-        {-1024, -768, -1024.0f, -778.0f, false},
-        {-1025, 300, -1024.0f, 290.0f, true},
-        {2048, 1536, 2048.0f, 1526.0f, false},
-        {2049, 300, 2048.0f, 290.0f, true},
-        {500, -769, 500.0f, -778.0f, true},
-        {500, 1537, 500.0f, 1526.0f, true},
-        {500, INT_MIN, 500.0f, -778.0f, true},
-        {INT_MAX, 300, 2048.0f, 290.0f, true},
+        {-1024, -768, -1024.0f, -778.0f, false}, {-1025, 300, -1024.0f, 290.0f, true},
+        {2048, 1536, 2048.0f, 1526.0f, false},   {2049, 300, 2048.0f, 290.0f, true},
+        {500, -769, 500.0f, -778.0f, true},      {500, 1537, 500.0f, 1526.0f, true},
+        {500, INT_MIN, 500.0f, -778.0f, true},   {INT_MAX, 300, 2048.0f, 290.0f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

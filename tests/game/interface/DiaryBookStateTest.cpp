@@ -121,12 +121,18 @@ TEST_F(DiaryBookStateTest, SavedPageCountsBeyondTheBookAreBoundedWithAWarning) {
         bool warns;
     };
     const Case cases[] = {
-        {"opened_page", 6, 6, 0, -1, false},         {"opened_page", 7, 6, 0, -1, true},
-        {"opened_page", 0, 0, 0, -1, false},         {"opened_page", -1, 0, 0, -1, true},
-        {"opened_page", 2147483647, 6, 0, -1, true}, {"showed_page", 6, 0, 6, -1, false},
-        {"showed_page", 7, 0, 6, -1, true},          {"showed_page", -1, 0, 0, -1, true},
-        {"last_opened_page", -1, 0, 0, -1, false},   {"last_opened_page", -2, 0, 0, -1, true},
-        {"last_opened_page", 6, 0, 0, 6, false},     {"last_opened_page", 7, 0, 0, 6, true},
+        {"opened_page", 6, 6, 0, -1, false},
+        {"opened_page", 7, 6, 0, -1, true},
+        {"opened_page", 0, 0, 0, -1, false},
+        {"opened_page", -1, 0, 0, -1, true},
+        {"opened_page", 2147483647, 6, 0, -1, true},
+        {"showed_page", 6, 0, 6, -1, false},
+        {"showed_page", 7, 0, 6, -1, true},
+        {"showed_page", -1, 0, 0, -1, true},
+        {"last_opened_page", -1, 0, 0, -1, false},
+        {"last_opened_page", -2, 0, 0, -1, true},
+        {"last_opened_page", 6, 0, 0, 6, false},
+        {"last_opened_page", 7, 0, 0, 6, true},
         {"last_opened_page", 2147483647, 0, 0, 6, true},
     };
     for (const Case& c : cases) {

@@ -148,10 +148,10 @@ TEST_F(PanelSavedStateTest, KeyItemOffsetsBeyondTheScreenAreBoundedWithAWarning)
         bool warns;
     };
     const Case cases[] = {
-        {"offset_x", "1024", 1024.0f, false},     {"offset_x", "1025", 1024.0f, true},
-        {"offset_x", "-1024", -1024.0f, false},   {"offset_x", "-1025", -1024.0f, true},
-        {"offset_x", "3e38", 1024.0f, true},      {"offset_y", "768", 768.0f, false},
-        {"offset_y", "769", 768.0f, true},        {"offset_y", "-768", -768.0f, false},
+        {"offset_x", "1024", 1024.0f, false},       {"offset_x", "1025", 1024.0f, true},
+        {"offset_x", "-1024", -1024.0f, false},     {"offset_x", "-1025", -1024.0f, true},
+        {"offset_x", "3e38", 1024.0f, true},        {"offset_y", "768", 768.0f, false},
+        {"offset_y", "769", 768.0f, true},          {"offset_y", "-768", -768.0f, false},
         {"offset_y", "-2147483648", -768.0f, true},
     };
     for (const Case& c : cases) {

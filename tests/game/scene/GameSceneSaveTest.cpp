@@ -597,8 +597,11 @@ TEST_F(GameSceneSaveTest, AnEventAtTheIntLimitIsReadWithAWarningAndCountsNoFurth
         int value;
         int step;
         int expected;
-    } sums[] = {{2147483646, 1, 2147483647}, {2147483647, 1, 2147483647}, {-2147483647 - 1, -1, -2147483647 - 1},
-                {-2147483647, -1, -2147483647 - 1}, {5, -7, -2}};
+    } sums[] = {{2147483646, 1, 2147483647},
+                {2147483647, 1, 2147483647},
+                {-2147483647 - 1, -1, -2147483647 - 1},
+                {-2147483647, -1, -2147483647 - 1},
+                {5, -7, -2}};
     for (const auto& sum : sums)
         EXPECT_EQ(engine::SaturatingAdd(sum.value, sum.step), sum.expected) << sum.value << " + " << sum.step;
 }
