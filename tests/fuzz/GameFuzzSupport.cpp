@@ -125,6 +125,11 @@ private:
 };
 
 Session& TheSession() {
+    // The engine's globals are made first, so they outlive the session and its game object.
+    GlobalDataPack();
+    GlobalTextureManager();
+    GlobalSoundMaster();
+    ETextTable::Instance();
     static Session session;
     return session;
 }

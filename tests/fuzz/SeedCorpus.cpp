@@ -95,6 +95,11 @@ std::vector<std::string> TargetsOf(const std::string& name, const std::string& b
     return targets;
 }
 
+std::string FileName(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '_');
+    return path;
+}
+
 void Add(Corpus& corpus, const std::string& target, std::string name, std::string bytes) {
     // The game layer's files (whole levels, the diary's books) are larger; one input there builds
     // a level anyway.
@@ -152,11 +157,6 @@ void AddGameSeeds(Corpus& corpus, const std::map<std::string, std::string>& file
     addJoined("game_menu", "captions_and_credits.xml",
               {"data/scr_eng/mainmenu_init_params.xml", "data/scr_eng/mainmenu_authors.xml"});
     addJoined("game_menu", "captions.xml", {"data/scr_eng/mainmenu_init_params.xml"});
-}
-
-std::string FileName(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '_');
-    return path;
 }
 
 bool ReadFile(const fs::path& file, std::string& out) {
