@@ -145,8 +145,9 @@ TEST_F(DiaryBookStateTest, SavedPageCountsBeyondTheBookAreBoundedWithAWarning) {
         EXPECT_EQ(book.GetShowed(), c.showed);
         EXPECT_EQ(book.GetLastOpened(), c.lastOpened);
         ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
-        if (c.warns)
+        if (c.warns) {
             EXPECT_NE(warnings[0].find(c.attribute), std::string::npos) << warnings[0];
+        }
     }
     // An odd count at the int limit once never finished the next opening of pages.
     book.ResetPages();

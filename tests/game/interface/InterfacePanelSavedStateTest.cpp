@@ -165,8 +165,9 @@ TEST_F(PanelSavedStateTest, KeyItemOffsetsBeyondTheScreenAreBoundedWithAWarning)
         const ScreenKeyItemsState& state = m_panel->GetKeyItemScreens().at(u"a");
         EXPECT_EQ(std::string(c.attribute) == "offset_x" ? state.offset.x : state.offset.y, c.expected);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.warns ? 1 : 0) << err;
-        if (c.warns)
+        if (c.warns) {
             EXPECT_NE(err.find(c.attribute), std::string::npos) << err;
+        }
     }
 }
 

@@ -589,8 +589,9 @@ TEST_F(GameSceneSaveTest, AnEventAtTheIntLimitIsReadWithAWarningAndCountsNoFurth
             LoadInto(*loaded, Replace(text, saved, std::string("name=\"door_open\" value=\"") + c.value + "\""));
         EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"door_open"), c.expected);
         ASSERT_EQ(warnings.size(), c.warnings);
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_NE(warnings[0].find("door_open"), std::string::npos) << warnings[0];
+        }
     }
     // What a level counts up stops at the limit.
     const struct {
