@@ -244,8 +244,9 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
         record.levelNumber = XmlAttributeInt(root->FirstChildElement("common_data"), "level_number", -1);
         record.state = XmlAttributeInt(root->FirstChildElement("user_data"), "state", -1);
     }
-    // Without a level the menu starts a new game, whose first save would replace this file.
-    if (record.levelNumber < 1) {
+    // Without a level the menu counts this as no save and starts a new game, whose first save
+    // would replace the file.
+    if (record.levelNumber == -1) {
         const std::string why = root ? "save file without a usable level number" : "save file without save data";
         SetAsideUnusableSave(path, why);
         record.levelNumber = -1;

@@ -151,8 +151,11 @@ private:
                 m_deepest = std::max(m_deepest, ++m_depth);
                 return true;
             }
-            if (c == '/')
+            if (c == '/') {
+                // An empty element is one level too, though nothing nests in it.
+                m_deepest = std::max(m_deepest, m_depth + 1);
                 return At("/>") && SkipPast(">");
+            }
             if (c == '"' || c == '\'') {
                 if (!valueNext || !SkipQuoted())
                     return false;

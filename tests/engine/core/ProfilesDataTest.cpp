@@ -523,18 +523,22 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
         const char* what;
         std::string save;
         const char* line; // empty: the save is used
+        int level;
     };
+    // What the menu counts as no save (level -1 after reading) is kept aside; another level it
+    // refuses to continue, and starts no game over it.
     const Case cases[] = {
-        {"level 1", "<root_save_data><common_data level_number=\"1\" /></root_save_data>", ""},
-        {"level 0", "<root_save_data><common_data level_number=\"0\" /></root_save_data>",
-         "save file without a usable level number"},
+        {"level 1", "<root_save_data><common_data level_number=\"1\" /></root_save_data>", "", 1},
+        {"level 0", "<root_save_data><common_data level_number=\"0\" /></root_save_data>", "", 0},
+        {"level -2", "<root_save_data><common_data level_number=\"-2\" /></root_save_data>", "", -2},
         {"level -1", "<root_save_data><common_data level_number=\"-1\" /></root_save_data>",
-         "save file without a usable level number"},
+         "save file without a usable level number", -1},
         {"level beyond int", "<root_save_data><common_data level_number=\"2147483648\" /></root_save_data>",
-         "save file without a usable level number"},
-        {"no level", "<root_save_data><common_data /></root_save_data>", "save file without a usable level number"},
-        {"no save data", "<other />", "save file without save data"},
-        {"damaged", "<root_save_data><common_data", "damaged save file (malformed XML"},
+         "save file without a usable level number", -1},
+        {"no level", "<root_save_data><common_data /></root_save_data>", "save file without a usable level number",
+         -1},
+        {"no save data", "<other />", "save file without save data", -1},
+        {"damaged", "<root_save_data><common_data", "damaged save file (malformed XML", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -550,7 +554,7 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
         const ProfileRecord* record = m_profiles.GetProfile(0);
         if (*c.line == '\0') {
             EXPECT_EQ(err, "");
-            EXPECT_EQ(record->levelNumber, 1);
+            EXPECT_EQ(record->levelNumber, c.level);
             EXPECT_NE(record->saveDocument, nullptr);
             EXPECT_EQ(ReadFileText(Folder() / "profile1.xml"), c.save);
             continue;

@@ -160,7 +160,7 @@ TEST(XmlDepth, CountsTheElementsTinyXmlOpensWhereverItsReadingIsOdd) {
     };
     const Case cases[] = {
         {"plain", "<a>", 40, TIXML_ENCODING_UTF8},
-        {"empty elements do not nest", "<a/><b x='1'/>", 0, TIXML_ENCODING_UTF8},
+        {"empty elements are one level", "<a/><b x='1'/>", 1, TIXML_ENCODING_UTF8},
         {"a closing tag in a quoted value", "<a x=\"></a>\" y='</a>'>", 40, TIXML_ENCODING_UTF8},
         {"a closing tag in a comment", "<a><!-- </a> -->", 40, TIXML_ENCODING_UTF8},
         {"a closing tag in CDATA", "<a><![CDATA[</a>]]>", 40, TIXML_ENCODING_UTF8},
