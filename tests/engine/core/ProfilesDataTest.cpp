@@ -571,9 +571,10 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
 }
 
 TEST_F(ProfilesDataTest, NamesFromTheFileAreCutToTheLimit) {
-    const std::u16string atLimit(CProfilesData::kMaxNameLength, u'a');
+    // The limit is 255 units.
+    const std::u16string atLimit(255, u'a');
     // A character of two units across the limit goes whole.
-    const std::u16string pairAcross = std::u16string(CProfilesData::kMaxNameLength - 1, u'b') + u"\U0001F600";
+    const std::u16string pairAcross = std::u16string(254, u'b') + u"\U0001F600";
     const struct {
         std::u16string name;
         std::u16string expected;
@@ -581,8 +582,8 @@ TEST_F(ProfilesDataTest, NamesFromTheFileAreCutToTheLimit) {
     } cases[] = {
         {atLimit, atLimit, false},
         {atLimit + u"z", atLimit, true},
-        {std::u16string(50000, u'c'), std::u16string(CProfilesData::kMaxNameLength, u'c'), true},
-        {pairAcross, pairAcross.substr(0, CProfilesData::kMaxNameLength - 1), true},
+        {std::u16string(50000, u'c'), std::u16string(255, u'c'), true},
+        {pairAcross, pairAcross.substr(0, 254), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size());

@@ -206,10 +206,10 @@ TEST(XmlDepth, CountsTheElementsTinyXmlOpensWhereverItsReadingIsOdd) {
 TEST(XmlDepth, TextsNestedDeeperThanTheLimitAreRefusedWithOneLine) {
     for (const TiXmlEncoding encoding : {TIXML_ENCODING_UTF8, TIXML_DEFAULT_ENCODING}) {
         XmlDocument document;
-        const std::string atLimit = Repeated("<a>", kMaxXmlDepth) + "x" + Repeated("</a>", kMaxXmlDepth);
+        const std::string atLimit = Repeated("<a>", 256) + "x" + Repeated("</a>", 256);
         EXPECT_TRUE(document.Parse(atLimit, "limit.xml", encoding));
 
-        for (const int depth : {kMaxXmlDepth + 1, 100000}) {
+        for (const int depth : {257, 100000}) {
             SCOPED_TRACE(depth);
             const std::string deep = Repeated("<a>", depth) + Repeated("</a>", depth);
             testing::internal::CaptureStderr();
