@@ -14,6 +14,7 @@
 #include "engine/scene/Button.h"
 #include "platform/Cursor.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 
 #include <tinyxml.h>
 
@@ -108,6 +109,9 @@ bool EGame::Start() {
         window->GetDesktopRect(nullptr, false);
 
     ETextTable::Instance().Clear();
+    // A save cut off by a kill leaves its temporary file behind; with the lock held no other copy
+    // of the game is writing one.
+    platform::files::RemoveStaleTemporaries(PerUserFolder());
     m_profiles.SetFolder(PerUserFolder());
     m_profiles.Load(CProfilesData::kFileName);
     ProfileSettings& settings = GetCurrentSettings();

@@ -222,9 +222,10 @@ int EGame::LoadTempleSideSave() {
     bool parsed = false;
     if (platform::files::ReadWholeFile(path, bytes)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        parsed = ParseXmlText(*m_pendingSave, text, path.string(), TIXML_DEFAULT_ENCODING);
+        std::string failure;
+        parsed = ParseXmlText(*m_pendingSave, text, path.string(), TIXML_DEFAULT_ENCODING, &failure);
         if (!parsed)
-            engine::LogWarning("%s: not a readable save", path.string().c_str());
+            engine::LogWarning("%s: not a readable save (%s)", path.string().c_str(), failure.c_str());
     }
     if (!parsed) {
         m_pendingSave.reset();

@@ -60,6 +60,18 @@ int SaveFileNumber(std::string_view name) {
     return static_cast<int>(number);
 }
 
+// Cuts a name longer than the limit at a whole character (a surrogate pair stays together or
+// goes); true when it was cut.
+bool CutName(std::u16string& name) {
+    if (name.size() <= CProfilesData::kMaxNameLength)
+        return false;
+    std::size_t keep = CProfilesData::kMaxNameLength;
+    if (name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF)
+        --keep;
+    name.resize(keep);
+    return true;
+}
+
 std::u16string SaveFileName(int number) {
     return WideFromAscii("profile" + std::to_string(number) + ".xml");
 }
@@ -116,12 +128,14 @@ bool CProfilesData::Load(std::string_view fileName) {
     std::vector<std::uint8_t> bytes;
     // A first run has no file; an unreadable one counts as missing.
     if (!m_folder.empty() && platform::files::ReadWholeFile(path, bytes)) {
-        XmlDocument document;
+        TiXmlDocument document;
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!document.Parse(text, path.string(), TIXML_ENCODING_UTF8)) {
-            SetAsideDamagedFile(path);
+        std::string failure;
+        if (!ParseXmlText(document, text, path.string(), TIXML_ENCODING_UTF8, &failure) ||
+            document.RootElement() == nullptr) {
+            SetAsideDamagedFile(path, failure.empty() ? "no root element" : failure);
         } else {
-            const TiXmlElement* object = document.Root("object");
+            const TiXmlElement* object = document.FirstChildElement("object");
             const TiXmlElement* list = object ? object->FirstChildElement("object_params") : nullptr;
             for (const TiXmlElement* entry = list ? list->FirstChildElement("param") : nullptr; entry;
                  entry = entry->NextSiblingElement("param")) {
@@ -146,7 +160,20 @@ bool CProfilesData::Load(std::string_view fileName) {
     return true;
 }
 
-bool CProfilesData::SetAsideDamagedFile(const fs::path& path) {
+bool CProfilesData::SetAsideDamagedFile(const fs::path& path, const std::string& why) {
+    const fs::path aside = KeepFileAside(path);
+    if (!aside.empty()) {
+        engine::LogWarning("%s: %s; the damaged profile list is kept as %s", path.c_str(), why.c_str(),
+                           aside.filename().c_str());
+        return true;
+    }
+    m_keepDamagedFile = true;
+    engine::LogWarning("%s: %s; the damaged profile list cannot be moved aside and will not be replaced", path.c_str(),
+                       why.c_str());
+    return false;
+}
+
+fs::path CProfilesData::KeepFileAside(const fs::path& path) {
     std::error_code ec;
     fs::path aside = path;
     aside += ".bad";
@@ -155,16 +182,10 @@ bool CProfilesData::SetAsideDamagedFile(const fs::path& path) {
         aside = path;
         aside += "." + std::to_string(n) + ".bad";
     }
-    if (!fs::exists(aside, ec)) {
-        fs::rename(path, aside, ec);
-        if (!ec) {
-            engine::LogWarning("%s: damaged profile list kept as %s", path.c_str(), aside.filename().c_str());
-            return true;
-        }
-    }
-    m_keepDamagedFile = true;
-    engine::LogWarning("%s: damaged profile list cannot be moved aside; it will not be replaced", path.c_str());
-    return false;
+    if (fs::exists(aside, ec))
+        return {};
+    fs::rename(path, aside, ec);
+    return ec ? fs::path() : aside;
 }
 
 void CProfilesData::OnParamElement(const std::string& name, const std::string& value, const std::string& param,
@@ -172,7 +193,19 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
     if (name == "profile") {
         ProfileRecord record;
         record.name = WideFromUtf8(value);
-        if (SaveFileNumber(param) >= 0) {
+        const std::size_t length = record.name.size();
+        if (CutName(record.name))
+            engine::LogWarning("%s: a profile name of %zu characters is cut to %zu", kFileName, length,
+                               record.name.size());
+        const bool taken = std::any_of(m_records.begin(), m_records.end(),
+                                       [&](const ProfileRecord& other) { return Utf8FromWide(other.file) == param; });
+        if (SaveFileNumber(param) >= 0 && taken) {
+            // Two profiles on one file would share a save, and deleting one would delete the other's.
+            record.file = SaveFileName(NextFileNumber());
+            const std::string fresh = Utf8FromWide(record.file);
+            engine::LogWarning("%s: save file \"%s\" belongs to an earlier profile; this one starts afresh with %s",
+                               kFileName, param.c_str(), fresh.c_str());
+        } else if (SaveFileNumber(param) >= 0) {
             record.file = WideFromAscii(param);
             ReadSaveSummary(record);
         } else {
@@ -184,29 +217,53 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
         m_records.push_back(std::move(record));
         m_records.back().settings.ReadXml(&element);
     } else if (name == "current_profile") {
+        // Cut as the names of the records are, so that it still finds its profile.
         m_rememberedName = WideFromUtf8(value);
+        CutName(m_rememberedName);
     } else {
         ProfileSettings& target = m_records.empty() ? m_defaultSettings : m_records.back().settings;
         target.ReadXml(&element);
     }
 }
 
-void CProfilesData::ReadSaveSummary(ProfileRecord& record) const {
+void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     const fs::path path = FilePath(record.file);
     std::vector<std::uint8_t> bytes;
     if (m_folder.empty() || !platform::files::ReadWholeFile(path, bytes))
         return;
     auto document = std::make_unique<TiXmlDocument>();
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING) || document->RootElement() == nullptr) {
-        engine::LogWarning("%s: damaged save file, the profile starts without it", path.c_str());
+    std::string failure;
+    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING, &failure) ||
+        document->RootElement() == nullptr) {
+        SetAsideUnusableSave(path, "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
         return;
     }
-    if (const TiXmlElement* root = document->FirstChildElement("root_save_data")) {
+    const TiXmlElement* root = document->FirstChildElement("root_save_data");
+    if (root) {
         record.levelNumber = XmlAttributeInt(root->FirstChildElement("common_data"), "level_number", -1);
         record.state = XmlAttributeInt(root->FirstChildElement("user_data"), "state", -1);
     }
+    // Without a level the menu counts this as no save and starts a new game, whose first save
+    // would replace the file.
+    if (record.levelNumber == -1) {
+        const std::string why = root ? "save file without a usable level number" : "save file without save data";
+        SetAsideUnusableSave(path, why);
+        record.levelNumber = -1;
+        record.state = -1;
+        return;
+    }
     record.saveDocument = std::move(document);
+}
+
+void CProfilesData::SetAsideUnusableSave(const fs::path& path, const std::string& why) {
+    const fs::path aside = KeepFileAside(path);
+    if (aside.empty())
+        engine::LogWarning("%s: %s, the profile starts without it (it cannot be moved aside)", path.c_str(),
+                           why.c_str());
+    else
+        engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
+                           aside.filename().c_str());
 }
 
 bool CProfilesData::Save() {

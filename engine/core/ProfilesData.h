@@ -61,6 +61,9 @@ public:
 class CProfilesData : public ObjectParamsLoader {
 public:
     static constexpr const char* kFileName = "profiles.xml";
+    // Names read from the file are cut to this many UTF-16 units, well beyond what the name
+    // field lets a player type: every menu frame draws the name.
+    static constexpr std::size_t kMaxNameLength = 255;
 
     CProfilesData();
     ~CProfilesData() override;
@@ -75,7 +78,8 @@ public:
 
     // Replaces the list from the file and selects the profile remembered as current. A
     // missing file leaves the list empty; a damaged one is renamed aside with ".bad" appended
-    // so the player can recover it, and the list stays empty. Always true.
+    // so the player can recover it, and the list stays empty. A profile naming a save file an
+    // earlier one already names gets a fresh file. Always true.
     bool Load(std::string_view fileName);
     // Writes "profiles.xml" atomically. False when the folder or the file cannot be written;
     // the old file is then left as it was.
@@ -110,8 +114,14 @@ public:
 private:
     std::filesystem::path FilePath(std::u16string_view name) const;
     void PostSelection(const ProfileSettings& settings);
-    void ReadSaveSummary(ProfileRecord& record) const;
-    bool SetAsideDamagedFile(const std::filesystem::path& path);
+    // A save that cannot be continued is moved aside, so that the new game the menu then starts
+    // does not replace it.
+    void ReadSaveSummary(ProfileRecord& record);
+    void SetAsideUnusableSave(const std::filesystem::path& path, const std::string& why);
+    bool SetAsideDamagedFile(const std::filesystem::path& path, const std::string& why);
+    // Renames the file to "<name>.bad" (or "<name>.<n>.bad" beside earlier ones); the new path,
+    // or empty when it could not be moved.
+    static std::filesystem::path KeepFileAside(const std::filesystem::path& path);
 
     std::vector<ProfileRecord> m_records;
     ProfileSettings m_defaultSettings;

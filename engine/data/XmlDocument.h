@@ -25,11 +25,23 @@ private:
     TiXmlDocument m_document;
 };
 
+// Elements nested deeper than this are refused before TinyXML sees them: it parses (and frees)
+// by recursion, so a file tens of thousands of levels deep overflows the stack. Real files nest a
+// handful of levels.
+inline constexpr int kMaxXmlDepth = 256;
+
+// The deepest element nesting of the text as TinyXML would build it, counted without recursion;
+// the count stops once it passes limit. utf8 as TinyXML is told the text is UTF-8 (otherwise a
+// byte-order mark or the declaration's encoding decides).
+int XmlElementDepth(std::string_view text, bool utf8, int limit = kMaxXmlDepth);
+
 // Every XML text in the program is parsed through here (white space kept as written). TinyXML can
 // step past the terminating zero when the text ends inside a multi-byte UTF-8 sequence, so it
 // gets zero bytes to spare after the text. name (the file) becomes the document's value, which
-// warnings about its attributes quote. True when the text parsed.
-bool ParseXmlText(TiXmlDocument& document, std::string_view text, std::string_view name, TiXmlEncoding encoding);
+// warnings about its attributes quote. True when the text parsed. On failure, failure (when
+// given) receives why, for the caller's one warning line.
+bool ParseXmlText(TiXmlDocument& document, std::string_view text, std::string_view name, TiXmlEncoding encoding,
+                  std::string* failure = nullptr);
 
 // Attribute readers; a null element or an absent attribute gives the fallback.
 std::string XmlAttributeNarrow(const TiXmlElement* element, const char* name);

@@ -26,4 +26,10 @@ inline std::uint32_t TruncToUnsigned(float value) {
     return static_cast<std::uint32_t>(value);
 }
 
+// A sum held at the int limits instead of wrapping: a counter read from a save may stand at one.
+inline int SaturatingAdd(int value, int step) {
+    const long long sum = static_cast<long long>(value) + step;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
 } // namespace engine

@@ -1,10 +1,14 @@
 #include "game/frontend/MMBaseScene.h"
 
+#include "engine/data/Log.h"
+#include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
+#include "engine/graphics/RenderWindow.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Font.h"
 #include "game/frontend/FrontendGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 CMMBaseScene::~CMMBaseScene() = default;
@@ -23,8 +27,25 @@ void CMMBaseScene::LoadScreen(std::u16string_view background, const std::vector<
     OnMouseMove(kNowhere, kNowhere, 0);
 }
 
+namespace {
+
+// A caption's position from the menu file, held within a screen beyond each edge, where it is
+// long out of sight: further out its arithmetic would overflow.
+int BoundCaptionCoordinate(std::u16string_view textId, const char* axis, int value, int screenSize) {
+    if (value >= -screenSize && value <= 2 * screenSize)
+        return value;
+    const int bounded = std::clamp(value, -screenSize, 2 * screenSize);
+    engine::LogWarning("menu caption \"%s\": %s %d is far off the screen; read as %d", Utf8FromWide(textId).c_str(),
+                       axis, value, bounded);
+    return bounded;
+}
+
+} // namespace
+
 bool CMMBaseScene::AddText(std::u16string_view fontFile, std::uint32_t colour, int x, int y, std::u16string_view textId,
                            bool centred) {
+    x = BoundCaptionCoordinate(textId, "x", x, ERenderWindow::kLogicalWidth);
+    y = BoundCaptionCoordinate(textId, "y", y, ERenderWindow::kLogicalHeight);
     MenuText caption;
     caption.text = ETextTable::Instance().GetText(textId);
     caption.colour = colour;

@@ -2,12 +2,15 @@
 // key-item screens and the task list inside it.
 #include "game/interface/InterfacePanelScene.h"
 
+#include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
+#include "engine/graphics/RenderWindow.h"
 #include "engine/scene/SceneMath.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -16,6 +19,20 @@ namespace {
 bool ReadFlag(const TiXmlElement* element, const char* name) {
     const char* value = element->Attribute(name);
     return value && value[0] != '0';
+}
+
+// A saved key-item offset beyond a screen's width or height either way, bounded with a warning:
+// positions are summed from it when an item flies to the paper.
+float BoundOffset(const TiXmlElement* element, const char* name, float limit) {
+    const float value = XmlAttributeFloat(element, name, 0.0f);
+    if (value >= -limit && value <= limit)
+        return value;
+    const float bounded = std::clamp(value, -limit, limit);
+    const TiXmlDocument* document = element->GetDocument();
+    engine::LogWarning("%s: key items \"%s\" %g (line %d) is off the screen; read as %g",
+                       document ? document->Value() : "saved panel", name, static_cast<double>(value), element->Row(),
+                       static_cast<double>(bounded));
+    return bounded;
 }
 
 } // namespace
@@ -85,7 +102,8 @@ bool InterfacePanelScene::LoadState(const TiXmlElement* parent, bool minigameSav
         ScreenKeyItemsState state;
         state.startRemembering = ReadFlag(screen, "flag_start_remember");
         state.remembering = ReadFlag(screen, "flag_remember");
-        state.offset = {XmlAttributeFloat(screen, "offset_x", 0.0f), XmlAttributeFloat(screen, "offset_y", 0.0f)};
+        state.offset = {BoundOffset(screen, "offset_x", static_cast<float>(ERenderWindow::kLogicalWidth)),
+                        BoundOffset(screen, "offset_y", static_cast<float>(ERenderWindow::kLogicalHeight))};
         m_keyItemScreens[XmlAttributeUtf8(screen, "id")] = state;
     }
     m_taskList.LoadState(data);

@@ -109,6 +109,9 @@ protected:
     std::string m_failure;
 
 private:
+    // A saved page count outside low..high, bounded with a warning: opening and turning loop up to
+    // these counts.
+    int BoundPage(const TiXmlElement* element, const char* name, int value, int low, int high) const;
     // Reading (PictureAndTextSceneRead.cpp).
     bool LoadSectionFont(const TiXmlElement* section, const char* attribute, EFont& font);
     DiaryPage ReadPage(const TiXmlElement* element);

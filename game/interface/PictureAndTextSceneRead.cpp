@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,14 +43,13 @@ bool CPictureAndTextScene::LoadBookFile(const char* sectionName, bool blankPages
     }
     // Parsed here rather than through XmlDocument: the game reports a broken book once, with
     // the reason kept here, when it cannot start.
-    TiXmlBase::SetCondenseWhiteSpace(false);
     TiXmlDocument document;
-    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    document.Parse(text.c_str());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string failure;
+    const bool parsed = ParseXmlText(document, text, path, TIXML_DEFAULT_ENCODING, &failure);
     const TiXmlElement* root = document.RootElement();
-    if (document.Error() || !root) {
-        m_failure = path + ": malformed XML (" + (document.Error() ? document.ErrorDesc() : "no root element") +
-                    ", line " + std::to_string(document.ErrorRow()) + ")";
+    if (!parsed || !root) {
+        m_failure = path + ": " + (parsed ? "malformed XML (no root element, line 0)" : failure);
         return false;
     }
     // A book without its section stays empty.

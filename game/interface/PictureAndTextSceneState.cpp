@@ -61,6 +61,15 @@ template <typename Entry> void ReadStates(const TiXmlElement* parent, const char
 
 } // namespace
 
+int CPictureAndTextScene::BoundPage(const TiXmlElement* element, const char* name, int value, int low, int high) const {
+    if (value >= low && value <= high)
+        return value;
+    const int bounded = std::clamp(value, low, high);
+    engine::LogWarning("saved diary: \"%s\" %d (line %d) is beyond the book (%d pages); read as %d", name, value,
+                       element->Row(), GetPageCount(), bounded);
+    return bounded;
+}
+
 bool CPictureAndTextScene::SaveState(TiXmlElement* parent) const {
     if (!parent)
         return false;
@@ -89,6 +98,11 @@ bool CPictureAndTextScene::LoadState(const TiXmlElement* element) {
     m_showed = XmlAttributeInt(element, "showed_page", m_showed);
     m_currentPage = XmlAttributeInt(element, "current_page", m_currentPage);
     m_lastOpened = XmlAttributeInt(element, "last_opened_page", m_lastOpened);
+    // Opening counts pages by spreads, so an odd book opens one page past its last.
+    const int openable = (GetPageCount() + 1) / 2 * 2;
+    m_opened = BoundPage(element, "opened_page", m_opened, 0, openable);
+    m_showed = BoundPage(element, "showed_page", m_showed, 0, openable);
+    m_lastOpened = BoundPage(element, "last_opened_page", m_lastOpened, -1, openable);
     if (m_currentPage < -1 || m_currentPage >= GetPageCount()) {
         engine::LogWarning(
             "saved diary: \"current_page\" %d (line %d) is not a page of the book (%d pages); read as -1",

@@ -14,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -139,7 +140,12 @@ bool GameScene::ReadEventStore(const TiXmlElement* events, NamedEventStore* stor
                                Utf8FromWide(name).c_str());
             continue;
         }
-        store->SetEventValue(name, XmlAttributeInt(event, "value", -1));
+        const int value = XmlAttributeInt(event, "value", -1);
+        // Levels count some events up; they hold at the limit, but say where such a value came from.
+        if (value == INT_MAX || value == INT_MIN)
+            engine::LogWarning("%s: event \"%s\" holds %d (line %d), the limit of a counter", DocumentName(event),
+                               Utf8FromWide(name).c_str(), value, event->Row());
+        store->SetEventValue(name, value);
     }
     return true;
 }

@@ -108,6 +108,20 @@ void CGameScreen::ReadAttributes(const TiXmlElement* element) {
         parentCollectScreen = Utf8(element, "parent_collect_screen");
 }
 
+void CGameScreen::BoundIntervals(const TiXmlElement* element, CGameAnimationObject& animation) {
+    // The wait is drawn as min + random % (max - min): a day either way keeps both in int.
+    constexpr int kLimit = CGameAnimationObject::kMaxIntervalMs;
+    for (int* interval : {&animation.minInterval, &animation.maxInterval}) {
+        if (*interval >= -kLimit && *interval <= kLimit)
+            continue;
+        const int bounded = std::clamp(*interval, -kLimit, kLimit);
+        engine::LogWarning("%s: animation object \"%s\": time interval %d (line %d) read as %d",
+                           levelxml::SourceName(element).c_str(), Utf8FromWide(animation.id).c_str(), *interval,
+                           element->Row(), bounded);
+        *interval = bounded;
+    }
+}
+
 void CGameScreen::ReadEnvironment(const TiXmlElement* element) {
     if (!element)
         return;
@@ -125,6 +139,7 @@ void CGameScreen::ReadEnvironment(const TiXmlElement* element) {
             animation.drawMode = CGameAnimationObject::kDrawFront;
         animation.minInterval = XmlAttributeInt(child, "min_time_interval", -1);
         animation.maxInterval = XmlAttributeInt(child, "max_time_interval", -1);
+        BoundIntervals(child, animation);
         animations.push_back(std::move(animation));
     }
 }

@@ -22,6 +22,8 @@ public:
     static constexpr int kModeTimer = 1;
     static constexpr int kDrawBack = 0;
     static constexpr int kDrawFront = 1;
+    // Content's time intervals are held within a day (in milliseconds) either way.
+    static constexpr int kMaxIntervalMs = 24 * 60 * 60 * 1000;
 
     CGameAnimationObject() = default;
     virtual ~CGameAnimationObject() = default;
@@ -150,6 +152,7 @@ public:
 private:
     void ReadAttributes(const TiXmlElement* element);
     void ReadEnvironment(const TiXmlElement* element);
+    static void BoundIntervals(const TiXmlElement* element, CGameAnimationObject& animation);
     void ReadTexts(const TiXmlElement* element);
     void ReadContactObjects(const TiXmlElement* element);
     void ReadSubScreens(const TiXmlElement* element);

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -194,6 +196,40 @@ bool WriteFileAtomically(const fs::path& path, const void* data, std::size_t siz
         ::close(dirFd);
     }
     return true;
+}
+
+namespace {
+
+bool IsTemporaryName(std::string_view name) {
+    // mkstemp replaces the six X of the pattern with letters and digits.
+    constexpr std::size_t kRandomPart = 6;
+    constexpr std::string_view kSavedEnding = ".xml.";
+    if (name.size() <= kSavedEnding.size() + kRandomPart)
+        return false;
+    const std::string_view random = name.substr(name.size() - kRandomPart);
+    const std::string_view rest = name.substr(0, name.size() - kRandomPart);
+    return rest.ends_with(kSavedEnding) && std::all_of(random.begin(), random.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc) && !it->is_symlink(typeEc) && IsTemporaryName(it->path().filename().string()))
+            stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale) {
+        std::error_code removeEc;
+        if (fs::remove(path, removeEc))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace platform::files

@@ -16,11 +16,13 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +161,61 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
     EXPECT_EQ(GetGame()->GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 2);
     testsupport::ExpectCapturedGolden(run.captures, "e2e_loading_prologue_title");
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+// Files a player's folder may hold after crashes and damage: a profile list or a save nested
+// far too deep once crashed every start before the menu, with nothing on stderr.
+TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) {
+    const fs::path folder = m_host.UserFolder(kDemoTitle);
+    const std::string deepList = "<object><object_params>" + Nested(100000) + "</object_params></object>";
+    const std::string deepSave =
+        "<root_save_data><common_data level_number=\"12\" />" + Nested(100000) + "</root_save_data>";
+    const struct {
+        const char* what;
+        bool listIsDeep;
+        const char* line;
+        const char* keptAs;
+    } cases[] = {
+        {"the profile list", true, "profiles.xml: elements nested deeper than 256 levels, refused", "profiles.xml.bad"},
+        {"the profile's save", false,
+         "profile1.xml: damaged save file (elements nested deeper than 256 levels, refused)", "profile1.xml.bad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+        const std::string& deep = c.listIsDeep ? deepList : deepSave;
+        ASSERT_TRUE(platform::files::WriteFileAtomically(folder / (c.listIsDeep ? "profiles.xml" : "profile1.xml"),
+                                                         deep.data(), deep.size()));
+        // What interrupted saves leave goes at start; nothing else of the folder is touched.
+        for (const char* name : {"profiles.xml.k3Xq9Z", "profile1.xml.000aZz"})
+            ASSERT_TRUE(platform::files::WriteFileAtomically(folder / name, "cut", 3));
+        ASSERT_TRUE(platform::files::WriteFileAtomically(folder / "notes.txt", "mine", 4));
+        m_trace = {};
+
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(m_host.Start());
+        const GameHost::ScriptRun run = Run("startup_quick.txt");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+        EXPECT_EQ(m_trace.scenes, (std::vector<int>{kSceneLogos, kSceneFirstLoading, kSceneMainMenu}));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
+        EXPECT_EQ(testsupport::ReadFileText(folder / c.keptAs), deep);
+        EXPECT_FALSE(fs::exists(folder / "profiles.xml.k3Xq9Z"));
+        EXPECT_FALSE(fs::exists(folder / "profile1.xml.000aZz"));
+        EXPECT_EQ(testsupport::ReadFileText(folder / "notes.txt"), "mine");
+        EXPECT_EQ(m_host.Shutdown(), 0);
+    }
 }
 
 } // namespace

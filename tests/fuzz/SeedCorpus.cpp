@@ -95,14 +95,68 @@ std::vector<std::string> TargetsOf(const std::string& name, const std::string& b
     return targets;
 }
 
-void Add(Corpus& corpus, const std::string& target, std::string name, std::string bytes) {
-    if (bytes.size() <= kMaxSeedBytes)
-        corpus[target].push_back({std::move(name), std::move(bytes)});
-}
-
 std::string FileName(std::string path) {
     std::replace(path.begin(), path.end(), '/', '_');
     return path;
+}
+
+void Add(Corpus& corpus, const std::string& target, std::string name, std::string bytes) {
+    // The game layer's files (whole levels, the diary's books) are larger; one input there builds
+    // a level anyway.
+    const std::size_t limit = target.starts_with("game_") ? 4 * kMaxSeedBytes : kMaxSeedBytes;
+    if (bytes.size() <= limit)
+        corpus[target].push_back({std::move(name), std::move(bytes)});
+}
+
+std::string Joined(const std::vector<const std::string*>& parts) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += kPartSeparator;
+        joined += *parts[i];
+    }
+    return joined;
+}
+
+// The game layer's targets: level files by what they carry, and the files read together joined
+// into one input the way each target splits it.
+void AddGameSeeds(Corpus& corpus, const std::map<std::string, std::string>& files) {
+    const std::string levels = "data/scr_eng/levels/";
+    for (const auto& [name, bytes] : files) {
+        if (!name.starts_with(levels) || RootElement(bytes) != "level")
+            continue;
+        const std::string file = FileName(name);
+        Add(corpus, "game_level", file, bytes);
+        if (bytes.find("<comics_data") != std::string::npos || bytes.find("<dialogs") != std::string::npos)
+            Add(corpus, "game_story", file, bytes);
+        if (bytes.find("<tasker") != std::string::npos)
+            Add(corpus, "game_diary", "books_and_" + file,
+                files.count("data/scr_eng/dnevnik_data.xml")
+                    ? Joined({&files.at("data/scr_eng/dnevnik_data.xml"), &bytes})
+                    : bytes);
+    }
+    const auto find = [&](const std::string& name) -> const std::string* {
+        const auto it = files.find(name);
+        return it == files.end() ? nullptr : &it->second;
+    };
+    const auto addJoined = [&](const std::string& target, const std::string& seed,
+                               const std::vector<std::string>& names) {
+        std::vector<const std::string*> parts;
+        for (const std::string& name : names)
+            if (const std::string* part = find(name))
+                parts.push_back(part);
+        if (parts.size() == names.size())
+            Add(corpus, target, seed, Joined(parts));
+    };
+    addJoined("game_story", "aspects_and_common.xml", {levels + "demo_aspects.xml", "data/scr_eng/common_dialogs.xml"});
+    addJoined("game_diary", "books.xml", {"data/scr_eng/dnevnik_data.xml"});
+    addJoined("game_params", "aspects_interface_minigame.xml",
+              {levels + "demo_aspects_init_params.xml", "data/scr_eng/interface_init_params.xml",
+               "data/scr_eng/minigamehelp_init_params.xml"});
+    addJoined("game_params", "aspects_only.xml", {levels + "demo_aspects_init_params.xml"});
+    addJoined("game_menu", "captions_and_credits.xml",
+              {"data/scr_eng/mainmenu_init_params.xml", "data/scr_eng/mainmenu_authors.xml"});
+    addJoined("game_menu", "captions.xml", {"data/scr_eng/mainmenu_init_params.xml"});
 }
 
 bool ReadFile(const fs::path& file, std::string& out) {
@@ -137,9 +191,13 @@ bool AddPackSeeds(Corpus& corpus, const fs::path& game, const fs::path& scratch)
         ConvertSlashes(path, true);
         entries.push_back({Lower(Utf8FromWide(path)), std::string(bytes.begin(), bytes.end())});
     }
-    for (const Seed& entry : entries)
+    std::map<std::string, std::string> files;
+    for (const Seed& entry : entries) {
         for (const std::string& target : TargetsOf(entry.name, entry.bytes))
             Add(corpus, target, FileName(entry.name), entry.bytes);
+        files[entry.name] = entry.bytes;
+    }
+    AddGameSeeds(corpus, files);
 
     std::sort(entries.begin(), entries.end(),
               [](const Seed& a, const Seed& b) { return a.bytes.size() < b.bytes.size(); });

@@ -129,4 +129,29 @@ TEST(WriteFileAtomically, ReplacesTheFileWholeAndKeepsTheOldOneOnFailure) {
     EXPECT_EQ(entries, 2);
 }
 
+TEST(RemoveStaleTemporaries, RemovesOnlyTheTemporaryFilesOfInterruptedSaves) {
+    TempDir dir;
+    const std::vector<std::string> stale = {"profiles.xml.Ab3dE9", "profile12.xml.zzzzzz",
+                                            "profile1_temple.xml.000000"};
+    const std::vector<std::string> kept = {"profiles.xml",        "profile1.xml",       "profiles.xml.bad",
+                                           "profile1.xml.1.bad",  "profiles.xml.Ab3dE", "profiles.xml.Ab3dE9x",
+                                           "profiles.xml.Ab-dE9", "notes.txt.abcdef",   ".xml.abcdef",
+                                           "profiles.xmlAb3dE9",  "instance.lock",      "profiles.XML.abcdef"};
+    for (const std::string& name : stale)
+        dir.WriteFile(name, "cut");
+    for (const std::string& name : kept)
+        dir.WriteFile(name, "kept");
+    // Folders and anything below them are not the game's files to judge.
+    dir.WriteFile("old.xml.abcdef/profiles.xml.abcdef", "kept");
+
+    EXPECT_EQ(platform::files::RemoveStaleTemporaries(dir.Path()), static_cast<int>(stale.size()));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(testsupport::ReadFileText(dir.Path() / name), "kept") << name;
+    EXPECT_EQ(testsupport::ReadFileText(dir.Path() / "old.xml.abcdef" / "profiles.xml.abcdef"), "kept");
+    // A missing folder is no error.
+    EXPECT_EQ(platform::files::RemoveStaleTemporaries(dir.Path() / "missing"), 0);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/data/EventList.h"
 #include "engine/scene/AviObject.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level00/Level00Layout.h"
 #include "game/levels/level00/Level00Paths.h"
@@ -758,7 +759,7 @@ void CLevel00_Raskopki21::OnItemCollected(CScreenItem* item, bool rebuildFindLis
             EQelDialogScene::StartDialog(u"id_dlg_hide_items", false, 500);
         }
     }
-    SetEvent(u"take_items", Event(u"take_items") + 1);
+    SetEvent(u"take_items", engine::SaturatingAdd(Event(u"take_items"), 1));
     const int step = m_tutorial.GetCurrentStep();
     if ((step == 3 && Event(u"take_items") >= 2) || step == 7 || step == 9)
         AdvanceTutorialShown();

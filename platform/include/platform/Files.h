@@ -36,4 +36,10 @@ bool CreateFolderPath(const std::filesystem::path& folder);
 // On failure the old file is left as it was and false is returned.
 bool WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
 
+// Deletes what WriteFileAtomically leaves in the folder when the process dies between creating
+// its temporary file and renaming it: regular files named "<name>.xml.XXXXXX" (six letters or
+// digits). Call it only while no other writer can be at work (with the instance lock held).
+// Returns how many were removed; nothing else is touched.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 } // namespace platform::files

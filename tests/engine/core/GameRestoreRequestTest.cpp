@@ -66,7 +66,8 @@ protected:
 
 TEST_F(GameRestoreRequestTest, SceneRequestedWhileTheSaveIsReadIsBuiltOnceTheLevelIsCurrent) {
     WriteProfile("fullscreen=\"0\"");
-    WriteUserFile("profile1.xml", "<root_save_data><user_data state=\"7\"/></root_save_data>");
+    WriteUserFile("profile1.xml",
+                  "<root_save_data><common_data level_number=\"2\"/><user_data state=\"7\"/></root_save_data>");
     StartActive();
     CommandsDuringLoad({{kCmdGoToScene, kSceneLevel003}});
     ContinueLevel();
@@ -85,7 +86,8 @@ TEST_F(GameRestoreRequestTest, SceneRequestedWhileTheSaveIsReadIsBuiltOnceTheLev
 
 TEST_F(GameRestoreRequestTest, TempleSaveSetUpWhileTheSaveIsReadIsAppliedToTheTemple) {
     WriteProfile("fullscreen=\"0\"");
-    WriteUserFile("profile1.xml", "<root_save_data><user_data state=\"7\"/></root_save_data>");
+    WriteUserFile("profile1.xml",
+                  "<root_save_data><common_data level_number=\"2\"/><user_data state=\"7\"/></root_save_data>");
     WriteUserFile("profile1_save_temple.xml",
                   "<root_save_data><common_data level_number=\"16\"/><user_data state=\"3\"/></root_save_data>");
     StartActive();
@@ -106,7 +108,8 @@ TEST_F(GameRestoreRequestTest, TempleSaveSetUpWhileTheSaveIsReadIsAppliedToTheTe
 
 TEST_F(GameRestoreRequestTest, ApplyFlagSetWhileTheSaveIsReadReachesTheNextLevel) {
     WriteProfile("fullscreen=\"0\"");
-    WriteUserFile("profile1.xml", "<root_save_data><user_data state=\"7\"/></root_save_data>");
+    WriteUserFile("profile1.xml",
+                  "<root_save_data><common_data level_number=\"2\"/><user_data state=\"7\"/></root_save_data>");
     StartActive();
     CommandsDuringLoad({{kCmdApplySave, 1}, {kCmdGoToScene, kSceneLevel003}});
     ContinueLevel();

@@ -1,5 +1,6 @@
 #include "engine/core/ProfilesData.h"
 
+#include "engine/data/Strings.h"
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -439,6 +440,167 @@ TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {
     }
     EXPECT_EQ(m_profiles.GetProfile(2), nullptr);
     EXPECT_EQ(m_profiles.GetProfile(-1), nullptr);
+}
+
+std::string Deep(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKeptAside) {
+    const std::string deep = "<object><object_params>" + Deep(100000) + "</object_params></object>";
+    WriteInFolder("profiles.xml", deep);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(m_profiles.Load("profiles.xml"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find("profiles.xml: elements nested deeper than 256 levels, refused"), std::string::npos) << err;
+    EXPECT_EQ(m_profiles.GetRecordCount(), 0);
+    EXPECT_EQ(ReadFileText(Folder() / "profiles.xml.bad"), deep);
+    // The next start finds no list and goes on.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(m_profiles.Load("profiles.xml"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    WriteInFolder("profiles.xml", "<object><object_params>"
+                                  "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                  "</object_params></object>");
+    const std::string deepSave =
+        "<root_save_data><common_data level_number=\"4\" />" + Deep(100000) + "</root_save_data>";
+    WriteInFolder("profile1.xml", deepSave);
+    testing::internal::CaptureStderr();
+    m_profiles.Load("profiles.xml");
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find("profile1.xml: damaged save file (elements nested deeper than 256 levels, refused)"),
+              std::string::npos)
+        << err;
+    ASSERT_EQ(m_profiles.GetRecordCount(), 1);
+    EXPECT_EQ(m_profiles.GetProfile(0)->levelNumber, -1);
+    EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
+    EXPECT_EQ(ReadFileText(Folder() / "profile1.xml.bad"), deepSave);
+}
+
+TEST_F(ProfilesDataTest, ASaveFileNamedTwiceGoesToTheFirstProfileAndTheSecondStartsAfresh) {
+    WriteInFolder("profiles.xml", "<object><object_params>"
+                                  "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                  "<param name=\"profile\" value=\"B\" param=\"profile2.xml\" />"
+                                  "<param name=\"profile\" value=\"C\" param=\"profile1.xml\" />"
+                                  "</object_params></object>");
+    const std::string saveA = "<root_save_data><common_data level_number=\"4\" /></root_save_data>";
+    const std::string saveB = "<root_save_data><common_data level_number=\"5\" /></root_save_data>";
+    WriteInFolder("profile1.xml", saveA);
+    WriteInFolder("profile2.xml", saveB);
+    testing::internal::CaptureStderr();
+    m_profiles.Load("profiles.xml");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LineCount(err), 1) << err;
+    EXPECT_NE(err.find("save file \"profile1.xml\" belongs to an earlier profile; this one starts afresh with "
+                       "profile3.xml"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Files(), (std::vector<std::u16string>{u"profile1.xml", u"profile2.xml", u"profile3.xml"}));
+    EXPECT_EQ(m_profiles.GetProfile(0)->levelNumber, 4);
+    EXPECT_EQ(m_profiles.GetProfile(2)->levelNumber, -1);
+    EXPECT_EQ(m_profiles.GetProfile(2)->saveDocument, nullptr);
+
+    // Deleting the profile that came second keeps the first one's save.
+    m_profiles.Delete(2, false);
+    EXPECT_EQ(ReadFileText(Folder() / "profile1.xml"), saveA);
+    EXPECT_EQ(ReadFileText(Folder() / "profile2.xml"), saveB);
+}
+
+TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameReplacesThem) {
+    struct Case {
+        const char* what;
+        std::string save;
+        const char* line; // empty: the save is used
+        int level;
+    };
+    // What the menu counts as no save (level -1 after reading) is kept aside; another level it
+    // refuses to continue, and starts no game over it.
+    const Case cases[] = {
+        {"level 1", "<root_save_data><common_data level_number=\"1\" /></root_save_data>", "", 1},
+        {"level 0", "<root_save_data><common_data level_number=\"0\" /></root_save_data>", "", 0},
+        {"level -2", "<root_save_data><common_data level_number=\"-2\" /></root_save_data>", "", -2},
+        {"level -1", "<root_save_data><common_data level_number=\"-1\" /></root_save_data>",
+         "save file without a usable level number", -1},
+        {"level beyond int", "<root_save_data><common_data level_number=\"2147483648\" /></root_save_data>",
+         "save file without a usable level number", -1},
+        {"no level", "<root_save_data><common_data /></root_save_data>", "save file without a usable level number", -1},
+        {"no save data", "<other />", "save file without save data", -1},
+        {"damaged", "<root_save_data><common_data", "damaged save file (malformed XML", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Folder() / "profile1.xml.bad");
+        WriteInFolder("profiles.xml", "<object><object_params>"
+                                      "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                      "</object_params></object>");
+        WriteInFolder("profile1.xml", c.save);
+        testing::internal::CaptureStderr();
+        m_profiles.Load("profiles.xml");
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_profiles.GetRecordCount(), 1);
+        const ProfileRecord* record = m_profiles.GetProfile(0);
+        if (*c.line == '\0') {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(record->levelNumber, c.level);
+            EXPECT_NE(record->saveDocument, nullptr);
+            EXPECT_EQ(ReadFileText(Folder() / "profile1.xml"), c.save);
+            continue;
+        }
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find(std::string("profile1.xml: ") + c.line), std::string::npos) << err;
+        EXPECT_NE(err.find("kept as profile1.xml.bad"), std::string::npos) << err;
+        EXPECT_EQ(record->levelNumber, -1);
+        EXPECT_EQ(record->state, -1);
+        EXPECT_EQ(record->saveDocument, nullptr);
+        EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
+        EXPECT_EQ(ReadFileText(Folder() / "profile1.xml.bad"), c.save);
+    }
+}
+
+TEST_F(ProfilesDataTest, NamesFromTheFileAreCutToTheLimit) {
+    // The limit is 255 units.
+    const std::u16string atLimit(255, u'a');
+    // A character of two units across the limit goes whole.
+    const std::u16string pairAcross = std::u16string(254, u'b') + u"\U0001F600";
+    const struct {
+        std::u16string name;
+        std::u16string expected;
+        bool warns;
+    } cases[] = {
+        {atLimit, atLimit, false},
+        {atLimit + u"z", atLimit, true},
+        {std::u16string(50000, u'c'), std::u16string(255, u'c'), true},
+        {pairAcross, pairAcross.substr(0, 254), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const std::string name = Utf8FromWide(c.name);
+        WriteInFolder("profiles.xml", "<object><object_params><param name=\"current_profile\" value=\"" + name +
+                                          "\" /><param name=\"profile\" value=\"" + name +
+                                          "\" param=\"profile1.xml\" /></object_params></object>");
+        CProfilesData profiles;
+        profiles.SetFolder(Folder());
+        testing::internal::CaptureStderr();
+        profiles.Load("profiles.xml");
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(profiles.GetRecordCount(), 1);
+        EXPECT_EQ(profiles.GetProfile(0)->name, c.expected);
+        EXPECT_EQ(LineCount(err), c.warns ? 1 : 0) << err;
+        // The remembered name is cut alike and still finds its profile.
+        EXPECT_EQ(profiles.GetCurrentIndex(), 0);
+    }
 }
 
 } // namespace

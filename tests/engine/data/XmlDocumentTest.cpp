@@ -122,3 +122,109 @@ TEST(XmlText, NumbersThatAreNoUsableValueFallBack) {
 }
 
 } // namespace
+
+namespace {
+
+// The deepest element of the tree TinyXML built (what it recursed through), walked without
+// recursion.
+int TreeDepth(const TiXmlNode* root) {
+    int deepest = 0;
+    std::vector<std::pair<const TiXmlNode*, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+            pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// The depth is counted before TinyXML parses, so the count must read the text as TinyXML does:
+// where it would see an element open, so must the count, or a deep file slips through.
+TEST(XmlDepth, CountsTheElementsTinyXmlOpensWhereverItsReadingIsOdd) {
+    struct Case {
+        const char* what;
+        std::string piece; // repeated 40 times
+        int expected;      // what TinyXML builds
+        TiXmlEncoding encoding;
+    };
+    const Case cases[] = {
+        {"plain", "<a>", 40, TIXML_ENCODING_UTF8},
+        {"empty elements are one level", "<a/><b x='1'/>", 1, TIXML_ENCODING_UTF8},
+        {"a closing tag in a quoted value", "<a x=\"></a>\" y='</a>'>", 40, TIXML_ENCODING_UTF8},
+        {"a closing tag in a comment", "<a><!-- </a> -->", 40, TIXML_ENCODING_UTF8},
+        {"a closing tag in CDATA", "<a><![CDATA[</a>]]>", 40, TIXML_ENCODING_UTF8},
+        {"a hex reference runs to its ';'", "<a>&#x</a>x41;", 40, TIXML_ENCODING_UTF8},
+        {"a decimal reference runs to its ';'", "<a>&#</a>#65;", 40, TIXML_ENCODING_UTF8},
+        {"a lead byte swallows the closing quote", "<a x=\"\xE2\"></a>\">", 40, TIXML_ENCODING_UTF8},
+        {"the same byte is one character outside UTF-8", "<a x=\"\xE2\"></a>\">", 1, TIXML_DEFAULT_ENCODING},
+        {"a lead byte in text swallows '<'", "<a>\xE2</a><a>", 80, TIXML_ENCODING_UTF8},
+        {"a declaration's version value is quoted", "<a><?xml version=\"></a>\"?>", 40, TIXML_ENCODING_UTF8},
+        {"other declaration attributes are not", "<a><?xml foo=\"></a>\"?>", 1, TIXML_ENCODING_UTF8},
+        {"an unknown tag ends at the first '>'", "<a><!x </a> >", 40, TIXML_ENCODING_UTF8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Repeated(c.piece, 40);
+        TiXmlDocument document;
+        testing::internal::CaptureStderr();
+        ParseXmlText(document, text, "depth.xml", c.encoding);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TreeDepth(&document), c.expected);
+        EXPECT_EQ(XmlElementDepth(text, c.encoding == TIXML_ENCODING_UTF8), c.expected);
+    }
+    // Told nothing, TinyXML reads UTF-8 after a byte-order mark or a declaration naming it (or
+    // naming none), bytes otherwise.
+    const std::string swallowing = Repeated("<a x=\"\xE2\"></a>\">", 40);
+    const struct {
+        std::string start;
+        int expected;
+    } starts[] = {{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 40},
+                  {"<?xml version=\"1.0\"?>", 40},
+                  {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>", 1},
+                  {"\xEF\xBB\xBF", 40}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.start);
+        const std::string text = start.start + swallowing;
+        TiXmlDocument document;
+        ParseXmlText(document, text, "depth.xml", TIXML_DEFAULT_ENCODING);
+        EXPECT_EQ(TreeDepth(&document), start.expected);
+        EXPECT_EQ(XmlElementDepth(text, false), start.expected);
+    }
+}
+
+TEST(XmlDepth, TextsNestedDeeperThanTheLimitAreRefusedWithOneLine) {
+    for (const TiXmlEncoding encoding : {TIXML_ENCODING_UTF8, TIXML_DEFAULT_ENCODING}) {
+        XmlDocument document;
+        const std::string atLimit = Repeated("<a>", 256) + "x" + Repeated("</a>", 256);
+        EXPECT_TRUE(document.Parse(atLimit, "limit.xml", encoding));
+
+        for (const int depth : {257, 100000}) {
+            SCOPED_TRACE(depth);
+            const std::string deep = Repeated("<a>", depth) + Repeated("</a>", depth);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(document.Parse(deep, "data\\deep.xml", encoding));
+            const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("data\\deep.xml: elements nested deeper than 256 levels, refused"),
+                      std::string::npos)
+                << lines[0];
+            EXPECT_EQ(document.Document().FirstChild(), nullptr);
+
+            TiXmlDocument raw;
+            std::string failure;
+            EXPECT_FALSE(ParseXmlText(raw, deep, "save.xml", encoding, &failure));
+            EXPECT_EQ(failure, "elements nested deeper than 256 levels, refused");
+        }
+    }
+}

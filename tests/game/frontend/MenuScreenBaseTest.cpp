@@ -6,7 +6,10 @@
 #include "game/frontend/MMNewProfileScene.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -62,6 +65,32 @@ TEST_F(MenuScreenBaseTest, CaptionsAreCentredOrEndAtXAndStartTenPixelsAboveY) {
         EXPECT_EQ(caption.rightAligned, !c.centred);
         EXPECT_EQ(caption.colour, 0xFF112233u);
         EXPECT_TRUE(caption.visible);
+    }
+}
+
+TEST_F(MenuScreenBaseTest, CaptionPositionsFarOffTheScreenAreBoundedWithAWarning) {
+    // x: a screen's width beyond either edge; y likewise with its height.
+    const struct {
+        int x;
+        int y;
+        float expectedX;
+        float expectedY;
+        bool warns;
+    } cases[] = {
+        {-1024, -768, -1024.0f, -778.0f, false}, {-1025, 300, -1024.0f, 290.0f, true},
+        {2048, 1536, 2048.0f, 1526.0f, false},   {2049, 300, 2048.0f, 290.0f, true},
+        {500, -769, 500.0f, -778.0f, true},      {500, 1537, 500.0f, 1526.0f, true},
+        {500, INT_MIN, 500.0f, -778.0f, true},   {INT_MAX, 300, 2048.0f, 290.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(screen.AddText(u"w10.fnt", 0xFF112233u, c.x, c.y, u"", true));
+        const std::string err = testing::internal::GetCapturedStderr();
+        const MenuText& caption = *screen.GetText(screen.GetTextCount() - 1);
+        EXPECT_EQ(caption.x, c.expectedX);
+        EXPECT_EQ(caption.y, c.expectedY);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.warns ? 1 : 0) << err;
     }
 }
 

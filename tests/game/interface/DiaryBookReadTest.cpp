@@ -116,6 +116,9 @@ TEST_F(DiaryBookReadTest, ABookThatCannotBeReadFailsWithItsReason) {
         std::string reason;
         int pages;
     };
+    std::string deepBook = "<d><bookmarks_data>";
+    for (int i = 0; i < 300; ++i)
+        deepBook += "<p>";
     const Case cases[] = {
         {"no book file", {}, {bookEntry}, false, "data\\scr_eng\\dnevnik_data.xml: not in the pack", 0},
         {"broken XML",
@@ -125,6 +128,19 @@ TEST_F(DiaryBookReadTest, ABookThatCannotBeReadFailsWithItsReason) {
          "dnevnik_data.xml: malformed XML",
          0},
         {"no element", {{bookEntry, "<!-- nothing -->"}}, {}, false, "dnevnik_data.xml: malformed XML", 0},
+        // Read through the common entry point: padded past the end, depth bounded.
+        {"cut inside a character",
+         {{bookEntry, "<d><bookmarks_data><page title=\"\xE2\x82"}},
+         {},
+         false,
+         "dnevnik_data.xml: malformed XML",
+         0},
+        {"nested too deep",
+         {{bookEntry, deepBook}},
+         {},
+         false,
+         "dnevnik_data.xml: elements nested deeper than 256 levels, refused",
+         0},
         {"a font that is not there",
          {{bookEntry, "<d><bookmarks_data font_title=\"no_such_font.xml\"/></d>"}},
          {},

@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+
 namespace diarytest {
 namespace {
 
@@ -104,6 +106,56 @@ TEST_F(DiaryBookStateTest, ASavedPageOutsideTheBookIsReadAsNoneWithAWarning) {
         // Drawing the book never reaches past it.
         Frame([&](const SpriteHolder& holder) { book.Render(holder); });
     }
+}
+
+TEST_F(DiaryBookStateTest, SavedPageCountsBeyondTheBookAreBoundedWithAWarning) {
+    // Five pages open as three spreads: six pages count as opened.
+    OpenBook(SimplePages(5));
+    CDnevnikTabBookmarkScene& book = Bookmarks();
+    struct Case {
+        const char* attribute;
+        int value;
+        int opened;
+        int showed;
+        int lastOpened;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"opened_page", 6, 6, 0, -1, false},
+        {"opened_page", 7, 6, 0, -1, true},
+        {"opened_page", 0, 0, 0, -1, false},
+        {"opened_page", -1, 0, 0, -1, true},
+        {"opened_page", 2147483647, 6, 0, -1, true},
+        {"showed_page", 6, 0, 6, -1, false},
+        {"showed_page", 7, 0, 6, -1, true},
+        {"showed_page", -1, 0, 0, -1, true},
+        {"last_opened_page", -1, 0, 0, -1, false},
+        {"last_opened_page", -2, 0, 0, -1, true},
+        {"last_opened_page", 6, 0, 0, 6, false},
+        {"last_opened_page", 7, 0, 0, 6, true},
+        {"last_opened_page", 2147483647, 0, 0, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " " + std::to_string(c.value));
+        book.ResetPages();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(book.LoadState(TagData(std::string(c.attribute) + "=\"" + std::to_string(c.value) + "\"", "")));
+        const std::vector<std::string> warnings = WarningLines(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(book.GetOpened(), c.opened);
+        EXPECT_EQ(book.GetShowed(), c.showed);
+        EXPECT_EQ(book.GetLastOpened(), c.lastOpened);
+        ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_NE(warnings[0].find(c.attribute), std::string::npos) << warnings[0];
+        }
+    }
+    // An odd count at the int limit once never finished the next opening of pages.
+    book.ResetPages();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(book.LoadState(TagData("opened_page=\"2147483647\" last_opened_page=\"2147483647\"", "")));
+    testing::internal::GetCapturedStderr();
+    book.OpenPages(4, &GlobalStore(), true);
+    EXPECT_EQ(book.GetLastOpened(), 6);
 }
 
 TEST_F(DiaryBookStateTest, AbsentCountsStayAndAStateWithoutPagesFails) {

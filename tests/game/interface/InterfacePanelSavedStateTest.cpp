@@ -7,9 +7,11 @@
 #include <gmock/gmock.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -136,6 +138,37 @@ TEST_F(PanelSavedStateTest, MissingPartsReadAsNothing) {
     EXPECT_TRUE(screens.at(u"b").remembering);
     EXPECT_EQ(screens.at(u"b").offset.y, -3.0f);
     EXPECT_FALSE(m_panel->Object("inventory lock")->IsVisible());
+}
+
+TEST_F(PanelSavedStateTest, KeyItemOffsetsBeyondTheScreenAreBoundedWithAWarning) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        float expected;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"offset_x", "1024", 1024.0f, false},       {"offset_x", "1025", 1024.0f, true},
+        {"offset_x", "-1024", -1024.0f, false},     {"offset_x", "-1025", -1024.0f, true},
+        {"offset_x", "3e38", 1024.0f, true},        {"offset_y", "768", 768.0f, false},
+        {"offset_y", "769", 768.0f, true},          {"offset_y", "-768", -768.0f, false},
+        {"offset_y", "-2147483648", -768.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "=" + c.value);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Load(std::string("<game_scene_data><interface_panel_data><screens_keyitems><screen id=\"a\" ") +
+                             c.attribute + "=\"" + c.value + "\" /></screens_keyitems></interface_panel_data>" +
+                             "</game_scene_data>",
+                         false));
+        const std::string err = testing::internal::GetCapturedStderr();
+        const ScreenKeyItemsState& state = m_panel->GetKeyItemScreens().at(u"a");
+        EXPECT_EQ(std::string(c.attribute) == "offset_x" ? state.offset.x : state.offset.y, c.expected);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.warns ? 1 : 0) << err;
+        if (c.warns) {
+            EXPECT_NE(err.find(c.attribute), std::string::npos) << err;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/GameTitle.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
+#include "engine/scene/SceneMath.h"
 #include "platform/Files.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 #include "tests/support/TempDir.h"
@@ -564,6 +565,46 @@ TEST_F(GameSceneSaveTest, DamagedSavesWarnOnceAndTheRestIsLoaded) {
         EXPECT_EQ(warnings.size(), 1u);
         EXPECT_EQ(*loaded->GetCurrentScreenId(), u"id_room");
     }
+}
+
+TEST_F(GameSceneSaveTest, AnEventAtTheIntLimitIsReadWithAWarningAndCountsNoFurther) {
+    auto level = Build(false);
+    const std::string text = SaveText(*level);
+    const std::string saved = "name=\"door_open\" value=\"0\"";
+    ASSERT_NE(text.find(saved), std::string::npos);
+    const struct {
+        const char* value;
+        int expected;
+        std::size_t warnings;
+    } cases[] = {
+        {"2147483646", 2147483646, 0},
+        {"2147483647", 2147483647, 1},
+        {"-2147483647", -2147483647, 0},
+        {"-2147483648", -2147483647 - 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto loaded = Build();
+        const std::vector<std::string> warnings =
+            LoadInto(*loaded, Replace(text, saved, std::string("name=\"door_open\" value=\"") + c.value + "\""));
+        EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"door_open"), c.expected);
+        ASSERT_EQ(warnings.size(), c.warnings);
+        if (c.warnings) {
+            EXPECT_NE(warnings[0].find("door_open"), std::string::npos) << warnings[0];
+        }
+    }
+    // What a level counts up stops at the limit.
+    const struct {
+        int value;
+        int step;
+        int expected;
+    } sums[] = {{2147483646, 1, 2147483647},
+                {2147483647, 1, 2147483647},
+                {-2147483647 - 1, -1, -2147483647 - 1},
+                {-2147483647, -1, -2147483647 - 1},
+                {5, -7, -2}};
+    for (const auto& sum : sums)
+        EXPECT_EQ(engine::SaturatingAdd(sum.value, sum.step), sum.expected) << sum.value << " + " << sum.step;
 }
 
 TEST_F(GameSceneSaveTest, NamesThatAreNotPlainFileNamesWriteNothing) {

@@ -163,6 +163,38 @@ TEST_F(GameScreenReadTest, ScreenAttributesAndChildren) {
     EXPECT_FALSE(bare.Read(Parse("<screen/>"), nullptr));
 }
 
+TEST_F(GameScreenReadTest, AnimationIntervalsBeyondADayAreBoundedWithAWarning) {
+    constexpr int kDay = 86400000;
+    const struct {
+        int min;
+        int max;
+        int expectedMin;
+        int expectedMax;
+        std::size_t warnings;
+    } cases[] = {
+        {-1, -1, -1, -1, 0},
+        {kDay, -kDay, kDay, -kDay, 0},
+        {kDay + 1, 0, kDay, 0, 1},
+        {0, -kDay - 1, 0, -kDay, 1},
+        {-2147483647 - 1, 2147483647, -kDay, kDay, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + " " + std::to_string(c.max));
+        CGameScreen screen;
+        const std::vector<std::string> warnings = Warnings([&] {
+            screen.Read(Parse("<screen filename=\"b\" id=\"s\"><environment><animation_object filename=\"f.xml\" "
+                              "id=\"anim_a\" animation_mode=\"timer\" draw_mode=\"back\" min_time_interval=\"" +
+                              std::to_string(c.min) + "\" max_time_interval=\"" + std::to_string(c.max) +
+                              "\"/></environment></screen>"),
+                        &m_owner);
+        });
+        ASSERT_EQ(screen.animations.size(), 1u);
+        EXPECT_EQ(screen.animations[0].minInterval, c.expectedMin);
+        EXPECT_EQ(screen.animations[0].maxInterval, c.expectedMax);
+        EXPECT_EQ(warnings.size(), c.warnings);
+    }
+}
+
 TEST_F(GameScreenReadTest, ScansOfContentTextAreBounded) {
     struct Case {
         const char* value;
