@@ -10,6 +10,8 @@ int main() {
     // VORREL_EXIT_AFTER_FIRST_FRAME=1 ends the game after its first frame: start-up timing.
     if (platform::GetEnvironment("VORREL_EXIT_AFTER_FIRST_FRAME") == "1")
         options.frameLimit = 1;
+    options.developerMode = IsDeveloperSwitchOn(platform::GetEnvironment("VORREL_DEVELOPER"));
+    // VORREL_DEVELOPER=1 turns on the developer switch (shortcuts that can cost a save).
     // VORREL_INPUT_SCRIPT names an input script: the game runs it headless on a hand-driven
     // clock (test runs; see the README).
     if (const auto status = inputscript::RunInputScriptFromEnvironment(options, &platform::GetEnvironment))

@@ -62,6 +62,10 @@ public:
         m_running = false;
     }
     int GetExitCode() const { return m_exitCode; }
+    // The developer switch: shortcuts that can cost a player progress (a modified click that
+    // ends a level and deletes its save) work only with it on. Off unless the boot turns it on.
+    bool IsDeveloperMode() const { return m_developerMode; }
+    void SetDeveloperMode(bool on) { m_developerMode = on; }
     // Seeds the engine's random generator on the first call only.
     void SeedRandomOnce(std::uint32_t seed);
     void ResetClock() { m_clock.Reset(); }
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<ERenderWindow> m_renderWindow;
     engine::GameClock m_clock;
     bool m_running = false;
+    bool m_developerMode = false;
     int m_exitCode = 0;
     bool m_randomSeeded = false;
     WindowProc m_windowProc = nullptr;

@@ -20,6 +20,10 @@ constexpr const char16_t* kTitleTextId = u"id_dlg_text_interface_init_params_001
 
 } // namespace
 
+bool IsDeveloperSwitchOn(const std::optional<std::string>& value) {
+    return value && *value == "1";
+}
+
 GameBoot::GameBoot(BootOptions options) : m_options(std::move(options)) {}
 
 GameBoot::~GameBoot() {
@@ -61,6 +65,7 @@ bool GameBoot::Start() {
 
     m_crashDumps = std::make_unique<CCrashDumpHelper>(WideFromUtf8(m_userFolder.string()));
     m_game = std::make_unique<EGame>();
+    m_game->SetDeveloperMode(m_options.developerMode);
     m_crashDumps->Subscribe(CCrashDumpHelper::kCrashEvent, m_game.get());
     if (!InitApplication(*m_game)) {
         m_exitCode = -1;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class CCrashDumpHelper;
 class EGame;
@@ -19,10 +21,16 @@ struct BootOptions {
     // Shutdown switches it back; RunUntilQuit advances it by frameMs before every pass.
     bool manualClock = false;
     int frameMs = 20;
+    // The game object's developer switch (EBaseGame::IsDeveloperMode).
+    bool developerMode = false;
     // Registers the game layer's scenes and game-level parts (game::RegisterGameLayer); may be
     // empty (the engine's own tests register what they need themselves).
     std::function<void()> registerGameLayer;
 };
+
+// The developer switch from the value of VORREL_DEVELOPER, which main reads: on only for exactly
+// "1", so that no stray value turns on shortcuts that can cost a player's save.
+bool IsDeveloperSwitchOn(const std::optional<std::string>& value);
 
 // One run of the game, step by step: the entry function's start-up, frame loop and shutdown.
 class GameBoot {

@@ -5,10 +5,9 @@
 // charged skip; a save taken on the board continued. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "game/GameLayer.h"
-#include "game/levels/LevelFamily.h"
 #include "game/levels/level02/Level002Scene.h"
+#include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -31,24 +30,6 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 
 constexpr const char* kDemoTitle = "Vorrel Demo";
 
-// The logos stand in: they ask for the lock room with the start stage under test.
-class LogosToLockRoom : public EAbstractScene {
-public:
-    explicit LogosToLockRoom(int stage) : m_stage(stage) {}
-    bool Init() override { return true; }
-    void Render(const SpriteHolder&) override {}
-    void Update(std::uint32_t) override {
-        if (m_asked)
-            return;
-        m_asked = true;
-        level_family::GoOn(kSceneLevel002, m_stage);
-    }
-
-private:
-    int m_stage;
-    bool m_asked = false;
-};
-
 class LockRoomRun : public ::testing::Test {
 protected:
     void Start(int stage) {
@@ -56,9 +37,7 @@ protected:
         m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [stage] {
             game::RegisterGameLayer();
-            SceneRegistry::Instance().Register(kSceneLogos, [stage](const SceneBuildContext&) {
-                return std::unique_ptr<EAbstractScene>(std::make_unique<LogosToLockRoom>(stage));
-            });
+            testsupport::RegisterLogosStandIn(kSceneLevel002, stage);
         };
         ASSERT_TRUE(m_host.Start());
     }

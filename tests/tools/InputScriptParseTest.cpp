@@ -56,11 +56,54 @@ TEST(InputScriptParseTest, ReadsEveryStepKindSkippingCommentsAndBlankLines) {
     EXPECT_FALSE(script.steps[8].systemKey);
     EXPECT_EQ(script.steps[11].virtualKey, 'Q');
     EXPECT_EQ(script.steps[12].virtualKey, '7');
-    // The rest of the line, trailing blanks dropped.
-    EXPECT_EQ(script.steps[13].text, "Hello, w\xC3\xB6rld!");
+    // The rest of the line, its trailing blanks included.
+    EXPECT_EQ(script.steps[13].text, "Hello, w\xC3\xB6rld!  ");
     EXPECT_EQ(script.steps[15].text, "e2e_showcase-1.v2");
     EXPECT_EQ(script.steps.back().value, 0);
     EXPECT_EQ(script.steps.back().line, 19);
+}
+
+// Blanks are text: only the keyword's one blank, the comment and the line end are cut.
+TEST(InputScriptParseTest, TypeKeepsItsBlanks) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"type  ", " "},
+        {"type a b  \r", "a b  "},
+        {"  type \tx", "\tx"},
+        {"type  lead", " lead"},
+        {"type x  # said", "x  "},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(c.line, "s.txt", script, error)) << c.line << ": " << error;
+        ASSERT_EQ(script.steps.size(), 1u);
+        EXPECT_EQ(script.steps[0].text, c.text) << c.line;
+    }
+}
+
+// Drags carry both points and their time; clicks take the modifier keys held with them.
+TEST(InputScriptParseTest, DragsAndModifierClicks) {
+    const char* text = "drag 10 20 1023 767 300\n"
+                       "click 5 6 ctrl\n"
+                       "rclick 7 8 shift\n"
+                       "click 9 10 shift ctrl\n"
+                       "click 11 12\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, "s.txt", script, error)) << error;
+    ASSERT_EQ(script.steps.size(), 5u);
+    const ScriptStep& drag = script.steps[0];
+    EXPECT_EQ(drag.kind, StepKind::Drag);
+    EXPECT_EQ((std::vector<int>{drag.x, drag.y, drag.toX, drag.toY, drag.value}),
+              (std::vector<int>{10, 20, 1023, 767, 300}));
+    const std::vector<int> modifiers = {0, 8, 4, 12, 0};
+    for (std::size_t i = 0; i < modifiers.size(); ++i)
+        EXPECT_EQ(script.steps[i].modifiers, modifiers[i]) << "step " << i;
+    EXPECT_EQ(script.steps[2].kind, StepKind::RightClick);
 }
 
 TEST(InputScriptParseTest, KeyNamesOfTheGrammar) {
@@ -120,6 +163,16 @@ TEST(InputScriptParseTest, ErrorsNameTheLineAndWhatIsWrong) {
         {"capture a/b", 1, "capture needs a name"},
         {"capture one two", 1, "unexpected 'two' after capture"},
         {"at 0\nat 10\nwait x", 3, "wait needs a time"},
+        {"type ", 1, "type needs the text"},
+        {"drag 1 2 3 4", 1, "drag needs a time"},
+        {"drag 1 2 3", 1, "drag needs a point"},
+        {"drag 1 2 1024 4 10", 1, "drag needs a point"},
+        {"drag 1 2 3 4 -1", 1, "drag needs a time"},
+        {"drag 1 2 3 4 10 ctrl", 1, "unexpected 'ctrl' after drag"},
+        {"click 1 2 alt", 1, "click takes the modifier keys ctrl and shift after its point, not 'alt'"},
+        {"click 1 2 ctrl ctrl", 1, "not 'ctrl'"},
+        {"rclick 1 2 Ctrl", 1, "not 'Ctrl'"},
+        {"press 1 2 ctrl", 1, "unexpected 'ctrl' after press"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

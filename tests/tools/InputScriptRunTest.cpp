@@ -136,6 +136,52 @@ TEST_F(ScriptRunTest, EveryStepKindReachesTheSceneAtTheScriptsPoints) {
     }
 }
 
+// A drag presses at its start, moves once a pass by the share of its time gone (rounded to the
+// nearest point) and releases at its end; clicks carry the modifier keys held; Space sends its
+// character as the window system does.
+TEST_F(ScriptRunTest, DragsModifierClicksAndSpaceReachTheScene) {
+    Start();
+    m_log.Take();
+    const GameHost::ScriptRun run = Run("when scene 15\n"
+                                        "drag 100 100 201 30 100\n"
+                                        "click 5 6 ctrl\n"
+                                        "click 7 8 shift ctrl\n"
+                                        "rclick 9 10 shift\n"
+                                        "key Space\n"
+                                        "wait 800\n");
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded) << m_stderr;
+    std::vector<std::string> lines = m_log.Take({"new", "init", "msg 15 3", "msg 15 35", "msg 15 47", "keyup"});
+    for (std::string& line : lines)
+        if (const std::size_t prev = line.find(" prev="); prev != std::string::npos)
+            line.erase(prev);
+    const std::vector<std::string> expected = {
+        "move 100 100 0",
+        "ldown 100 100 1",
+        "ldown2 100 100 1",
+        // 20 ms passes over 100 ms: 101 * 0.2 = 20.2 and -70 * 0.2 = -14, then 40.4 and -28,
+        // 60.6 (rounded up) and -42, 80.8 and -56, the end.
+        "move 120 86 1",
+        "move 140 72 1",
+        "move 161 58 1",
+        "move 181 44 1",
+        "move 201 30 1",
+        "lup 201 30 0",
+        "move 5 6 0",
+        "ldown 5 6 9",
+        "ldown2 5 6 9",
+        "lup 5 6 8",
+        "move 7 8 0",
+        "ldown 7 8 13",
+        "ldown2 7 8 13",
+        "lup 7 8 12",
+        "move 9 10 0",
+        "rdown 9 10 6",
+        "key 32 1",
+        "char 32",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(ScriptRunTest, TimesAreClockMillisecondsSinceTheScriptStarted) {
     Start();
     std::vector<std::int64_t> passes;

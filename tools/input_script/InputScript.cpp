@@ -1,6 +1,7 @@
 #include "tools/input_script/InputScript.h"
 
 #include "engine/core/GameCodes.h"
+#include "platform/Events.h"
 
 #include <array>
 #include <charconv>
@@ -98,6 +99,23 @@ struct Parser {
         return true;
     }
 
+    // Optional modifier keys after a click's point: "ctrl", "shift" or both, once each.
+    bool Modifiers(std::string_view& rest, const std::string& step, ScriptStep& out) {
+        while (!rest.empty()) {
+            const std::string_view word = NextWord(rest);
+            const int flag = word == "ctrl"    ? platform::events::kKeyFlagControl
+                             : word == "shift" ? platform::events::kKeyFlagShift
+                                               : 0;
+            if (flag == 0 || (out.modifiers & flag) != 0)
+                return Fail(step + " takes the modifier keys ctrl and shift after its point, not '" +
+                            std::string(word) + "'");
+            out.modifiers |= flag;
+        }
+        return true;
+    }
+
+    // text: the line with its comment and line end cut and leading blanks removed; trailing
+    // blanks stay for "type".
     bool Step(std::string_view text, ScriptStep& out) {
         std::string_view rest = text;
         const std::string_view word = NextWord(rest);
@@ -115,13 +133,18 @@ struct Parser {
         } else if (word == "expect") {
             out.kind = StepKind::ExpectScene;
             ok = Scene(rest, "expect", out);
-        } else if (word == "move" || word == "press" || word == "release" || word == "click" || word == "rclick") {
-            out.kind = word == "move"      ? StepKind::Move
-                       : word == "press"   ? StepKind::Press
-                       : word == "release" ? StepKind::Release
-                       : word == "click"   ? StepKind::Click
-                                           : StepKind::RightClick;
+        } else if (word == "move" || word == "press" || word == "release") {
+            out.kind = word == "move" ? StepKind::Move : word == "press" ? StepKind::Press : StepKind::Release;
             ok = Point(rest, keyword, out);
+        } else if (word == "click" || word == "rclick") {
+            out.kind = word == "click" ? StepKind::Click : StepKind::RightClick;
+            ok = Point(rest, keyword, out) && Modifiers(rest, keyword, out);
+        } else if (word == "drag") {
+            out.kind = StepKind::Drag;
+            ScriptStep to;
+            ok = Point(rest, keyword, out) && Point(rest, keyword, to) && Milliseconds(rest, "drag", out);
+            out.toX = to.x;
+            out.toY = to.y;
         } else if (word == "key") {
             out.kind = StepKind::Key;
             const std::string_view key = NextWord(rest);
@@ -129,10 +152,14 @@ struct Parser {
                 return Fail("unknown key '" + std::string(key) + "'");
             out.systemKey = out.virtualKey == kVkF10;
         } else if (word == "type") {
+            // Blanks are text too: everything after the one blank that ends the keyword.
             out.kind = StepKind::Type;
-            if (rest.empty())
+            const std::string_view typed = text.size() > word.size() + 1 && IsSpace(text[word.size()])
+                                               ? text.substr(word.size() + 1)
+                                               : std::string_view();
+            if (typed.empty())
                 return Fail("type needs the text to type");
-            out.text = rest;
+            out.text = typed;
             return true;
         } else if (word == "close") {
             out.kind = StepKind::Close;
@@ -218,10 +245,13 @@ bool ParseInputScript(std::string_view text, std::string_view name, InputScript&
         ++parser.line;
         end = text.find('\n', start);
         std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         if (const std::size_t comment = line.find('#'); comment != std::string_view::npos)
             line = line.substr(0, comment);
-        line = Trim(line);
-        if (line.empty())
+        while (!line.empty() && IsSpace(line.front()))
+            line.remove_prefix(1);
+        if (Trim(line).empty())
             continue;
         ScriptStep step;
         step.line = parser.line;

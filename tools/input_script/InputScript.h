@@ -12,9 +12,11 @@
 //   at <ms>            wait until the clock reads <ms> since the script started
 //   wait <ms>          let <ms> pass
 //   when scene <id>    wait until scene <id> is current and its loading hand-over is done
-//   move <x> <y>       press <x> <y>    release <x> <y>    click <x> <y>    rclick <x> <y>
+//   move <x> <y>       press <x> <y>    release <x> <y>
+//   click <x> <y> [ctrl] [shift]      rclick <x> <y> [ctrl] [shift]   (modifier keys held)
+//   drag <x1> <y1> <x2> <y2> <ms>     press, moves over the passes of <ms>, release
 //   key <name>         Escape Return Space BackSpace Tab Left Right Up Down F1..F12, a letter, a digit
-//   type <text>        UTF-8 text input (the rest of the line)
+//   type <text>        UTF-8 text input: the rest of the line after one blank, blanks included
 //   close              the window's close request
 //   capture <name>     writes <name>.png, the presented frame
 //   expect scene <id>  the current scene must be <id>
@@ -29,6 +31,7 @@ enum class StepKind {
     Release,
     Click,
     RightClick,
+    Drag,
     Key,
     Type,
     Close,
@@ -42,8 +45,14 @@ struct ScriptStep {
     int line = 0;
     // Milliseconds (at, wait) or a scene id (when scene, expect scene).
     int value = 0;
+    // The point of a pointer step; a drag starts here.
     int x = 0;
     int y = 0;
+    // Where a drag ends.
+    int toX = 0;
+    int toY = 0;
+    // Modifier keys held through a click: the kKeyFlag bits of platform/Events.h.
+    int modifiers = 0;
     std::uint8_t virtualKey = 0;
     // The window system keeps F10 to itself; the game never sees it as an ordinary key.
     bool systemKey = false;

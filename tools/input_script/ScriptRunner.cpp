@@ -24,6 +24,7 @@ using platform::events::EventType;
 using platform::events::MouseButton;
 
 constexpr std::uint8_t kVkTab = 0x09;
+constexpr std::uint8_t kVkSpace = 0x20;
 // Name of the profile a start request makes when nobody has one.
 constexpr const char16_t* kStartProfileName = u"Player";
 
@@ -37,6 +38,7 @@ char16_t ControlCharacter(std::uint8_t virtualKey) {
     switch (virtualKey) {
     case platform::input::kVkBack:
     case kVkTab:
+    case kVkSpace:
     case platform::input::kVkReturn:
     case platform::input::kVkEscape:
         return virtualKey;
@@ -164,11 +166,13 @@ ScriptRunner::StepEnd ScriptRunner::RunStep(const ScriptStep& step, Result& resu
     case StepKind::RightClick: {
         const int button = step.kind == StepKind::Click ? 1 : 2;
         MovePointerTo(step.x, step.y);
-        PushMouse(button, step.x, step.y);
+        PushMouse(button, step.x, step.y, step.modifiers);
         Pass();
-        PushMouse(-button, step.x, step.y);
+        PushMouse(-button, step.x, step.y, step.modifiers);
         return StepEnd::Next;
     }
+    case StepKind::Drag:
+        return Drag(step, result);
     case StepKind::Key: {
         Event event;
         event.type = EventType::KeyDown;
@@ -298,8 +302,31 @@ void ScriptRunner::MovePointerTo(int x, int y) {
     PushMouse(0, x, y);
 }
 
-// button: 0 a move; 1 left, 2 right; negative a release of that button.
-void ScriptRunner::PushMouse(int button, int x, int y) {
+// The left button goes down at the start, the pointer moves once a pass along the straight line
+// by the share of the time gone, and the button comes up at the end when the time is over.
+ScriptRunner::StepEnd ScriptRunner::Drag(const ScriptStep& step, Result& result) {
+    MovePointerTo(step.x, step.y);
+    PushMouse(1, step.x, step.y);
+    const std::int64_t startMs = ElapsedMs();
+    const std::int64_t endMs = startMs + step.value;
+    while (ElapsedMs() < endMs) {
+        if (!m_game.IsRunning()) {
+            result.outcome = Outcome::GameQuit;
+            return StepEnd::Stop;
+        }
+        Pass();
+        const double share = std::min(1.0, static_cast<double>(ElapsedMs() - startMs) / step.value);
+        MovePointerTo(step.x + static_cast<int>(std::lround((step.toX - step.x) * share)),
+                      step.y + static_cast<int>(std::lround((step.toY - step.y) * share)));
+    }
+    MovePointerTo(step.toX, step.toY);
+    PushMouse(-1, step.toX, step.toY);
+    return StepEnd::Next;
+}
+
+// button: 0 a move; 1 left, 2 right; negative a release of that button. modifiers: the
+// kKeyFlag bits of the keys held with it.
+void ScriptRunner::PushMouse(int button, int x, int y, int modifiers) {
     Event event;
     WindowPoint(x, y, event.x, event.y);
     const int flag = std::abs(button) == 2 ? platform::events::kKeyFlagRight : platform::events::kKeyFlagLeft;
@@ -313,7 +340,7 @@ void ScriptRunner::PushMouse(int button, int x, int y) {
         event.type = EventType::MouseButtonUp;
         m_buttonFlags &= ~flag;
     }
-    event.keyFlags = m_buttonFlags;
+    event.keyFlags = m_buttonFlags | modifiers;
     Push(event);
 }
 

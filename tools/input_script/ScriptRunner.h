@@ -95,8 +95,9 @@ private:
     bool IsSceneSettled(int id) const;
     bool IsStartUpDone() const;
     void ApplyStart();
-    void PushMouse(int step, int x, int y);
+    void PushMouse(int step, int x, int y, int modifiers = 0);
     void MovePointerTo(int x, int y);
+    StepEnd Drag(const ScriptStep& step, Result& result);
     void WindowPoint(int x, int y, int& wx, int& wy) const;
     bool Capture(const std::string& name);
     void MixUpToNow();

@@ -130,6 +130,30 @@ TEST_F(GameBootTest, HeadlessGameIsActiveBeforeItsFirstPass) {
     EXPECT_EQ(m_log.Take(), (Lines{"new 15", "init 15"}));
 }
 
+// The developer switch is the boot's to turn on, and main's variable turns it on only when it is
+// exactly "1".
+TEST_F(GameBootTest, DeveloperSwitchIsOffUnlessTurnedOn) {
+    const std::pair<std::optional<std::string>, bool> values[] = {
+        {std::nullopt, false}, {"", false},   {"0", false},    {"1", true},     {" 1", false},
+        {"1 ", false},         {"01", false}, {"true", false}, {"yes", false},  {"2", false},
+    };
+    for (const auto& [value, on] : values)
+        EXPECT_EQ(IsDeveloperSwitchOn(value), on) << (value ? "'" + *value + "'" : "unset");
+
+    WriteGamePack();
+    for (const bool on : {false, true}) {
+        BootOptions options = Options([this] { RegisterTestScenes(m_log); });
+        if (on)
+            options.developerMode = true;
+        GameBoot boot(options);
+        ASSERT_TRUE(boot.OpenContent());
+        ASSERT_TRUE(boot.Start());
+        EXPECT_EQ(boot.Game().IsDeveloperMode(), on);
+        EXPECT_EQ(boot.Shutdown(), 0);
+        ResetEngineState();
+    }
+}
+
 TEST_F(GameBootTest, HandDrivenClockAdvancesAFrameEveryPassAndFrameLimitEndsTheRun) {
     WriteGamePack();
     platform::clock::UseRealClock();

@@ -20,25 +20,30 @@ public:
 
 class LogosStandIn : public BlankScene {
 public:
-    explicit LogosStandIn(int target) : m_target(target) {}
+    LogosStandIn(int target, std::optional<int> startValue) : m_target(target), m_startValue(startValue) {}
     void Update(std::uint32_t) override {
         if (m_asked)
             return;
         m_asked = true;
-        if (EGame* game = GetGame())
-            game->Command(kCmdGoToScene, m_target);
+        EGame* game = GetGame();
+        if (!game)
+            return;
+        if (m_startValue)
+            game->Command(kCmdSetSceneParameter, *m_startValue);
+        game->Command(kCmdGoToScene, m_target);
     }
 
 private:
     int m_target;
+    std::optional<int> m_startValue;
     bool m_asked = false;
 };
 
 } // namespace
 
-void RegisterLogosStandIn(int targetScene) {
-    SceneRegistry::Instance().Register(kSceneLogos, [targetScene](const SceneBuildContext&) {
-        return std::unique_ptr<EAbstractScene>(std::make_unique<LogosStandIn>(targetScene));
+void RegisterLogosStandIn(int targetScene, std::optional<int> startValue) {
+    SceneRegistry::Instance().Register(kSceneLogos, [targetScene, startValue](const SceneBuildContext&) {
+        return std::unique_ptr<EAbstractScene>(std::make_unique<LogosStandIn>(targetScene, startValue));
     });
 }
 

@@ -1,7 +1,8 @@
+#include "tests/support/walk/BarWalk.h"
+
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level01/Level001Scene.h"
-#include "tests/support/walk/LevelWalks.h"
 
 namespace walk {
 

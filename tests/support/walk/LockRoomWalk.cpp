@@ -1,5 +1,6 @@
+#include "tests/support/walk/LockRoomWalk.h"
+
 #include "game/levels/level02/Level002Scene.h"
-#include "tests/support/walk/LevelWalks.h"
 
 namespace walk {
 

@@ -1,10 +1,6 @@
-#include "tests/support/walk/LevelWalks.h"
+#include "tests/support/walk/PrologueWalk.h"
 
 namespace walk {
-
-bool NewGameFromTheLogos(Walker& walker) {
-    return walker.RunFile("chain_new_game.txt");
-}
 
 bool PrologueFirstSteps(Walker& walker) {
     return walker.RunFile("prologue_walk_first.txt");

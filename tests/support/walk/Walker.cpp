@@ -114,6 +114,10 @@ bool Walker::Press(int x, int y) {
            Run("move " + At(x, y) + "\nwait 60\nclick " + At(x, y) + "\nwait 60\n");
 }
 
+bool Walker::Drag(int fromX, int fromY, int toX, int toY, int ms) {
+    return Run("drag " + At(fromX, fromY) + " " + At(toX, toY) + " " + std::to_string(ms) + "\nwait 60\n");
+}
+
 bool Walker::TakeAt(std::u16string_view id, int x, int y) {
     return Press(x, y) && PassUntil([&] { return Collected(id); }, Narrow(id) + " taken by the press at " + At(x, y));
 }

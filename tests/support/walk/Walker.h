@@ -68,6 +68,10 @@ public:
 
     // A press at the point once the level is idle.
     bool Press(int x, int y);
+    // The left button held from the first point to the second over ms of game time, the pointer
+    // moving once a pass (ring locks, levers); no wait for the level to be idle, as minigames
+    // take drags while the level is not.
+    bool Drag(int fromX, int fromY, int toX, int toY, int ms);
     // The item pressed at the point; on until it is taken.
     bool TakeAt(std::u16string_view id, int x, int y);
     // The item pressed where it lies once the paper lists it; on until it is taken.
