@@ -463,7 +463,7 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(LineCount(err), 1) << err;
     EXPECT_NE(err.find("profiles.xml: elements nested deeper than 256 levels, refused"), std::string::npos) << err;
-    EXPECT_EQ(m_profiles.GetRecordCount(), 0);
+    EXPECT_EQ(m_profiles.GetCount(), 0);
     EXPECT_EQ(ReadFileText(Folder() / "profiles.xml.bad"), deep);
     // The next start finds no list and goes on.
     testing::internal::CaptureStderr();
@@ -483,7 +483,7 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
     EXPECT_NE(err.find("profile1.xml: damaged save file (elements nested deeper than 256 levels, refused)"),
               std::string::npos)
         << err;
-    ASSERT_EQ(m_profiles.GetRecordCount(), 1);
+    ASSERT_EQ(m_profiles.GetCount(), 1);
     EXPECT_EQ(m_profiles.GetProfile(0)->levelNumber, -1);
     EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
     EXPECT_EQ(ReadFileText(Folder() / "profile1.xml.bad"), deepSave);
@@ -549,7 +549,7 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
         testing::internal::CaptureStderr();
         m_profiles.Load("profiles.xml");
         const std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(m_profiles.GetRecordCount(), 1);
+        ASSERT_EQ(m_profiles.GetCount(), 1);
         const ProfileRecord* record = m_profiles.GetProfile(0);
         if (*c.line == '\0') {
             EXPECT_EQ(err, "");
@@ -595,7 +595,7 @@ TEST_F(ProfilesDataTest, NamesFromTheFileAreCutToTheLimit) {
         testing::internal::CaptureStderr();
         profiles.Load("profiles.xml");
         const std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(profiles.GetRecordCount(), 1);
+        ASSERT_EQ(profiles.GetCount(), 1);
         EXPECT_EQ(profiles.GetProfile(0)->name, c.expected);
         EXPECT_EQ(LineCount(err), c.warns ? 1 : 0) << err;
         // The remembered name is cut alike and still finds its profile.
