@@ -238,9 +238,9 @@ int EGame::LoadTempleSideSave() {
     int level = -1;
     int state = -1;
     if (const TiXmlElement* common = root->FirstChildElement("common_data"))
-        common->QueryIntAttribute("level_number", &level);
+        XmlQueryInt(common, "level_number", level);
     if (const TiXmlElement* user = root->FirstChildElement("user_data"))
-        user->QueryIntAttribute("state", &state);
+        XmlQueryInt(user, "state", state);
 
     // A level the game cannot build would leave it without a scene.
     if (!CanBuildTarget(kSceneLoading, level) || level == kSceneNone) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-// C atoi semantics for a present attribute; absent ones give the fallback.
+// A present attribute without a number reads 0; absent ones give the fallback.
 int IntAttribute(const TiXmlElement* element, const char* name, int absent) {
     return element && element->Attribute(name) ? XmlAttributeInt(element, name, 0) : absent;
 }

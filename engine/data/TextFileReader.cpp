@@ -8,6 +8,7 @@
 
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 #include "platform/Files.h"
 
@@ -154,26 +155,9 @@ bool ETextFileReader::ReadKeyword(std::u16string& keyword) {
 }
 
 bool ETextFileReader::ReadInt(int& value) {
-    std::size_t i = SkipBlanks(m_rest, 0);
-    bool negative = false;
-    if (i < m_rest.size() && (m_rest[i] == u'-' || m_rest[i] == u'+')) {
-        negative = m_rest[i] == u'-';
-        ++i;
-    }
-    if (i >= m_rest.size() || m_rest[i] < u'0' || m_rest[i] > u'9') {
-        return false;
-    }
-    // Saturates instead of overflowing on absurd content.
-    std::int64_t magnitude = 0;
-    const std::int64_t limit = std::int64_t(std::numeric_limits<int>::max()) + 1;
-    for (; i < m_rest.size() && m_rest[i] >= u'0' && m_rest[i] <= u'9'; ++i) {
-        magnitude = std::min<std::int64_t>(magnitude * 10 + (m_rest[i] - u'0'), limit);
-    }
-    const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    value = static_cast<int>(
-        std::clamp<std::int64_t>(signedValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    m_rest.erase(0, i);
-    return true;
+    const std::size_t taken = number_text::ReadInt(m_rest, value);
+    m_rest.erase(0, taken);
+    return taken > 0;
 }
 
 bool ETextFileReader::ReadString(std::u16string& text, bool wordOnly) {
@@ -203,34 +187,14 @@ bool ETextFileReader::ReadFloat(float& value) {
     for (std::size_t i = begin; i < end; ++i) {
         word.push_back(static_cast<char>(m_rest[i] & 0xFF));
     }
-    // from_chars ignores the locale; it takes no leading '+', which the C conversion allows.
-    std::size_t start = 0;
-    bool negative = false;
-    if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
-        negative = word[0] == '-';
-        start = 1;
-    }
-    double parsed = 0.0;
-    bool usable = true;
-    if (start < word.size() && word[start] != '+' && word[start] != '-') {
-        const auto [stop, ec] = std::from_chars(word.data() + start, word.data() + word.size(), parsed);
-        if (ec == std::errc::result_out_of_range) {
-            // Too small is 0; too large is no number this program can use.
-            const std::string_view digits(word.data() + start, static_cast<std::size_t>(stop - word.data()) - start);
-            const std::size_t exponent = digits.find_first_of("eE");
-            usable = exponent != std::string_view::npos && exponent + 1 < digits.size() && digits[exponent + 1] == '-';
-            parsed = 0.0;
-        } else if (ec != std::errc()) {
-            parsed = 0.0;
-        }
-    }
     m_rest.erase(0, end);
-    if (!usable || !std::isfinite(parsed)) {
+    // A word that is no number reads 0.
+    float parsed = 0.0f;
+    if (number_text::ReadFloat(word, parsed).kind == number_text::FloatKind::Unusable) {
         engine::LogWarning("%s: %s is not a usable number", Utf8FromWide(m_fileName).c_str(), word.c_str());
         return false;
     }
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    value = static_cast<float>(std::clamp(negative ? -parsed : parsed, -kLargest, kLargest));
+    value = parsed;
     return true;
 }
 

@@ -36,12 +36,13 @@ public:
     bool ReadKeyword(std::u16string& keyword);
 
     // Value readers: each consumes what it read from the rest of line.
+    // A number as number_text reads it; false when none starts there.
     bool ReadInt(int& value);
     // wordOnly false: everything from the first non-blank to the end of the line.
     bool ReadString(std::u16string& text, bool wordOnly);
-    // A word that is not a number gives 0.0 and true; false when no word is left, and (with a
-    // warning, the word consumed) for "nan", "inf" and numbers beyond double. Numbers beyond
-    // float are clamped to its range.
+    // The next word's float as number_text reads it. A word that is not a number gives 0.0 and
+    // true; false when no word is left, and (with a warning, the word consumed) for an unusable
+    // one ("nan", "inf", beyond float).
     bool ReadFloat(float& value);
     // Hexadecimal digits with an optional 0x prefix.
     bool ReadHex(unsigned int& value);

@@ -1,7 +1,6 @@
 #include "engine/data/XmlDocument.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 
 XmlDocument::Result XmlDocument::LoadFromPack(std::u16string_view entryName) {
@@ -304,63 +304,26 @@ std::u16string XmlAttributeAnsi(const TiXmlElement* element, const char* name) {
     return result;
 }
 
-namespace {
-
-// Skips leading white space and a '+', as the C conversions do; from_chars ignores the locale.
-template <typename T> std::errc ParseLeadingNumber(const char* text, T& out, bool* negative = nullptr) {
-    std::string_view s(text);
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) {
-        ++i;
-    }
-    if (i < s.size() && s[i] == '+' && i + 1 < s.size() && s[i + 1] != '-') {
-        ++i;
-    }
-    if (negative)
-        *negative = i < s.size() && s[i] == '-';
-    return std::from_chars(s.data() + i, s.data() + s.size(), out).ec;
-}
-
-} // namespace
-
 int XmlAttributeInt(const TiXmlElement* element, const char* name, int fallback) {
     const char* value = element ? element->Attribute(name) : nullptr;
-    int parsed = 0;
-    return value && ParseLeadingNumber(value, parsed) == std::errc() ? parsed : fallback;
+    return value ? number_text::IntOr(value, fallback) : fallback;
 }
 
 bool XmlQueryInt(const TiXmlElement* element, const char* name, int& value) {
     const char* text = element ? element->Attribute(name) : nullptr;
-    if (!text)
-        return false;
-    std::int64_t parsed = 0;
-    bool negative = false;
-    const std::errc result = ParseLeadingNumber(text, parsed, &negative);
-    if (result == std::errc::result_out_of_range)
-        parsed = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    else if (result != std::errc())
-        return false;
-    value = static_cast<int>(
-        std::clamp<std::int64_t>(parsed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    return true;
+    return text && number_text::ReadInt(text, value) > 0;
 }
 
 bool XmlQueryFloat(const TiXmlElement* element, const char* name, float& value) {
     const char* text = element ? element->Attribute(name) : nullptr;
     if (!text)
         return false;
-    double parsed = 0.0;
-    const std::errc result = ParseLeadingNumber(text, parsed);
-    if (result == std::errc::invalid_argument)
-        return false;
-    if (result != std::errc() || !std::isfinite(parsed)) {
+    const number_text::FloatReading reading = number_text::ReadFloat(text, value);
+    if (reading.kind == number_text::FloatKind::Unusable) {
         const TiXmlDocument* document = element->GetDocument();
         engine::LogWarning("%s: %s=\"%s\" is not a usable number", document ? document->Value() : "XML", name, text);
-        return false;
     }
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    value = static_cast<float>(std::clamp(parsed, -kLargest, kLargest));
-    return true;
+    return reading.kind == number_text::FloatKind::Number;
 }
 
 float XmlAttributeFloat(const TiXmlElement* element, const char* name, float fallback) {

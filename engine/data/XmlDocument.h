@@ -48,13 +48,14 @@ std::string XmlAttributeNarrow(const TiXmlElement* element, const char* name);
 std::u16string XmlAttributeUtf8(const TiXmlElement* element, const char* name);
 // The attribute's bytes taken as the 8-bit code page.
 std::u16string XmlAttributeAnsi(const TiXmlElement* element, const char* name);
-// Leading decimal number as the C conversions read it ("12px" is 12); the fallback when there is none.
+// The attribute's leading number as number_text reads it ("12px" is 12); the fallback when the
+// attribute is absent or holds none.
 int XmlAttributeInt(const TiXmlElement* element, const char* name, int fallback);
-// The same reading for an attribute that must be there: false when it is absent or holds no
-// number. Numbers beyond int saturate.
+// The same reading for an attribute that must be there: false, value untouched, when it is
+// absent or holds no number.
 bool XmlQueryInt(const TiXmlElement* element, const char* name, int& value);
-// Floats: a number beyond float is clamped to its range; "nan", "inf" and numbers beyond double
-// are refused with a warning naming the document (the fallback, or false).
+// Floats as number_text reads them; an unusable one ("nan", "inf", beyond float) is refused with
+// a warning naming the document (the fallback, or false).
 float XmlAttributeFloat(const TiXmlElement* element, const char* name, float fallback);
 bool XmlQueryFloat(const TiXmlElement* element, const char* name, float& value);
 // The element's text (its first child, when that is text) as UTF-8 -> wide; empty when none.

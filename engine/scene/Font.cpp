@@ -2,13 +2,13 @@
 
 #include "engine/data/DataPack.h"
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextFileReader.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/TextureManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -79,71 +79,28 @@ std::string Narrow(std::u16string_view text) {
     return Utf8FromWide(text);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int SaturateToInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// One integer as the C "%i" conversion reads it (blanks, a sign, then hex after "0x", octal
-// after "0", decimal otherwise), saturating instead of overflowing. Advances text past it.
+// One integer as number_text reads it, advancing text past it.
 bool ReadCInteger(std::string_view& text, int& value) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < text.size() &&
-        HexDigit(text[i + 2]) >= 0) {
-        base = 16;
-        i += 2;
-    } else if (i < text.size() && text[i] == '0') {
-        base = 8;
-    }
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
-    if (ec == std::errc::invalid_argument)
-        return false;
-    const std::int64_t limit = std::int64_t{std::numeric_limits<int>::max()} + 1;
-    const std::int64_t bounded = ec == std::errc::result_out_of_range || magnitude > static_cast<std::uint64_t>(limit)
-                                     ? limit
-                                     : static_cast<std::int64_t>(magnitude);
-    value = SaturateToInt(negative ? -bounded : bounded);
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    return true;
+    const std::size_t taken = number_text::ReadInt(text, value);
+    text.remove_prefix(taken);
+    return taken > 0;
 }
 
 enum class FloatRead { Ok, None, Unusable };
 
-// One float as the C "%f" conversion reads it (blanks, a sign, a decimal number), advancing
-// text past it. Unusable: "nan", "inf" and numbers beyond float.
+// One float as number_text reads it, advancing text past it (past an unusable one too).
 FloatRead ReadCFloat(std::string_view& text, float& value) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        return FloatRead::None;
-    float parsed = 0.0f;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), parsed);
-    if (ec == std::errc::invalid_argument)
-        return FloatRead::None;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    if (ec != std::errc() || !std::isfinite(parsed))
+    const number_text::FloatReading reading = number_text::ReadFloat(text, value);
+    text.remove_prefix(reading.taken);
+    switch (reading.kind) {
+    case number_text::FloatKind::Number:
+        return FloatRead::Ok;
+    case number_text::FloatKind::Unusable:
         return FloatRead::Unusable;
-    value = negative ? -parsed : parsed;
-    return FloatRead::Ok;
+    case number_text::FloatKind::None:
+        break;
+    }
+    return FloatRead::None;
 }
 
 // A size in pixels against a texture size, rescaled to the texture's surface and cut toward

@@ -1,5 +1,7 @@
 #include "game/frontend/CaptionValue.h"
 
+#include "engine/data/NumberText.h"
+
 #include <charconv>
 #include <limits>
 
@@ -50,25 +52,11 @@ bool ReadSign(std::string_view& text) {
     return false;
 }
 
-// "%i": decimal, 0x hexadecimal or 0 octal. A number outside int fails the field.
+// "%i", as number_text reads it.
 bool ReadInt(std::string_view& text, int& out) {
-    SkipBlanks(text);
-    const bool negative = ReadSign(text);
-    int base = 10;
-    if (HasHexPrefix(text)) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (!text.empty() && text.front() == '0') {
-        base = 8;
-    }
-    std::uint64_t magnitude = 0;
-    if (!ReadMagnitude(text, base, magnitude))
-        return false;
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : std::numeric_limits<int>::max();
-    if (magnitude > limit)
-        return false;
-    out = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
-    return true;
+    const std::size_t taken = number_text::ReadInt(text, out);
+    text.remove_prefix(taken);
+    return taken > 0;
 }
 
 // "%X": hexadecimal with an optional 0x; a value beyond 32 bits fails the field.

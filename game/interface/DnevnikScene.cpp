@@ -5,8 +5,7 @@
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/interface/DiaryBooks.h"
-
-#include <cstdio>
+#include "game/story/FieldReader.h"
 
 namespace {
 
@@ -33,11 +32,15 @@ bool DnevnikScene::OnTextParam(const std::string& name, const std::string& value
         if (name != kCaptionNames[i])
             continue;
         DiaryCaption& caption = m_captions[static_cast<std::size_t>(i)];
-        // "<font> <x> <y>"; the font name is read up to its bound, missing numbers are 0.
-        char font[4096] = "";
+        // "<font> <x> <y>"; a font name beyond its bound names no font; missing numbers are 0.
+        std::string font;
         int x = 0;
         int y = 0;
-        std::sscanf(value.c_str(), "%4095s%i%i", font, &x, &y);
+        FieldReader fields(value);
+        if (fields.ReadWord(font, 4095)) {
+            fields.ReadInt(x);
+            fields.ReadInt(y);
+        }
         caption.font.Load(WideFromUtf8(font));
         caption.font.SetColor(0xCC000000u, true);
         caption.x = static_cast<float>(x);

@@ -3,12 +3,12 @@
 #include "game/interface/PictureAndTextScene.h"
 
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/XmlDocument.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +53,9 @@ template <typename Entry> void ReadStates(const TiXmlElement* parent, const char
         start = end + 1;
         int active = 0;
         int seen = 0;
-        std::sscanf(field.c_str(), "%i %i", &active, &seen);
+        const std::size_t taken = number_text::ReadInt(field, active);
+        if (taken > 0)
+            number_text::ReadInt(std::string_view(field).substr(taken), seen);
         entry.active = active != 0;
         entry.seen = seen != 0;
     }

@@ -2,10 +2,10 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/data/NumberText.h"
 #include "game/scene/AutoSaveHelper.h"
 #include "game/scene/GameScene.h"
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,27 +25,10 @@
 // order. Going on: GoOn.
 namespace level_family {
 
-// A number as the levels read their parameters and saved texts: leading blanks, an optional
-// sign and digits, stopping at the first other character; a text without digits gives 0 and a
-// number beyond int is held at its end.
+// A number as the levels read their parameters and saved texts (number_text's reading); a text
+// without one gives 0.
 inline int ReadInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(value);
+    return number_text::IntOr(text, 0);
 }
 
 // The start stage the game object holds for the next level; -1 when there is no game object.

@@ -1,25 +1,16 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 
-#include <charconv>
 #include <utility>
 
 namespace {
 
-// The C library's decimal conversion: leading blanks and a sign, digits up to the first other
-// character; 0 when there are none or the number does not fit.
-int DecimalValue(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos)
-        return 0;
-    if (text[start] == '+')
-        ++start;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc() ? value : 0;
+// A parameter's number; 0 when there is none.
+int NumberValue(const std::string& text) {
+    return number_text::IntOr(text, 0);
 }
 
 } // namespace
@@ -41,13 +32,13 @@ bool GameScene::ReadInitParam(const std::string& name, const std::string& value,
     if (name == "level_filename") {
         m_levelFileName = value;
     } else if (name == "time_open_panel_before_flying_item") {
-        m_timeOpenPanel = DecimalValue(value);
+        m_timeOpenPanel = NumberValue(value);
     } else if (name == "time_show_finding_object") {
-        m_timeShowFinding = DecimalValue(value);
+        m_timeShowFinding = NumberValue(value);
         if (m_timeShowFinding == 0)
             m_timeShowFinding = kDefaultFindingTime;
     } else if (name == "time_hide_finding_object") {
-        m_timeHideFinding = DecimalValue(value);
+        m_timeHideFinding = NumberValue(value);
         if (m_timeHideFinding == 0)
             m_timeHideFinding = kDefaultFindingTime;
     }

@@ -1,6 +1,7 @@
 #include "game/scene/LevelXml.h"
 
 #include "engine/data/Log.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextFileReader.h"
 #include "engine/data/XmlDocument.h"
@@ -117,28 +118,11 @@ bool ScanWordAndInt(std::string_view text, std::string& word, int& value) {
     while (i < text.size() && IsBlank(text[i]))
         ++i;
 
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    } else if (i < text.size() && text[i] == '0') {
-        base = 8;
-    }
-    std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
-    if (error != std::errc() || end == text.data() + i)
-        return false;
-    const std::uint64_t limit =
-        negative ? std::uint64_t(std::numeric_limits<int>::max()) + 1 : std::uint64_t(std::numeric_limits<int>::max());
-    if (magnitude > limit)
+    int parsed = 0;
+    if (number_text::ReadInt(text.substr(i), parsed) == 0)
         return false;
     word.assign(text.substr(wordStart, wordLength));
-    value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
+    value = parsed;
     return true;
 }
 

@@ -41,9 +41,8 @@ LevelRect ReadRect(const TiXmlElement* element, const char* left, const char* to
 // The "event" children of element (none when it is null) appended to list.
 void ReadEvents(const TiXmlElement* element, EventList& list, bool addParams);
 
-// "<id> <int>": a word of at most kMaxTextChars bytes, white space, and an integer in C's %i form
-// (0x hex, leading 0 octal, else decimal). False, nothing written, when either part is missing
-// or the number does not fit an int.
+// "<id> <int>": a word of at most kMaxTextChars bytes, white space, and a number as number_text
+// reads it. False, nothing written, when either part is missing.
 bool ScanWordAndInt(std::string_view text, std::string& word, int& value);
 
 // A colour as C's %X reads it: optional white space, optional 0x, hex digits up to the first

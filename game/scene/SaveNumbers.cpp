@@ -1,7 +1,8 @@
 #include "game/scene/SaveNumbers.h"
 
+#include "engine/data/NumberText.h"
+
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <system_error>
 
@@ -10,35 +11,6 @@ namespace {
 
 bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
-// Digits of the base from pos on, saturated to int with the sign; pos moves past them. False
-// when there is not one digit.
-bool ReadDigits(std::string_view text, std::size_t& pos, int base, bool negative, int& value) {
-    long long magnitude = 0;
-    const std::size_t first = pos;
-    while (pos < text.size() && DigitValue(text[pos]) < base) {
-        if (magnitude <= static_cast<long long>(INT_MAX) + 1)
-            magnitude = magnitude * base + DigitValue(text[pos]);
-        ++pos;
-    }
-    if (pos == first)
-        return false;
-    if (negative)
-        value = magnitude > static_cast<long long>(INT_MAX) + 1 ? INT_MIN : static_cast<int>(-magnitude);
-    else
-        value = magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
-    return true;
 }
 
 template <typename Piece> bool ForEachPiece(std::string_view text, Piece piece) {
@@ -84,25 +56,17 @@ std::string JoinFloats(const std::vector<float>& values) {
 
 bool SplitInts(std::string_view text, std::vector<int>& values) {
     return ForEachPiece(text, [&values](std::string_view piece) {
-        std::size_t pos = 0;
-        const bool negative = piece[0] == '-';
-        if (piece[0] == '-' || piece[0] == '+')
-            ++pos;
         int value = 0;
-        const bool number = ReadDigits(piece, pos, 10, negative, value);
-        values.push_back(number ? value : 0);
+        const bool number = number_text::ReadInt(piece, value) > 0;
+        values.push_back(value);
         return number;
     });
 }
 
 bool SplitFloats(std::string_view text, std::vector<float>& values) {
     return ForEachPiece(text, [&values](std::string_view piece) {
-        if (piece[0] == '+')
-            piece.remove_prefix(1);
         float value = 0.0f;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        (void)end;
-        const bool number = error == std::errc() && std::isfinite(value);
+        const bool number = number_text::ReadFloat(piece, value).kind == number_text::FloatKind::Number;
         values.push_back(number ? value : 0.0f);
         return number;
     });
@@ -110,26 +74,11 @@ bool SplitFloats(std::string_view text, std::vector<float>& values) {
 
 int ScanInts(std::string_view text, int* values, int capacity) {
     int count = 0;
-    std::size_t pos = 0;
     while (count < capacity) {
-        while (pos < text.size() && IsBlankChar(text[pos]))
-            ++pos;
-        bool negative = false;
-        if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-            negative = text[pos] == '-';
-            ++pos;
-        }
-        int base = 10;
-        const bool hex = pos + 2 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X') &&
-                         DigitValue(text[pos + 2]) < 16;
-        if (hex) {
-            base = 16;
-            pos += 2;
-        } else if (pos < text.size() && text[pos] == '0') {
-            base = 8;
-        }
-        if (!ReadDigits(text, pos, base, negative, values[count]))
+        const std::size_t taken = number_text::ReadInt(text, values[count]);
+        if (taken == 0)
             break;
+        text.remove_prefix(taken);
         ++count;
     }
     return count;

@@ -13,15 +13,14 @@ std::string JoinFloats(const std::vector<float>& values);
 // "%f".
 std::string FormatFixed(double value);
 
-// Appends one value per blank-separated piece: its leading decimal number (a sign allowed; a
-// number beyond int saturates), 0 for a piece that has none. False when any piece had none.
+// Appends one value per blank-separated piece: its leading number as number_text reads it, 0
+// for a piece that has none. False when any piece had none.
 bool SplitInts(std::string_view text, std::vector<int>& values);
-// The same with decimal floats; a piece that is not a finite float gives 0.
+// The same with floats as number_text reads them; a piece without a usable one gives 0.
 bool SplitFloats(std::string_view text, std::vector<float>& values);
 
-// Reads up to capacity integers as "%i" does (decimal, "0x" hexadecimal, leading-0 octal, each
-// after optional white space and a sign), stopping at the first piece that is not one. The
-// count read.
+// Reads up to capacity numbers one after another as number_text reads them, stopping at the
+// first place that holds none. The count read.
 int ScanInts(std::string_view text, int* values, int capacity);
 
 } // namespace save_numbers

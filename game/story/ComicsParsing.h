@@ -25,8 +25,7 @@ class ValueScanner {
 public:
     explicit ValueScanner(std::u16string_view text) : m_text(text) {}
 
-    // An integer as "%i" reads it: optional sign, "0x" hexadecimal, a leading 0 octal, else
-    // decimal; out-of-range values saturate.
+    // A number as number_text reads it ("%i").
     std::optional<int> Int();
     // A run of non-blank characters, cut to kMaxTextChars.
     std::optional<std::u16string> Word();
@@ -38,7 +37,7 @@ private:
     std::size_t m_pos = 0;
 };
 
-// The leading decimal integer of text (blanks and a sign first); 0 when there is none.
+// The number at the front of text as number_text reads it; 0 when there is none.
 int LeadingInt(std::u16string_view text);
 
 // The name of the file an element came from, for warnings.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/data/NumberText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
-// What a number beyond its variable's range does.
+// What a hexadecimal number beyond 32 bits does.
 enum class FieldOverflow {
     // Stops the reader as an unreadable field does: a cut number would name something else.
     Fail,
@@ -15,8 +17,8 @@ enum class FieldOverflow {
 };
 
 // Reads blank-separated fields of a content string in turn, the way the C conversions "%i",
-// "%x" and "%s" read them, without their fixed buffers: a word may have a limit, a number
-// beyond its variable's range fails or clamps as the reader was told. The first field that is
+// "%x" and "%s" read them, without their fixed buffers: a word may have a limit, a hexadecimal
+// number beyond 32 bits fails or clamps as the reader was told. The first field that is
 // missing or unreadable stops the reader; later reads then fail too and leave their outputs
 // alone, as a C conversion list does.
 template <typename Char> class BasicFieldReader {
@@ -26,26 +28,15 @@ public:
     explicit BasicFieldReader(std::basic_string_view<Char> text, FieldOverflow overflow = FieldOverflow::Fail)
         : m_text(text), m_overflow(overflow) {}
 
-    // "%i": decimal, hexadecimal after 0x, octal after a leading 0, with an optional sign.
+    // A number as number_text reads it ("%i": a number beyond int is held at its end whatever the
+    // reader was told).
     bool ReadInt(int& out) {
         if (m_failed)
             return false;
-        SkipBlanks();
-        std::basic_string_view<Char> text = m_text;
-        const bool negative = TakeSign(text);
-        int base = 10;
-        if (HasHexPrefix(text)) {
-            base = 16;
-            text.remove_prefix(2);
-        } else if (!text.empty() && text.front() == Char('0')) {
-            base = 8;
-        }
-        const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : std::numeric_limits<int>::max();
-        std::uint64_t magnitude = 0;
-        if (!TakeDigits(text, base, limit, magnitude))
+        const std::size_t taken = number_text::ReadInt(m_text, out);
+        if (taken == 0)
             return Fail();
-        out = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude)) : static_cast<int>(magnitude);
-        return Took(text);
+        return Took(m_text.substr(taken));
     }
 
     // "%x": hexadecimal with or without 0x, with an optional sign; a minus negates in the

@@ -1,5 +1,6 @@
 #include "game/levels/level00/Level00Paths.h"
 
+#include "engine/data/NumberText.h"
 #include "engine/data/Random.h"
 #include "engine/scene/SceneMath.h"
 #include "game/levels/LevelFamily.h"
@@ -89,7 +90,9 @@ std::vector<int> ParseTutorialSave(std::string_view text) {
     while (start < text.size()) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         if (end > start) {
-            numbers.push_back(level_family::ReadInt(text.substr(start, end - start)));
+            int value = 0;
+            number_text::ReadDecimal(text.substr(start, end - start), value);
+            numbers.push_back(value);
         }
         start = end + 1;
     }

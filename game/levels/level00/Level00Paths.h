@@ -40,7 +40,8 @@ extern const DriftRow kDriftRows[5];
 // The tutorial's saved values as the save's "tutorial_save" text: their count, then each value,
 // each as five zero-padded digits and a blank.
 std::string FormatTutorialSave(const std::vector<int>& values);
-// The values back, the count dropped; each number read as atoi does (a non-number gives 0).
+// The values back, the count dropped; each number decimal despite its leading zeros (a
+// non-number gives 0).
 std::vector<int> ParseTutorialSave(std::string_view text);
 
 } // namespace level00

@@ -125,15 +125,16 @@ TEST(TextFileReader, ValueReaders) {
          {{Float, "1.5"}, {Float, "-22.5"}, {Float, "3"}, {Float, "0.5"}, {Float, "0"}, {Float, "false"}}},
         {"ff 0x1A 0XfF 0x zz", {{Hex, "255"}, {Hex, "26"}, {Hex, "255"}, {Hex, "0"}, {Hex, "false"}, {Word, "zz"}}},
         {"FFFFFFFFFF", {{Hex, "4294967295"}}},
-        // Refused with a warning each (four), the word consumed; beyond float is clamped.
+        // Refused with a warning each (six), the word consumed; too small for float is 0.
         {"nan -inf 1e999 1e39 -1e39 1e-999 2",
          {{Float, "false"},
           {Float, "false"},
           {Float, "false"},
-          {Float, "3.40282e+38"},
-          {Float, "-3.40282e+38"},
+          {Float, "false"},
+          {Float, "false"},
           {Float, "0"},
           {Float, "2"}}},
+        {"010 0x1F -0x10 0x", {{Int, "8"}, {Int, "31"}, {Int, "-16"}, {Int, "0"}, {Word, "x"}}},
         {"infinity", {{Float, "false"}, {Float, "false"}}},
     };
     std::string script;
@@ -174,6 +175,8 @@ TEST(TextFileReader, ValueReaders) {
     EXPECT_EQ(err, "warning: values.txt: nan is not a usable number\n"
                    "warning: values.txt: -inf is not a usable number\n"
                    "warning: values.txt: 1e999 is not a usable number\n"
+                   "warning: values.txt: 1e39 is not a usable number\n"
+                   "warning: values.txt: -1e39 is not a usable number\n"
                    "warning: values.txt: infinity is not a usable number\n");
 }
 

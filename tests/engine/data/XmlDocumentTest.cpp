@@ -77,7 +77,7 @@ TEST(XmlText, NumbersThatAreNoUsableValueFallBack) {
         int intValue;
         bool floatRead;
         float floatValue;
-        bool warns; // a float that is there but not finite
+        bool warns; // a float that is there but unusable (what C would make an infinity)
     };
     const Case cases[] = {
         {"12px", true, 12, true, 12.0f, false},
@@ -86,8 +86,12 @@ TEST(XmlText, NumbersThatAreNoUsableValueFallBack) {
         {"99999999999999999999999", true, 2147483647, true, 1e23f, false},
         {"-99999999999999999999999", true, -2147483647 - 1, true, -1e23f, false},
         {"1e30", true, 1, true, 1e30f, false},
-        {"1e300", true, 1, true, 3.4028235e38f, false},
-        {"-1e300", true, -1, true, -3.4028235e38f, false},
+        {"3.4028234e38", true, 3, true, 3.4028234e38f, false},
+        {"1e300", true, 1, false, 0.0f, true},
+        {"-1e300", true, -1, false, 0.0f, true},
+        {"1e-300", true, 1, true, 0.0f, false},
+        {"0x10", true, 16, true, 0.0f, false},
+        {"010", true, 8, true, 10.0f, false},
         {"nan", false, 0, false, 0.0f, true},
         {"-inf", false, 0, false, 0.0f, true},
         {"1e999", true, 1, false, 0.0f, true},

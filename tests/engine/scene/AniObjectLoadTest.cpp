@@ -379,11 +379,13 @@ TEST_F(AniObjectLoad, AbsurdNumbersInXmlAreRefusedOrClamped) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(values.Load(u"values.xml"));
     err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "warning: data\\anim\\values.xml: scale=\"inf\" is not a usable number\n"
+    EXPECT_EQ(err, "warning: data\\anim\\values.xml: position_x=\"1e39\" is not a usable number\n"
+                   "warning: data\\anim\\values.xml: scale=\"inf\" is not a usable number\n"
                    "warning: data\\anim\\values.xml: angle=\"nan\" is not a usable number\n");
     EXPECT_EQ(values.GetRotation(), 0.0f);
     EXPECT_EQ(values.GetScale().x, 1.0f);
-    EXPECT_EQ(values.GetPosition().x, 3.4028235e38f);
+    // Beyond float, like inf: the default stays.
+    EXPECT_EQ(values.GetPosition().x, 0.0f);
     EXPECT_EQ(values.GetFrameCount(), 1);
 }
 

@@ -26,7 +26,7 @@ TEST(CaptionValueTest, ReadsFieldsAsTheCConversionsWouldAndStopsAtTheFirstMissin
         {"colour not hexadecimal", "10 20 zz f.fnt", 2, 10, 20, 0u, ""},
         {"empty", "", 0, 0, 0, 0u, ""},
         {"not a number", "abc 1 2 f", 0, 0, 0, 0u, ""},
-        {"x beyond int", "2147483648 1 FF f", 0, 0, 0, 0u, ""},
+        {"x beyond int is held at its end", "2147483648 1 FF f", 4, 2147483647, 1, 0xFFu, "f"},
         {"smallest int", "-2147483648 1 FF f", 4, -2147483647 - 1, 1, 0xFFu, "f"},
         {"colour beyond 32 bits", "1 2 1FFFFFFFF f", 2, 1, 2, 0u, ""},
         {"0x without digits reads the 0", "0x 5 FF f", 1, 0, 0, 0u, ""},

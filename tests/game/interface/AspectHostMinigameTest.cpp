@@ -20,9 +20,7 @@ protected:
             return;
         OpenDemoPack();
         InitBooks();
-        m_host = std::make_unique<AspectHostScene>();
-        ASSERT_TRUE(m_host->Init());
-        m_host->log.clear();
+        ASSERT_TRUE(testsupport::BootAspectHost(m_host));
         Run(0, 100);
     }
     void TearDown() override {

@@ -6,9 +6,7 @@
 #include "engine/data/TextTable.h"
 #include "game/interface/HintParticles.h"
 #include "tests/game/support/AspectHostScene.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,37 +20,33 @@ namespace {
 
 using testing::ElementsAre;
 
-class HostPanelTest : public ::testing::Test {
+class HostPanelTest : public testsupport::DemoGameTest<> {
 protected:
+    HostPanelTest() : DemoGameTest(u"panel host tests") {}
+
     void SetUp() override {
-        ASSERT_TRUE(m_platform.Started());
-        m_game = std::make_unique<EGame>();
-        ASSERT_TRUE(m_game->CreateRenderWindow(u"panel host tests", 1024, 768, false));
+        DemoGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         UseDemoPack({}, {});
     }
     void TearDown() override {
         GlobalInputState().Clear();
         m_host.reset();
-        m_game.reset();
-        m_pack.reset();
+        DemoGameTest::TearDown();
     }
 
     // The demo game's entries with these replaced (or added) and those removed, as the
     // global pack; the game's events and texts read from it as start-up reads them.
     void UseDemoPack(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                      const std::vector<std::u16string>& removed) {
-        const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
-        m_pack.reset();
-        m_pack = std::make_unique<testsupport::ScopedPack>(entries);
+        UseDemoPackWith(replaced, removed);
         ASSERT_TRUE(m_game->GetDialogSystem().Load(u"main_events.xml", EGameDialogSystem::kDefaultSound));
-        ETextTable::Instance().Clear();
         ETextTable::Instance().Load(u"rus", u"common_texts.xml");
     }
     AspectHostScene& Host() {
         if (!m_host) {
-            m_host = std::make_unique<AspectHostScene>();
-            EXPECT_TRUE(m_host->Init());
-            m_host->log.clear();
+            EXPECT_TRUE(testsupport::BootAspectHost(m_host));
         }
         return *m_host;
     }
@@ -71,17 +65,9 @@ protected:
         return lines;
     }
     static int Warnings(const std::string& captured) {
-        std::istringstream in(captured);
-        int count = 0;
-        for (std::string line; std::getline(in, line);)
-            count += line.starts_with("warning: ") ? 1 : 0;
-        return count;
+        return static_cast<int>(testsupport::WarningLines(captured).size());
     }
 
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    std::unique_ptr<EGame> m_game;
     std::unique_ptr<AspectHostScene> m_host;
     std::uint32_t m_now = 0;
 

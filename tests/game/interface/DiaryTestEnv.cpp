@@ -1,14 +1,10 @@
 #include "tests/game/interface/DiaryTestEnv.h"
 
-#include "engine/audio/SoundMaster.h"
-#include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "game/interface/InterfaceRegistration.h"
 
 #include <tinyxml.h>
-
-#include <sstream>
 
 namespace diarytest {
 
@@ -29,22 +25,16 @@ std::vector<std::string> TestDiary::Take() {
 }
 
 void DiaryTest::SetUp() {
-    ASSERT_TRUE(m_platform.Started());
     game::RegisterInterfaceModule();
-    m_game = std::make_unique<EGame>();
+    DemoGameTest::SetUp();
+    if (HasFatalFailure())
+        return;
     ASSERT_NE(m_game->GetDiaryBooks(), nullptr);
-    ASSERT_TRUE(m_game->CreateRenderWindow(u"diary tests", 1024, 768, false));
-    // Cues are checked by whether they play.
-    ASSERT_TRUE(GlobalSoundMaster().Init());
 }
 
 void DiaryTest::TearDown() {
-    m_documents.clear();
     m_paper.reset();
-    // The game object releases the books, the textures and its window while the platform is up.
-    m_game.reset();
-    GlobalSoundMaster().FreeAll();
-    m_pack.reset();
+    DemoGameTest::TearDown();
 }
 
 void DiaryTest::LoadContent() {
@@ -56,15 +46,13 @@ void DiaryTest::LoadContent() {
 }
 
 void DiaryTest::OpenDemoPack() {
-    ASSERT_TRUE(GlobalDataPack().Open(testsupport::BuiltDemoPack()));
+    UseDemoPack();
     LoadContent();
 }
 
 void DiaryTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                                  const std::vector<std::u16string>& removed) {
-    const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
-    m_pack.reset();
-    m_pack = std::make_unique<testsupport::ScopedPack>(entries);
+    UseDemoPackWith(replaced, removed);
     LoadContent();
 }
 
@@ -90,27 +78,6 @@ const TiXmlElement* DiaryTest::LevelRoot() {
     return document.Root("level");
 }
 
-const TiXmlElement* DiaryTest::Parse(std::string_view text, std::string_view name) {
-    m_documents.push_back(std::make_unique<XmlDocument>());
-    XmlDocument& document = *m_documents.back();
-    EXPECT_TRUE(document.Parse(text, name));
-    return document.Document().RootElement();
-}
-
-platform::gfx::PixelBuffer DiaryTest::Frame(const std::function<void(const SpriteHolder&)>& draw) {
-    platform::gfx::PixelBuffer frame;
-    const SpriteHolder holder = m_game->GetSprite();
-    EXPECT_NE(holder.renderer, nullptr);
-    if (!holder.renderer)
-        return frame;
-    holder.renderer->SetBlendMode(platform::gfx::BlendMode::Normal);
-    holder.renderer->Clear();
-    draw(holder);
-    holder.renderer->Present();
-    EXPECT_TRUE(holder.renderer->ReadPixels(frame));
-    return frame;
-}
-
 platform::gfx::PixelBuffer DiaryTest::FrameOnPaper(const std::function<void(const SpriteHolder&)>& draw) {
     if (!m_paper) {
         m_paper = std::make_unique<EAniObject>();
@@ -120,16 +87,6 @@ platform::gfx::PixelBuffer DiaryTest::FrameOnPaper(const std::function<void(cons
         m_paper->Draw(holder);
         draw(holder);
     });
-}
-
-std::vector<std::string> WarningLines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::istringstream in(captured);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("warning: "))
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 std::string Print(const TiXmlNode& node) {

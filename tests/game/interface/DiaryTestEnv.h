@@ -6,9 +6,7 @@
 #include "game/interface/DiaryBooks.h"
 #include "game/interface/DnevnikScene.h"
 #include "platform/Graphics.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +39,14 @@ public:
     int overlays = 0;
 };
 
-// A headless game object with its window on the built demo game folder. The game object holds
-// the diary's books (the interface module is registered); its game-wide store, the common texts
-// and the aspect level's texts are loaded from the pack the test opens.
-class DiaryTest : public ::testing::Test {
+// The shared scene set-up with sound on the built demo game folder. The game object holds the
+// diary's books (the interface module is registered); its game-wide store, the common texts and
+// the aspect level's texts are loaded from the pack the test opens.
+class DiaryTest : public testsupport::DemoGameTest<> {
 protected:
+    // Cues are checked by whether they play.
+    DiaryTest() : DemoGameTest(u"diary tests", Sound::On) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -66,27 +67,17 @@ protected:
     // The aspect level's root element (its tasks).
     const TiXmlElement* LevelRoot();
 
-    // Parses text; the element is the document's root.
-    const TiXmlElement* Parse(std::string_view text, std::string_view name = "fixture.xml");
-    // Clears, lets draw paint, presents and reads the frame back.
-    platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
-    // The same over the diary's back picture, so that black text shows.
+    // A frame (as Frame draws it) over the diary's back picture, so that black text shows.
     platform::gfx::PixelBuffer FrameOnPaper(const std::function<void(const SpriteHolder&)>& draw);
 
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    std::unique_ptr<EGame> m_game;
     EGameDialogSystem m_levelStore;
-    std::vector<std::unique_ptr<XmlDocument>> m_documents;
     std::unique_ptr<EAniObject> m_paper;
 
 private:
     void LoadContent();
 };
 
-// Lines of stderr that start with "warning: ".
-std::vector<std::string> WarningLines(const std::string& captured);
+using testsupport::WarningLines;
 
 // The element printed as TinyXML writes it, for comparisons with expected XML.
 std::string Print(const TiXmlNode& node);

@@ -79,7 +79,8 @@ TEST_F(MinigameHelpSceneTest, CaptionValuesAreReadLikeTheCConversions) {
              // Numbers that are not there are 0; reading stops at the first bad one.
              CaptionCase{"minigame_caption.xml 5", 0, 5, 0, 0},
              CaptionCase{"minigame_caption.xml x 5", 0, 0, 0, 0},
-             CaptionCase{"minigame_caption.xml 99999999999 5", 0, 0, 0, 0},
+             // A number beyond int is held at its end, as every number from content is.
+             CaptionCase{"minigame_caption.xml 99999999999 5", 0, 2147483647.0f, 5, 0},
              // No usable font: the caption has none and is not drawn.
              CaptionCase{"no_such_font.xml 1 2", -1, 1, 2, 1},
              CaptionCase{"", -1, 0, 0, 0},

@@ -1,11 +1,8 @@
 #include "tests/game/interface/MinigamePanelTestEnv.h"
 
-#include "engine/audio/SoundMaster.h"
 #include "engine/core/InputState.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
-
-#include <sstream>
 
 namespace mgtest {
 
@@ -70,54 +67,21 @@ bool TestHelpPanel::CuePlaying(std::u16string_view cue) const {
 }
 
 void MinigamePanelTest::SetUp() {
-    ASSERT_TRUE(m_platform.Started());
-    m_game = std::make_unique<EGame>();
-    ASSERT_TRUE(m_game->CreateRenderWindow(u"minigame panel tests", 1024, 768, false));
-    ASSERT_TRUE(GlobalSoundMaster().Init());
+    DemoGameTest::SetUp();
+    if (HasFatalFailure())
+        return;
     OpenDemoPackWith({});
-}
-
-void MinigamePanelTest::TearDown() {
-    m_game.reset();
-    m_pack.reset();
 }
 
 void MinigamePanelTest::OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                                          const std::vector<std::u16string>& removed) {
-    const testsupport::PackEntries entries = testsupport::DemoPackEntries(replaced, removed);
-    m_pack.reset();
-    m_pack = std::make_unique<testsupport::ScopedPack>(entries);
-    ETextTable::Instance().Clear();
+    UseDemoPackWith(replaced, removed);
     ETextTable::Instance().Load(u"rus", u"levels/demo_minigame_texts.xml");
 }
 
 void MinigamePanelTest::LoadPanel(EMinigameHelpScene& panel) {
     ASSERT_TRUE(panel.LoadParams(EMinigameHelpScene::kParamFile, u"data/scr_eng/%s"));
     ASSERT_TRUE(panel.LoadHelpResources());
-}
-
-platform::gfx::PixelBuffer MinigamePanelTest::Frame(const std::function<void(const SpriteHolder&)>& draw) {
-    platform::gfx::PixelBuffer frame;
-    const SpriteHolder holder = m_game->GetSprite();
-    EXPECT_NE(holder.renderer, nullptr);
-    if (!holder.renderer)
-        return frame;
-    holder.renderer->SetBlendMode(platform::gfx::BlendMode::Normal);
-    holder.renderer->Clear();
-    draw(holder);
-    holder.renderer->Present();
-    EXPECT_TRUE(holder.renderer->ReadPixels(frame));
-    return frame;
-}
-
-std::vector<std::string> WarningLines(const std::string& captured) {
-    std::vector<std::string> lines;
-    std::istringstream in(captured);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("warning: "))
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 } // namespace mgtest

@@ -4,9 +4,7 @@
 #include "engine/data/EventSystem.h"
 #include "game/interface/MinigameHelpScene.h"
 #include "platform/Graphics.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,27 +45,20 @@ public:
     int minigameUpdates = 0;
 };
 
-// A headless game object with its window on the built demo game, the minigame texts loaded.
-class MinigamePanelTest : public ::testing::Test {
+// The shared scene set-up with sound on the built demo game, the minigame texts loaded.
+class MinigamePanelTest : public testsupport::DemoGameTest<> {
 protected:
+    MinigamePanelTest() : DemoGameTest(u"minigame panel tests", Sound::On) {}
+
     void SetUp() override;
-    void TearDown() override;
 
     // The demo pack with these entries added or replaced and those removed, as the global pack.
     void OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                           const std::vector<std::u16string>& removed = {});
     // The parameter file, then the resources, as a level loads them.
     void LoadPanel(EMinigameHelpScene& panel);
-    // Clears, lets draw paint, presents and reads the frame back.
-    platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
-
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    std::unique_ptr<EGame> m_game;
 };
 
-// Lines of stderr that start with "warning: ".
-std::vector<std::string> WarningLines(const std::string& captured);
+using testsupport::WarningLines;
 
 } // namespace mgtest

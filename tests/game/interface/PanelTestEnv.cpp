@@ -7,6 +7,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/graphics/TextureManager.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <array>
 #include <map>
@@ -292,19 +293,9 @@ void PanelTest::RunUntil(std::uint32_t until, std::uint32_t step) {
 }
 
 gfx::PixelBuffer PanelTest::Frame(const std::function<void(const SpriteHolder&)>& draw) {
-    gfx::PixelBuffer frame;
-    gfx::Renderer* renderer = m_window.GetRenderer();
-    EXPECT_NE(renderer, nullptr);
-    if (!renderer)
-        return frame;
     SpriteHolder holder;
-    holder.renderer = renderer;
-    renderer->SetBlendMode(gfx::BlendMode::Normal);
-    renderer->Clear();
-    draw(holder);
-    renderer->Present();
-    EXPECT_TRUE(renderer->ReadPixels(frame));
-    return frame;
+    holder.renderer = m_window.GetRenderer();
+    return testsupport::DrawFrame(holder, draw);
 }
 
 } // namespace paneltest

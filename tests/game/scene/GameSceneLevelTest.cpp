@@ -34,7 +34,9 @@ TEST_F(SceneParamsTest, FindingTimesAndTheLevelFile) {
         {"time_open_panel_before_flying_item", "0", 0, 500, 500},
         {"time_open_panel_before_flying_item", "x", 0, 500, 500},
         {"time_open_panel_before_flying_item", "700", 700, 500, 500},
-        {"time_open_panel_before_flying_item", "99999999999", 0, 500, 500},
+        // Held at int's end, as every number from content is; "0x20" is read as C's %i reads it.
+        {"time_open_panel_before_flying_item", "99999999999", 2147483647, 500, 500},
+        {"time_show_finding_object", "0x20", 500, 32, 500},
     };
     for (const Row& row : rows) {
         TestLevel level;

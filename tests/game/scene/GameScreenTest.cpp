@@ -204,11 +204,15 @@ TEST_F(GameScreenReadTest, ScansOfContentTextAreBounded) {
     };
     const std::string longId(5000, 'x');
     const std::vector<Case> cases = {
-        {"id_a 2", true, "id_a", 2},        {"id_a -7", true, "id_a", -7},
+        {"id_a 2", true, "id_a", 2},
+        {"id_a -7", true, "id_a", -7},
         {"id_a 010", true, "id_a", 8}, // %i reads a leading 0 as octal
-        {"id_a 2junk", true, "id_a", 2},    {"id_a", false, "", 0},
-        {"id_a x", false, "", 0},           {"", false, "", 0},
-        {"id_a 99999999999", false, "", 0}, {"id_a -2147483648", true, "id_a", -2147483648},
+        {"id_a 2junk", true, "id_a", 2},
+        {"id_a", false, "", 0},
+        {"id_a x", false, "", 0},
+        {"", false, "", 0},
+        {"id_a 99999999999", true, "id_a", 2147483647}, // held at int's end; the arrow checks the range
+        {"id_a -2147483648", true, "id_a", -2147483648},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -18,9 +18,7 @@ protected:
         if (HasFatalFailure())
             return;
         OpenComicsPack();
-        m_host = std::make_unique<AspectHostScene>();
-        ASSERT_TRUE(m_host->Init());
-        m_host->log.clear();
+        ASSERT_TRUE(testsupport::BootAspectHost(m_host));
     }
     void TearDown() override {
         m_host.reset();

@@ -19,9 +19,7 @@ protected:
     // A host of the demo level, initialised; its log cleared.
     AspectHostScene& Host() {
         if (!m_host) {
-            m_host = std::make_unique<AspectHostScene>();
-            EXPECT_TRUE(m_host->Init());
-            m_host->log.clear();
+            EXPECT_TRUE(testsupport::BootAspectHost(m_host));
         }
         return *m_host;
     }

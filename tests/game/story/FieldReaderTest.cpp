@@ -1,6 +1,7 @@
 // The field reader behind the parameter values and developer schemes: "%i", "%x" and "%s" as the
-// C conversions read them, bounded, with a number beyond range either stopping the reader (the
-// developer schemes, the side panel's captions) or clamped (the bottom panel's captions).
+// C conversions read them, bounded; a number beyond int is clamped, and a hexadecimal one beyond
+// 32 bits either stops the reader (the developer schemes, the side panel's captions) or is
+// clamped (the bottom panel's captions).
 #include "game/story/FieldReader.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ TEST(FieldReaderTest, NumbersAreReadAsTheCConversionReadsThem) {
              IntsCase{"0", {0}},
              IntsCase{"08", {0, 8}}, // octal stops at 8; the rest is a new number
              IntsCase{"12abc 5", {12}},
-             // A number outside int stops the reader.
-             IntsCase{"2147483647 -2147483648 2147483648 1", {2147483647, -2147483647 - 1}},
+             // A number outside int is held at its end; the reader goes on.
+             IntsCase{"2147483647 -2147483648 2147483648 -2147483649 1",
+                      {2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1, 1}},
              // "0x" without a digit is the number 0 followed by an "x".
              IntsCase{"0x 4", {0}},
              IntsCase{"", {}},

@@ -4,9 +4,7 @@
 #include "engine/data/XmlDocument.h"
 #include "game/story/QelDialogScene.h"
 #include "platform/Graphics.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +36,12 @@ public:
     int overlays = 0;
 };
 
-// A headless game object with its window (the panel asks its game-wide store for the heroine's
-// costume) on the built demo game folder, reading its pack or one the test derives from it.
-// The aspects set's texts are loaded with either.
-class StoryTest : public ::testing::Test {
+// The shared scene set-up (the panel asks the game object's store for the heroine's costume) on
+// the built demo game, reading its pack or one the test derives from it. The aspects set's texts
+// are loaded with either.
+class StoryTest : public testsupport::DemoGameTest<> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    StoryTest() : DemoGameTest(u"story tests") {}
 
     // The demo game's pack, its game-wide events and the aspect level's texts.
     void OpenDemoPack();
@@ -57,20 +54,8 @@ protected:
     // The aspect level's file into the panel, its resources, then the shared dialogues, as a
     // level loads them. False when a step fails.
     bool LoadDemoPanel(EQelDialogScene& panel);
-    // Parses text (named name in warnings); the element is the document's root.
-    const TiXmlElement* Parse(std::string_view text, std::string_view name = "fixture.xml");
-
-    // Clears, lets draw paint, presents and reads the frame back.
-    platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
-
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    std::unique_ptr<EGame> m_game;
-    std::vector<std::unique_ptr<XmlDocument>> m_documents;
 };
 
-// Lines of stderr that start with "warning: ".
-std::vector<std::string> WarningLines(const std::string& captured);
+using testsupport::WarningLines;
 
 } // namespace storytest

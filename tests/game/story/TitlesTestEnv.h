@@ -3,9 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/data/EventSystem.h"
 #include "platform/Graphics.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +38,19 @@ public:
     bool answer = false;
 };
 
-// A headless game object with its window (recording its commands) on the built demo game,
+// The shared scene set-up, its game object recording its commands, on the built demo game,
 // reading its pack or one the test derives from it.
-class TitlesTest : public ::testing::Test {
+class TitlesTest : public testsupport::DemoGameTest<RecordingGame> {
 protected:
+    TitlesTest() : DemoGameTest(u"titles tests") {}
+
     void SetUp() override;
-    void TearDown() override;
 
     // The demo pack with these entries added or replaced and those removed, as the global pack.
     void OpenDemoPackWith(const std::vector<std::pair<std::u16string, std::string>>& replaced,
-                          const std::vector<std::u16string>& removed = {});
-    // Clears, lets draw paint, presents and reads the frame back.
-    platform::gfx::PixelBuffer Frame(const std::function<void(const SpriteHolder&)>& draw);
-
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    std::unique_ptr<RecordingGame> m_game;
+                          const std::vector<std::u16string>& removed = {}) {
+        UseDemoPackWith(replaced, removed);
+    }
 };
 
 } // namespace titlestest

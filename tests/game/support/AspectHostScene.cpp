@@ -657,6 +657,13 @@ bool LoadLevelXml(std::u16string_view name, XmlDocument& document) {
     return document.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), pathUtf8);
 }
 
+bool BootAspectHost(std::unique_ptr<AspectHostScene>& host) {
+    host = std::make_unique<AspectHostScene>();
+    const bool initialised = host->Init();
+    host->log.clear();
+    return initialised;
+}
+
 void RegisterAspectHost(int sceneId, std::function<void(AspectHostScene&)> onBecameCurrent) {
     SceneRegistry::Instance().Register(sceneId, [onBecameCurrent](const SceneBuildContext&) {
         auto host = std::make_unique<AspectHostScene>();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,10 @@ namespace testsupport {
 // Reads data/scr_eng/<name> from the pack, else from the game folder, as levels read their files.
 // False, with a warning naming the file, when neither has it or it does not parse.
 bool LoadLevelXml(std::u16string_view name, XmlDocument& document);
+
+// A new host into host, initialised on the pack the test opened, its log then cleared so that a
+// test reads only what follows. False when Init fails.
+bool BootAspectHost(std::unique_ptr<AspectHostScene>& host);
 
 // Registers the host as the scene of that id.
 void RegisterAspectHost(int sceneId, std::function<void(AspectHostScene&)> onBecameCurrent = {});

@@ -108,6 +108,8 @@ TEST(Level00PathsTest, TutorialSaveTextRoundTrip) {
     // Written by hand: odd blanks, a word that is no number, a count that lies.
     EXPECT_EQ(ParseTutorialSave("3  12 x 1"), (std::vector<int>{12, 0, 1}));
     EXPECT_EQ(ParseTutorialSave("00001 00014"), (std::vector<int>{14}));
+    // Zero-padded fields are decimal: 00009 is no octal number, 00010 is ten.
+    EXPECT_EQ(ParseTutorialSave("00003 00009 00010 -0001"), (std::vector<int>{9, 10, -1}));
     EXPECT_EQ(ParseTutorialSave(""), std::vector<int>{});
 }
 
