@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace fs = std::filesystem;
 
 namespace testsupport {
@@ -166,14 +164,15 @@ GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const 
         run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
     };
     runner.afterPass = hooks.afterPass;
-    // The frames a script captures are compared with golden images: drawn both ways.
-    const bool captures =
-        std::any_of(script.steps.begin(), script.steps.end(),
-                    [](const inputscript::ScriptStep& step) { return step.kind == inputscript::StepKind::Capture; });
-    if (captures)
-        SetGameDrawing(Game(), platform::gfx::HeadlessDrawing::Checked);
+    // The frames a script captures are compared with golden images: the steps that draw them
+    // draw both ways.
+    runner.beforeStep = [this](bool frameCaptured) {
+        if (IsStarted())
+            SetGameDrawing(Game(), frameCaptured ? platform::gfx::HeadlessDrawing::Checked
+                                                 : platform::gfx::HeadlessDrawing::Deferred);
+    };
     run.result = runner.Run(script);
-    if (captures && IsStarted())
+    if (IsStarted())
         SetGameDrawing(Game(), platform::gfx::HeadlessDrawing::Deferred);
     run.status = run.result.Status(Game().GetExitCode());
     return run;
