@@ -20,6 +20,7 @@
 #include "platform/src/GraphicsInternal.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
@@ -66,8 +67,11 @@ public:
                 return std::unique_ptr<EAbstractScene>(std::make_unique<BenchLevel>());
             });
         };
-        if (m_host.Start())
+        if (m_host.Start()) {
+            // Frames are timed with their drawing: every one is rasterised.
+            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
             UntilLevel();
+        }
     }
 
     // Passes until the level is current with its textures in; after a switch was asked, only a

@@ -5,6 +5,7 @@
 #include "engine/core/EngineReset.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
 
@@ -133,6 +134,8 @@ std::vector<SpritePlacement> Placements() {
 // One frame of kSpriteCount rotated, tinted sprites on each side.
 void DrawLayerOverSdl(benchmark::State& state) {
     testsupport::HeadlessPlatform platform;
+    // Drawing itself is timed: the layer rasterises every draw, as SDL's side does.
+    const testsupport::ScopedHeadlessDrawing immediate(gfx::HeadlessDrawing::Immediate);
     {
         auto window = gfx::Window::Open("bench", 1024, 768, false);
         gfx::Renderer& r = window->GetRenderer();

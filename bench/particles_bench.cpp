@@ -4,6 +4,7 @@
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
 
@@ -64,6 +65,8 @@ BENCHMARK(UpdateTenFullEmitters)->Unit(benchmark::kMicrosecond);
 
 void DrawTenFullEmittersHeadless(benchmark::State& state) {
     testsupport::HeadlessPlatform platform;
+    // Drawing itself is timed: every frame is rasterised.
+    const testsupport::ScopedHeadlessDrawing immediate(platform::gfx::HeadlessDrawing::Immediate);
     {
         const testsupport::ScopedPack pack(testsupport::PackEntries{
             {u"data\\tex\\bench\\dot.png", testsupport::SolidPng(8, 8, 0xC0FFFFFFu)},

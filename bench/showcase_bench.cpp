@@ -5,6 +5,7 @@
 #include "engine/core/GameCodes.h"
 #include "platform/Clock.h"
 #include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/ShowcaseScene.h"
 #include "tests/support/TestScenes.h"
@@ -31,6 +32,8 @@ public:
         testsupport::RegisterScene<ShowcaseScene>(kSceneLogos);
         if (!m_host.Start())
             return;
+        // Frames are timed with their drawing: every one is rasterised.
+        testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
         for (int pass = 0; pass < 10 && !Ready(); ++pass)
             Frame();
     }

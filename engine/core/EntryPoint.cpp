@@ -6,6 +6,7 @@
 #include "engine/core/InputState.h"
 #include "engine/data/DataPack.h"
 #include "engine/graphics/RenderWindow.h"
+#include "engine/graphics/TextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 
@@ -175,4 +176,8 @@ void RunFramePass(EBaseGame& game) {
     if (platform::events::PollEvent(event))
         if (const EBaseGame::WindowProc proc = game.GetWindowProc())
             proc(event);
+    // A hand-driven clock waits for nothing: the texture the worker reads is done within the
+    // pass, so a run's frames follow from its passes alone, however busy the machine is.
+    if (platform::clock::IsManual())
+        GlobalTextureManager().JoinWorker();
 }

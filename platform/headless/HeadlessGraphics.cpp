@@ -67,6 +67,9 @@ Rect HeadlessDesktopRect() {
 }
 
 bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
+    // Draws kept for the old back buffer land there before it goes.
+    renderer.RasteriseDeferred();
+    renderer.checkedBase.clear();
     SDL_Texture* target =
         SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target || SDL_SetRenderTarget(renderer.renderer, target) != 0) {
@@ -95,6 +98,7 @@ OpenedWindow OpenHeadlessWindow(int width, int height) {
         return opened;
     }
     renderer->software = true;
+    renderer->drawing = GetHeadlessDrawing();
     if (!ResizeHeadlessBackBuffer(*renderer, width, height))
         return opened;
     opened.window = std::make_unique<HeadlessWindow>();

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +21,85 @@ void PixelBuffer::Resize(int w, int h, std::uint32_t fill) {
     pixels.assign(static_cast<std::size_t>(width) * height, fill);
 }
 
+// ---- headless drawing ----------------------------------------------------------------------
+
+namespace {
+
+std::atomic<HeadlessDrawing> g_headlessDrawing{HeadlessDrawing::Deferred};
+std::atomic<std::uint64_t> g_checkedReads{0};
+std::atomic<std::uint64_t> g_checkedMismatches{0};
+std::atomic<std::uint64_t> g_uncheckedReads{0};
+
+} // namespace
+
+void SetHeadlessDrawing(HeadlessDrawing drawing) {
+    g_headlessDrawing.store(drawing);
+}
+
+HeadlessDrawing GetHeadlessDrawing() {
+    return g_headlessDrawing.load();
+}
+
+HeadlessDrawingCheck GetHeadlessDrawingCheck() {
+    return {g_checkedReads.load(), g_checkedMismatches.load(), g_uncheckedReads.load()};
+}
+
 // ---- textures ------------------------------------------------------------------------------
 
 namespace {
+
+SDL_Texture* MakeSdlTexture(SDL_Renderer* renderer, int width, int height, TextureAccess access) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_ARGB8888,
+        access == TextureAccess::Streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    return texture;
+}
+
+bool UsedByKeptDraws(const Texture::Impl& texture) {
+    return texture.owner && texture.owner->drawing != HeadlessDrawing::Immediate &&
+           texture.drawnInEpoch == texture.owner->deferredEpoch;
+}
+
+// Copies the pixels of one streaming texture into another of the same size.
+void CopyStreamingPixels(SDL_Texture* from, SDL_Texture* to, int width, int height) {
+    void* source = nullptr;
+    void* target = nullptr;
+    int sourcePitch = 0;
+    int targetPitch = 0;
+    if (SDL_LockTexture(from, nullptr, &source, &sourcePitch) != 0)
+        return;
+    if (SDL_LockTexture(to, nullptr, &target, &targetPitch) == 0) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * targetPitch,
+                        static_cast<const std::uint8_t*>(source) + static_cast<std::ptrdiff_t>(y) * sourcePitch,
+                        static_cast<std::size_t>(width) * 4);
+        SDL_UnlockTexture(to);
+    }
+    SDL_UnlockTexture(from);
+}
+
+// Kept draws rasterise a texture's pixels as they were when drawn: before its pixels change, the
+// draws keep its SDL texture and the texture goes on with a new one (holding the same pixels when
+// copyPixels says so). When none can be made, the kept draws are rasterised first.
+void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, TextureAccess access, bool copyPixels) {
+    if (!UsedByKeptDraws(texture))
+        return;
+    Renderer::Impl& owner = *texture.owner;
+    SDL_Texture* fresh = MakeSdlTexture(owner.renderer, width, height, access);
+    if (!fresh) {
+        owner.RasteriseDeferred();
+        return;
+    }
+    if (copyPixels)
+        CopyStreamingPixels(texture.texture, fresh, width, height);
+    owner.retired.push_back(texture.texture);
+    texture.texture = fresh;
+    texture.drawnInEpoch = 0;
+}
 
 // The colour every pixel has, if they all have one.
 std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
@@ -45,7 +122,10 @@ Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAcces
 Texture::~Texture() {
     if (m_impl->owner) {
         m_impl->owner->textures.erase(m_impl.get());
-        SDL_DestroyTexture(m_impl->texture);
+        if (UsedByKeptDraws(*m_impl))
+            m_impl->owner->retired.push_back(m_impl->texture);
+        else
+            SDL_DestroyTexture(m_impl->texture);
     }
 }
 
@@ -62,6 +142,7 @@ bool Texture::Update(const PixelBuffer& pixels) {
 bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
     if (!IsValid() || m_impl->locked || !pixels)
         return false;
+    KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
     m_impl->uniform = ok ? UniformColor(pixels, m_width, m_height, pitchBytes) : std::nullopt;
     return ok;
@@ -72,6 +153,8 @@ bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
         return false;
     m_impl->uniform.reset();
     if (m_access == TextureAccess::Streaming) {
+        // The lock hands out the texture's own memory, which still holds its pixels.
+        KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, true);
         void* memory = nullptr;
         if (SDL_LockTexture(m_impl->texture, nullptr, &memory, &pitchBytes) != 0)
             return false;
@@ -93,6 +176,7 @@ bool Texture::Unlock() {
         SDL_UnlockTexture(m_impl->texture);
         return true;
     }
+    KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
     if (ok)
         m_impl->uniform = UniformColor(m_impl->scratch.data(), m_width, m_height, m_width * 4);
@@ -110,6 +194,9 @@ Renderer::Impl::~Impl() {
         texture->owner = nullptr;
     }
     textures.clear();
+    DropDeferred();
+    if (checkTarget)
+        SDL_DestroyTexture(checkTarget);
     if (backBuffer)
         SDL_DestroyTexture(backBuffer);
     if (renderer)
@@ -134,15 +221,11 @@ bool Renderer::IsSoftware() const {
 std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, TextureAccess access) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Texture* sdlTexture = SDL_CreateTexture(
-        m_impl->renderer, SDL_PIXELFORMAT_ARGB8888,
-        access == TextureAccess::Streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* sdlTexture = MakeSdlTexture(m_impl->renderer, width, height, access);
     if (!sdlTexture) {
         std::fprintf(stderr, "warning: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeNearest);
     auto impl = std::make_unique<Texture::Impl>();
     impl->texture = sdlTexture;
     impl->owner = m_impl.get();
@@ -166,10 +249,25 @@ BlendMode Renderer::GetBlendMode() const {
     return m_impl->blend;
 }
 
+namespace {
+
+void ClearTarget(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+} // namespace
+
 void Renderer::Clear() {
-    SDL_SetRenderDrawBlendMode(m_impl->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_impl->renderer);
+    if (m_impl->drawing != HeadlessDrawing::Immediate) {
+        // The clear covers the whole target: nothing drawn before it can show.
+        m_impl->DropDeferred();
+        m_impl->clearPending = true;
+        if (m_impl->drawing == HeadlessDrawing::Deferred)
+            return;
+    }
+    ClearTarget(m_impl->renderer);
 }
 
 namespace {
@@ -483,25 +581,13 @@ bool FillUniform(SDL_Renderer* renderer, std::uint32_t texel, std::uint32_t modu
     return SDL_RenderFillRect(renderer, &rect) == 0;
 }
 
-} // namespace
-
-bool Renderer::DrawSprite(const SpriteDraw& sprite) {
-    if (!sprite.texture || !sprite.texture->IsValid() || sprite.texture->GetImpl()->owner != m_impl.get())
-        return false;
-    const Texture& texture = *sprite.texture;
-    Rect source{0, 0, texture.Width(), texture.Height()};
-    if (sprite.useSource)
-        source = sprite.source;
-    if (source.right <= source.left || source.bottom <= source.top)
-        return false;
-    // Texels outside the texture draw nothing: clip the rectangle and keep the rest in place.
-    const Rect clipped{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, texture.Width()),
-                       std::min(source.bottom, texture.Height())};
-    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
-        return false;
-
-    SDL_Texture* sdlTexture = texture.GetImpl()->texture;
-    SDL_SetTextureBlendMode(sdlTexture, m_impl->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+// One checked sprite into pixels on the renderer's current target.
+bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
+    const SpriteDraw& sprite = draw.sprite;
+    const Rect& source = draw.source;
+    const Rect& clipped = draw.clipped;
+    SDL_Texture* sdlTexture = draw.texture;
+    SDL_SetTextureBlendMode(sdlTexture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 
     if (sprite.rotation == 0.0f) {
         // Axis-aligned: a plain (possibly mirrored) copy, the renderers' fast path.
@@ -519,33 +605,174 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
         if (sprite.scaleY < 0.0f)
             flip |= SDL_FLIP_VERTICAL;
         // Mirrored copies take the renderer's turning path, which blends with other rounding.
-        const std::optional<std::uint32_t>& uniform = texture.GetImpl()->uniform;
-        if (m_impl->software && m_impl->fillUniform && uniform && flip == SDL_FLIP_NONE &&
-            FillUniform(m_impl->renderer, *uniform, sprite.color, m_impl->blend, dst, src)) {
-            ++m_impl->uniformFills;
+        if (renderer.software && renderer.fillUniform && draw.uniform && flip == SDL_FLIP_NONE &&
+            FillUniform(renderer.renderer, *draw.uniform, sprite.color, draw.blend, dst, src)) {
+            ++renderer.uniformFills;
             return true;
         }
         SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
                                static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
         SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));
-        return SDL_RenderCopyExF(m_impl->renderer, sdlTexture, &src, &dst, 0.0, nullptr,
+        return SDL_RenderCopyExF(renderer.renderer, sdlTexture, &src, &dst, 0.0, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;
     }
 
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
-    const SpriteMapping mapping(sprite, source, texture.Width(), texture.Height());
+    const SpriteMapping mapping(sprite, source, draw.textureWidth, draw.textureHeight);
     const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
                                 mapping.Corner(clipped.right, clipped.bottom),
                                 mapping.Corner(clipped.left, clipped.bottom)};
-    if (!m_impl->software)
-        return SDL_RenderGeometry(m_impl->renderer, sdlTexture, quad, 4, kQuadIndices, 6) == 0;
-    SDL_Rect view{0, 0, m_impl->width, m_impl->height};
-    SDL_RenderGetViewport(m_impl->renderer, &view);
+    if (!renderer.software)
+        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad, 4, kQuadIndices, 6) == 0;
+    SDL_Rect view{0, 0, renderer.width, renderer.height};
+    SDL_RenderGetViewport(renderer.renderer, &view);
     for (const int* indices : {kQuadIndices, kTurnedIndices})
-        if (QuadFillsSafely(quad, indices, texture.Width(), texture.Height(), view))
-            return SDL_RenderGeometry(m_impl->renderer, sdlTexture, quad, 4, indices, 6) == 0;
-    return DrawInTiles(*m_impl, mapping, clipped, view, sdlTexture);
+        if (QuadFillsSafely(quad, indices, draw.textureWidth, draw.textureHeight, view))
+            return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad, 4, indices, 6) == 0;
+    return DrawInTiles(renderer, mapping, clipped, view, sdlTexture);
+}
+
+// A turned sprite the software renderer fills only in tiles, whose result (and warning) depend
+// on more than the sprite.
+bool NeedsTiles(const Renderer::Impl& renderer, const SpriteRaster& draw) {
+    if (draw.sprite.rotation == 0.0f || !renderer.software)
+        return false;
+    const SpriteMapping mapping(draw.sprite, draw.source, draw.textureWidth, draw.textureHeight);
+    const Rect& clipped = draw.clipped;
+    const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
+                                mapping.Corner(clipped.right, clipped.bottom),
+                                mapping.Corner(clipped.left, clipped.bottom)};
+    SDL_Rect view{0, 0, renderer.width, renderer.height};
+    SDL_RenderGetViewport(renderer.renderer, &view);
+    for (const int* indices : {kQuadIndices, kTurnedIndices})
+        if (QuadFillsSafely(quad, indices, draw.textureWidth, draw.textureHeight, view))
+            return false;
+    return true;
+}
+
+constexpr std::size_t kMaxKeptDraws = 1 << 16;
+
+bool ReadTarget(SDL_Renderer* renderer, int width, std::uint32_t* pixels) {
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4) == 0;
+}
+
+} // namespace
+
+void Renderer::Impl::DropDeferred() {
+    deferred.clear();
+    clearPending = false;
+    for (SDL_Texture* texture : retired)
+        SDL_DestroyTexture(texture);
+    retired.clear();
+    ++deferredEpoch;
+}
+
+void Renderer::Impl::RasteriseDeferred() {
+    if (drawing == HeadlessDrawing::Deferred) {
+        if (clearPending)
+            ClearTarget(renderer);
+        for (const SpriteRaster& draw : deferred)
+            Rasterise(*this, draw);
+    } else if (drawing == HeadlessDrawing::Checked) {
+        // The kept draws can no longer be replayed as they were: this read goes unchecked.
+        checkedBase.clear();
+    }
+    DropDeferred();
+}
+
+void Renderer::Impl::CheckDeferred(const PixelBuffer& drawn) {
+    const bool replayable = clearPending || checkedBase.size() == drawn.pixels.size();
+    if (replayable && !drawn.Empty()) {
+        int targetWidth = 0;
+        int targetHeight = 0;
+        if (checkTarget && (SDL_QueryTexture(checkTarget, nullptr, nullptr, &targetWidth, &targetHeight) != 0 ||
+                            targetWidth != drawn.width || targetHeight != drawn.height)) {
+            SDL_DestroyTexture(checkTarget);
+            checkTarget = nullptr;
+        }
+        if (!checkTarget)
+            checkTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawn.width,
+                                            drawn.height);
+        PixelBuffer replayed;
+        replayed.Resize(drawn.width, drawn.height);
+        bool ok = checkTarget && SDL_SetRenderTarget(renderer, checkTarget) == 0;
+        if (ok) {
+            if (clearPending)
+                ClearTarget(renderer);
+            else
+                ok = SDL_UpdateTexture(checkTarget, nullptr, checkedBase.data(), drawn.width * 4) == 0;
+            // The replay is the check's own: the draws were counted when they were made.
+            const std::uint64_t fills = uniformFills;
+            for (const SpriteRaster& draw : deferred)
+                Rasterise(*this, draw);
+            uniformFills = fills;
+            ok = ok && ReadTarget(renderer, drawn.width, replayed.pixels.data());
+            SDL_SetRenderTarget(renderer, backBuffer);
+        }
+        if (ok) {
+            ++g_checkedReads;
+            std::size_t differing = 0;
+            std::size_t first = 0;
+            for (std::size_t i = drawn.pixels.size(); i-- > 0;)
+                if (drawn.pixels[i] != replayed.pixels[i]) {
+                    ++differing;
+                    first = i;
+                }
+            if (differing > 0) {
+                ++g_checkedMismatches;
+                std::fprintf(
+                    stderr,
+                    "warning: deferred drawing differs from immediate drawing in %zu pixels, first at (%d, %d)\n",
+                    differing, static_cast<int>(first % drawn.width), static_cast<int>(first / drawn.width));
+            }
+        } else {
+            std::fprintf(stderr, "warning: cannot replay the kept draws for checking: %s\n", SDL_GetError());
+        }
+    }
+    DropDeferred();
+    checkedBase = drawn.pixels;
+}
+
+bool Renderer::DrawSprite(const SpriteDraw& sprite) {
+    if (!sprite.texture || !sprite.texture->IsValid() || sprite.texture->GetImpl()->owner != m_impl.get())
+        return false;
+    const Texture& texture = *sprite.texture;
+    Rect source{0, 0, texture.Width(), texture.Height()};
+    if (sprite.useSource)
+        source = sprite.source;
+    if (source.right <= source.left || source.bottom <= source.top)
+        return false;
+    // Texels outside the texture draw nothing: clip the rectangle and keep the rest in place.
+    const Rect clipped{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, texture.Width()),
+                       std::min(source.bottom, texture.Height())};
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
+        return false;
+
+    Texture::Impl& textureImpl = *texture.GetImpl();
+    SpriteRaster draw{
+        sprite, textureImpl.texture, texture.Width(), texture.Height(), textureImpl.uniform, m_impl->blend, source,
+        clipped};
+    draw.sprite.texture = nullptr;
+    Renderer::Impl& impl = *m_impl;
+    if (impl.drawing == HeadlessDrawing::Immediate)
+        return Rasterise(impl, draw);
+    // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded.
+    if (impl.drawing == HeadlessDrawing::Deferred && impl.deferred.size() >= kMaxKeptDraws)
+        impl.RasteriseDeferred();
+    if (impl.drawing == HeadlessDrawing::Deferred && NeedsTiles(impl, draw)) {
+        impl.RasteriseDeferred();
+        return Rasterise(impl, draw);
+    }
+    if (impl.drawing == HeadlessDrawing::Checked && impl.deferred.empty() && !impl.clearPending &&
+        impl.checkedBase.size() != static_cast<std::size_t>(impl.width) * impl.height) {
+        impl.checkedBase.resize(static_cast<std::size_t>(impl.width) * impl.height);
+        if (!ReadTarget(impl.renderer, impl.width, impl.checkedBase.data()))
+            impl.checkedBase.clear();
+    }
+    impl.deferred.push_back(draw);
+    textureImpl.drawnInEpoch = impl.deferredEpoch;
+    return impl.drawing == HeadlessDrawing::Checked ? Rasterise(impl, draw) : true;
 }
 
 void Renderer::Present() {
@@ -553,15 +780,33 @@ void Renderer::Present() {
 }
 
 bool Renderer::ReadPixels(PixelBuffer& out) {
+    if (m_impl->drawing == HeadlessDrawing::Deferred)
+        m_impl->RasteriseDeferred();
     out.Resize(m_impl->width, m_impl->height);
     if (out.Empty())
         return false;
-    if (SDL_RenderReadPixels(m_impl->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), out.width * 4) !=
-        0) {
+    if (!ReadTarget(m_impl->renderer, out.width, out.pixels.data())) {
         out.Resize(0, 0);
+        if (m_impl->drawing == HeadlessDrawing::Checked)
+            m_impl->RasteriseDeferred();
         return false;
     }
+    if (m_impl->drawing == HeadlessDrawing::Checked)
+        m_impl->CheckDeferred(out);
+    else if (m_impl->backBuffer)
+        ++g_uncheckedReads;
     return true;
+}
+
+void SetHeadlessDrawing(Renderer& renderer, HeadlessDrawing drawing) {
+    Renderer::Impl& impl = *renderer.GetImpl();
+    if (!impl.backBuffer || impl.drawing == drawing)
+        return;
+    if (impl.drawing == HeadlessDrawing::Deferred)
+        impl.RasteriseDeferred();
+    impl.DropDeferred();
+    impl.checkedBase.clear();
+    impl.drawing = drawing;
 }
 
 // ---- window --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "platform/HeadlessDrawing.h"
 
 #include <SDL.h>
 
@@ -15,8 +16,27 @@
 // back buffer are made.
 namespace platform::gfx {
 
+// One sprite draw as the rasteriser takes it: checked, with the texture's state of the moment.
+struct SpriteRaster {
+    SpriteDraw sprite; // its texture pointer is not used: the fields below stand for it
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    std::optional<std::uint32_t> uniform;
+    BlendMode blend = BlendMode::Normal;
+    Rect source;  // as asked
+    Rect clipped; // the part that lies on the texture
+};
+
 struct Renderer::Impl {
     ~Impl();
+
+    // Turns the kept draws into pixels (headless, deferred). Rasterises at once otherwise.
+    void RasteriseDeferred();
+    // Forgets the kept draws (a clear covers them) and the textures only they still used.
+    void DropDeferred();
+    // Checked drawing: the kept draws replayed apart must give the pixels drawn at once.
+    void CheckDeferred(const PixelBuffer& drawn);
 
     SDL_Renderer* renderer = nullptr;
     // Headless: the back buffer is a target texture so that it can change size while the
@@ -35,6 +55,19 @@ struct Renderer::Impl {
     // Stretched pictures of one colour drawn as filled rectangles (software renderer only).
     bool fillUniform = true;
     std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
+
+    // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
+    // read (deferred), as they come (immediate), or both ways and compared at each read (checked).
+    HeadlessDrawing drawing = HeadlessDrawing::Immediate;
+    bool clearPending = false; // the kept draws begin with a clear
+    std::vector<SpriteRaster> deferred;
+    // Textures replaced or destroyed while kept draws still use their pixels.
+    std::vector<SDL_Texture*> retired;
+    // Advances whenever the kept draws are done with; textures note it when drawn.
+    std::uint64_t deferredEpoch = 1;
+    // Checked drawing: the back buffer as the kept draws begin, when they do not begin with a clear.
+    std::vector<std::uint32_t> checkedBase;
+    SDL_Texture* checkTarget = nullptr;
 };
 
 struct Texture::Impl {
@@ -44,6 +77,8 @@ struct Texture::Impl {
     bool locked = false;
     // The one colour of every texel, when the last upload showed it.
     std::optional<std::uint32_t> uniform;
+    // The owner's deferred epoch of the texture's last draw.
+    std::uint64_t drawnInEpoch = 0;
 };
 
 struct Window::Impl {

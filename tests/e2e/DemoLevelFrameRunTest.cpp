@@ -11,6 +11,7 @@
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 
@@ -74,23 +75,25 @@ TEST(DemoLevelFrameRun, TheRoomAFadeToTheYardAndItsEntryDialogue) {
     move.x = 500;
     move.y = 470;
     host.PushEvent(move);
-    host.Pass(10);
-    const platform::gfx::PixelBuffer room = host.Frame();
+    host.Pass(9);
+    const platform::gfx::PixelBuffer room = testsupport::CheckedPassFrame(host);
 
     ASSERT_TRUE(level->GoToScreen(u"id_yard", 500, nullptr, false, false));
     const int asked = level->GetLastUpdate();
     // T1 ends on the next update; T2 runs 500 ms: half way in, the overlay is half dark.
-    host.Pass(16);
-    const platform::gfx::PixelBuffer midFade = host.Frame();
+    host.Pass(15);
+    const platform::gfx::PixelBuffer midFade = testsupport::CheckedPassFrame(host);
     const int overlay = level->GetAniObject(level->GetBlackOverlay())->GetAlpha();
     EXPECT_EQ(*level->GetCurrentScreenId(), u"id_room");
     // The yard as the overlay leaves it, then its entry dialogue half a second later.
+    testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Checked);
     for (int pass = 0; pass < 60 && level->yardShown == -1; ++pass)
         host.Pass();
     const platform::gfx::PixelBuffer yard = host.Frame();
+    testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Deferred);
     ASSERT_EQ(*level->GetCurrentScreenId(), u"id_yard");
-    host.Pass(25);
-    const platform::gfx::PixelBuffer dialogue = host.Frame();
+    host.Pass(24);
+    const platform::gfx::PixelBuffer dialogue = testsupport::CheckedPassFrame(host);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "");
 

@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -226,8 +227,8 @@ TEST_F(DemoLevelPlay, FromTheFirstFindToTheLitWell) {
     EXPECT_EQ(level.dialogues.back(), "demo01_lamp_line");
     ASSERT_TRUE(ClickThroughDialogue());
     ASSERT_TRUE(PassUntil([&] { return Collected(u"kit_lamp") && !level.IsCollectAllRunning(); }));
-    m_host.Pass(10);
-    const platform::gfx::PixelBuffer finds = m_host.Frame();
+    m_host.Pass(9);
+    const platform::gfx::PixelBuffer finds = testsupport::CheckedPassFrame(m_host);
 
     // The chest opens; the blade under its lid comes free.
     Click("chest");
@@ -261,8 +262,8 @@ TEST_F(DemoLevelPlay, FromTheFirstFindToTheLitWell) {
     Click(InventoryPlace(u"kit_blade"));
     EXPECT_EQ(Value(u"knife_made"), 1);
     ASSERT_TRUE(PassUntil([this] { return Collected(u"kit_knife"); }));
-    m_host.Pass(10);
-    const platform::gfx::PixelBuffer knife = m_host.Frame();
+    m_host.Pass(9);
+    const platform::gfx::PixelBuffer knife = testsupport::CheckedPassFrame(m_host);
     // The lamp and the knife; the handle and the blade went into it.
     EXPECT_EQ(level.GetItemCount(InterfacePanelScene::kListInventory), 2);
 
@@ -290,8 +291,8 @@ TEST_F(DemoLevelPlay, FromTheFirstFindToTheLitWell) {
     EXPECT_EQ(level.GetHeldItem(), nullptr);
     CContactObject* door = level.FindContactObject(u"cobj_door", nullptr);
     ASSERT_TRUE(PassUntil([&] { return door->actionState == CContactObject::kActionIdle; }));
-    m_host.Pass(30);
-    const platform::gfx::PixelBuffer open = m_host.Frame();
+    m_host.Pass(29);
+    const platform::gfx::PixelBuffer open = testsupport::CheckedPassFrame(m_host);
 
     // The arrow to the yard, and the yard's entry dialogue clicked through.
     const ArrowSlot* yardSlot = nullptr;
@@ -325,16 +326,16 @@ TEST_F(DemoLevelPlay, FromTheFirstFindToTheLitWell) {
     ASSERT_TRUE(PassUntil([&] { return level.IsDialogRunning(); }));
     EXPECT_EQ(level.dialogues.back(), "demo01_well_lit");
     ASSERT_TRUE(ClickThroughDialogue());
-    m_host.Pass(30);
-    const platform::gfx::PixelBuffer well = m_host.Frame();
+    m_host.Pass(29);
+    const platform::gfx::PixelBuffer well = testsupport::CheckedPassFrame(m_host);
 
     // Escape opens the in-game menu; the game clock stands while it is open.
     Move(kFloor);
     Key(platform::input::kVkEscape);
     ASSERT_TRUE(PassUntil([&] { return level.GetInGameMenu().IsOpen(); }));
-    m_host.Pass(30);
+    m_host.Pass(29);
+    const platform::gfx::PixelBuffer menu = testsupport::CheckedPassFrame(m_host);
     const int held = level.GetLastUpdate();
-    const platform::gfx::PixelBuffer menu = m_host.Frame();
     m_host.Pass(10);
     EXPECT_EQ(level.GetLastUpdate(), held);
     cursors["menu"] = CursorKind();

@@ -13,6 +13,7 @@
 #include "platform/Cursor.h"
 #include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -91,23 +92,23 @@ TEST_F(DemoLevelYard, NuggetsWithTheGadgetThenTheClickPenalty) {
     ASSERT_NE(target, nullptr);
     const Point nugget = Centre(target->takeRegion);
     Move({nugget.x, nugget.y - 55});
-    m_host.Pass(30);
+    m_host.Pass(29);
+    const platform::gfx::PixelBuffer ring = testsupport::CheckedPassFrame(m_host);
     EXPECT_EQ(level.GetGudget().GetBand(), 3);
-    const platform::gfx::PixelBuffer ring = m_host.Frame();
 
     // The word hint, asked during the collection, leads to the gadget's target: the first three
     // particles circle its hint point, the other seven stay dark, and the button recharges.
     Move(kHintButton);
-    m_host.Pass(5);
+    m_host.Pass(4);
+    const platform::gfx::PixelBuffer beforeHint = testsupport::CheckedPassFrame(m_host);
     ASSERT_FALSE(level.IsWordHintCharging());
-    const platform::gfx::PixelBuffer beforeHint = m_host.Frame();
     Click(kHintButton);
     ASSERT_TRUE(PassUntil([&] { return level.IsWordHintCharging(); }));
     CScreenItem* hinted = nullptr;
     EXPECT_EQ(level.GetHintState(&hinted), 0);
     EXPECT_EQ(hinted, target);
-    m_host.Pass(25);
-    const platform::gfx::PixelBuffer hint = m_host.Frame();
+    m_host.Pass(24);
+    const platform::gfx::PixelBuffer hint = testsupport::CheckedPassFrame(m_host);
     const PointF hintPoint = target->GetHintPosition(level.GetModelEventStore());
     for (int index = 0; index < GameScene::kHintParticleCount; ++index) {
         const ParticleSystem2d* particles = level.GetParticleSystem(level.GetHintParticlesId(index));

@@ -17,6 +17,7 @@
 #include "game/levels/level02/Level002Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
@@ -156,8 +157,10 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
         } else if (at == walk::Stop::BarContinued) {
             // The hall as the save left it, drawn once the level takes presses.
             ASSERT_TRUE(walker.PassUntil([&] { return walker.Idle(); }, "the bar idle"));
+            testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Checked);
             walker.Pass();
             testsupport::ExpectMatchesGolden(host.Frame(), "e2e_chain_bar_continued");
+            testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Deferred);
         }
     };
     int farewell = -1;

@@ -6,6 +6,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "platform/Files.h"
 #include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,11 @@ void GameHost::WriteProfile(std::string_view title, std::string_view settingsAtt
 bool GameHost::Start() {
     m_boot.reset();
     m_boot = std::make_unique<GameBoot>(m_options);
-    return m_boot->OpenContent() && m_boot->Start();
+    if (!m_boot->OpenContent() || !m_boot->Start())
+        return false;
+    // As the program draws: frames turn into pixels only where they are read.
+    SetGameDrawing(Game(), platform::gfx::HeadlessDrawing::Deferred);
+    return true;
 }
 
 void GameHost::Pass(int count) {
@@ -159,7 +164,16 @@ GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const 
         run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
     };
     runner.afterPass = hooks.afterPass;
+    // The frames a script captures are compared with golden images: the steps that draw them
+    // draw both ways.
+    runner.beforeStep = [this](bool frameCaptured) {
+        if (IsStarted())
+            SetGameDrawing(Game(), frameCaptured ? platform::gfx::HeadlessDrawing::Checked
+                                                 : platform::gfx::HeadlessDrawing::Deferred);
+    };
     run.result = runner.Run(script);
+    if (IsStarted())
+        SetGameDrawing(Game(), platform::gfx::HeadlessDrawing::Deferred);
     run.status = run.result.Status(Game().GetExitCode());
     return run;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/GoldenImage.h"
 
+#include "tests/support/Drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +10,22 @@
 
 namespace testsupport {
 
+namespace {
+
+// The headless back end rasterises only what is read: every golden frame is drawn both ways
+// (at once and deferred) and the two must agree, so that the goldens prove both.
+void ExpectDrawnBothWays(const std::string& name) {
+    const platform::gfx::HeadlessDrawingCheck drawing = DrawingOfThisTest();
+    EXPECT_GT(drawing.reads, 0u) << name << ": no frame of the test was drawn both ways (draw it checked)";
+    EXPECT_EQ(drawing.unchecked, 0u) << name << ": the test read frames not drawn both ways (draw them checked)";
+    EXPECT_EQ(drawing.mismatches, 0u) << name << ": deferred drawing gave other pixels than drawing at once";
+}
+
+} // namespace
+
 void ExpectMatchesGolden(const platform::gfx::PixelBuffer& frame, const std::string& name) {
     namespace gfx = platform::gfx;
+    ExpectDrawnBothWays(name);
     const std::filesystem::path golden = std::filesystem::path(VORREL_GOLDEN_DIR) / (name + ".png");
     const char* update = std::getenv("VORREL_UPDATE_GOLDEN");
     if (update && std::string_view(update) == "1") {

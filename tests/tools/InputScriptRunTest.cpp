@@ -313,14 +313,13 @@ ProgramRun RunGameProgram(const testsupport::TempDir& home, const std::string& e
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileText(errFile)};
 }
 
-// Through the start-up to the main menu as a player gets there: a click every second (at a point
-// where the menu has nothing) cuts the logos short, skips the intro clip and, once the menu has
-// loaded behind the first loading screen, hands over to it. Frames of 40 ms.
+// Through the start-up to the main menu as fast as it lets a player: each logo cut short, the
+// intro clip skipped, and one click once the menu has loaded behind the first loading screen (at
+// a point where the menu has nothing). On the script's clock the loading takes the same passes in
+// every run, however busy the machine, so the click need not be repeated until it lands.
 std::string ToTheMainMenu() {
-    std::string script = "wait 100\n";
-    for (int i = 0; i < 25; ++i)
-        script += "click 20 20\nwait 1000\n";
-    return script + "when scene 14\n";
+    return "at 300\nclick 20 20\nat 2500\nclick 20 20\nat 4700\nclick 20 20\nat 7000\nclick 20 20\n"
+           "at 15000\nclick 20 20\nwhen scene 14\n";
 }
 
 // The real game on the demo content reaches the main menu, and writes nothing to stderr on the
@@ -342,10 +341,51 @@ TEST(GameProgramScript, ReachesTheMainMenuWithOrWithoutTheIntroClip) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir home;
         const fs::path script = home.WriteFile("script.txt", ToTheMainMenu() + "expect scene 14\n");
-        const ProgramRun run =
-            RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() + "' VORREL_FRAME_MS=40", c.folder);
+        const ProgramRun run = RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() + "'", c.folder);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// The end-to-end scripts that start the demo game from nothing run in the game program as they
+// do in-process: they end as there, write nothing to stderr, and capture the frames of the
+// golden images the in-process runs compare (which are drawn there both ways).
+TEST(GameProgramScript, EndToEndScriptsOfAFirstRunBehaveAsInProcess) {
+    const fs::path scripts = VORREL_E2E_SCRIPTS;
+    struct Case {
+        std::vector<const char*> scripts; // run one after the other in one game
+        std::vector<std::string> captures;
+    };
+    const Case cases[] = {
+        {{"startup_quick.txt"}, {}},
+        {{"startup_walk.txt"}, {"e2e_startup_logo_fading", "e2e_startup_first_loading_loaded"}},
+        {{"startup_quick.txt", "frontend_profiles.txt"},
+         {"frontend_new_profile", "frontend_main", "frontend_options", "frontend_players", "frontend_credits"}},
+        {{"chain_new_game.txt"}, {}},
+        {{"walk_new_game.txt"}, {"e2e_walk_menu_over_level"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scripts.back());
+        testsupport::TempDir home;
+        std::string text;
+        for (const char* name : c.scripts)
+            text += testsupport::ReadFileText(scripts / name);
+        const fs::path script = home.WriteFile("script.txt", text);
+        const fs::path captures = home.Path() / "captures";
+        const ProgramRun run = RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() +
+                                                        "' VORREL_CAPTURE_DIR='" + captures.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (const std::string& name : c.captures) {
+            SCOPED_TRACE(name);
+            platform::gfx::PixelBuffer frame;
+            platform::gfx::PixelBuffer golden;
+            ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / (name + ".png"), frame));
+            ASSERT_TRUE(platform::gfx::DecodeImageFile(fs::path(VORREL_GOLDEN_DIR) / (name + ".png"), golden));
+            EXPECT_EQ(frame.width, golden.width);
+            EXPECT_EQ(frame.height, golden.height);
+            EXPECT_TRUE(frame.pixels == golden.pixels);
+        }
     }
 }
 
@@ -378,7 +418,7 @@ TEST(GameProgramScript, ExitStatusSaysHowTheRunEnded) {
         {"script ends", "wait 40\n", "", 0, ""},
         // Closing the window at the main menu asks whether to quit; yes ends the game.
         {"the game ends first: its own status",
-         ToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "VORREL_FRAME_MS=40", 0, ""},
+         ToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "", 0, ""},
         {"expect fails", "wait 40\nexpect scene 3\n", "", 3, "S:2: expect scene failed"},
         {"when times out", "when scene 2\n", "VORREL_FRAME_MS=1000", 4, "S:1: when scene timed out"},
         {"script does not parse", "wait 40\nwalk 1 2\n", "", 2, "S:2: unknown step 'walk'"},

@@ -94,9 +94,38 @@ std::int64_t ScriptRunner::ElapsedMs() const {
     return (platform::clock::NowMicroseconds() - m_startUs) / 1000;
 }
 
+namespace {
+
+// Whether the frame presented last when step `index` ends is the one a capture takes: the step
+// is that capture, or the steps after it up to the capture make no pass.
+bool FrameIsCaptured(const std::vector<ScriptStep>& steps, std::size_t index) {
+    if (steps[index].kind == StepKind::Capture)
+        return true;
+    for (std::size_t next = index + 1; next < steps.size(); ++next) {
+        switch (steps[next].kind) {
+        case StepKind::Capture:
+            return true;
+        case StepKind::At:
+        case StepKind::Wait:
+        case StepKind::WhenScene:
+        case StepKind::Click:
+        case StepKind::RightClick:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ScriptRunner::Result ScriptRunner::Run(const InputScript& script) {
     Result result;
-    for (const ScriptStep& step : script.steps) {
+    for (std::size_t index = 0; index < script.steps.size(); ++index) {
+        const ScriptStep& step = script.steps[index];
+        if (beforeStep)
+            beforeStep(FrameIsCaptured(script.steps, index));
         if (!m_game.IsRunning())
             result.outcome = Outcome::GameQuit;
         else if (RunStep(step, result) == StepEnd::Next)

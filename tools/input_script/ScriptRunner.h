@@ -78,6 +78,9 @@ public:
     std::function<void(const float* stereo, int frames)> audioSink;
     // Called after each pass with the clock's reading then (milliseconds since the run began).
     std::function<void(std::int64_t elapsedMs)> afterPass;
+    // Called before each step: whether the last frame the step's passes present is the one a
+    // later capture takes (no pass comes between them).
+    std::function<void(bool frameCaptured)> beforeStep;
 
     // Failures are reported on stderr with the script's name and the step's line.
     Result Run(const InputScript& script);

@@ -175,6 +175,35 @@ TEST_F(GameBootTest, HandDrivenClockAdvancesAFrameEveryPassAndFrameLimitEndsTheR
     EXPECT_EQ(m_log.updates[2].second - m_log.updates[1].second, 25u);
 }
 
+// On a hand-driven clock the texture worker keeps pace with the passes: a pass that hands a
+// queued image to the worker ends with its texture in, however long the worker takes, so a run's
+// frames follow from its passes alone.
+TEST_F(GameBootTest, HandDrivenClockEndsEachPassWithTheWorkersTextureIn) {
+    auto entries = StartablePackEntries();
+    const std::u16string names[] = {u"pace\\a.png", u"pace\\b.png", u"pace\\c.png"};
+    for (const std::u16string& name : names)
+        entries.push_back({u"data\\tex\\" + name, testsupport::SolidPng(8, 8, 0xFF336699u)});
+    ASSERT_TRUE(m_host.WritePack(entries));
+    GameBoot boot(Options([this] { RegisterTestScenes(m_log); }));
+    ASSERT_TRUE(boot.OpenContent());
+    ASSERT_TRUE(boot.Start());
+    ASSERT_TRUE(platform::clock::IsManual());
+    ASSERT_TRUE(RunUntilScene(boot, kSceneLogos));
+    ETextureManager& textures = GlobalTextureManager();
+    textures.SetDeferredLoading(true);
+    textures.SetLoaderThreadMode(true);
+    std::vector<int> slots;
+    for (const std::u16string& name : names)
+        slots.push_back(textures.LoadTexture(name, true, ETextureManager::kModePlain));
+    ASSERT_EQ(textures.GetQueueLength(), 3);
+    for (std::size_t pass = 0; pass < slots.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        boot.RunPass();
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(textures.GetTextureInfo(slots[i]).texture != nullptr, i <= pass) << i;
+    }
+}
+
 // The profiles' first load selects the current player, which resets the books before they are
 // initialised.
 TEST_F(GameBootTest, GameThatCannotGoOnOrStartEndsTheProgramWithMinusOne) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <cstdint>
+
+// How the headless back end turns draws into pixels.
+namespace platform::gfx {
+
+// Deferred keeps the draws made since the last clear and rasterises them only when pixels are
+// read (Renderer::ReadPixels), with exactly the pixels Immediate gives; Checked rasterises at
+// once and also keeps the draws, and at each read rasterises them apart and compares the two.
+// The real back end always draws at once.
+enum class HeadlessDrawing { Deferred, Immediate, Checked };
+
+// For renderers made after the call; Deferred until then.
+void SetHeadlessDrawing(HeadlessDrawing drawing);
+HeadlessDrawing GetHeadlessDrawing();
+
+// A headless renderer's drawing from now on; the pixels drawn so far stay. No effect on the
+// real back end.
+void SetHeadlessDrawing(Renderer& renderer, HeadlessDrawing drawing);
+
+// Headless reads since the start of the process: those made in checked drawing, those whose two
+// rasterisations differed (each also says so in one line on stderr) and those made otherwise.
+struct HeadlessDrawingCheck {
+    std::uint64_t reads = 0;
+    std::uint64_t mismatches = 0;
+    std::uint64_t unchecked = 0;
+};
+HeadlessDrawingCheck GetHeadlessDrawingCheck();
+
+} // namespace platform::gfx
