@@ -36,15 +36,21 @@ public:
     ERenderWindow(const ERenderWindow&) = delete;
     ERenderWindow& operator=(const ERenderWindow&) = delete;
 
-    // Opens the window with a client area of exactly width x height. False (window and
-    // renderer released) when either cannot be made.
+    // Opens the window, asking for a client area of width x height; full screen may get a larger
+    // mode. False (window and renderer released) when either cannot be made.
     bool Create(std::u16string_view title, int width, int height, bool fullScreen);
+    // Nothing when the request equals the last one. The mapping follows the size obtained.
     bool ChangeMode(int width, int height, bool fullScreen);
     // Releases the renderer and the window; leaving full screen restores the desktop mode.
     // Safe to call more than once.
     void Release();
 
-    void UpdateSceneScale(int width, int height, bool fullScreen);
+    // The logical screen on a back buffer of width x height, in any mode: scaled to fit whole,
+    // centred, bars on the two sides left over; 1024x768 itself is the identity.
+    void UpdateSceneScale(int width, int height);
+    // Takes the back buffer's size as the window system has it now (it may have given another
+    // size than asked for, or changed it since) and maps the logical screen onto it.
+    void SyncBackBuffer();
     const SceneMapping& GetSceneMapping() const { return m_mapping; }
     void WindowToScene(int& x, int& y) const { ::WindowToScene(m_mapping, x, y); }
 
@@ -58,6 +64,7 @@ public:
     void GetDesktopRect(platform::gfx::Rect* out, bool useKept);
 
     bool IsFullScreen() const { return m_fullScreen; }
+    // The back buffer's size as last synchronised.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     bool IsActive() const { return m_active; }
@@ -73,6 +80,8 @@ public:
 
 private:
     bool m_fullScreen = false;
+    int m_requestedWidth = 0;
+    int m_requestedHeight = 0;
     int m_width = 0;
     int m_height = 0;
     platform::gfx::Rect m_desktop;
