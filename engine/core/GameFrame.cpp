@@ -279,14 +279,14 @@ void EGame::DrawLetterbox(const SpriteHolder& holder) {
     // Sprites may reach past the logical screen; the bars hide what lands on them. Sizes are
     // logical, so at a scale above 1 they cover more than the bars, never less.
     if (offsetX != 0) {
-        m_blackPoint.SetScale(static_cast<float>(offsetX), static_cast<float>(window->GetHeight()));
+        m_blackPoint.SetScale(static_cast<float>(offsetX), static_cast<float>(window->GetBackBufferHeight()));
         m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(-offsetY));
         m_blackPoint.Draw(holder);
         m_blackPoint.SetPosition(static_cast<float>(ERenderWindow::kLogicalWidth), static_cast<float>(-offsetY));
         m_blackPoint.Draw(holder);
     }
     if (offsetY != 0) {
-        m_blackPoint.SetScale(static_cast<float>(window->GetWidth()), static_cast<float>(offsetY));
+        m_blackPoint.SetScale(static_cast<float>(window->GetBackBufferWidth()), static_cast<float>(offsetY));
         m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(-offsetY));
         m_blackPoint.Draw(holder);
         m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(ERenderWindow::kLogicalHeight));

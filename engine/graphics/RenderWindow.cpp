@@ -30,29 +30,29 @@ bool ERenderWindow::Create(std::u16string_view title, int width, int height, boo
         Release();
         return false;
     }
-    m_requestedWidth = width;
-    m_requestedHeight = height;
-    m_width = 0;
-    m_height = 0;
+    m_width = width;
+    m_height = height;
+    m_backBufferWidth = 0;
+    m_backBufferHeight = 0;
     SyncBackBuffer();
     g_current = this;
     return true;
 }
 
 bool ERenderWindow::ChangeMode(int width, int height, bool fullScreen) {
-    if (width == m_requestedWidth && height == m_requestedHeight && fullScreen == m_fullScreen)
+    if (width == m_width && height == m_height && fullScreen == m_fullScreen)
         return true;
     // A failed switch leaves the old mode on screen, and the mapping follows what is there.
     if (m_window && !m_window->ChangeMode(width, height, fullScreen))
         engine::LogWarning("cannot change the display mode to %dx%d", width, height);
-    m_requestedWidth = width;
-    m_requestedHeight = height;
+    m_width = width;
+    m_height = height;
     m_fullScreen = m_window ? m_window->IsFullScreen() : fullScreen;
     if (m_window) {
         SyncBackBuffer();
     } else {
-        m_width = width;
-        m_height = height;
+        m_backBufferWidth = width;
+        m_backBufferHeight = height;
         UpdateSceneScale(width, height);
     }
     return true;
@@ -63,10 +63,10 @@ void ERenderWindow::SyncBackBuffer() {
         return;
     const int width = m_window->Width();
     const int height = m_window->Height();
-    if (width == m_width && height == m_height)
+    if (width == m_backBufferWidth && height == m_backBufferHeight)
         return;
-    m_width = width;
-    m_height = height;
+    m_backBufferWidth = width;
+    m_backBufferHeight = height;
     UpdateSceneScale(width, height);
 }
 

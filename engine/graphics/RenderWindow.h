@@ -64,9 +64,12 @@ public:
     void GetDesktopRect(platform::gfx::Rect* out, bool useKept);
 
     bool IsFullScreen() const { return m_fullScreen; }
-    // The back buffer's size as last synchronised.
+    // The mode asked for last.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    // The size obtained for it (full screen may get a larger mode), as last synchronised.
+    int GetBackBufferWidth() const { return m_backBufferWidth; }
+    int GetBackBufferHeight() const { return m_backBufferHeight; }
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
     const std::u16string& GetTitle() const { return m_title; }
@@ -80,10 +83,10 @@ public:
 
 private:
     bool m_fullScreen = false;
-    int m_requestedWidth = 0;
-    int m_requestedHeight = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_backBufferWidth = 0;
+    int m_backBufferHeight = 0;
     platform::gfx::Rect m_desktop;
     std::u16string m_title;
     bool m_active = false;

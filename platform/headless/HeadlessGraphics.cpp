@@ -29,7 +29,8 @@ void FullScreenSize(int& width, int& height) {
     std::lock_guard<std::mutex> lock(display.mutex);
     const DisplayMode* closest = nullptr;
     for (const DisplayMode& mode : display.modes) {
-        if (mode.width < width || mode.height < height)
+        // The game draws in 32 bits; a display's other depths are not offered to it.
+        if (mode.bitsPerPixel != 32 || mode.width < width || mode.height < height)
             continue;
         if (!closest || mode.width < closest->width || (mode.width == closest->width && mode.height < closest->height))
             closest = &mode;

@@ -370,6 +370,7 @@ TEST_F(HeadlessWindow, FullScreenGetsTheClosestLargerModeAndTellsItsSize) {
         {"the narrower first", {{1920, 1080, 32, 60}, {1280, 1024, 32, 60}, {1600, 900, 32, 60}}, 1280, 1024},
         {"then the lower", {{1280, 1024, 32, 60}, {1280, 800, 32, 60}, {1280, 960, 32, 60}}, 1280, 800},
         {"too small ones passed over", {{1366, 700, 32, 60}, {1023, 768, 32, 60}, {1440, 900, 32, 60}}, 1440, 900},
+        {"other depths passed over", {{1280, 1024, 16, 60}, {1600, 1200, 32, 60}}, 1600, 1200},
         {"none large enough", {{800, 600, 32, 60}}, 1024, 768},
     };
     for (const Case& c : cases) {

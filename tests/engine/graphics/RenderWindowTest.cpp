@@ -79,8 +79,9 @@ TEST_F(RenderWindowTest, FullScreenMapsFromTheSizeObtained) {
     gfx::SetHeadlessDisplay(1280, 1024, {{1280, 1024, 32, 60}});
     ERenderWindow window;
     ASSERT_TRUE(window.Create(u"Vorrel", 1024, 768, true));
-    EXPECT_EQ(window.GetWidth(), 1280);
-    EXPECT_EQ(window.GetHeight(), 1024);
+    EXPECT_EQ(window.GetWidth(), 1024) << "the mode asked for";
+    EXPECT_EQ(window.GetBackBufferWidth(), 1280);
+    EXPECT_EQ(window.GetBackBufferHeight(), 1024);
     const struct {
         int x, y, sceneX, sceneY;
     } clicks[] = {{0, 32, 0, 0}, {1279, 32, 1023, 0}, {0, 991, 0, 767}, {1279, 991, 1023, 767}, {640, 512, 512, 384}};
@@ -93,9 +94,9 @@ TEST_F(RenderWindowTest, FullScreenMapsFromTheSizeObtained) {
     }
 
     ASSERT_TRUE(window.GetWindow()->ChangeMode(1920, 1080, true));
-    EXPECT_EQ(window.GetWidth(), 1280) << "taken at the next synchronisation only";
+    EXPECT_EQ(window.GetBackBufferWidth(), 1280) << "taken at the next synchronisation only";
     window.SyncBackBuffer();
-    EXPECT_EQ(window.GetWidth(), 1920);
+    EXPECT_EQ(window.GetBackBufferWidth(), 1920);
     EXPECT_EQ(window.GetSceneMapping().offsetX, 240);
     EXPECT_EQ(window.GetSceneMapping().offsetY, 0);
 }

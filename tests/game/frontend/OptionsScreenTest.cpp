@@ -214,33 +214,45 @@ TEST_F(OptionsScreenTest, EveryModeTheBoxesChooseShowsTheWholeScreenScaledAndCen
         };
         const auto check = [&](const char* step, const Mapping& m) {
             SCOPED_TRACE(step);
-            ASSERT_EQ(renderWindow.GetWidth(), m.width);
-            ASSERT_EQ(renderWindow.GetHeight(), m.height);
+            ASSERT_EQ(renderWindow.GetBackBufferWidth(), m.width);
+            ASSERT_EQ(renderWindow.GetBackBufferHeight(), m.height);
             platform::gfx::Renderer& renderer = *renderWindow.GetRenderer();
             const SpriteHolder holder = m_game->GetSprite();
-            renderer.Clear();
-            backdrop.Draw(holder);
-            m_game->DrawLetterbox(holder);
-            renderer.Present();
-            platform::gfx::PixelBuffer frame;
-            ASSERT_TRUE(renderer.ReadPixels(frame));
-            ASSERT_EQ(frame.width, m.width);
-            const int right = m.offsetX + static_cast<int>(1024 * m.scale); // first pixel past the screen
-            const int bottom = m.offsetY + static_cast<int>(768 * m.scale);
-            for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}}) {
-                SCOPED_TRACE(testing::Message() << "corner " << x << "," << y);
-                const int wx = x == 0 ? m.offsetX : right - 1;
-                const int wy = y == 0 ? m.offsetY : bottom - 1;
-                EXPECT_NE(frame.At(wx, wy), 0xFF000000u) << "the picture reaches the corner";
-                if (m.offsetX > 0)
-                    EXPECT_EQ(frame.At(x == 0 ? wx - 1 : wx + 1, wy), 0xFF000000u) << "a bar beside it";
-                if (m.offsetY > 0)
-                    EXPECT_EQ(frame.At(wx, y == 0 ? wy - 1 : wy + 1), 0xFF000000u) << "a bar above or below";
-                int sceneX = wx;
-                int sceneY = wy;
-                m_game->WindowToScene(sceneX, sceneY);
-                EXPECT_EQ(sceneX, x);
-                EXPECT_EQ(sceneY, y);
+            // Drawn once as it is and once over a copy three times its size that reaches past
+            // the screen on every side, which the bars must hide.
+            for (const bool spill : {false, true}) {
+                SCOPED_TRACE(spill ? "spilling" : "within the screen");
+                renderer.Clear();
+                if (spill) {
+                    backdrop.SetScale(3.0f, 3.0f);
+                    backdrop.SetPosition(-1024.0f, -768.0f);
+                    backdrop.Draw(holder);
+                    backdrop.SetScale(1.0f, 1.0f);
+                    backdrop.SetPosition(0.0f, 0.0f);
+                }
+                backdrop.Draw(holder);
+                m_game->DrawLetterbox(holder);
+                renderer.Present();
+                platform::gfx::PixelBuffer frame;
+                ASSERT_TRUE(renderer.ReadPixels(frame));
+                ASSERT_EQ(frame.width, m.width);
+                const int right = m.offsetX + static_cast<int>(1024 * m.scale); // first pixel past the screen
+                const int bottom = m.offsetY + static_cast<int>(768 * m.scale);
+                for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}}) {
+                    SCOPED_TRACE(testing::Message() << "corner " << x << "," << y);
+                    const int wx = x == 0 ? m.offsetX : right - 1;
+                    const int wy = y == 0 ? m.offsetY : bottom - 1;
+                    EXPECT_NE(frame.At(wx, wy), 0xFF000000u) << "the picture reaches the corner";
+                    if (m.offsetX > 0)
+                        EXPECT_EQ(frame.At(x == 0 ? wx - 1 : wx + 1, wy), 0xFF000000u) << "a bar beside it";
+                    if (m.offsetY > 0)
+                        EXPECT_EQ(frame.At(wx, y == 0 ? wy - 1 : wy + 1), 0xFF000000u) << "a bar above or below";
+                    int sceneX = wx;
+                    int sceneY = wy;
+                    m_game->WindowToScene(sceneX, sceneY);
+                    EXPECT_EQ(sceneX, x);
+                    EXPECT_EQ(sceneY, y);
+                }
             }
         };
 
