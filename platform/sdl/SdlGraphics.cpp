@@ -64,8 +64,13 @@ OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bo
     auto window = std::make_unique<SdlWindow>();
     // The size given is the client area's; SDL adds the frame around it. Hidden until its mode
     // is set, which full screen sets as a later change does.
-    window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_HIDDEN);
+    // A full-screen window starts where the display does: a hidden window keeps its first place
+    // when it is shown.
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &bounds);
+    const int x = fullScreen ? bounds.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = fullScreen ? bounds.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window->window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
     if (!window->window) {
         std::fprintf(stderr, "warning: cannot open the window: %s\n", SDL_GetError());
         return opened;

@@ -243,10 +243,12 @@ TEST_F(OptionsScreenTest, EveryModeTheBoxesChooseShowsTheWholeScreenScaledAndCen
                     const int wx = x == 0 ? m.offsetX : right - 1;
                     const int wy = y == 0 ? m.offsetY : bottom - 1;
                     EXPECT_NE(frame.At(wx, wy), 0xFF000000u) << "the picture reaches the corner";
-                    if (m.offsetX > 0)
+                    if (m.offsetX > 0) {
                         EXPECT_EQ(frame.At(x == 0 ? wx - 1 : wx + 1, wy), 0xFF000000u) << "a bar beside it";
-                    if (m.offsetY > 0)
+                    }
+                    if (m.offsetY > 0) {
                         EXPECT_EQ(frame.At(wx, y == 0 ? wy - 1 : wy + 1), 0xFF000000u) << "a bar above or below";
+                    }
                     int sceneX = wx;
                     int sceneY = wy;
                     m_game->WindowToScene(sceneX, sceneY);
