@@ -49,6 +49,9 @@ public:
     virtual void OnKeyUp(int keyCode, int keyData);
     virtual void OnChar(int character, int keyData);
     virtual void SetPaused(bool paused);
+    // Whether the game shows the desktop's wide size in full screen; the menus ask it of
+    // whichever game object there is. The base has no such mode.
+    virtual bool IsWideScreenMode() const { return false; }
 
     // Milliseconds; pauseExcluded gives the game time, which stands still while paused.
     std::uint64_t GetTimeMs(bool pauseExcluded) { return m_clock.GetTimeMs(pauseExcluded); }

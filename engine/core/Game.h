@@ -64,6 +64,8 @@ public:
     bool ApplyProfileOptions(ProfileSettings* settings);
     bool IsWidescreen();
     bool GetWideScreenFlag() const { return m_wideScreen; }
+    // The wide-screen flag in force.
+    bool IsWideScreenMode() const override { return m_wideScreen; }
     bool GetFullScreenFlag() const { return m_fullScreen; }
     void OpenAllDiaryEntries();
 

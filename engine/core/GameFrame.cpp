@@ -258,6 +258,8 @@ void EGame::Render() {
     platform::gfx::Renderer* renderer = window ? window->GetRenderer() : nullptr;
     if (renderer == nullptr)
         return;
+    // A window system may resize the window at any time (a full-screen switch it finishes late).
+    window->SyncBackBuffer();
     renderer->Clear();
     const SpriteHolder holder = GetSprite();
     if (m_current)
@@ -274,9 +276,20 @@ void EGame::DrawLetterbox(const SpriteHolder& holder) {
     GetSceneOffset(offsetX, offsetY);
     if (!window || (offsetX == 0 && offsetY == 0))
         return;
-    m_blackPoint.SetScale(static_cast<float>(offsetX), static_cast<float>(window->GetHeight()));
-    m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(-offsetY));
-    m_blackPoint.Draw(holder);
-    m_blackPoint.SetPosition(static_cast<float>(ERenderWindow::kLogicalWidth), static_cast<float>(-offsetY));
-    m_blackPoint.Draw(holder);
+    // Sprites may reach past the logical screen; the bars hide what lands on them. Sizes are
+    // logical, so at a scale above 1 they cover more than the bars, never less.
+    if (offsetX != 0) {
+        m_blackPoint.SetScale(static_cast<float>(offsetX), static_cast<float>(window->GetBackBufferHeight()));
+        m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(-offsetY));
+        m_blackPoint.Draw(holder);
+        m_blackPoint.SetPosition(static_cast<float>(ERenderWindow::kLogicalWidth), static_cast<float>(-offsetY));
+        m_blackPoint.Draw(holder);
+    }
+    if (offsetY != 0) {
+        m_blackPoint.SetScale(static_cast<float>(window->GetBackBufferWidth()), static_cast<float>(offsetY));
+        m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(-offsetY));
+        m_blackPoint.Draw(holder);
+        m_blackPoint.SetPosition(static_cast<float>(-offsetX), static_cast<float>(ERenderWindow::kLogicalHeight));
+        m_blackPoint.Draw(holder);
+    }
 }

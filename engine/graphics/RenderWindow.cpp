@@ -23,7 +23,6 @@ bool ERenderWindow::Create(std::u16string_view title, int width, int height, boo
     GetDesktopRect(nullptr, false);
     m_title.assign(title);
     m_fullScreen = fullScreen;
-    UpdateSceneScale(width, height, fullScreen);
     std::string titleUtf8;
     WideToUtf8(m_title, titleUtf8);
     m_window = platform::gfx::Window::Open(titleUtf8, width, height, fullScreen);
@@ -33,6 +32,9 @@ bool ERenderWindow::Create(std::u16string_view title, int width, int height, boo
     }
     m_width = width;
     m_height = height;
+    m_backBufferWidth = 0;
+    m_backBufferHeight = 0;
+    SyncBackBuffer();
     g_current = this;
     return true;
 }
@@ -40,15 +42,32 @@ bool ERenderWindow::Create(std::u16string_view title, int width, int height, boo
 bool ERenderWindow::ChangeMode(int width, int height, bool fullScreen) {
     if (width == m_width && height == m_height && fullScreen == m_fullScreen)
         return true;
-    UpdateSceneScale(width, height, fullScreen);
-    // A failed switch leaves the old mode on screen; the mapping still follows the request, as
-    // the device reset it replaces was never checked either.
+    // A failed switch leaves the old mode on screen, and the mapping follows what is there.
     if (m_window && !m_window->ChangeMode(width, height, fullScreen))
         engine::LogWarning("cannot change the display mode to %dx%d", width, height);
     m_width = width;
     m_height = height;
-    m_fullScreen = fullScreen;
+    m_fullScreen = m_window ? m_window->IsFullScreen() : fullScreen;
+    if (m_window) {
+        SyncBackBuffer();
+    } else {
+        m_backBufferWidth = width;
+        m_backBufferHeight = height;
+        UpdateSceneScale(width, height);
+    }
     return true;
+}
+
+void ERenderWindow::SyncBackBuffer() {
+    if (!m_window)
+        return;
+    const int width = m_window->Width();
+    const int height = m_window->Height();
+    if (width == m_backBufferWidth && height == m_backBufferHeight)
+        return;
+    m_backBufferWidth = width;
+    m_backBufferHeight = height;
+    UpdateSceneScale(width, height);
 }
 
 void ERenderWindow::Release() {
@@ -57,16 +76,21 @@ void ERenderWindow::Release() {
         g_current = nullptr;
 }
 
-void ERenderWindow::UpdateSceneScale(int width, int height, bool fullScreen) {
-    if (fullScreen && (width != kLogicalWidth || height != kLogicalHeight)) {
-        const float s = static_cast<float>(height) / static_cast<float>(kLogicalHeight);
-        m_mapping.scaleX = s;
-        m_mapping.scaleY = s;
-        m_mapping.offsetX = static_cast<int>(static_cast<float>(width / 2) - 512.0f * s);
-        m_mapping.offsetY = 0;
-    } else {
+void ERenderWindow::UpdateSceneScale(int width, int height) {
+    if ((width == kLogicalWidth && height == kLogicalHeight) || width <= 0 || height <= 0) {
         m_mapping = SceneMapping{};
+        return;
     }
+    // The whole logical screen fits on the axis that is shorter for its ratio; the other axis
+    // gets the bars. Compared in integers, so that an exact 4:3 size scales with no bars.
+    const bool fitsHeight =
+        static_cast<long long>(width) * kLogicalHeight >= static_cast<long long>(height) * kLogicalWidth;
+    const float s = fitsHeight ? static_cast<float>(height) / static_cast<float>(kLogicalHeight)
+                               : static_cast<float>(width) / static_cast<float>(kLogicalWidth);
+    m_mapping.scaleX = s;
+    m_mapping.scaleY = s;
+    m_mapping.offsetX = static_cast<int>(static_cast<float>(width / 2) - static_cast<float>(kLogicalWidth / 2) * s);
+    m_mapping.offsetY = static_cast<int>(static_cast<float>(height / 2) - static_cast<float>(kLogicalHeight / 2) * s);
 }
 
 int ERenderWindow::EnumDisplayModes(std::vector<DisplayModeSize>* modes) const {

@@ -36,15 +36,21 @@ public:
     ERenderWindow(const ERenderWindow&) = delete;
     ERenderWindow& operator=(const ERenderWindow&) = delete;
 
-    // Opens the window with a client area of exactly width x height. False (window and
-    // renderer released) when either cannot be made.
+    // Opens the window, asking for a client area of width x height; full screen may get a larger
+    // mode. False (window and renderer released) when either cannot be made.
     bool Create(std::u16string_view title, int width, int height, bool fullScreen);
+    // Nothing when the request equals the last one. The mapping follows the size obtained.
     bool ChangeMode(int width, int height, bool fullScreen);
     // Releases the renderer and the window; leaving full screen restores the desktop mode.
     // Safe to call more than once.
     void Release();
 
-    void UpdateSceneScale(int width, int height, bool fullScreen);
+    // The logical screen on a back buffer of width x height, in any mode: scaled to fit whole,
+    // centred, bars on the two sides left over; 1024x768 itself is the identity.
+    void UpdateSceneScale(int width, int height);
+    // Takes the back buffer's size as the window system has it now (it may have given another
+    // size than asked for, or changed it since) and maps the logical screen onto it.
+    void SyncBackBuffer();
     const SceneMapping& GetSceneMapping() const { return m_mapping; }
     void WindowToScene(int& x, int& y) const { ::WindowToScene(m_mapping, x, y); }
 
@@ -58,8 +64,12 @@ public:
     void GetDesktopRect(platform::gfx::Rect* out, bool useKept);
 
     bool IsFullScreen() const { return m_fullScreen; }
+    // The mode asked for last.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    // The size obtained for it (full screen may get a larger mode), as last synchronised.
+    int GetBackBufferWidth() const { return m_backBufferWidth; }
+    int GetBackBufferHeight() const { return m_backBufferHeight; }
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
     const std::u16string& GetTitle() const { return m_title; }
@@ -75,6 +85,8 @@ private:
     bool m_fullScreen = false;
     int m_width = 0;
     int m_height = 0;
+    int m_backBufferWidth = 0;
+    int m_backBufferHeight = 0;
     platform::gfx::Rect m_desktop;
     std::u16string m_title;
     bool m_active = false;

@@ -72,8 +72,8 @@ bool IsWideScreenAvailable() {
 }
 
 bool IsWideScreenMode() {
-    EGame* game = GetGame();
-    return game && game->GetWideScreenFlag();
+    const EBaseGame* game = GameObject();
+    return game && game->IsWideScreenMode();
 }
 
 void ChangeDisplayMode(int width, int height, bool fullScreen) {

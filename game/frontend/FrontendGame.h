@@ -26,7 +26,7 @@ bool DisplayNeedsFullScreen();
 bool IsWindowFullScreen();
 // Whether the display has a wide mode.
 bool IsWideScreenAvailable();
-// The game's wide-screen mode (EGame::GetWideScreenFlag).
+// The game's wide-screen mode.
 bool IsWideScreenMode();
 // Changes the display mode of the game window.
 void ChangeDisplayMode(int width, int height, bool fullScreen);

@@ -21,20 +21,40 @@ HeadlessDisplay& Display() {
     return display;
 }
 
+// The size full screen gets for a request, as the real display chooses it: the smallest mode at
+// least as large on both sides (narrower first, then lower). Where a real display has no such
+// mode and refuses, the pretended one gives the size asked for.
+void FullScreenSize(int& width, int& height) {
+    HeadlessDisplay& display = Display();
+    std::lock_guard<std::mutex> lock(display.mutex);
+    const DisplayMode* closest = nullptr;
+    for (const DisplayMode& mode : display.modes) {
+        // The game draws in 32 bits; a display's other depths are not offered to it.
+        if (mode.bitsPerPixel != 32 || mode.width < width || mode.height < height)
+            continue;
+        if (!closest || mode.width < closest->width || (mode.width == closest->width && mode.height < closest->height))
+            closest = &mode;
+    }
+    if (closest) {
+        width = closest->width;
+        height = closest->height;
+    }
+}
+
 class HeadlessWindow final : public Window::Impl {
 public:
     bool ChangeMode(int newWidth, int newHeight, bool newFullScreen) override {
+        if (newFullScreen)
+            FullScreenSize(newWidth, newHeight);
         if (!detail::ResizeHeadlessBackBuffer(*renderer->GetImpl(), newWidth, newHeight))
             return false;
-        width = newWidth;
-        height = newHeight;
         fullScreen = newFullScreen;
         return true;
     }
 
     void ClientSize(int& w, int& h) const override {
-        w = width;
-        h = height;
+        w = renderer->Width();
+        h = renderer->Height();
     }
 
     void MovePointer(int x, int y) override { cursor::detail::HeadlessWarpPointer(x, y); }
@@ -86,7 +106,7 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
     return true;
 }
 
-OpenedWindow OpenHeadlessWindow(int width, int height) {
+OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
     OpenedWindow opened;
     auto renderer = std::make_unique<Renderer::Impl>();
     // The software renderer needs a surface to start from; drawing goes to the back buffer.
@@ -99,6 +119,8 @@ OpenedWindow OpenHeadlessWindow(int width, int height) {
     }
     renderer->software = true;
     renderer->drawing = GetHeadlessDrawing();
+    if (fullScreen)
+        FullScreenSize(width, height);
     if (!ResizeHeadlessBackBuffer(*renderer, width, height))
         return opened;
     opened.window = std::make_unique<HeadlessWindow>();

@@ -26,7 +26,12 @@ public:
             if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
                 SDL_SetWindowFullscreen(window, 0);
             SDL_SetWindowDisplayMode(window, &closest);
-            SDL_SetWindowSize(window, newWidth, newHeight);
+            // The window covers the mode before it goes full screen: without a window manager
+            // nothing else would resize it, and the picture would be cut to the old size.
+            SDL_Rect bounds{0, 0, 0, 0};
+            SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+            SDL_SetWindowSize(window, closest.w, closest.h);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
             if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
                 std::fprintf(stderr, "warning: cannot switch to full screen: %s\n", SDL_GetError());
                 return false;
@@ -38,12 +43,7 @@ public:
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         SDL_ShowWindow(window);
-        width = newWidth;
-        height = newHeight;
         fullScreen = newFullScreen;
-        Renderer::Impl& impl = *renderer->GetImpl();
-        impl.width = newWidth;
-        impl.height = newHeight;
         return true;
     }
 
@@ -61,17 +61,23 @@ namespace detail {
 OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bool fullScreen) {
     OpenedWindow opened;
     const std::string title(titleUtf8);
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (fullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN;
     auto window = std::make_unique<SdlWindow>();
-    // The size given is the client area's; SDL adds the frame around it.
-    window->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // The size given is the client area's; SDL adds the frame around it. Hidden until its mode
+    // is set, which full screen sets as a later change does.
+    // A full-screen window starts where the display does: a hidden window keeps its first place
+    // when it is shown.
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(0, &bounds);
+    const int x = fullScreen ? bounds.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = fullScreen ? bounds.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window->window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
     if (!window->window) {
         std::fprintf(stderr, "warning: cannot open the window: %s\n", SDL_GetError());
         return opened;
     }
+    if (fullScreen && !window->ChangeMode(width, height, true))
+        return opened;
+    SDL_ShowWindow(window->window);
     auto renderer = std::make_unique<Renderer::Impl>();
     renderer->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer->renderer)
@@ -83,6 +89,9 @@ OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bo
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer->renderer, &info) == 0)
         renderer->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    renderer->width = width;
+    renderer->height = height;
+    renderer->RefreshOutputSize();
     opened.window = std::move(window);
     opened.renderer = std::move(renderer);
     return opened;

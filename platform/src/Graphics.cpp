@@ -205,13 +205,26 @@ Renderer::Impl::~Impl() {
         SDL_FreeSurface(baseSurface);
 }
 
+void Renderer::Impl::RefreshOutputSize() {
+    if (backBuffer || !renderer)
+        return;
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        width = w;
+        height = h;
+    }
+}
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
 int Renderer::Width() const {
+    m_impl->RefreshOutputSize();
     return m_impl->width;
 }
 int Renderer::Height() const {
+    m_impl->RefreshOutputSize();
     return m_impl->height;
 }
 bool Renderer::IsSoftware() const {
@@ -782,6 +795,7 @@ void Renderer::Present() {
 bool Renderer::ReadPixels(PixelBuffer& out) {
     if (m_impl->drawing == HeadlessDrawing::Deferred)
         m_impl->RasteriseDeferred();
+    m_impl->RefreshOutputSize();
     out.Resize(m_impl->width, m_impl->height);
     if (out.Empty())
         return false;
@@ -821,14 +835,10 @@ std::unique_ptr<Window> Window::Open(std::string_view titleUtf8, int width, int 
         return nullptr;
     detail::OpenedWindow opened = CurrentBackend() == BackendKind::Sdl && IsInitialised()
                                       ? detail::OpenSdlWindow(titleUtf8, width, height, fullScreen)
-                                      : detail::OpenHeadlessWindow(width, height);
+                                      : detail::OpenHeadlessWindow(width, height, fullScreen);
     if (!opened.window || !opened.renderer)
         return nullptr;
-    opened.window->width = width;
-    opened.window->height = height;
     opened.window->fullScreen = fullScreen;
-    opened.renderer->width = width;
-    opened.renderer->height = height;
     opened.window->renderer.reset(new Renderer(std::move(opened.renderer)));
     return std::unique_ptr<Window>(new Window(std::move(opened.window)));
 }
@@ -836,14 +846,17 @@ std::unique_ptr<Window> Window::Open(std::string_view titleUtf8, int width, int 
 bool Window::ChangeMode(int width, int height, bool fullScreen) {
     if (width <= 0 || height <= 0)
         return false;
-    return m_impl->ChangeMode(width, height, fullScreen);
+    const bool changed = m_impl->ChangeMode(width, height, fullScreen);
+    // Full screen may have got a larger mode than asked for; the renderer takes its size.
+    m_impl->renderer->GetImpl()->RefreshOutputSize();
+    return changed;
 }
 
 int Window::Width() const {
-    return m_impl->width;
+    return m_impl->renderer->Width();
 }
 int Window::Height() const {
-    return m_impl->height;
+    return m_impl->renderer->Height();
 }
 bool Window::IsFullScreen() const {
     return m_impl->fullScreen;

@@ -37,6 +37,9 @@ struct Renderer::Impl {
     void DropDeferred();
     // Checked drawing: the kept draws replayed apart must give the pixels drawn at once.
     void CheckDeferred(const PixelBuffer& drawn);
+    // A renderer of a real window takes width and height from the window system, which may
+    // have given another size than the one asked for, and may change it later.
+    void RefreshOutputSize();
 
     SDL_Renderer* renderer = nullptr;
     // Headless: the back buffer is a target texture so that it can change size while the
@@ -87,23 +90,23 @@ struct Window::Impl {
     virtual void ClientSize(int& width, int& height) const = 0;
     virtual void MovePointer(int x, int y) = 0;
 
-    // A back end's destructor resets this before it destroys its window.
+    // A back end's destructor resets this before it destroys its window. Its size is the
+    // window's.
     std::unique_ptr<Renderer> renderer;
-    int width = 0;
-    int height = 0;
     bool fullScreen = false;
 };
 
 namespace detail {
 
-// What a back end makes; the shared code then records the size and mode on both halves.
+// What a back end makes, the renderer's size already the one the window got; the shared code
+// then records the mode.
 struct OpenedWindow {
     std::unique_ptr<Window::Impl> window;
     std::unique_ptr<Renderer::Impl> renderer;
 };
 
 OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bool fullScreen);
-OpenedWindow OpenHeadlessWindow(int width, int height);
+OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen);
 
 std::vector<DisplayMode> SdlDisplayModes();
 Rect SdlDesktopRect();

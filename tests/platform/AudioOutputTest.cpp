@@ -1,12 +1,22 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
 #include "tests/support/Sounds.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +65,37 @@ TEST(AudioOutput, HeadlessOutputIsMixedByHandAndFindsStreamsIgnoringCase) {
     audio::StopOutput();
     EXPECT_FALSE(audio::IsOutputStarted());
     EXPECT_FALSE(audio::IsActive(stream));
+}
+
+// The real back end with no device to play on: one line of its own on stderr says the game
+// runs silent, and the sound libraries' own lines (ALSA writes eight when it finds no card) do
+// not get through. A card number no machine has stands for a machine without sound.
+TEST(AudioOutput, NoDeviceIsOneLineOfOurOwn) {
+    testsupport::TempDir dir;
+    const std::string log = (dir.Path() / "stderr.txt").string();
+    const int status = testsupport::RunInChild([&] {
+        const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file < 0 || dup2(file, STDERR_FILENO) < 0)
+            _exit(10);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("AUDIODEV", "hw:31", 1);
+        if (!platform::Init(platform::BackendKind::Sdl))
+            _exit(11);
+        const bool started = audio::StartOutput();
+        audio::StopOutput();
+        platform::Shutdown();
+        _exit(started ? 12 : 0);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the output must fail to start";
+    std::vector<std::string> lines;
+    std::istringstream text(testsupport::ReadFileText(dir.Path() / "stderr.txt"));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << testsupport::ReadFileText(dir.Path() / "stderr.txt");
+    EXPECT_EQ(lines[0].rfind("platform: ", 0), 0u);
+    EXPECT_NE(lines[0].find("the game runs silent"), std::string::npos);
 }
 
 } // namespace

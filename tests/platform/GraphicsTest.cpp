@@ -356,6 +356,45 @@ TEST_F(HeadlessWindow, ChangeModeResizesTheBackBufferAndTexturesSurvive) {
     EXPECT_FALSE(window->ChangeMode(0, 768, false));
 }
 
+// Full screen takes the smallest mode at least as large as asked, as a real display does; the
+// window tells the size it got, and a window gets exactly what it asks for.
+TEST_F(HeadlessWindow, FullScreenGetsTheClosestLargerModeAndTellsItsSize) {
+    struct Case {
+        const char* what;
+        std::vector<gfx::DisplayMode> modes;
+        int width, height; // obtained for a full-screen 1024x768
+    };
+    const Case cases[] = {
+        {"the mode itself", {{1280, 1024, 32, 60}, {1024, 768, 32, 60}}, 1024, 768},
+        {"only the desktop", {{1280, 1024, 32, 60}}, 1280, 1024},
+        {"the narrower first", {{1920, 1080, 32, 60}, {1280, 1024, 32, 60}, {1600, 900, 32, 60}}, 1280, 1024},
+        {"then the lower", {{1280, 1024, 32, 60}, {1280, 800, 32, 60}, {1280, 960, 32, 60}}, 1280, 800},
+        {"too small ones passed over", {{1366, 700, 32, 60}, {1023, 768, 32, 60}, {1440, 900, 32, 60}}, 1440, 900},
+        {"other depths passed over", {{1280, 1024, 16, 60}, {1600, 1200, 32, 60}}, 1600, 1200},
+        {"none large enough", {{800, 600, 32, 60}}, 1024, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::SetHeadlessDisplay(1920, 1080, c.modes);
+        auto window = gfx::Window::Open("t", 1024, 768, true);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->Width(), c.width);
+        EXPECT_EQ(window->Height(), c.height);
+        EXPECT_EQ(window->GetRenderer().Width(), c.width);
+        gfx::PixelBuffer frame;
+        ASSERT_TRUE(window->GetRenderer().ReadPixels(frame));
+        EXPECT_EQ(frame.width, c.width);
+        EXPECT_EQ(frame.height, c.height);
+
+        ASSERT_TRUE(window->ChangeMode(1024, 768, false));
+        EXPECT_EQ(window->Width(), 1024);
+        EXPECT_EQ(window->Height(), 768);
+        ASSERT_TRUE(window->ChangeMode(1024, 768, true));
+        EXPECT_EQ(window->Width(), c.width);
+        EXPECT_EQ(window->Height(), c.height);
+    }
+}
+
 TEST_F(HeadlessWindow, TexturesUpdateLockAndOutliveTheirRenderer) {
     auto window = gfx::Window::Open("t", 64, 64, false);
     ASSERT_TRUE(window);

@@ -63,7 +63,8 @@ std::vector<DisplayMode> ListDisplayModes();
 Rect DesktopRect();
 
 // The display the headless back end pretends to have (default: a 1280x1024 desktop with the
-// 32-bit modes 1280x1024 and 1024x768). Modes empty: just the desktop size.
+// 32-bit modes 1280x1024 and 1024x768). Modes empty: just the desktop size. Its full screen
+// chooses a mode as a real display does (see Window).
 void SetHeadlessDisplay(int desktopWidth, int desktopHeight, std::vector<DisplayMode> modes = {});
 
 enum class BlendMode {
@@ -140,7 +141,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Back-buffer size in pixels.
+    // Back-buffer size in pixels: what the window got, which a real window system may change.
     int Width() const;
     int Height() const;
     bool IsSoftware() const;
@@ -171,8 +172,11 @@ private:
 };
 
 // The game's one window with its renderer. The back end chosen at platform::Init decides
-// whether it is a real window (sdl) or a back buffer in memory (headless). The client area
-// is exactly width x height; full screen switches the display to that mode.
+// whether it is a real window (sdl) or a back buffer in memory (headless). A window is asked
+// for a client area of width x height. Full screen switches the display to the smallest mode at
+// least that large (the narrower, then the lower one; a real display with no such mode refuses,
+// the headless one gives the size asked for), so the size obtained may be larger: Width and
+// Height tell it.
 class Window {
 public:
     static std::unique_ptr<Window> Open(std::string_view titleUtf8, int width, int height, bool fullScreen);
@@ -181,9 +185,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Resizes the back buffer and switches between windowed (centred on the desktop) and full
-    // screen. Textures survive.
+    // screen, as Open chooses the size. Textures survive.
     bool ChangeMode(int width, int height, bool fullScreen);
 
+    // The size obtained, the back buffer's.
     int Width() const;
     int Height() const;
     bool IsFullScreen() const;

@@ -118,6 +118,7 @@ TEST_F(GameTest, SmallOrCrowdedDesktopsForceFullScreenAndWideScreenUsesTheDeskto
          1920,
          1080,
          240},
+        // The display has no 1024x768 mode: the one it gives is scaled onto, side bars and all.
         {"full screen without wide",
          1920,
          1080,
@@ -127,7 +128,7 @@ TEST_F(GameTest, SmallOrCrowdedDesktopsForceFullScreenAndWideScreenUsesTheDeskto
          1,
          1024,
          768,
-         0},
+         240},
         {"wide on a desktop below 768",
          1366,
          700,

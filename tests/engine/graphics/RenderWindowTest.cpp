@@ -14,26 +14,34 @@ protected:
     testsupport::HeadlessPlatform m_platform;
 };
 
-TEST_F(RenderWindowTest, SceneMappingPerMode) {
+// The mapping depends on the back buffer's size only, in every mode: the logical screen scaled
+// to fit whole and centred, with bars on the sides left over.
+TEST_F(RenderWindowTest, SceneMappingPerBackBufferSize) {
     struct Case {
         int width, height;
-        bool fullScreen;
         float scale;
-        int offsetX;
+        int offsetX, offsetY;
     };
     const Case cases[] = {
-        {1024, 768, false, 1.0f, 0},  {1024, 768, true, 1.0f, 0},           {1920, 1080, true, 1.40625f, 240},
-        {1920, 1080, false, 1.0f, 0}, {1280, 1024, true, 4.0f / 3.0f, -42}, {1680, 1050, true, 1.3671875f, 140},
+        {1024, 768, 1.0f, 0, 0},
+        {1920, 1080, 1.40625f, 240, 0},
+        {1680, 1050, 1.3671875f, 140, 0},
+        {1366, 768, 1.0f, 171, 0},
+        {1280, 1024, 1.25f, 0, 32},             // narrower than 4:3: bars above and below
+        {1280, 960, 1.25f, 0, 0},               // exactly 4:3
+        {1280, 800, 800.0f / 768.0f, 106, 0},   // 106.67 truncated
+        {1100, 1000, 1100.0f / 1024.0f, 0, 87}, // 87.5 truncated
+        {800, 600, 0.78125f, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.fullScreen ? " full" : " windowed"));
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         ERenderWindow window;
-        window.UpdateSceneScale(c.width, c.height, c.fullScreen);
+        window.UpdateSceneScale(c.width, c.height);
         const SceneMapping& m = window.GetSceneMapping();
         EXPECT_FLOAT_EQ(m.scaleX, c.scale);
         EXPECT_FLOAT_EQ(m.scaleY, c.scale);
         EXPECT_EQ(m.offsetX, c.offsetX);
-        EXPECT_EQ(m.offsetY, 0);
+        EXPECT_EQ(m.offsetY, c.offsetY);
     }
 }
 
@@ -62,6 +70,35 @@ TEST_F(RenderWindowTest, FullScreenAtDesktopSizeMapsClicksBack) {
     window.Release();
     EXPECT_EQ(ERenderWindow::Current(), nullptr);
     window.Release();
+}
+
+// Full screen asked at 1024x768 on a desktop without that mode gets the desktop's mode; the
+// mapping is made from the size obtained, and a click at each corner of the scaled screen is that
+// corner. A size the window system changes later is taken at the next synchronisation.
+TEST_F(RenderWindowTest, FullScreenMapsFromTheSizeObtained) {
+    gfx::SetHeadlessDisplay(1280, 1024, {{1280, 1024, 32, 60}});
+    ERenderWindow window;
+    ASSERT_TRUE(window.Create(u"Vorrel", 1024, 768, true));
+    EXPECT_EQ(window.GetWidth(), 1024) << "the mode asked for";
+    EXPECT_EQ(window.GetBackBufferWidth(), 1280);
+    EXPECT_EQ(window.GetBackBufferHeight(), 1024);
+    const struct {
+        int x, y, sceneX, sceneY;
+    } clicks[] = {{0, 32, 0, 0}, {1279, 32, 1023, 0}, {0, 991, 0, 767}, {1279, 991, 1023, 767}, {640, 512, 512, 384}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        int x = c.x, y = c.y;
+        window.WindowToScene(x, y);
+        EXPECT_EQ(x, c.sceneX);
+        EXPECT_EQ(y, c.sceneY);
+    }
+
+    ASSERT_TRUE(window.GetWindow()->ChangeMode(1920, 1080, true));
+    EXPECT_EQ(window.GetBackBufferWidth(), 1280) << "taken at the next synchronisation only";
+    window.SyncBackBuffer();
+    EXPECT_EQ(window.GetBackBufferWidth(), 1920);
+    EXPECT_EQ(window.GetSceneMapping().offsetX, 240);
+    EXPECT_EQ(window.GetSceneMapping().offsetY, 0);
 }
 
 TEST_F(RenderWindowTest, WindowedIsTheIdentityAndChangeModeFollows) {

@@ -3,12 +3,16 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/graphics/RenderWindow.h"
+#include "engine/scene/AniObject.h"
 #include "engine/scene/HorizSpin.h"
 #include "game/frontend/MMOptionsScene.h"
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -169,6 +173,131 @@ TEST_F(OptionsScreenTest, FullScreenAndWideScreenBoxesKeepTheWideChoiceAcrossAWi
     EXPECT_EQ(window.GetWidth(), 1280);
     EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 0);
     EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), 255);
+}
+
+// Desktops without a 1024x768 mode: full screen gets the desktop's mode whatever is asked for,
+// and through every change the boxes make the logical screen is drawn scaled and centred on what
+// was obtained, with black bars, and a click at each of its corners reaches that corner.
+TEST_F(OptionsScreenTest, EveryModeTheBoxesChooseShowsTheWholeScreenScaledAndCentred) {
+    struct Mapping {
+        int width, height;
+        float scale;
+        int offsetX, offsetY;
+    };
+    struct Desktop {
+        int width, height;
+        bool wide;      // the wide box can be ticked
+        bool needsFull; // the full-screen box is grey
+        Mapping full;
+    };
+    const Desktop desktops[] = {
+        {1280, 1024, false, false, {1280, 1024, 1.25f, 0, 32}},
+        {1920, 1080, true, false, {1920, 1080, 1.40625f, 240, 0}},
+        {1366, 768, true, true, {1366, 768, 1.0f, 171, 0}},
+    };
+    const Mapping window{1024, 768, 1.0f, 0, 0};
+    for (const Desktop& d : desktops) {
+        SCOPED_TRACE(testing::Message() << d.width << "x" << d.height);
+        Restart();
+        platform::gfx::SetHeadlessDisplay(d.width, d.height, {{d.width, d.height, 32, 60}});
+        ASSERT_TRUE(StartGame());
+        ERenderWindow& renderWindow = *m_game->GetRenderWindow();
+        CMMOptionsScene options;
+        options.Init();
+        ProfileSettings chosen;
+        options.SetSettings(&chosen);
+        EAniObject backdrop;
+        ASSERT_TRUE(backdrop.Load(u"mainmenu/main/back.xml"));
+        const auto press = [&](int box) {
+            const platform::gfx::Rect rect = options.GetAniObject(options.GetBox(box))->GetScreenRect();
+            return options.OnLButtonDown(rect.left + 3, rect.top + 3, 1);
+        };
+        const auto check = [&](const char* step, const Mapping& m) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(renderWindow.GetBackBufferWidth(), m.width);
+            ASSERT_EQ(renderWindow.GetBackBufferHeight(), m.height);
+            platform::gfx::Renderer& renderer = *renderWindow.GetRenderer();
+            const SpriteHolder holder = m_game->GetSprite();
+            // Drawn once as it is and once over a copy three times its size that reaches past
+            // the screen on every side, which the bars must hide.
+            for (const bool spill : {false, true}) {
+                SCOPED_TRACE(spill ? "spilling" : "within the screen");
+                renderer.Clear();
+                if (spill) {
+                    backdrop.SetScale(3.0f, 3.0f);
+                    backdrop.SetPosition(-1024.0f, -768.0f);
+                    backdrop.Draw(holder);
+                    backdrop.SetScale(1.0f, 1.0f);
+                    backdrop.SetPosition(0.0f, 0.0f);
+                }
+                backdrop.Draw(holder);
+                m_game->DrawLetterbox(holder);
+                renderer.Present();
+                platform::gfx::PixelBuffer frame;
+                ASSERT_TRUE(renderer.ReadPixels(frame));
+                ASSERT_EQ(frame.width, m.width);
+                const int right = m.offsetX + static_cast<int>(1024 * m.scale); // first pixel past the screen
+                const int bottom = m.offsetY + static_cast<int>(768 * m.scale);
+                for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}}) {
+                    SCOPED_TRACE(testing::Message() << "corner " << x << "," << y);
+                    const int wx = x == 0 ? m.offsetX : right - 1;
+                    const int wy = y == 0 ? m.offsetY : bottom - 1;
+                    EXPECT_NE(frame.At(wx, wy), 0xFF000000u) << "the picture reaches the corner";
+                    if (m.offsetX > 0) {
+                        EXPECT_EQ(frame.At(x == 0 ? wx - 1 : wx + 1, wy), 0xFF000000u) << "a bar beside it";
+                    }
+                    if (m.offsetY > 0) {
+                        EXPECT_EQ(frame.At(wx, y == 0 ? wy - 1 : wy + 1), 0xFF000000u) << "a bar above or below";
+                    }
+                    int sceneX = wx;
+                    int sceneY = wy;
+                    m_game->WindowToScene(sceneX, sceneY);
+                    EXPECT_EQ(sceneX, x);
+                    EXPECT_EQ(sceneY, y);
+                }
+            }
+        };
+
+        ASSERT_TRUE(renderWindow.IsFullScreen());
+        check("full screen asked at 1024x768", d.full);
+        EXPECT_EQ(press(CMMOptionsScene::kWideScreenBox), d.wide ? 0 : -1);
+        check("wide ticked", d.full);
+        if (d.wide) {
+            EXPECT_EQ(press(CMMOptionsScene::kWideScreenBox), 0);
+            EXPECT_EQ(chosen.widescreen, 0);
+            check("wide unticked", d.full);
+        }
+        EXPECT_EQ(press(CMMOptionsScene::kFullScreenBox), d.needsFull ? -1 : 0);
+        EXPECT_EQ(renderWindow.IsFullScreen(), d.needsFull);
+        check("full screen unticked", d.needsFull ? d.full : window);
+        if (!d.needsFull) {
+            EXPECT_EQ(press(CMMOptionsScene::kFullScreenBox), 0);
+            check("full screen ticked again", d.full);
+        }
+    }
+}
+
+// The wide box starts ticked only when the game object, whichever it is, is in its wide mode.
+TEST_F(OptionsScreenTest, TheWideBoxStartsTickedInTheGamesWideMode) {
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        Restart();
+        platform::gfx::SetHeadlessDisplay(1280, 800);
+        std::filesystem::create_directories(UserFolder());
+        const std::string text = std::string("<object><object_params><param name=\"current_profile\" value=\"A\" />"
+                                             "<param name=\"profile\" value=\"A\" param=\"profile1.xml\">"
+                                             "<settings fullscreen=\"1\" widescreen=\"") +
+                                 (wide ? "1" : "0") + "\" /></param></object_params></object>";
+        ASSERT_TRUE(platform::files::WriteFileAtomically(UserFolder() / "profiles.xml", text.data(), text.size()));
+        ASSERT_TRUE(StartGame());
+        const EBaseGame& base = *m_game;
+        EXPECT_EQ(base.IsWideScreenMode(), wide);
+        CMMOptionsScene options;
+        options.Init();
+        EAniObject* box = options.GetAniObject(options.GetBox(CMMOptionsScene::kWideScreenBox));
+        EXPECT_EQ(box->GetCurrentAnimation(), wide ? 0 : 1);
+        EXPECT_EQ(box->GetAlpha(), 255);
+    }
 }
 
 TEST_F(OptionsScreenTest, OnADisplayThatNeedsFullScreenTheFullScreenBoxIsGreyAndIgnoresPresses) {
