@@ -41,7 +41,7 @@ gfx::PixelBuffer Gradient(int w, int h, std::uint32_t seed) {
     return image;
 }
 
-gfx::PixelBuffer Solid(int w, int h, std::uint32_t color) {
+gfx::PixelBuffer SolidPicture(int w, int h, std::uint32_t color) {
     gfx::PixelBuffer image;
     image.Resize(w, h, color);
     return image;
@@ -148,7 +148,7 @@ const Scenario kScenarios[] = {
     {"blend modes, one-colour fills and a turned sprite too large for one quad",
      [](gfx::Window& window, Outcome& out) {
          gfx::Renderer& r = window.GetRenderer();
-         auto grey = r.CreateTexture(Solid(4, 4, 0xFF404040u));
+         auto grey = r.CreateTexture(SolidPicture(4, 4, 0xFF404040u));
          auto big = r.CreateTexture(Gradient(2048, 8, 7));
          r.Clear();
          gfx::SpriteDraw overlay = At(grey.get(), 0, 0);
@@ -219,7 +219,7 @@ TEST(HeadlessDeferredDrawing, ReadsGiveThePixelsOfDrawingAtOnce) {
         const Outcome immediate = RunScenario(scenario, gfx::HeadlessDrawing::Immediate);
         ASSERT_FALSE(immediate.reads.empty());
         // The frames are not blank: the scenario drew something.
-        EXPECT_NE(immediate.reads.back().pixels, Solid(1024, 768, 0xFF000000u).pixels);
+        EXPECT_NE(immediate.reads.back().pixels, SolidPicture(1024, 768, 0xFF000000u).pixels);
         const gfx::HeadlessDrawingCheck before = gfx::GetHeadlessDrawingCheck();
         for (const gfx::HeadlessDrawing drawing : {gfx::HeadlessDrawing::Deferred, gfx::HeadlessDrawing::Checked}) {
             const Outcome other = RunScenario(scenario, drawing);
@@ -247,7 +247,7 @@ TEST(HeadlessDeferredDrawing, RasterisesOnlyTheFramesThatAreRead) {
         auto window = gfx::Window::Open("deferred", 1024, 768, false);
         ASSERT_TRUE(window);
         gfx::Renderer& r = window->GetRenderer();
-        auto grey = r.CreateTexture(Solid(4, 4, 0xFF404040u));
+        auto grey = r.CreateTexture(SolidPicture(4, 4, 0xFF404040u));
         gfx::SpriteDraw sprite = At(grey.get(), 0, 0);
         sprite.scaleX = 50.0f;
         sprite.scaleY = 50.0f;
