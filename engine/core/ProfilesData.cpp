@@ -245,8 +245,8 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
         record.state = XmlAttributeInt(root->FirstChildElement("user_data"), "state", -1);
     }
     // Without a level the menu counts this as no save and starts a new game, whose first save
-    // would replace the file.
-    if (record.levelNumber == -1) {
+    // would replace the file. A number held at an int limit was written beyond int: no level.
+    if (record.levelNumber == -1 || record.levelNumber == INT_MAX || record.levelNumber == INT_MIN) {
         const std::string why = root ? "save file without a usable level number" : "save file without save data";
         SetAsideUnusableSave(path, why);
         record.levelNumber = -1;

@@ -535,6 +535,8 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
          "save file without a usable level number", -1},
         {"level beyond int", "<root_save_data><common_data level_number=\"2147483648\" /></root_save_data>",
          "save file without a usable level number", -1},
+        {"level below int", "<root_save_data><common_data level_number=\"-2147483649\" /></root_save_data>",
+         "save file without a usable level number", -1},
         {"no level", "<root_save_data><common_data /></root_save_data>", "save file without a usable level number", -1},
         {"no save data", "<other />", "save file without save data", -1},
         {"damaged", "<root_save_data><common_data", "damaged save file (malformed XML", -1},
