@@ -16,6 +16,7 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -163,22 +164,13 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
-std::string Nested(int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<a>";
-    for (int i = 0; i < depth; ++i)
-        text += "</a>";
-    return text;
-}
-
 // Files a player's folder may hold after crashes and damage: a profile list or a save nested
 // far too deep once crashed every start before the menu, with nothing on stderr.
 TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) {
     const fs::path folder = m_host.UserFolder(kDemoTitle);
-    const std::string deepList = "<object><object_params>" + Nested(100000) + "</object_params></object>";
+    const std::string deepList = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
     const std::string deepSave =
-        "<root_save_data><common_data level_number=\"12\" />" + Nested(100000) + "</root_save_data>";
+        "<root_save_data><common_data level_number=\"12\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
     const struct {
         const char* what;
         bool listIsDeep;

@@ -18,6 +18,15 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+std::string NestedElements(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
 std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t argb) {
     platform::gfx::PixelBuffer image;
     image.Resize(width, height, argb);

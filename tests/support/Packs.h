@@ -16,6 +16,8 @@ namespace testsupport {
 using PackEntries = std::vector<std::pair<std::u16string, std::vector<std::uint8_t>>>;
 
 std::vector<std::uint8_t> Bytes(std::string_view text);
+// depth elements "<a>" nested inside each other: XML far deeper than any real file.
+std::string NestedElements(int depth);
 // A PNG of one colour.
 std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t argb);
 // A 1x1 32-bit icon file, as the cursor icons are.

@@ -2,6 +2,7 @@
 
 #include "engine/data/Strings.h"
 #include "platform/Files.h"
+#include "tests/support/Packs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -442,21 +443,12 @@ TEST_F(ProfilesDataTest, MissingListAndBrokenSaveLeaveEmptySummaries) {
     EXPECT_EQ(m_profiles.GetProfile(-1), nullptr);
 }
 
-std::string Deep(int depth) {
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<a>";
-    for (int i = 0; i < depth; ++i)
-        text += "</a>";
-    return text;
-}
-
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKeptAside) {
-    const std::string deep = "<object><object_params>" + Deep(100000) + "</object_params></object>";
+    const std::string deep = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
     WriteInFolder("profiles.xml", deep);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(m_profiles.Load("profiles.xml"));
@@ -474,7 +466,7 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
                                   "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
                                   "</object_params></object>");
     const std::string deepSave =
-        "<root_save_data><common_data level_number=\"4\" />" + Deep(100000) + "</root_save_data>";
+        "<root_save_data><common_data level_number=\"4\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
     WriteInFolder("profile1.xml", deepSave);
     testing::internal::CaptureStderr();
     m_profiles.Load("profiles.xml");
