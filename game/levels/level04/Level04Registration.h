@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The smithy as scene 5.
+void RegisterLevel04Module();
+
+} // namespace game

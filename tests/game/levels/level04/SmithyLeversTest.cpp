@@ -1,0 +1,256 @@
+// The lever board on the real game: one notch a second, a rest tested only where it ends, the
+// failure cascade and its remarks, the hand-over, the skip, and the two mends (a count grown
+// during a return home does not hand over; a skip during a wrong travel is not stuck).
+#include "game/levels/level04/Level04Names.h"
+#include "tests/game/levels/level04/SmithyTestEnv.h"
+
+namespace level04test {
+namespace {
+
+using Scene = Level004Scene_Kuznica;
+using level04::kCells;
+using level04::kLevers;
+using level04::kSolution;
+
+class SmithyLevers : public SmithyTest {
+protected:
+    void SetUp() override {
+        SmithyTest::SetUp();
+        ASSERT_TRUE(Build(false, Scene::kModeRoom));
+        SetEvent(u"start_dialog", 1);
+        SetEvent(u"first_show_rules", 1);
+        Pass();
+        OpenBoard();
+    }
+    PointF LeverPosition(int lever) { return m_level->GetAniObject(m_level->GetLever(lever).object)->GetPosition(); }
+    bool AllHome() {
+        for (int i = 0; i < level04::kLeverCount; ++i) {
+            if (Level().GetLever(i).state != SmithyLever::kIdle ||
+                Level().GetLever(i).currentNotch != kLevers[static_cast<std::size_t>(i)].home)
+                return false;
+        }
+        return true;
+    }
+    // A lever sent to a wrong notch; on until every lever is home again.
+    void FailOnce(int lever, int notch) {
+        PressCell(CellOf(lever, notch));
+        ASSERT_EQ(Level().GetLever(lever).state, SmithyLever::kMoving);
+        ASSERT_TRUE(PassUntil([&] { return AllHome(); }, 12000));
+    }
+};
+
+// Lever 0 from notch 0 to notch 3 passes its right notch 2 on the way: one notch a second
+// (each step beginning at the update after the one before ended), and only the rest at 3 is
+// tested (a failure).
+TEST_F(SmithyLevers, LeverCrossesOneNotchASecondAndOnlyItsRestIsTested) {
+    RestoreBoardWithNotches({0, 0, 0, 2, 1, 1});
+    ASSERT_EQ(Level().GetLever(0).currentNotch, 0);
+    PressCell(CellOf(0, 3));
+    ASSERT_EQ(Level().GetLever(0).state, SmithyLever::kMoving);
+    EXPECT_EQ(CountCue(level04::kCueLeverMove), 1);
+    const std::uint32_t start = m_now;
+    // ms after the step start; the steps begin at 0, 1040 and 2080.
+    const struct {
+        std::uint32_t ms;
+        int notch;
+        float x, y;
+    } samples[] = {
+        {500, 0, 284.0f, 46.0f},   {1000, 0, 363.0f, 46.0f},   {1540, 1, 363.0f, 100.5f},
+        {2580, 2, 419.0f, 155.0f}, {3060, 2, 472.76f, 155.0f},
+    };
+    for (const auto& s : samples) {
+        while (m_now < start + s.ms)
+            Pass();
+        Pass(0);
+        EXPECT_EQ(Level().GetLever(0).state, SmithyLever::kMoving) << s.ms;
+        EXPECT_EQ(Level().GetLever(0).currentNotch, s.notch) << s.ms;
+        EXPECT_NEAR(LeverPosition(0).x, s.x, 0.01f) << s.ms;
+        EXPECT_NEAR(LeverPosition(0).y, s.y, 0.01f) << s.ms;
+        EXPECT_EQ(Level().GetMatchedCount(), 0) << s.ms;
+        EXPECT_EQ(Level().GetCountAtFirstFailure(), -1) << s.ms;
+    }
+    while (m_now <= start + 3100)
+        Pass();
+    // Rest at 3: wrong; every lever goes home and lever 0 starts back.
+    EXPECT_EQ(Level().GetLever(0).currentNotch, 3);
+    EXPECT_EQ(Level().GetLever(0).state, SmithyLever::kMoving);
+    EXPECT_EQ(Level().GetLever(0).targetNotch, 1);
+    EXPECT_EQ(Level().GetMatchedCount(), 0);
+    EXPECT_EQ(Level().GetCountAtFirstFailure(), 0);
+}
+
+// Presses that the board refuses: the notch a lever rests at, a lever on its way, a locked
+// lever. None moves anything or plays the lever's sound.
+TEST_F(SmithyLevers, RefusedPressesChangeNothing) {
+    PressCell(CellOf(3, 2)); // lever 3 rests at its home notch 2
+    EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kIdle);
+    EXPECT_EQ(CountCue(level04::kCueLeverMove), 0);
+    LockLevers(1); // lever 3 locked at notch 0
+    EXPECT_EQ(CountCue(level04::kCueLeverMove), 1);
+    PressCell(CellOf(3, 2));
+    PressCell(CellOf(3, 0));
+    EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kLocked);
+    PressCell(CellOf(5, 2));
+    ASSERT_EQ(Level().GetLever(5).state, SmithyLever::kMoving);
+    PressCell(CellOf(5, 0));
+    EXPECT_EQ(Level().GetLever(5).targetNotch, 2);
+    EXPECT_EQ(CountCue(level04::kCueLeverMove), 2);
+    // A lock lights its cell (state 1, highlight 18 + cell) and starts its spinner.
+    EXPECT_EQ(Level().GetNotchStates()[static_cast<std::size_t>(CellOf(3, 0))], 1);
+    EXPECT_GT(Level().GetSpinnerStarts()[0], 0);
+    EXPECT_EQ(CountCue(level04::kCueLeverRight), 1);
+}
+
+// One wrong lever with five locked: everything goes home, spinners stop, highlights clear, and
+// only the last lever home brings the remark. The remarks come in turn, bad1 again on the
+// fourth; each attempt's tally moves to the second row, a failed attempt with a single 0.
+TEST_F(SmithyLevers, FailureCascadeAndItsRemarksInTurn) {
+    LockLevers(5);
+    ASSERT_EQ(Level().GetMatchedCount(), 5);
+    PressCell(CellOf(4, 2));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetCountAtFirstFailure() != -1; }, 3000));
+    EXPECT_EQ(Level().GetCountAtFirstFailure(), 5);
+    for (const int state : Level().GetNotchStates())
+        EXPECT_EQ(state, -1);
+    for (const int start : Level().GetSpinnerStarts())
+        EXPECT_EQ(start, -1);
+    EXPECT_FALSE(Said(u"id_dlg_game_bad1"));
+    ASSERT_TRUE(PassUntil([&] { return AllHome(); }, 12000));
+    EXPECT_TRUE(Said(u"id_dlg_game_bad1"));
+    EXPECT_EQ(Level().GetMatchedCount(), 0);
+    EXPECT_EQ(Level().GetCountAtFirstFailure(), -1);
+    EXPECT_EQ(Level().GetTallyRow(1), (std::array<int, 6>{6, 2, 3, 4, 1, 0}));
+    EXPECT_EQ(Level().GetTallyCount(1), 6);
+    EXPECT_EQ(Level().GetTallyRow(0), (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
+    Level().CancelDialog();
+
+    const char16_t* next[] = {u"id_dlg_game_bad2", u"id_dlg_game_bad3", u"id_dlg_game_bad1"};
+    for (const char16_t* remark : next) {
+        Level().ClearLogs();
+        FailOnce(0, 0);
+        EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{remark});
+        EXPECT_EQ(Level().GetTallyRow(1)[0], 0);
+        EXPECT_EQ(Level().GetTallyCount(1), 1);
+        Level().CancelDialog();
+    }
+}
+
+// During the return home the levers already home take presses: levers 1 and 2 locked again
+// before lever 3 is back make the count 7 with levers unlocked. That starts no hand-over, and
+// the tally keeps its six values (its row and its count), which the reset then moves on.
+TEST_F(SmithyLevers, CountGrownDuringTheReturnHomeDoesNotHandOver) {
+    LockLevers(5);
+    PressCell(CellOf(4, 2));
+    // Levers 2 and 1 are home one notch later, lever 3 two.
+    ASSERT_TRUE(PassUntil([&] {
+        return Level().GetLever(2).state == SmithyLever::kIdle && Level().GetLever(2).currentNotch == 0 &&
+               Level().GetLever(1).state == SmithyLever::kIdle && Level().GetLever(1).currentNotch == 0;
+    }));
+    ASSERT_NE(Level().GetLever(3).currentNotch, 2);
+    PressCell(CellOf(2, 1));
+    PressCell(CellOf(1, 1));
+    // Both lock in the frame in which lever 3 comes home, whose rest sends them home again.
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLever(3).currentNotch == 2; }, 2000));
+    EXPECT_EQ(Level().GetLever(2).targetNotch, 0);
+    EXPECT_EQ(Level().GetMatchedCount(), 7);
+    EXPECT_EQ(Level().GetTallyCount(0), 6);
+    EXPECT_EQ(Level().GetTallyRow(0), (std::array<int, 6>{6, 2, 3, 4, 1, 0}));
+    Pass();
+    EXPECT_FALSE(Level().IsTimerRunning(Level().GetPuzzleTimer()));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMatchedCount() == 0; }, 5000));
+    EXPECT_EQ(Level().GetTallyCount(1), 6);
+    EXPECT_EQ(Level().GetTallyRow(1), (std::array<int, 6>{6, 2, 3, 4, 1, 0}));
+    PassFor(3000);
+    EXPECT_EQ(Event(u"rychagi_state"), 0);
+    EXPECT_EQ(Level().GetMode(), Scene::kModeBoard);
+}
+
+// A skip pressed while a wrong lever travels: the return home takes the automatic lever back,
+// and once everything is home the automatic solution starts again from the first entry.
+TEST_F(SmithyLevers, SkipDuringAWrongTravelSolvesTheBoard) {
+    PressCell(CellOf(4, 2));
+    Pass();
+    ASSERT_EQ(Level().SkipMinigame(1.0f), 0);
+    EXPECT_TRUE(Level().IsAutoSolving());
+    ASSERT_TRUE(PassUntil([&] { return Event(u"rychagi_state") == 2; }, 30000));
+    for (int i = 0; i < level04::kLeverCount; ++i)
+        EXPECT_EQ(Level().GetLever(i).state, SmithyLever::kLocked) << i;
+}
+
+// The skip: refused while one runs; with two locked, the four missing levers follow one after
+// another, each when the one before locks; the cursor stays hidden from the skip on.
+TEST_F(SmithyLevers, SkipMovesTheMissingLeversOneAfterAnother) {
+    LockLevers(2);
+    ASSERT_EQ(Level().SkipMinigame(1.0f), 0);
+    EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
+    Pass();
+    std::vector<int> order;
+    int mostMoving = 0;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            int moving = 0;
+            for (int i = 0; i < level04::kLeverCount; ++i) {
+                if (Level().GetLever(i).state == SmithyLever::kMoving) {
+                    ++moving;
+                    if (order.empty() || order.back() != i)
+                        order.push_back(i);
+                }
+            }
+            mostMoving = std::max(mostMoving, moving);
+            EXPECT_EQ(Level().GetCursorKind(), -1);
+            return Level().GetMatchedCount() == 6;
+        },
+        20000));
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2, 4}));
+    EXPECT_EQ(mostMoving, 1);
+    // Presses are ignored while the automatic solution runs.
+    EXPECT_EQ(Level().GetAutoSteps(), 2);
+}
+
+// The sixth lock waits 2000 ms; then the events change, the press pole is used and the
+// workshop is entered, where the room takes over with the press sounds.
+TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
+    LockLevers(6);
+    Pass();
+    EXPECT_TRUE(Level().IsTimerRunning(Level().GetPuzzleTimer()));
+    PassFor(1900);
+    EXPECT_EQ(Event(u"rychagi_state"), 0);
+    EXPECT_EQ(Event(u"detail_state"), 0);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"rychagi_state") == 2; }, 400));
+    EXPECT_EQ(Event(u"ingame_now"), 0);
+    EXPECT_GE(Event(u"detail_state"), 1);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Scene::kModeRoom; }, 3000));
+    ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
+    EXPECT_EQ(*Level().GetCurrentScreenId(), u"id_room2");
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPressReturn() == -1; }, 3000));
+    EXPECT_EQ(CountCue(level04::kCuePressSteam), 1);
+    EXPECT_EQ(CountCue(level04::kCuePressHit), 1);
+    EXPECT_EQ(CountCue(level04::kCueFormOut), 1);
+}
+
+// Leaving with the back button and coming back keeps every locked lever.
+TEST_F(SmithyLevers, LeavingAndReturningKeepsLockedLevers) {
+    LockLevers(2);
+    Level().OnBackButton(0);
+    EXPECT_EQ(Level().GetMode(), Scene::kModeRoom);
+    EXPECT_EQ(Event(u"ingame_now"), 0);
+    PassFor(200);
+    OpenBoard();
+    EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kLocked);
+    EXPECT_EQ(Level().GetLever(5).state, SmithyLever::kLocked);
+    EXPECT_EQ(Level().GetMatchedList(), (std::vector<int>{0, 1}));
+}
+
+// The pointer over a free cell marks it; locked cells keep their mark.
+TEST_F(SmithyLevers, PointerMarksTheCellUnderIt) {
+    LockLevers(1);
+    const level04::NotchCell& free = kCells[0];
+    Level().OnMouseMove(free.x + 1, free.y + 1, 0);
+    EXPECT_EQ(Level().GetNotchStates()[0], 0);
+    EXPECT_EQ(Level().GetNotchStates()[static_cast<std::size_t>(CellOf(3, 0))], 1);
+    Level().OnMouseMove(free.x + 46, free.y, 0);
+    EXPECT_EQ(Level().GetNotchStates()[0], -1);
+}
+
+} // namespace
+} // namespace level04test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "tests/game/levels/LevelHostTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace level04test {
+
+// The level's save queues: 41 plain values and 8 lists and arrays, 49 entries in all.
+struct SmithySave {
+    std::vector<int> ints;
+    std::vector<std::vector<int>> vectors;
+};
+
+// Positions on the plain queue and the list queue.
+enum SaveInt {
+    kSaveMode = 0,
+    kSaveCountAtFailure = 5,
+    kSaveFirstLever = 6, // state, then current notch, per lever
+    kSaveBoardState = 18,
+    kSaveMatchedCount = 19,
+    kSaveLastMatch = 20,
+    kSaveAutoSolve = 23,
+    kSaveAutoSteps = 24,
+    kSaveFirstOpen = 25,
+    kSaveGlowIndex = 32,
+    kSaveGlowPrevious = 33,
+    kSaveFiredUp = 34,
+    kSaveHorseshoe = 35,
+    kSaveHandOver = 40,
+    kSaveIntCount = 41,
+};
+enum SaveList {
+    kListTopAnswers = 0,
+    kListBottomAnswers = 1,
+    kListNotchStates = 2,
+    kListTally1 = 3,
+    kListTally2 = 4,
+    kListSpinners = 5,
+    kListTallyCounts = 6,
+    kListMatched = 7,
+    kListCount = 8,
+};
+
+// The smithy on the real game (see LevelHostTest).
+class SmithyTest : public leveltest::LevelHostTest<Level004Scene_Kuznica> {
+protected:
+    // The start mode given with command 22, then the build.
+    bool Build(bool applySave, int mode);
+    // Also runs the contact objects' actions, as the frame's screen update does.
+    void Pass(std::uint32_t ms = 20) override;
+    // A click on the board's contact object opens the board; the rules remark is let run out
+    // and the glass covers come, so that the board takes presses.
+    void OpenBoard();
+    // A press in the middle of a notch cell.
+    void PressCell(int cell);
+    // The cell of (lever, notch); -1 for none.
+    static int CellOf(int lever, int notch);
+    // Passes until no lever moves.
+    bool WaitForRest(std::uint32_t ms = 12000);
+    // Each lever to its right notch, one after another, as far as count levers.
+    void LockLevers(int count);
+
+    Level004Scene_Kuznica& Level() { return *m_level; }
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    int CountCue(const char16_t* cue) const {
+        const auto& log = m_level->GetCueLog();
+        return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
+    }
+    bool Said(const char16_t* remark) const {
+        const auto& log = m_level->GetRemarkLog();
+        return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
+    }
+    bool AnyLeverMoving() const;
+    // The level's values as it would save them now.
+    SmithySave Saved();
+    // A fresh level built for a saved game (start value -1), its values read back from the
+    // queues; the warnings on the way are kept.
+    void Restore(const SmithySave& save);
+    // The board open and ready, as a saved game on it would bring it back: the levers at the
+    // given notches (at rest), nothing locked.
+    void RestoreBoardWithNotches(const std::vector<int>& notches);
+    std::vector<std::string> Warnings() const { return m_warnings; }
+};
+
+using leveltest::CapturedLines;
+
+} // namespace level04test
