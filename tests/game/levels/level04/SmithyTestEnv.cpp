@@ -69,9 +69,11 @@ SmithySave SmithyTest::Saved() {
     return {m_level->GetSaveInts(), m_level->GetSaveIntVectors()};
 }
 
-void SmithyTest::Restore(const SmithySave& save) {
+void SmithyTest::Restore(const SmithySave& save, const std::function<void()>& beforeLoad) {
     m_level.reset();
     ASSERT_TRUE(Build(true, -1));
+    if (beforeLoad)
+        beforeLoad();
     m_level->ClearSaveQueues();
     for (const int value : save.ints)
         m_level->PushSaveInt(value);

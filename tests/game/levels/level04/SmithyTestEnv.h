@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,9 @@ protected:
     SmithySave Saved();
     // A fresh level built for a saved game (start value -1), its values read back from the
     // queues; the warnings on the way are kept.
-    void Restore(const SmithySave& save);
+    // beforeLoad runs between the build and the reading (the level's events as the save's
+    // event store would have set them).
+    void Restore(const SmithySave& save, const std::function<void()>& beforeLoad = {});
     // The board open and ready, as a saved game on it would bring it back: the levers at the
     // given notches (at rest), nothing locked.
     void RestoreBoardWithNotches(const std::vector<int>& notches);
