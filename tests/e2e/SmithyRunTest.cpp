@@ -1,0 +1,144 @@
+// The smithy end to end: the real game object, booted in-process and headless on the generated
+// demo game folder, enters the smithy through its own loading screen with start value 2, as the
+// bank hands over: the start comics, the forge (captured glowing), the workshop and the lever
+// board solved by presses and one drag, with two levers locked (captured), a leave through the
+// in-game menu and a continue on the board, then the press, the stamped part, the bread bin's
+// steam and the horseshoe up to the request for the sheriff's office with start value 2. Nothing
+// is written to stderr on the way.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/SceneRegistry.h"
+#include "game/GameLayer.h"
+#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TestScenes.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::GameHost;
+using Scene = Level004Scene_Kuznica;
+
+constexpr const char* kDemoTitle = "Vorrel Demo";
+
+class SmithyRun : public ::testing::Test {
+protected:
+    void Start(int startValue) {
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
+        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().registerGameLayer = [this, startValue] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel004Smithy, startValue);
+            // The next level, while the game has none of its own: a scene that takes the request.
+            if (!SceneRegistry::Instance().Has(kSceneLevel005Sheriff)) {
+                SceneRegistry::Instance().Register(kSceneLevel005Sheriff, [this](const SceneBuildContext& context) {
+                    return std::unique_ptr<EAbstractScene>(
+                        std::make_unique<testsupport::TestScene>(kSceneLevel005Sheriff, m_scenes, context));
+                });
+            }
+        };
+        ASSERT_TRUE(m_host.Start());
+    }
+    Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
+
+    testsupport::SceneLog m_scenes;
+    GameHost m_host;
+};
+
+// The profile's save as the leave wrote it: the smithy's queued ints and lists.
+struct SavedUserData {
+    bool found = false;
+    bool hasState = false;
+    std::vector<int> ints;
+    std::vector<std::vector<int>> lists;
+};
+
+std::vector<int> Numbers(const char* text) {
+    std::istringstream in(text ? text : "");
+    return {std::istream_iterator<int>(in), std::istream_iterator<int>()};
+}
+
+const TiXmlElement* FindElement(const TiXmlElement* element, const char* name) {
+    for (; element; element = element->NextSiblingElement()) {
+        if (element->ValueStr() == name)
+            return element;
+        if (const TiXmlElement* inner = FindElement(element->FirstChildElement(), name))
+            return inner;
+    }
+    return nullptr;
+}
+
+SavedUserData ReadUserData(const std::filesystem::path& file) {
+    SavedUserData data;
+    TiXmlDocument document;
+    if (!document.LoadFile(file.string().c_str()))
+        return data;
+    const TiXmlElement* user = FindElement(document.RootElement(), "user_data");
+    if (!user)
+        return data;
+    data.found = true;
+    data.hasState = user->Attribute("state") != nullptr;
+    data.ints = Numbers(user->Attribute("group_int"));
+    if (const TiXmlElement* lists = user->FirstChildElement("vec_group_int")) {
+        for (const TiXmlElement* e = lists->FirstChildElement("group_int"); e; e = e->NextSiblingElement("group_int"))
+            data.lists.push_back(Numbers(e->Attribute("group_int")));
+    }
+    return data;
+}
+
+TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
+    Start(2);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::SmithyArrival(walker)) << walker.Failure();
+    ASSERT_TRUE(walker.Run("wait 300\ncapture e2e_smithy_forge\n")) << walker.Failure();
+    ASSERT_TRUE(walk::SmithyToTheBoard(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::SmithyLockLevers(walker, {0, 1})) << walker.Failure();
+    ASSERT_TRUE(walker.Run("move 600 700\nwait 1500\ncapture e2e_smithy_board_two_locked\n")) << walker.Failure();
+
+    ASSERT_TRUE(walk::SmithyLeaveAndContinueOnTheBoard(walker)) << walker.Failure();
+    const SavedUserData saved = ReadUserData(m_host.UserFolder(kDemoTitle) / "profile1.xml");
+    ASSERT_TRUE(saved.found);
+    EXPECT_FALSE(saved.hasState);
+    ASSERT_EQ(saved.ints.size(), 41u);
+    ASSERT_EQ(saved.lists.size(), 8u);
+    EXPECT_EQ(saved.ints[0], Scene::kModeBoard);
+    // Levers 3 and 5 locked at their right notches, the others at home.
+    EXPECT_EQ(std::vector<int>(saved.ints.begin() + 6, saved.ints.begin() + 18),
+              (std::vector<int>{0, 1, 0, 0, 0, 0, 2, 0, 0, 1, 2, 2}));
+    EXPECT_EQ(saved.ints[19], 2);
+    EXPECT_EQ(saved.lists[7], (std::vector<int>{0, 1}));
+    Scene* level = Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetMode(), Scene::kModeBoard);
+    EXPECT_EQ(level->GetMatchedList(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(level->GetLever(3).state, SmithyLever::kLocked);
+
+    // Lever 1 by a drag that starts on its cell; the rest by presses.
+    ASSERT_TRUE(walker.Drag(654, 207, 700, 300, 200)) << walker.Failure();
+    ASSERT_TRUE(
+        walker.PassUntil([&] { return Level()->GetLever(1).state == SmithyLever::kLocked; }, "lever 1 locked", 200))
+        << walker.Failure();
+    ASSERT_TRUE(walk::SmithyLockLevers(walker, {3, 4, 5})) << walker.Failure();
+    ASSERT_TRUE(walk::SmithyHandOver(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::SmithyHorseshoe(walker)) << walker.Failure();
+    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 2);
+    m_host.Pass(2);
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_smithy_forge", "e2e_smithy_board_two_locked"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+} // namespace
