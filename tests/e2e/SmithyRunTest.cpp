@@ -7,13 +7,11 @@
 // is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "game/GameLayer.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/TestScenes.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +39,13 @@ protected:
         m_host.Options().registerGameLayer = [this, startValue] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel004Smithy, startValue);
-            // The next level, while the game has none of its own: a scene that takes the request.
-            if (!SceneRegistry::Instance().Has(kSceneLevel005Sheriff)) {
-                SceneRegistry::Instance().Register(kSceneLevel005Sheriff, [this](const SceneBuildContext& context) {
-                    return std::unique_ptr<EAbstractScene>(
-                        std::make_unique<testsupport::TestScene>(kSceneLevel005Sheriff, m_scenes, context));
-                });
-            }
+            testsupport::RegisterLevelStandIn(kSceneLevel005Sheriff, m_next);
         };
         ASSERT_TRUE(m_host.Start());
     }
     Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
 
-    testsupport::SceneLog m_scenes;
+    std::shared_ptr<testsupport::LevelStandInRecord> m_next = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
 };
 
@@ -134,8 +126,11 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     ASSERT_TRUE(walk::SmithyLockLevers(walker, {3, 4, 5})) << walker.Failure();
     ASSERT_TRUE(walk::SmithyHandOver(walker)) << walker.Failure();
     ASSERT_TRUE(walk::SmithyHorseshoe(walker)) << walker.Failure();
-    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 2);
-    m_host.Pass(2);
+    ASSERT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel005Sheriff; },
+                                 "the sheriff's office built", 300))
+        << walker.Failure();
+    EXPECT_EQ(m_next->builds, 1);
+    EXPECT_EQ(m_next->startStage, 2);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_smithy_forge", "e2e_smithy_board_two_locked"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);

@@ -99,8 +99,13 @@ bool SmithyHorseshoe(Walker& walker) {
            walker.PassUntil([&] { return Smithy(walker)->GetHorseshoeStage() == 0; }, "the steam blowing") &&
            walker.PassUntil([&] { return Smithy(walker)->GetMode() == Scene::kModeFinishComics; },
                             "the horseshoe taken") &&
-           walker.PassUntil([&] { return walker.Host().Game().GetTargetSceneId() == kSceneLevel005Sheriff; },
-                            "the sheriff's office asked for");
+           walker.PassUntil(
+               [&] {
+                   EGame& game = walker.Host().Game();
+                   return game.GetTargetSceneId() == kSceneLevel005Sheriff ||
+                          game.GetCurrentSceneId() != kSceneLevel004Smithy;
+               },
+               "the sheriff's office asked for");
 }
 
 } // namespace walk
