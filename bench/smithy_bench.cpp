@@ -1,0 +1,134 @@
+// The smithy in the game object, headless on the software renderer.
+// - SmithyBuild: from command 17 to the hand-over with the textures loaded (target at most
+//   300 ms).
+// - SmithyUpdate: the level's update alone, in the forge (glow, steam, swing) and on the lever
+//   board with a wrong lever sending every lever home again and again and the sparks flying
+//   (first argument 0 and 1). Reports "median_ms" and the slowest, "max_ms" (target at most 4 ms).
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "platform/Clock.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+using Scene = Level004Scene_Kuznica;
+
+class SmithyGame {
+public:
+    SmithyGame() {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().manualClock = false;
+        m_host.Options().registerGameLayer = [] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel004Smithy, Scene::kModeRoom);
+        };
+        if (m_host.Start())
+            UntilLevel();
+    }
+
+    // Passes until the smithy is current with its textures in; after a switch was asked, only a
+    // level that came after the loading screen counts. False after 600 passes.
+    bool UntilLevel(bool switching = false) {
+        for (int pass = 0; pass < 600; ++pass) {
+            const int id = m_host.Game().GetCurrentSceneId();
+            if (id != kSceneLevel004Smithy)
+                switching = false;
+            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
+                m_level = dynamic_cast<Scene*>(m_host.Game().GetCurrentScene());
+                return m_level != nullptr;
+            }
+            Frame();
+            GlobalTextureManager().JoinWorker();
+        }
+        return false;
+    }
+
+    void Frame() {
+        platform::clock::AdvanceMilliseconds(kFrameMs);
+        m_host.Pass();
+    }
+
+    // The board open; lever 4 sent to a wrong notch whenever the board rests, so that every
+    // lever travels home and each arrival runs the failure cascade.
+    void OpenBoardBusy() {
+        m_level->CancelDialog();
+        const std::u16string board = u"id_co_rychagi";
+        m_level->OnContactObjectUsed(&board, true);
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        m_level->CancelDialog();
+    }
+    void KeepLeversMoving() {
+        m_level->CancelDialog();
+        if (m_level->GetLever(4).state == SmithyLever::kIdle)
+            m_level->MoveLever(4, m_level->GetLever(4).currentNotch == 1 ? 2 : 1);
+        if (m_level->GetLever(3).state == SmithyLever::kIdle && m_level->GetLever(3).currentNotch != 0)
+            m_level->MoveLever(3, 0);
+    }
+
+    testsupport::GameHost m_host;
+    Scene* m_level = nullptr;
+};
+
+void SmithyUpdate(benchmark::State& state) {
+    SmithyGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the smithy did not start");
+        return;
+    }
+    const bool board = state.range(0) != 0;
+    if (board)
+        game.OpenBoardBusy();
+    std::vector<double> updates;
+    for (auto _ : state) {
+        if (board)
+            game.KeepLeversMoving();
+        platform::clock::AdvanceMilliseconds(kFrameMs);
+        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
+        const auto start = std::chrono::steady_clock::now();
+        game.m_level->Update(now);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        updates.push_back(elapsed.count());
+    }
+    if (updates.empty())
+        return;
+    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
+    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
+    state.counters["median_ms"] = updates[updates.size() / 2];
+}
+BENCHMARK(SmithyUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void SmithyBuild(benchmark::State& state) {
+    SmithyGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the smithy did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.m_host.Game().Command(kCmdSetSceneParameter, Scene::kModeRoom);
+        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel004Smithy);
+        if (!game.UntilLevel(true)) {
+            state.SkipWithError("the smithy was not handed over");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+BENCHMARK(SmithyBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
