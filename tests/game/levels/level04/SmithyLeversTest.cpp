@@ -254,3 +254,32 @@ TEST_F(SmithyLevers, PointerMarksTheCellUnderIt) {
 
 } // namespace
 } // namespace level04test
+
+namespace level04test {
+namespace {
+
+// The skip waits for the board: refused before the glass covers come (board states 1 and 2),
+// taken once it is ready, with the back button off from then on.
+TEST_F(SmithyTest, SkipWaitsForTheBoard) {
+    ASSERT_TRUE(Build(false, Level004Scene_Kuznica::kModeRoom));
+    SetEvent(u"start_dialog", 1);
+    SetEvent(u"first_show_rules", 1);
+    Pass();
+    const std::u16string board = level04::kCoRychagi;
+    Level().OnContactObjectUsed(&board, true);
+    EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardConstructed);
+    EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
+    Pass();
+    EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardFirstOpen);
+    EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
+    EXPECT_FALSE(Level().IsAutoSolving());
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBoardState() == Level004Scene_Kuznica::kBoardReady; }, 200));
+    EXPECT_EQ(Level().GetSelectedTopSign(), 0);
+    EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
+    EXPECT_TRUE(Level().IsAutoSolving());
+    EXPECT_EQ(Level().GetAutoSteps(), 5);
+    EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kMoving);
+}
+
+} // namespace
+} // namespace level04test
