@@ -235,8 +235,18 @@ void Level004Scene_Kuznica::CheckLever(int lever, int notch) {
     m_spinnerStarts.fill(-1);
     for (SmithyLever& record : m_levers)
         record.state = SmithyLever::kIdle;
-    for (int i = 0; i < kLeverCount; ++i)
+    for (int i = 0; i < kLeverCount; ++i) {
         MoveLever(i, kLevers[static_cast<std::size_t>(i)].home);
+        // A lever caught on its way out from home is refused the move back and would stay drawn
+        // half way with its step still running, to jump a notch at its next move.
+        SmithyLever& record = m_levers[static_cast<std::size_t>(i)];
+        if (record.state == SmithyLever::kIdle && record.stepStart != -1) {
+            record.stepStart = -1;
+            const PointF p =
+                kLevers[static_cast<std::size_t>(i)].notches[static_cast<std::size_t>(record.currentNotch)];
+            SetObjectParamF(record.object, kObjPosition, p.x, p.y);
+        }
+    }
     int home = 0;
     for (int i = 0; i < kLeverCount; ++i) {
         const SmithyLever& record = m_levers[static_cast<std::size_t>(i)];

@@ -283,3 +283,39 @@ TEST_F(SmithyTest, SkipWaitsForTheBoard) {
 
 } // namespace
 } // namespace level04test
+
+namespace level04test {
+namespace {
+
+// Lever 5 pressed out from home while lever 3 is still on its way back is caught half way by
+// lever 3's arrival: it stands on its home notch again, and its next move takes its full second.
+TEST_F(SmithyTest, LeverCaughtLeavingHomeStandsOnItsNotch) {
+    ASSERT_TRUE(Build(false, Level004Scene_Kuznica::kModeRoom));
+    SetEvent(u"start_dialog", 1);
+    SetEvent(u"first_show_rules", 1);
+    Pass();
+    OpenBoard();
+    LockLevers(1); // lever 3 at notch 0, two notches from home
+    PressCell(CellOf(4, 2));
+    ASSERT_TRUE(PassUntil([&] {
+        return Level().GetLever(5).state == SmithyLever::kIdle && Level().GetLever(5).currentNotch == 1 &&
+               Level().GetLever(4).state == SmithyLever::kIdle && Level().GetLever(4).currentNotch == 1;
+    }));
+    ASSERT_EQ(Level().GetLever(3).state, SmithyLever::kMoving);
+    PressCell(CellOf(5, 2));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetLever(3).currentNotch == 2; }, 2000));
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_EQ(Level().GetLever(5).currentNotch, 1);
+    EXPECT_EQ(Level().GetLever(5).stepStart, -1);
+    const PointF at = Level().GetAniObject(Level().GetLever(5).object)->GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 723.0f);
+    EXPECT_FLOAT_EQ(at.y, 472.0f);
+    Level().CancelDialog();
+    PressCell(CellOf(5, 2));
+    PassFor(500);
+    EXPECT_EQ(Level().GetLever(5).state, SmithyLever::kMoving);
+    EXPECT_EQ(Level().GetLever(5).currentNotch, 1);
+}
+
+} // namespace
+} // namespace level04test
