@@ -6,14 +6,12 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "game/GameLayer.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/TestScenes.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +27,17 @@ protected:
     void Start(int value) {
         ASSERT_TRUE(m_host.UseBuiltDemoGame());
         m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [this, value] {
+        m_host.Options().registerGameLayer = [hut = m_hut, value] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel08Indians, value);
             // A stand-in hut revisit, so that the camp's request is carried out.
-            SceneRegistry::Instance().Register(kSceneLevel13HutReturn, [this](const SceneBuildContext& context) {
-                return std::unique_ptr<EAbstractScene>(
-                    std::make_unique<testsupport::TestScene>(kSceneLevel13HutReturn, m_scenes, context));
-            });
+            testsupport::RegisterLevelStandIn(kSceneLevel13HutReturn, hut);
         };
         ASSERT_TRUE(m_host.Start());
     }
     CLevel08_Indeez* Camp() { return dynamic_cast<CLevel08_Indeez*>(m_host.Game().GetCurrentScene()); }
 
-    // The log outlives the game whose scenes write into it.
-    testsupport::SceneLog m_scenes;
+    std::shared_ptr<testsupport::LevelStandInRecord> m_hut = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
 };
 
@@ -71,7 +65,8 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     EXPECT_TRUE(walker.PassUntil([&] { return game.GetCurrentSceneId() == kSceneLevel13HutReturn; },
                                  "the hut revisit asked for", 500))
         << walker.Failure();
-    EXPECT_EQ(game.Command(kCmdGetSceneParameter, 0), 0);
+    EXPECT_EQ(m_hut->builds, 1);
+    EXPECT_EQ(m_hut->startStage, 0);
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_camp_fire_night", "e2e_camp_letter"});

@@ -47,7 +47,7 @@ TEST_F(CampTest, InitMakesTheLetterTheCuesAndTheFindList) {
     EXPECT_EQ(marks[1], 0);
     EXPECT_EQ(marks[2], -1); // the first block wraps
     EXPECT_EQ(Camp().GetLetterLines().front(), u"Dear friend,");
-    EXPECT_EQ(Camp().GetLetterLines().back(), u"Yours, the keeper");
+    EXPECT_EQ(Camp().GetLetterLines().back(), u"The keeper");
     EXPECT_EQ(Camp().GetLetterFont().GetColor(), 0x00000000u);
     EXPECT_FLOAT_EQ(Camp().GetLetterFont().GetJustifyWidth(), 453.0f);
     EXPECT_EQ(Camp().GetLetterFont().GetLetterSpacing(), 1);
