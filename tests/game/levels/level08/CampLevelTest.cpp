@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace level08test {
 namespace {
@@ -292,6 +293,53 @@ TEST_F(CampTest, FireLightsOnTheNextUseAndGrowsWithItsCue) {
     EXPECT_EQ(Own(CLevel08_Indeez::kFire)->GetAlpha(), 0);
     PassFor(1100);
     EXPECT_EQ(Own(CLevel08_Indeez::kFire)->GetAlpha(), 255);
+}
+
+} // namespace
+} // namespace level08test
+
+namespace level08test {
+namespace {
+
+// The ambient motions run in every mode and draw their random numbers in a fixed order: spark
+// 1's radius, spark 2's choice and its offset, then the fire's x.
+TEST_F(CampTest, AmbientMotionsDrawTheirRandomNumbersInOrder) {
+    ASSERT_TRUE(Build(1, false));
+    ASSERT_EQ(Camp().GetMode(), 1);
+    // Emitters that emit draw numbers of their own.
+    for (const CLevel08_Indeez::Own own : {CLevel08_Indeez::kFire, CLevel08_Indeez::kSpark1, CLevel08_Indeez::kSpark2})
+        Own(own)->StopEmitting(true);
+    for (const std::uint32_t seed : {3u, 11u, 12345u}) {
+        SeedRandom(seed);
+        Pass();
+        // The frame may draw numbers before the ambient motions (the comics' own): find where
+        // spark 1's radius was drawn, then the rest must follow it in order.
+        const float swing = level08::TransmitterSwing(static_cast<float>(m_now - 20 - 10000) / 1000.0f);
+        const PointF spark1 = Own(CLevel08_Indeez::kSpark1)->GetPosition();
+        int skip = 0;
+        for (; skip < 16; ++skip) {
+            SeedRandom(seed);
+            for (int i = 0; i < skip; ++i)
+                RandomInt();
+            const PointF expected1 = level08::SparkPoint(RandomUnit(), swing);
+            if (std::abs(expected1.x - spark1.x) < 1e-3f && std::abs(expected1.y - spark1.y) < 1e-3f)
+                break;
+        }
+        ASSERT_LT(skip, 16) << "spark 1 matches no draw; seed " << seed;
+        const float choice = RandomUnit();
+        const float u2 = RandomUnit();
+        const int fireX = 500 + RandomInt() % 70;
+        const PointF spark2 = Own(CLevel08_Indeez::kSpark2)->GetPosition();
+        if (choice <= 0.5f) {
+            EXPECT_FLOAT_EQ(spark2.x, 685.0f) << seed;
+            EXPECT_FLOAT_EQ(spark2.y, 302.0f + 17.0f * u2) << seed;
+        } else {
+            EXPECT_FLOAT_EQ(spark2.x, 597.0f - 4.0f * u2) << seed;
+            EXPECT_FLOAT_EQ(spark2.y, 292.0f + 20.0f * u2) << seed;
+        }
+        EXPECT_FLOAT_EQ(Own(CLevel08_Indeez::kFire)->GetPosition().x, static_cast<float>(fireX)) << seed;
+        EXPECT_FLOAT_EQ(Own(CLevel08_Indeez::kFire)->GetPosition().y, 490.0f) << seed;
+    }
 }
 
 } // namespace
