@@ -212,3 +212,44 @@ TEST_F(CampTest, UseHintsPointAtTheSkinsUntilTheyAreMoved) {
 
 } // namespace
 } // namespace level08test
+
+namespace level08test {
+namespace {
+
+TEST_F(CampTest, SevenTakesCloseTheCaveOnce) {
+    BuildInTent();
+    const char16_t* takes[] = {u"take_schavel", u"take_mobile", u"take_myasorubka", u"take_micro",
+                               u"take_fonar",   u"take_leyka",  u"take_xvorost"};
+    for (const char16_t* take : takes)
+        SetEvent(take, 1);
+    SetEvent(u"take_leyka", 0);
+    Camp().OnItemCollected(Item(u"kit_pila"), false);
+    EXPECT_EQ(Event(u"incave_locked"), 0);
+    EXPECT_TRUE(Camp().screenRequests.empty());
+    SetEvent(u"take_leyka", 1);
+    Camp().OnItemCollected(Item(u"kit_pila"), false);
+    EXPECT_EQ(Event(u"incave_locked"), 1);
+    ASSERT_EQ(Camp().screenRequests.size(), 1u);
+    EXPECT_EQ(Camp().screenRequests[0].first, u"id_raskopki");
+    EXPECT_EQ(Camp().screenRequests[0].second, 500);
+    Camp().OnItemCollected(Item(u"kit_pila"), false);
+    EXPECT_EQ(Camp().screenRequests.size(), 1u);
+}
+
+TEST_F(CampTest, BucketInTheWaterLightsTheWellAndSplashes) {
+    BuildInTent();
+    Camp().Enter(u"id_raskopki");
+    SetEvent(u"kolodez_state", 2);
+    const std::size_t before = Camp().GetCurrentScreen()->hint.lightRegions.size();
+    Camp().Done(u"cobj_02__1");
+    EXPECT_EQ(Camp().GetCurrentScreen()->hint.lightRegions.size(), before + 1);
+    EXPECT_TRUE(CuePlaying(u"звук удара ведра о воду"));
+    // Another contact's end or another well state adds nothing.
+    Camp().Done(u"cobj_04__1");
+    SetEvent(u"kolodez_state", 3);
+    Camp().Done(u"cobj_02__1");
+    EXPECT_EQ(Camp().GetCurrentScreen()->hint.lightRegions.size(), before + 1);
+}
+
+} // namespace
+} // namespace level08test
