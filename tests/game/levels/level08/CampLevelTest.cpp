@@ -344,3 +344,45 @@ TEST_F(CampTest, AmbientMotionsDrawTheirRandomNumbersInOrder) {
 
 } // namespace
 } // namespace level08test
+
+namespace level08test {
+namespace {
+
+// An object a step waits for that is not there counts as one that has stopped, so the script
+// goes on instead of holding the player for ever.
+TEST_F(CampTest, AbsentObjectsCountAsStoppedOrEnded) {
+    // The herbs' emitter gone: the herbs are in at once.
+    BuildInTent();
+    Camp().RemoveObject(Camp().GetOwn(CLevel08_Indeez::kHerbs), true);
+    SetEvent(u"use_trava", 1);
+    EXPECT_TRUE(Camp().Act(m_now, u"cobj_04"));
+    EXPECT_EQ(Event(u"use_trava"), 2);
+
+    // The spirit gone: its flight counts as over.
+    BuildInTent();
+    Camp().RemoveObject(Camp().ContactHandle(u"spr_ani_01"), true);
+    SetEvent(u"lovez_to_kruk", 2);
+    Pass();
+    EXPECT_EQ(Event(u"say_after_duh"), 1);
+    EXPECT_TRUE(Camp().IsInteractive());
+
+    // The steam gone: the brew is ready on the next frame.
+    BuildInTent();
+    Camp().RemoveObject(Camp().GetOwn(CLevel08_Indeez::kSteam), true);
+    Camp().StartBrewing();
+    Pass();
+    EXPECT_EQ(Camp().GetBrewSteamRunning(), 0);
+    EXPECT_TRUE(Camp().IsInteractive());
+
+    // The ladle and the spade gone: their actions end at once.
+    BuildInTent();
+    Camp().RemoveObject(Camp().ContactHandle(u"cobj_11"), true);
+    Camp().RemoveObject(Camp().ContactHandle(u"cobj_08"), true);
+    SetEvent(u"podstavka_state", 4);
+    EXPECT_TRUE(Camp().Act(m_now, u"cobj_04"));
+    EXPECT_EQ(Camp().GetLadleStep(), 4);
+    EXPECT_TRUE(Camp().Act(m_now, u"cobj_07"));
+}
+
+} // namespace
+} // namespace level08test
