@@ -6,6 +6,7 @@
 #include "game/levels/level01/Level01Registration.h"
 #include "game/levels/level02/Level02Registration.h"
 #include "game/levels/level04/Level04Registration.h"
+#include "game/levels/level08/Level08Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -20,6 +21,7 @@ void RegisterGameLayer() {
     RegisterLevel01Module();
     RegisterLevel02Module();
     RegisterLevel04Module();
+    RegisterLevel08Module();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/walk/BarWalk.h"
+#include "tests/support/walk/CampWalk.h"
 #include "tests/support/walk/FrontEndWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
 #include "tests/support/walk/PrologueWalk.h"

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The camp as scene 11.
+void RegisterLevel08Module();
+
+} // namespace game
