@@ -1,5 +1,7 @@
 #include "engine/scene/ParticleSystem2d.h"
 
+#include "engine/scene/AdditivePass.h"
+
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/scene/SceneMath.h"
@@ -258,10 +260,7 @@ void ParticleSystem2d::Draw(const SpriteHolder& holder) {
     if (!holder.renderer || m_liveCount == 0 || !IsVisible())
         return;
     const PointF saved = GetPosition();
-    const platform::gfx::BlendMode previousBlend = holder.renderer->GetBlendMode();
-    const bool additive = m_blendMode == kBlendAdditive;
-    if (additive)
-        holder.renderer->SetBlendMode(platform::gfx::BlendMode::Additive);
+    const ScopedAdditivePass additive(holder, m_blendMode == kBlendAdditive);
 
     for (int n = 0; n < m_liveCount; ++n) {
         const int i = m_drawReversed ? m_liveCount - 1 - n : n;
@@ -276,7 +275,5 @@ void ParticleSystem2d::Draw(const SpriteHolder& holder) {
         SetRotation(m_baseRotation);
     }
 
-    if (additive)
-        holder.renderer->SetBlendMode(previousBlend);
     SetPositionVector(saved);
 }

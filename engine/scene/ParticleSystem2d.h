@@ -67,6 +67,7 @@ public:
     int GetDuration() const { return m_duration; }
     // Below 1 emits nothing.
     void SetRate(int perSecond) { m_rate = perSecond; }
+    int GetRate() const { return m_rate; }
     void SetAlphas(int birth, int middle, int death);
     void SetLifeRange(int minimumMs, int maximumMs);
     void SetSpeedRange(int minimum, int maximum);

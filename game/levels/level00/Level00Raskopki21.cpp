@@ -3,6 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/EventList.h"
+#include "engine/scene/AdditivePass.h"
 #include "engine/scene/AviObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
@@ -524,13 +525,11 @@ void CLevel00_Raskopki21::DrawPortal(const SpriteHolder& holder) {
     DrawObject(holder, m_sparks);
     DrawObject(holder, m_blackScreen);
     DrawObject(holder, m_stars);
-    const bool additive = m_portalPhase >= kPortalFlash && m_portalPhase <= 5;
-    if (additive && holder.renderer)
-        holder.renderer->SetBlendMode(platform::gfx::BlendMode::Additive);
-    DrawObject(holder, m_clip);
-    DrawObject(holder, m_whiteScreen);
-    if (additive && holder.renderer)
-        holder.renderer->SetBlendMode(platform::gfx::BlendMode::Normal);
+    {
+        const ScopedAdditivePass flash(holder, m_portalPhase >= kPortalFlash && m_portalPhase <= 5);
+        DrawObject(holder, m_clip);
+        DrawObject(holder, m_whiteScreen);
+    }
     DrawObject(holder, m_topBar);
     DrawObject(holder, m_bottomBar);
 }

@@ -1,48 +1,12 @@
-#include "game/temple/AniItem.h"
-#include "engine/core/EngineReset.h"
-#include "engine/graphics/RenderWindow.h"
-#include "engine/scene/AbstractScene.h"
-#include "tests/support/HeadlessPlatform.h"
-#include "tests/support/Packs.h"
+#include "game/temple/items/AniItem.h"
+#include "tests/game/temple/TempleItemsTestEnv.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
+namespace templetest {
 namespace {
 
-class ItemScene : public EAbstractScene {
-public:
-    bool Init() override { return true; }
-    void Render(const SpriteHolder&) override {}
-    void Update(std::uint32_t) override {}
-};
-
-// A 40 x 20 picture under "item.xml" in a pack of its own.
-class AniItemTest : public ::testing::Test {
+class AniItemTest : public TempleItemsTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_platform.Started());
-        ASSERT_TRUE(m_window.Create(u"temple item tests", 1024, 768, false));
-        m_pack = std::make_unique<testsupport::ScopedPack>(testsupport::PackEntries{
-            {u"data\\anim\\item.xml",
-             testsupport::Bytes("<animation_set><animation><frame>item.png</frame></animation></animation_set>")},
-            {u"data\\tex\\item.png", testsupport::SolidPng(40, 20, 0xFF336699u)},
-        });
-    }
-    void TearDown() override {
-        m_scene.RemoveAllObjects(true);
-        ResetEngineState();
-        m_window.Release();
-    }
-
     PointF PositionOf(const AniItem& item) const { return item.GetAniObject()->GetPosition(); }
-
-    testsupport::HeadlessPlatform m_platform;
-    testsupport::ScopedGameFolder m_gameFolder;
-    ERenderWindow m_window;
-    std::unique_ptr<testsupport::ScopedPack> m_pack;
-    ItemScene m_scene;
 };
 
 TEST_F(AniItemTest, FirstUpdateMeasuresAndCentresOnlyACentredItem) {
@@ -156,3 +120,4 @@ TEST_F(AniItemTest, LoadingConstructorLoadsAndCopiesShareTheObject) {
 }
 
 } // namespace
+} // namespace templetest

@@ -46,6 +46,12 @@ public:
     void StorePosition(ItemPoint point) { m_point = point; }
     ItemPoint GetPosition() const { return m_point; }
     void MoveTo(ItemPoint point);
+    // The object alone, the stored point kept: the groups fly their items in from a centre and
+    // back to it while each item keeps its own point.
+    void PlaceObjectAt(ItemPoint point);
+    void MoveObjectTo(ItemPoint point, int ms);
+    // The object's scale alone, the stored scale kept (the chips' pulse).
+    void ScaleObject(float x, float y);
     // Puts the object's position half its measured size right and down of the point.
     void CentreOnPoint();
 
@@ -60,6 +66,7 @@ public:
     void FadeIn() { FadeTo(255); }
     void FadeOut() { FadeTo(0); }
     void FadeOutOver(int ms);
+    void FadeToOver(int alpha, int ms);
     int GetAlpha() const;
 
     void SetScale(float x, float y);

@@ -1,4 +1,4 @@
-#include "game/temple/AniItem.h"
+#include "game/temple/items/AniItem.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/SceneParamCodes.h"
@@ -71,12 +71,26 @@ void AniItem::SetPosition(ItemPoint point) {
 
 void AniItem::MoveTo(ItemPoint point) {
     m_point = point;
+    MoveObjectTo(point, m_duration);
+}
+
+void AniItem::PlaceObjectAt(ItemPoint point) {
+    if (m_scene)
+        m_scene->SetObjectParam(m_object, kObjPosition, point.x, point.y);
+}
+
+void AniItem::MoveObjectTo(ItemPoint point, int ms) {
     if (!m_scene)
         return;
     // x in the low half as a signed 16-bit value, y in the high half.
     const int packed =
         static_cast<int>((static_cast<std::uint32_t>(point.x) & 0xFFFFu) | (static_cast<std::uint32_t>(point.y) << 16));
-    m_scene->SetObjectParam(m_object, kObjMoveTo, packed, m_duration);
+    m_scene->SetObjectParam(m_object, kObjMoveTo, packed, ms);
+}
+
+void AniItem::ScaleObject(float x, float y) {
+    if (m_scene)
+        m_scene->SetObjectParamF(m_object, kObjScale, x, y);
 }
 
 void AniItem::CentreOnPoint() {
@@ -118,6 +132,12 @@ void AniItem::FadeOutOver(int ms) {
     m_alpha = 0;
     if (m_scene)
         m_scene->SetObjectParam(m_object, kObjFadeTo, 0, ms);
+}
+
+void AniItem::FadeToOver(int alpha, int ms) {
+    m_alpha = alpha;
+    if (m_scene)
+        m_scene->SetObjectParam(m_object, kObjFadeTo, alpha, ms);
 }
 
 int AniItem::GetAlpha() const {
