@@ -101,6 +101,7 @@ TEST_F(RailwayRoomTest, DialogueEndsTakeTheFirstBranchThatHolds) {
         bool group;
         std::vector<const char16_t*> said;
         bool interactive;
+        const char16_t* noted = nullptr;
     } cases[] = {
         {"puzzle open: the speech is followed by the rules once",
          {{kEvFinalState, 1}, {kEvMinigameSpeech, 0}},
@@ -137,9 +138,9 @@ TEST_F(RailwayRoomTest, DialogueEndsTakeTheFirstBranchThatHolds) {
         std::vector<std::u16string> said(c.said.begin(), c.said.end());
         EXPECT_EQ(Level().GetDialogLog(), said);
         EXPECT_EQ(Level().IsInteractive(), c.interactive);
+        EXPECT_EQ(Event(kEvSayNotAllCollect), c.noted == kEvSayNotAllCollect ? 1 : 0);
+        EXPECT_EQ(Event(kEvCollectHooksStart), c.group ? 1 : 0);
     }
-    // The ready train with items missing notes it once.
-    EXPECT_EQ(Event(kEvSayNotAllCollect), 0);
 }
 
 TEST_F(RailwayRoomTest, InsideThePuzzleTheRulesFollowTheSpeechExactlyOnce) {
