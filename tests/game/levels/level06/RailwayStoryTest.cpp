@@ -121,7 +121,8 @@ TEST_F(RailwayRoomTest, DialogueEndsTakeTheFirstBranchThatHolds) {
          Scene::kModeRoom,
          false,
          {},
-         true},
+         true,
+         kEvSayNotAllCollect},
         {"nothing: the generic end", {}, Scene::kModeRoom, false, {}, true},
     };
     for (const auto& c : cases) {
