@@ -21,7 +21,8 @@ bool UntilYardQuiet(Walker& walker) {
     return walker.PassUntil([&] { return walker.Idle(); }, "the yard idle");
 }
 
-// The running line clicked away, until none runs.
+// The running line clicked away, until none runs; the press lies on no cell of the puzzle, which
+// takes presses while a line runs.
 bool ClickRailwayLinesAway(Walker& walker, const std::string& what) {
     for (int guard = 0; guard < 20; ++guard) {
         RailwayLevel* level = RailwayScene(walker);
@@ -31,7 +32,7 @@ bool ClickRailwayLinesAway(Walker& walker, const std::string& what) {
             return false;
         if (!level->IsDialogRunning())
             return true;
-        if (!walker.Run("click 512 300\nwait 400\n"))
+        if (!walker.Run("click 250 450\nwait 400\n"))
             return false;
     }
     return walker.Fail(what + ": the lines did not end");
@@ -97,7 +98,7 @@ bool RailwayPuzzleOpen(Walker& walker) {
            ClickRailwayLinesAway(walker, "the puzzle's lines");
 }
 
-bool RailwaySolveByClicks(Walker& walker, int steps, const std::string& swapCapture) {
+bool RailwaySolveByClicks(Walker& walker, int from, int to, const std::string& swapCapture) {
     RailwayLevel* level = RailwayScene(walker);
     if (!walker.Check(level != nullptr && level->GetMode() == RailwayLevel::kModePuzzle, "the puzzle not open"))
         return false;
@@ -108,7 +109,7 @@ bool RailwaySolveByClicks(Walker& walker, int steps, const std::string& swapCapt
         int first;
         int second;
     } moves[] = {{0, 1}, {-1, 0}, {9, 13}, {13, 17}, {17, 18}, {6, 7}, {-1, 1}, {10, 11}, {11, 15}};
-    for (int step = 0; step < steps && step < static_cast<int>(std::size(moves)); ++step) {
+    for (int step = from; step < to && step < static_cast<int>(std::size(moves)); ++step) {
         const auto& move = moves[step];
         std::string script;
         if (move.first == -1) {
@@ -132,7 +133,7 @@ bool RailwaySolveByClicks(Walker& walker, int steps, const std::string& swapCapt
                                                  "swap " + std::to_string(step) + " did not end"))
             return false;
     }
-    return walker.Check(level->GetVagonette(0).top == (steps >= 2 ? 1 : 5), "vagonette 0 not where it should be");
+    return walker.Check(level->GetVagonette(0).top == (to >= 2 ? 1 : 5), "vagonette 0 not where it should be");
 }
 
 bool RailwayTrainAndComics(Walker& walker) {
