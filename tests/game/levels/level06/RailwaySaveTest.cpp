@@ -161,6 +161,8 @@ TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
 TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
     ASSERT_TRUE(Build(false, Scene::kModeRoom));
     const SavedValues good = Saved();
+    // The restored level is built alike, with as many objects.
+    const int objects = Level().GetObjectCount();
     const struct {
         const char* name;
         std::function<void(SavedValues&)> damage;
@@ -177,8 +179,16 @@ TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
         {"a vagonette index on a cell the vagonette is not on", [](SavedValues& v) { v.ints[CellValue(0, 3)] = 0; }},
         {"a vagonette's cell without its index", [](SavedValues& v) { v.ints[CellValue(9, 3)] = -1; }},
         {"sprite handle past the objects", [](SavedValues& v) { v.ints[CellValue(3, 7)] = 1000000; }},
+        {"sprite handle one past the last object", [objects](SavedValues& v) { v.ints[CellValue(3, 7)] = objects; }},
         {"sprite handle below -1", [](SavedValues& v) { v.ints[CellValue(3, 7)] = -5; }},
         {"swap flag 1", [](SavedValues& v) { v.ints[CellValue(3, 4)] = 1; }},
+        {"vagonette bottom one past the board, its cells marked to match",
+         [](SavedValues& v) {
+             v.arrays[2] = {16, 20};
+             v.ints[CellValue(10, 3)] = -1;
+             v.ints[CellValue(14, 3)] = -1;
+             v.ints[CellValue(16, 3)] = 1;
+         }},
         {"vagonette top past the board",
          [](SavedValues& v) {
              v.arrays[1] = {17, 21};
