@@ -7,6 +7,7 @@
 #include "game/levels/level02/Level02Registration.h"
 #include "game/levels/level04/Level04Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level06/Level06Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -22,6 +23,7 @@ void RegisterGameLayer() {
     RegisterLevel02Module();
     RegisterLevel04Module();
     RegisterLevel08Module();
+    RegisterLevel06Module();
 }
 
 } // namespace game

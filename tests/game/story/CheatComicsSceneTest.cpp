@@ -151,10 +151,12 @@ TEST_F(CheatComicsSceneTest, PlayingAgainStartsFromAFreshPlayer) {
     Play(scene, kRailroadFinish);
     const int objects = scene.GetObjectCount();
     const int playerObjects = scene.GetComics2().GetObjectCount();
-    EXPECT_EQ(scene.GetComics2().GetComicsList().size(), 1u);
+    // The railroad's level file holds the level's own comics beside the finish the grid plays.
+    const std::size_t comics = scene.GetComics2().GetComicsList().size();
+    EXPECT_GE(comics, 1u);
     ClickThrough(scene);
     Play(scene, kRailroadFinish);
-    EXPECT_EQ(scene.GetComics2().GetComicsList().size(), 1u);
+    EXPECT_EQ(scene.GetComics2().GetComicsList().size(), comics);
     EXPECT_EQ(scene.GetObjectCount(), objects);
     EXPECT_EQ(scene.GetComics2().GetObjectCount(), playerObjects);
     EXPECT_EQ(scene.GetComics2().GetCurrentComics()->GetCurrentSlide(), 0);

@@ -1,0 +1,2 @@
+vorrel_benchmark(railway_bench game_layer game_aspect_host vorrel_test_support PkgConfig::SDL2)
+add_dependencies(railway_bench demo_content_folder)

@@ -1,0 +1,120 @@
+// The railway in the game object, headless on the software renderer.
+// - RailwayBuild: from command 17 (with the puzzle's start value) to the hand-over with the
+//   textures loaded (target at most 300 ms).
+// - RailwaySlowestUpdate: the level's update alone through the busiest stretch of the puzzle: the
+//   track laid by the skip, the burst, the train's run with its steam and wheels, the finish
+//   comics' start. Reports the slowest as "max_ms" (target at most 4 ms) and the median.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/GameLayer.h"
+#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "platform/Clock.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
+#include "tests/support/GameHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr double kRailwayFrameMs = 1000.0 / 60.0;
+
+class RailwayGame {
+public:
+    RailwayGame() {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().manualClock = false;
+        m_host.Options().registerGameLayer = [] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel006Railroad, Level006Scene_Railroad::kModePuzzle);
+        };
+        if (m_host.Start()) {
+            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
+            UntilLevel(false);
+        }
+    }
+
+    // Passes until the railway is current with its textures in; after a switch was asked, only a
+    // level that came after the loading screen counts. False after 600 passes.
+    bool UntilLevel(bool switching) {
+        for (int pass = 0; pass < 600; ++pass) {
+            const int id = m_host.Game().GetCurrentSceneId();
+            if (id != kSceneLevel006Railroad)
+                switching = false;
+            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
+                m_level = dynamic_cast<Level006Scene_Railroad*>(m_host.Game().GetCurrentScene());
+                return m_level != nullptr;
+            }
+            platform::clock::AdvanceMilliseconds(kRailwayFrameMs);
+            m_host.Pass();
+            GlobalTextureManager().JoinWorker();
+        }
+        return false;
+    }
+
+    testsupport::GameHost m_host;
+    Level006Scene_Railroad* m_level = nullptr;
+};
+
+void RailwayBuild(benchmark::State& state) {
+    RailwayGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the railway did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.m_host.Game().Command(kCmdSetSceneParameter, Level006Scene_Railroad::kModePuzzle);
+        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel006Railroad);
+        if (!game.UntilLevel(true)) {
+            state.SkipWithError("the railway was not handed over");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+BENCHMARK(RailwayBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+void RailwaySlowestUpdate(benchmark::State& state) {
+    RailwayGame game;
+    if (!game.m_level) {
+        state.SkipWithError("the railway did not start");
+        return;
+    }
+    std::vector<double> updates;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.m_level->CancelDialog();
+        game.m_level->SkipMinigame(1.0f);
+        state.ResumeTiming();
+        // The skip, the burst and the train's 15 s run, with room to spare.
+        std::uint32_t now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
+        for (int frame = 0; frame < 1200; ++frame) {
+            now += 16;
+            const auto start = std::chrono::steady_clock::now();
+            game.m_level->Update(now);
+            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+            updates.push_back(elapsed.count());
+        }
+        if (game.m_level->GetPuzzleState() != Level006Scene_Railroad::kPuzzleTrainGone) {
+            state.SkipWithError("the train did not leave");
+            return;
+        }
+    }
+    if (updates.empty())
+        return;
+    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
+    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
+    state.counters["median_ms"] = updates[updates.size() / 2];
+}
+BENCHMARK(RailwaySlowestUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The railway as scene 8.
+void RegisterLevel06Module();
+
+} // namespace game

@@ -1,0 +1,194 @@
+// The rail-switch puzzle on the level: vagonettes, selection, swaps, the win and the train, the
+// skip, and the hand-over to the finish comics and the hut.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/levels/level06/Level06Names.h"
+#include "tests/game/levels/level06/RailwayTestEnv.h"
+
+namespace level06test {
+namespace {
+
+using namespace level06;
+using Scene = Level006Scene_Railroad;
+
+TEST_F(RailwayTest, AtTheStartVagonetteZeroIsBlockedAndVagonetteOneGoesUpOneCell) {
+    OpenPuzzle();
+    Level().ClearLogs();
+    MoveVagonette(0);
+    EXPECT_TRUE(Said(kDlgCannotMove));
+    EXPECT_TRUE(Played(kCueBlocked));
+    EXPECT_EQ(Level().GetVagonette(0).top, 5);
+    EXPECT_EQ(Level().GetPuzzleState(), Scene::kPuzzlePlay);
+    Level().CancelDialog();
+
+    PressCell(10);
+    EXPECT_EQ(Level().GetPuzzleState(), Scene::kPuzzleVagonetteMoves);
+    EXPECT_EQ(Level().GetCursorRequest(), -1);
+    EXPECT_TRUE(Played(kCueVagonette));
+    EXPECT_EQ(Level().GetVagonette(1).top, 6);
+    EXPECT_EQ(Level().GetVagonette(1).bottom, 10);
+    EXPECT_EQ(Level().GetCell(6).vagonette, 1);
+    EXPECT_EQ(Level().GetCell(10).vagonette, 1);
+    EXPECT_EQ(Level().GetCell(14).vagonette, -1);
+    // 270 to 155: 115 pixels at ten ms each.
+    const int start = static_cast<int>(m_now);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzlePlay; }, 3000));
+    EXPECT_NEAR(static_cast<int>(m_now) - start, 1150, 60);
+    const PointF* at = Level().GetObjectPositionPtr(Level().GetVagonette(1).object);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->x, 711.0f);
+    EXPECT_EQ(at->y, 155.0f);
+}
+
+TEST_F(RailwayTest, ASwapTakesThreeHundredMsAndExchangesTheTypesOnlyAtItsEnd) {
+    OpenPuzzle();
+    PressCell(12);
+    EXPECT_EQ(Level().GetSelectedCell(), 12);
+    EXPECT_EQ(Level().GetNeighbours(), (std::array<int, 4>{8, 16, 13, -1}));
+    // Every other cell is unlit while one is selected.
+    EXPECT_TRUE(Level().GetCell(0).unlit);
+    PressCell(13);
+    EXPECT_EQ(Level().GetSelectedCell(), -1);
+    EXPECT_EQ(Level().GetSwapTarget(), 13);
+    EXPECT_EQ(Level().GetSwapSource(), 12);
+    EXPECT_TRUE(Played(kCueRailsSwap));
+    Pass(); // the swap's first update takes its start time
+    const std::uint32_t start = m_now;
+    // A press during the swap is refused.
+    PressCell(8);
+    EXPECT_EQ(Level().GetSelectedCell(), -1);
+    while (m_now - start < 300) {
+        Pass();
+        EXPECT_EQ(Level().GetCell(12).type, 1);
+        EXPECT_EQ(Level().GetCell(13).type, 0);
+    }
+    // Half-way the pieces stood half-way; at 300 ms they have arrived but not ended.
+    EXPECT_EQ(Level().GetSwapTarget(), 13);
+    Pass();
+    EXPECT_EQ(Level().GetSwapTarget(), -1);
+    EXPECT_EQ(Level().GetCell(12).type, 0);
+    EXPECT_EQ(Level().GetCell(13).type, 1);
+    for (const int cell : {12, 13}) {
+        EXPECT_EQ(Level().GetCell(cell).position.x, kCellTable[static_cast<std::size_t>(cell)].point.x);
+        EXPECT_EQ(Level().GetCell(cell).position.y, kCellTable[static_cast<std::size_t>(cell)].point.y);
+    }
+}
+
+TEST_F(RailwayTest, SelectionRules) {
+    const struct {
+        const char* name;
+        int first;
+        int second;
+        int swapTarget;
+        int selectedAfter;
+    } cases[] = {
+        {"a neighbour swaps", 8, 12, 12, -1},
+        {"the same cell again clears", 8, 8, -1, -1},
+        {"a cell that is not a neighbour clears", 8, 15, -1, -1},
+        {"a cell with a vagonette is not a second cell", 4, 5, -1, 4},
+        {"a cell with a vagonette is not a first cell (its vagonette moves)", 14, 13, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenPuzzle();
+        PressCell(c.first);
+        PressCell(c.second);
+        EXPECT_EQ(Level().GetSwapTarget(), c.swapTarget);
+        EXPECT_EQ(Level().GetSelectedCell(), c.selectedAfter);
+    }
+}
+
+TEST_F(RailwayTest, HoverLightsCellsAndAsksForTheTakeCursorOverAVagonette) {
+    OpenPuzzle();
+    const level06::HitRect cell5 = Level().GetCell(5).rect;
+    Level().OnMouseMove(cell5.left + 5, cell5.top + 5, 0);
+    EXPECT_FALSE(Level().GetVagonette(0).greyed);
+    EXPECT_TRUE(Level().GetVagonette(1).greyed);
+    EXPECT_EQ(Level().GetCursorRequest(), 2);
+    int kind = 0;
+    Level().CanInteractNow(&kind);
+    EXPECT_EQ(kind, 2);
+    Level().OnMouseMove(cell5.left + 5, 1000, 0);
+    EXPECT_TRUE(Level().GetVagonette(0).greyed);
+    EXPECT_EQ(Level().GetCursorRequest(), 0);
+    // With a selection the neighbours light and the vagonettes do not.
+    PressCell(8);
+    const level06::HitRect cell12 = Level().GetCell(12).rect;
+    Level().OnMouseMove(cell12.left + 5, cell12.top + 5, 0);
+    EXPECT_FALSE(Level().GetCell(12).unlit);
+    const level06::HitRect cell15 = Level().GetCell(15).rect;
+    Level().OnMouseMove(cell15.left + 5, cell15.top + 5, 0);
+    EXPECT_TRUE(Level().GetCell(15).unlit);
+    Level().OnMouseMove(cell5.left + 5, cell5.top + 5, 0);
+    EXPECT_EQ(Level().GetCursorRequest(), 0);
+    // The right press clears the selection.
+    Level().OnRButtonDown(cell5.left + 5, cell5.top + 5, 0);
+    EXPECT_EQ(Level().GetSelectedCell(), -1);
+    EXPECT_EQ(Level().GetCursorRequest(), 2);
+}
+
+// The nine steps that lay the track from the start: the empty corner cell takes a vagonette
+// piece, vagonette 0 rolls up out of the middle row, a vagonette piece walks down to the empty
+// bottom cell, vagonette 1 rolls down, and two straight pieces close the row.
+TEST_F(RailwayTest, SolvedByClicksTheTrainLeavesAndTheHutIsAskedFor) {
+    OpenPuzzle();
+    Swap(0, 1);
+    // The press on the shared corner rectangle also selected the other empty cell.
+    EXPECT_EQ(Level().GetSelectedCell(), 18);
+    Level().OnRButtonDown(10, 10, 0);
+    MoveVagonette(0);
+    EXPECT_EQ(Level().GetVagonette(0).top, 1);
+    Swap(9, 13);
+    Swap(13, 17);
+    Swap(17, 18);
+    Swap(6, 7);
+    MoveVagonette(1);
+    EXPECT_EQ(Level().GetVagonette(1).top, 14);
+    Level().ClearLogs();
+    Swap(10, 11);
+    PressCell(11);
+    PressCell(15);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrackAssembled; }, 1000));
+    EXPECT_TRUE(Played(kCueTrack));
+    EXPECT_EQ(Level().GetCursorRequest(), -1);
+    EXPECT_TRUE(Level().GetAniObject(Level().GetStraightTrack())->IsVisible());
+    EXPECT_FALSE(Level().IsCursorVisible());
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrainRuns; }, 5000));
+    EXPECT_TRUE(Played(kCueTrain));
+    int kind = 0;
+    Level().CanInteractNow(&kind);
+    EXPECT_EQ(kind, -1);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrainGone; }, 16000));
+    // The wheels stand on the train.
+    const PointF train = *Level().GetObjectPositionPtr(Level().GetTrain());
+    EXPECT_EQ(train.x, 1200.0f);
+    EXPECT_EQ(train.y, 151.0f);
+    const PointF wheel = *Level().GetObjectPositionPtr(Level().GetSmallWheel(2));
+    EXPECT_EQ(wheel.x, 1200.0f + 509.0f);
+    EXPECT_EQ(wheel.y, 151.0f + 166.0f);
+    // The screen entry after the train left starts the finish comics.
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Scene::kModeFinishComics; }, 2000));
+    EXPECT_TRUE(Level().IsComicsPlaying());
+    EXPECT_FALSE(Level().IsTrainGone());
+    Level().OnComicsEnd();
+    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 1);
+    EXPECT_EQ(m_host.Game().Command(kCmdGetTargetScene, 0), kSceneLevel07Hut);
+}
+
+TEST_F(RailwayTest, TheSkipLaysTheTrackAndTheTrainFollows) {
+    OpenPuzzle();
+    EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
+    EXPECT_TRUE(Level().IsAutoSolved());
+    for (const int cell : kTrackRow)
+        EXPECT_EQ(Level().GetCell(cell).type, 0) << cell;
+    // The vagonettes keep their cells though they fade out.
+    EXPECT_EQ(Level().GetVagonette(0).top, 5);
+    EXPECT_EQ(Level().GetCell(9).vagonette, 0);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrainRuns; }, 5000));
+    EXPECT_EQ(Level().GetAniObject(Level().GetVagonette(0).object)->GetAlpha(), 0);
+}
+
+} // namespace
+} // namespace level06test

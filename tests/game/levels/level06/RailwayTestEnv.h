@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "tests/game/levels/LevelHostTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace level06test {
+
+// The railway on the real game (see LevelHostTest).
+class RailwayTest : public leveltest::LevelHostTest<Level006Scene_Railroad> {
+protected:
+    // The start mode given with command 22, then the build.
+    bool Build(bool applySave, int mode) {
+        m_host.Game().Command(kCmdSetSceneParameter, mode);
+        return BuildLevel(applySave);
+    }
+    // Also runs the contact objects' actions, as the frame's screen update does.
+    void Pass(std::uint32_t ms = 20) override {
+        m_level->Update(m_now);
+        m_level->UpdateContactObjectActions(m_now);
+        m_now += ms;
+    }
+    // The puzzle open in play with no dialogue running.
+    void OpenPuzzle() {
+        ASSERT_TRUE(Build(false, Level006Scene_Railroad::kModePuzzle));
+        Pass();
+        Level().CancelDialog();
+        Pass();
+    }
+    // A press in the middle of a cell, after the pointer came there.
+    void PressCell(int cell) {
+        const level06::HitRect rect = Level().GetCell(cell).rect;
+        const int x = (rect.left + rect.right) / 2;
+        const int y = (rect.top + rect.bottom) / 2;
+        Level().OnMouseMove(x, y, 0);
+        Level().OnLButtonDown(x, y, 1);
+    }
+    // Swaps two neighbouring cells and waits for both halves to arrive.
+    void Swap(int a, int b) {
+        PressCell(a);
+        PressCell(b);
+        ASSERT_EQ(Level().GetSwapTarget(), b);
+        ASSERT_TRUE(PassUntil([&] { return Level().GetSwapTarget() == -1; }, 1000));
+    }
+    // Presses the vagonette on its top cell and waits for the move to end.
+    void MoveVagonette(int v) {
+        PressCell(Level().GetVagonette(v).top);
+        ASSERT_TRUE(
+            PassUntil([&] { return Level().GetPuzzleState() != Level006Scene_Railroad::kPuzzleVagonetteMoves; }, 3000));
+    }
+
+    Level006Scene_Railroad& Level() { return *m_level; }
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    bool Played(const char16_t* cue) const { return Count(m_level->GetCueLog(), cue) > 0; }
+    bool Said(const char16_t* id) const { return Count(m_level->GetDialogLog(), id) > 0; }
+    static int Count(const std::vector<std::u16string>& log, const char16_t* entry) {
+        return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(entry)));
+    }
+    std::vector<std::string> Warnings() const { return m_warnings; }
+};
+
+} // namespace level06test
