@@ -51,8 +51,9 @@ TEST(HutGeometry, NearMeansSixDegreesFromNoTurnOrAWholeTurn) {
         float angle;
         bool near;
     } cases[] = {
-        {0.0f, true},     {0.1047f, true},  {0.10472f, false}, {-0.1047f, true}, {-0.10472f, false},
-        {6.17847f, true}, {6.1784f, false}, {-6.17847f, true}, {3.14f, false},   {12.6f, true},
+        {0.0f, true},       {0.1047f, true},      {0.10472f, false},  {-0.1047f, true},
+        {-0.10472f, false}, {0.10471975f, false}, {6.178465f, false}, {6.17847f, true},
+        {6.1784f, false},   {-6.17847f, true},    {3.14f, false},     {12.6f, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsNearWholeTurn(c.angle), c.near) << c.angle;

@@ -70,11 +70,14 @@ TEST_F(HutRingLockTest, ACorrectDropLocksTheRingAndTurnsTheArrowTwoToFiveEighths
     EXPECT_GE(eighths, 1.999f);
     EXPECT_LE(eighths, 5.001f);
     EXPECT_FLOAT_EQ(Lock().arrowFrom, arrow);
-    // The arrow turns over one second, then the lock waits again.
+    // The arrow turns over one second, then the lock waits again: the frame a whole second
+    // after the turn's first frame ends it.
+    const std::uint32_t turnStart = m_now;
     Pass();
-    PassFor(980);
+    while (m_now < turnStart + 1000)
+        Pass();
     EXPECT_EQ(Lock().state, HutRingLock::kArrowTurning);
-    PassFor(40);
+    Pass();
     EXPECT_EQ(Lock().state, HutRingLock::kReady);
     EXPECT_EQ(Lock().turnsDone, 1);
     EXPECT_NEAR(Lock().arrowAngle, WrapAngle(Lock().arrowTo), 1e-4f);
@@ -129,17 +132,27 @@ TEST_F(HutRingLockTest, AWrongDropTurnsEveryHeldRingHomeInOneSecondAndMovesTheTa
     }
 }
 
+// Two wrong drops a seed: each draws an avoided index off every ring's home and off the one
+// before, and the target never lands on it.
 TEST_F(HutRingLockTest, TheTargetNeverLandsOnTheAvoidedIndex) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         m_level.reset();
         EnterReadyLock();
         SeedRandom(seed * 7919u);
-        const int target = Lock().targetIcon;
-        TurnRing(2, 0.25f);
-        const int avoided = Lock().avoidedIndex;
-        ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kTurningHome; }));
-        EXPECT_NE(Lock().targetIcon, avoided) << seed;
-        EXPECT_NE(Lock().targetIcon, target) << seed;
+        int previousAvoided = Lock().avoidedIndex;
+        for (int drop = 0; drop < 2; ++drop) {
+            const int target = Lock().targetIcon;
+            TurnRing(2, 0.25f);
+            const int avoided = Lock().avoidedIndex;
+            EXPECT_NE(avoided, previousAvoided) << seed;
+            for (const HutRing& ring : Lock().rings)
+                EXPECT_NE(ring.homeIndex, avoided) << seed;
+            ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kTurningHome; }));
+            EXPECT_NE(Lock().targetIcon, avoided) << seed;
+            EXPECT_NE(Lock().targetIcon, target) << seed;
+            ASSERT_TRUE(WaitReady());
+            previousAvoided = avoided;
+        }
     }
 }
 
