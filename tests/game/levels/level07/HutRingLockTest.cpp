@@ -12,8 +12,9 @@ using namespace level07;
 
 class HutRingLockTest : public HutTest {};
 
-TEST_F(HutRingLockTest, StartValue666OpensTheLock) {
+TEST_F(HutRingLockTest, StartValue666OpensTheLockWithoutWarnings) {
     ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
     EXPECT_EQ(Lock().state, HutRingLock::kOpening);
     // Rings start on whole places, each different from the one drawn before it.

@@ -2,6 +2,8 @@
 // click anywhere, the fade hand-shake between the spread and its text, and closing.
 #include "tests/game/levels/level07/HutTestEnv.h"
 
+#include "engine/data/Strings.h"
+#include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
 
 namespace level07test {
@@ -38,9 +40,22 @@ TEST_F(HutViewerTest, StartValue3OpensTheViewerWithTheRoomsInputOff) {
     EXPECT_FALSE(Level().IsInteractive());
     EXPECT_TRUE(Said(u"id_dlg_empty"));
     EXPECT_EQ(Viewer().currentSpread, 0);
-    // Eight pages, each wrapped into lines.
-    for (const auto& lines : Viewer().pageLines)
-        EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    // Eight pages, each wrapped at the page's width with the letters one pixel apart (the wrap
+    // does not count the blank before a line's last word), and nothing of the text lost.
+    EXPECT_EQ(Viewer().font.GetLetterSpacing(), 1);
+    const float blank = Viewer().font.MeasureText(u" ");
+    for (std::size_t page = 0; page < Viewer().pageLines.size(); ++page) {
+        const auto& lines = Viewer().pageLines[page];
+        EXPECT_GT(lines.size(), 1u);
+        std::u16string joined;
+        for (const std::u16string& line : lines) {
+            EXPECT_LE(Viewer().font.MeasureText(line), kPageWidth + blank) << Utf8FromWide(line);
+            joined += (joined.empty() ? u"" : u" ") + line;
+        }
+        const std::u16string id = u"id_dlg_dnevnik_site" + std::u16string(1, static_cast<char16_t>(u'1' + page));
+        EXPECT_EQ(joined, ETextTable::Instance().GetText(id));
+    }
 }
 
 TEST_F(HutViewerTest, AClickAnywhereTurnsOnTheNextUpdateAndTheTextFollowsItsFade) {
