@@ -248,3 +248,24 @@ TEST_F(HutStoryTest, TheSafeOpensTheLockOnlyUntilItIsSolved) {
 
 } // namespace
 } // namespace level07test
+
+namespace level07test {
+namespace {
+
+TEST_F(HutStoryTest, TheWonLockShowsTheSafeWhoseDoorTheScriptOpens) {
+    ASSERT_TRUE(Level().GoToScreen(kScrPodval, -1, nullptr, false, true));
+    Use(u"cobj_04__2");
+    ASSERT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
+    Level().ClearLogs();
+    Level().SkipMinigame(0.0f);
+    ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kDone; }, 3000));
+    EXPECT_EQ(*Level().GetCurrentScreenId(), std::u16string(kScrSafe));
+    // The lock's own rise was heard when it opened: the safe's entry after the win is silent.
+    EXPECT_FALSE(Played(kCueRise));
+    EXPECT_FALSE(Level().IsSafeCueSuppressed());
+    EXPECT_EQ(Event(u"safe_state"), 4);
+    EXPECT_TRUE(Played(kCueSafeDoor));
+}
+
+} // namespace
+} // namespace level07test
