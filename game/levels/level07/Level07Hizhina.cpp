@@ -158,9 +158,13 @@ void CLevel07_Hizhina::EnterAgain(int fade) {
 }
 
 // The camp reads the start value the uninterrupted chain gives it, even when the game was
-// resumed inside the hut.
+// resumed inside the hut (the value stored last would be the hut's own saved mode).
 void CLevel07_Hizhina::HandOverToCamp() {
-    level_family::GoOn(kSceneLevel08Indians, kCampStartValue);
+    EGame* game = GetGame();
+    if (!game)
+        return;
+    game->Command(kCmdSetSceneParameter, kCampStartValue);
+    game->Command(kCmdGoToScene, kSceneLevel08Indians);
 }
 
 // ---- Init ----
