@@ -80,6 +80,13 @@ float ArrowAngleForTarget(int targetIcon) {
     return WrapAngle(static_cast<float>(targetIcon) * kPi / 4.0f + kArrowOffset);
 }
 
+int CloudTravelMs(int cloud) {
+    int travel = 30000;
+    for (int i = 0; i < cloud; ++i)
+        travel = static_cast<int>(static_cast<float>(travel) * 1.3f);
+    return travel;
+}
+
 PointF DiaryLinePoint(int spread, int column, int line) {
     const PointF origin = column == 0 ? kLeftPage : kRightPage;
     float y = origin.y + kLineStep * static_cast<float>(line);

@@ -37,6 +37,10 @@ float PointerAngle(float x, float y);
 // The arrow angle that points between the target icon and the next place.
 float ArrowAngleForTarget(int targetIcon);
 
+// The room's drifting clouds: the travel time of cloud i, each 1.3 times the one before (whole
+// milliseconds), the first 30 seconds.
+int CloudTravelMs(int cloud);
+
 // The diary viewer: page columns and the spread's pages.
 inline constexpr float kPageWidth = 271.0f;
 inline constexpr int kSpreadCount = 4;

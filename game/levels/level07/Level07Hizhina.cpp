@@ -4,9 +4,11 @@
 #include "engine/core/GameCodes.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level07/HutGeometry.h"
 #include "game/levels/level07/Level07Names.h"
 
 #include <cmath>
+#include <iterator>
 
 using namespace level07;
 
@@ -18,8 +20,6 @@ constexpr PointF kSnakeDown{949.0f, 495.0f};
 constexpr PointF kSnakeUp{949.0f, 468.0f};
 constexpr int kSnakeMoveMs = 1000;
 constexpr int kSnakePauseMs = 5000;
-constexpr int kFirstCloudTravelMs = 30000;
-constexpr float kCloudSlowdown = 1.3f;
 
 struct CueEntry {
     const char16_t* name;
@@ -458,15 +458,14 @@ void CLevel07_Hizhina::DrawBeforeScreen(const SpriteHolder& holder) {
         SetObjectParam(object, kObjVisible, 0, 0);
     };
     drawOnce(ContactObject(u"im_01"));
-    int travel = kFirstCloudTravelMs;
-    for (const Cloud& cloud : kClouds) {
+    for (std::size_t i = 0; i < std::size(kClouds); ++i) {
+        const Cloud& cloud = kClouds[i];
         const int object = ContactObject(cloud.id);
         drawOnce(object);
         if (object != -1 && !IsObjectMoving(object)) {
             SetObjectParamF(object, kObjPosition, cloud.start.x, cloud.start.y);
-            SetObjectParam(object, kObjMoveTo, PackPoint(cloud.end), travel);
+            SetObjectParam(object, kObjMoveTo, PackPoint(cloud.end), CloudTravelMs(static_cast<int>(i)));
         }
-        travel = static_cast<int>(static_cast<float>(travel) * kCloudSlowdown);
     }
 }
 

@@ -101,6 +101,13 @@ TEST(HutGeometry, PlacesStandOnTheRingAboutTheCentre) {
     EXPECT_NEAR(p1.x, 505.0f - 221.0f, 1e-3f);
 }
 
+TEST(HutGeometry, EachCloudTakesThirtyPercentLongerInWholeMilliseconds) {
+    EXPECT_EQ(CloudTravelMs(0), 30000);
+    EXPECT_EQ(CloudTravelMs(1), 39000);
+    EXPECT_EQ(CloudTravelMs(2), 50700);
+    EXPECT_EQ(CloudTravelMs(3), 65910);
+}
+
 TEST(HutGeometry, DiaryLinesThirtyApartLeftColumnLowerOnTheFirstTwoSpreads) {
     const struct {
         int spread, column, line;
