@@ -8,6 +8,7 @@
 #include "game/levels/level04/Level04Registration.h"
 #include "game/levels/level08/Level08Registration.h"
 #include "game/levels/level06/Level06Registration.h"
+#include "game/levels/level07/Level07Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -24,6 +25,7 @@ void RegisterGameLayer() {
     RegisterLevel04Module();
     RegisterLevel08Module();
     RegisterLevel06Module();
+    RegisterLevel07Module();
 }
 
 } // namespace game

@@ -1,0 +1,2 @@
+vorrel_benchmark(hut_bench game_layer game_level_level07 game_aspect_host vorrel_test_support)
+add_dependencies(hut_bench demo_content_folder)
