@@ -201,7 +201,11 @@ int Level003Scene::TimerPress(int x, int y, int keys) {
 }
 
 void Level003Scene::RestartTimerAfterError() {
-    SetObjectParam(m_dialHand, kObjPlay, 0, -1);
+    // A paused play would resume where it stood; the hand starts over from the top instead.
+    if (EAniObject* hand = GetAniObject(m_dialHand)) {
+        hand->Stop();
+        hand->PlayAnimation(0, -1);
+    }
     m_timerState = kTimerRunning;
     StartSparksAt(m_wiresCut);
 }

@@ -31,6 +31,11 @@ bool BankTest::Said(const char16_t* id) const {
     return std::find(log.begin(), log.end(), std::u16string(id)) != log.end();
 }
 
+int BankTest::WireAnimation(int wire) {
+    EAniObject* object = m_level->GetAniObject(m_level->GetWire(wire));
+    return object ? object->GetCurrentAnimation() : -2;
+}
+
 void BankTest::EnterRunningTimer() {
     ASSERT_TRUE(Build(false, Level003Scene::kModeTimer));
     ASSERT_TRUE(PassUntil([&] { return m_level->GetTimerState() == Level003Scene::kTimerRunning; }));
@@ -40,11 +45,12 @@ void BankTest::EnterRunningTimer() {
 void BankTest::SetDialFrame(int frame) {
     EAniObject* hand = m_level->GetAniObject(m_level->GetDialHand());
     ASSERT_NE(hand, nullptr);
+    // From the top, then half a frame into the wanted one at the hand's rate.
+    hand->Stop();
     hand->PlayAnimation(0, -1);
-    for (int guard = 0; guard < 200 && hand->GetCurrentFrame() != frame; ++guard) {
-        m_level->UpdateObject(m_now, m_level->GetDialHand());
-        m_now += 5;
-    }
+    m_level->UpdateObject(m_now, m_level->GetDialHand());
+    m_now += static_cast<std::uint32_t>((static_cast<float>(frame) + 0.5f) * 1000.0f / hand->GetFps());
+    m_level->UpdateObject(m_now, m_level->GetDialHand());
     ASSERT_EQ(hand->GetCurrentFrame(), frame);
 }
 

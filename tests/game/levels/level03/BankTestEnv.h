@@ -31,6 +31,14 @@ protected:
     // Waits until no cell of the row plays.
     void WaitCells(int row);
 
+    // The running dialogue cut short with its end reported, as its last click would.
+    void FinishDialog() {
+        m_level->CancelDialog();
+        m_level->OnDialogEnd(m_now);
+    }
+    // The wire's current animation.
+    int WireAnimation(int wire);
+
     Level003Scene& Level() { return *m_level; }
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
     void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
