@@ -117,6 +117,11 @@ public:
 
     bool IsRestoringSave() const { return GameScene::IsRestoringSave(); }
 
+    // The saved values in their order through the game scene's save queue, and back; reading
+    // checks each restored index and state.
+    void WriteSavedValues();
+    void ReadSavedValues();
+
     // ---- For the tests ----
     int GetMode() const { return m_stage; }
     void SetModeForTest(int mode) { m_stage = mode; }
@@ -237,9 +242,6 @@ private:
     bool UpdateHandle(std::uint32_t now);
     bool UpdateVase(std::uint32_t now);
 
-    // Saved values.
-    void WriteSavedValues();
-    void ReadSavedValues();
     void CheckRestoredValues();
 
     // Level.
