@@ -7,14 +7,12 @@
 // start value 2. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "game/GameLayer.h"
 #include "game/levels/level03/Level003Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/TestScenes.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +38,13 @@ protected:
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel003, value);
             // The smithy as a stand-in, so that the hand-over can be followed to its scene.
-            SceneRegistry::Instance().Register(kSceneLevel004Smithy, [this](const SceneBuildContext& context) {
-                return std::unique_ptr<EAbstractScene>(
-                    std::make_unique<testsupport::TestGameScene>(kSceneLevel004Smithy, m_scenes, context));
-            });
+            testsupport::RegisterLevelStandIn(kSceneLevel004Smithy, m_smithy);
         };
         ASSERT_TRUE(m_host.Start());
     }
     Level003Scene* Bank() { return dynamic_cast<Level003Scene*>(m_host.Game().GetCurrentScene()); }
 
-    // The log outlives the game whose scenes write into it.
-    testsupport::SceneLog m_scenes;
+    std::shared_ptr<testsupport::LevelStandInRecord> m_smithy = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
 };
 
@@ -115,9 +109,10 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
         ASSERT_TRUE(walk::BankSolveRow(walker, row)) << walker.Failure();
     ASSERT_TRUE(walk::BankNotes(walker)) << walker.Failure();
     ASSERT_TRUE(walk::BankHalfKeyAndFarewell(walker)) << walker.Failure();
-    // The request: the smithy through the loading screen, with the start value 2.
-    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 2);
+    // The request: the smithy through the loading screen, built once with the start value 2.
     EXPECT_TRUE(m_host.PassUntilScene(kSceneLevel004Smithy, 300));
+    EXPECT_EQ(m_smithy->builds, 1);
+    EXPECT_EQ(m_smithy->startStage, 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_dial", "e2e_bank_room", "e2e_bank_safe_row"});
 }
