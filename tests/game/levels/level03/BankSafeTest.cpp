@@ -70,6 +70,15 @@ TEST_F(BankSafeTest, AWrongChipEmptiesTheRowOnlyOnceItsCellHasStopped) {
     // The row's buttons can be pressed again.
     PressButton(1, 1);
     EXPECT_EQ(Level().GetFillCount(1), 1);
+    WaitCells(1);
+
+    // A wrong first chip empties the row as well: row 2's button 0 holds chip 1.
+    PressButton(2, 0);
+    EXPECT_EQ(Level().GetFillCount(2), 1);
+    WaitCells(2);
+    PassFor(100);
+    EXPECT_EQ(Level().GetFillCount(2), 0);
+    EXPECT_EQ(Level().GetPressed(2, 0), 0);
 }
 
 TEST_F(BankSafeTest, APressedButtonCannotBePressedAgainAndHoverLightsOnlyUnpressedOnes) {

@@ -108,7 +108,9 @@ TEST_F(BankSaveTest, RoundTripGivesTheSameValues) {
 }
 
 TEST_F(BankSaveTest, AHandWrittenSaveInTheRunningTimerRestartsIt) {
-    BankSavedValues values{{-1, 0, 2, 1, 1, 0, 2, -1, 0, -1, 1, 0, -1, 0, 4, 0, 0, 0, -1, 0},
+    // Distinct values where they may be: wires 2 of a running timer, handle stage 1, unlock 3,
+    // flight 3, letter 2, lid 2, wait-paper 2.
+    BankSavedValues values{{-1, 0, 2, 1, 1, 0, 1, -1, 0, 3, 1, 0, -1, 0, 4, 3, 2, 0, 2, 2},
                            std::vector<std::vector<int>>(16, std::vector<int>(5, 0))};
     for (int row = 6; row < 11; ++row)
         values.vectors[static_cast<std::size_t>(row)] = {-1, -1, -1, -1, -1};
@@ -122,6 +124,14 @@ TEST_F(BankSaveTest, AHandWrittenSaveInTheRunningTimerRestartsIt) {
     EXPECT_EQ(Level().GetMode(), Level003Scene::kModeTimer);
     EXPECT_EQ(Level().GetWiresCut(), 2);
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerRunning);
+    EXPECT_EQ(Level().GetHandleStage(), 1);
+    EXPECT_EQ(Level().GetUnlockStep(), 3);
+    EXPECT_EQ(Level().GetFlightStage(), 3);
+    EXPECT_EQ(Level().GetLetterStage(), 2);
+    EXPECT_EQ(Level().GetLidStage(), 2);
+    EXPECT_EQ(Level().GetWaitPaperCounter(), 2);
+    // Written back in the same order.
+    EXPECT_EQ(Saved().ints, values.ints);
     EXPECT_EQ(Event(u"dynamite_game_started"), 2);
     EXPECT_TRUE(Said(u"id_dlg_tnt_help"));
     EXPECT_FALSE(Level().IsInteractive());
