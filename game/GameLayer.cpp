@@ -9,6 +9,7 @@
 #include "game/levels/level08/Level08Registration.h"
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
+#include "game/levels/level03/Level03Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -26,6 +27,7 @@ void RegisterGameLayer() {
     RegisterLevel08Module();
     RegisterLevel06Module();
     RegisterLevel07Module();
+    RegisterLevel03Module();
 }
 
 } // namespace game

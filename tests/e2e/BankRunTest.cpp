@@ -1,0 +1,120 @@
+// The bank end to end: the real game object, booted in-process and headless on the generated
+// demo game folder, enters the bank through its loading screen with the start value the lock
+// room hands it (3): both start comics, the dynamite timer defused by presses in the dial's
+// windows, the first letter, the cabinet opened with the screwdriver, the paper brought to the
+// safe board, the board left through the in-game menu and continued, its rows pressed in chip
+// order, the notes, the half key and the farewell, up to the request for the smithy with its
+// start value 2. Nothing is written to stderr on the way.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/GameLayer.h"
+#include "game/levels/level03/Level003Scene.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::GameHost;
+
+constexpr const char* kDemoTitle = "Vorrel Demo";
+
+class BankRun : public ::testing::Test {
+protected:
+    void Start(int value) {
+        ASSERT_TRUE(m_host.UseBuiltDemoGame());
+        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.Options().registerGameLayer = [this, value] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneLevel003, value);
+            // The smithy as a stand-in, so that the hand-over can be followed to its scene.
+            testsupport::RegisterLevelStandIn(kSceneLevel004Smithy, m_smithy);
+        };
+        ASSERT_TRUE(m_host.Start());
+    }
+    Level003Scene* Bank() { return dynamic_cast<Level003Scene*>(m_host.Game().GetCurrentScene()); }
+
+    std::shared_ptr<testsupport::LevelStandInRecord> m_smithy = std::make_shared<testsupport::LevelStandInRecord>();
+    GameHost m_host;
+};
+
+// The first element of that name below the element, depth first.
+const TiXmlElement* FindElement(const TiXmlElement* element, const char* name) {
+    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
+         child = child->NextSiblingElement()) {
+        if (child->ValueStr() == name)
+            return child;
+        if (const TiXmlElement* found = FindElement(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
+    Start(3);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    bool sawComics = false;
+    walker.afterPass = [&] {
+        if (Level003Scene* bank = Bank())
+            sawComics = sawComics || bank->IsComicsPlaying();
+    };
+    ASSERT_TRUE(walk::BankToTheTimer(walker)) << walker.Failure();
+    EXPECT_TRUE(sawComics);
+    ASSERT_TRUE(walk::BankDefuse(walker, "e2e_bank_dial")) << walker.Failure();
+    ASSERT_TRUE(walk::BankLetter(walker) && walker.Run("wait 500\ncapture e2e_bank_room\n")) << walker.Failure();
+    ASSERT_TRUE(walk::BankCabinet(walker) && walk::BankOpenTheBoard(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::BankSolveRow(walker, 0) && walker.Run("wait 300\ncapture e2e_bank_safe_row\n"))
+        << walker.Failure();
+
+    // Left through the in-game menu with its save and continued: the board is back as it was.
+    ASSERT_TRUE(walk::BankLeaveTheBoardAndContinue(walker)) << walker.Failure();
+    // The bank's part of the save as the leave wrote it: the board, the timer defused, the
+    // handle off, the notes still to come.
+    TiXmlDocument save;
+    ASSERT_TRUE(save.LoadFile((m_host.UserFolder(kDemoTitle) / "profile1.xml").string().c_str()));
+    const TiXmlElement* userData = FindElement(save.RootElement(), "user_data");
+    ASSERT_NE(userData, nullptr);
+    EXPECT_STREQ(userData->Attribute("state"), "2");
+    EXPECT_STREQ(userData->Attribute("group_int"), "-1 0 4 0 3 1 3 -1 0 -1 1 0 -1 0 7 3 0 0 -1 0 ");
+    std::vector<std::string> rows;
+    if (const TiXmlElement* vectors = userData->FirstChildElement("vec_group_int")) {
+        for (const TiXmlElement* row = vectors->FirstChildElement("group_int"); row;
+             row = row->NextSiblingElement("group_int"))
+            rows.emplace_back(row->Attribute("group_int") ? row->Attribute("group_int") : "");
+    }
+    const std::string none = "0 0 0 0 0 ";
+    const std::string unset = "-1 -1 -1 -1 -1 ";
+    EXPECT_EQ(rows, (std::vector<std::string>{none, none, none, none, none, "5 0 0 0 0 ", "0 1 2 3 4 ", unset, unset,
+                                              unset, unset, "1 1 1 1 1 ", none, none, none, none}));
+
+    Level003Scene* bank = Bank();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->GetMode(), Level003Scene::kModeSafe);
+    EXPECT_EQ(bank->GetSafeState(), Level003Scene::kSafeBoard);
+    EXPECT_TRUE(bank->IsSafeRowSolved(0));
+    EXPECT_EQ(bank->GetFillCount(1), 0);
+
+    for (int row = 1; row < 5; ++row)
+        ASSERT_TRUE(walk::BankSolveRow(walker, row)) << walker.Failure();
+    ASSERT_TRUE(walk::BankNotes(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::BankHalfKeyAndFarewell(walker)) << walker.Failure();
+    // The request: the smithy through the loading screen, built once with the start value 2.
+    EXPECT_TRUE(m_host.PassUntilScene(kSceneLevel004Smithy, 300));
+    EXPECT_EQ(m_smithy->builds, 1);
+    EXPECT_EQ(m_smithy->startStage, 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_dial", "e2e_bank_room", "e2e_bank_safe_row"});
+}
+
+} // namespace

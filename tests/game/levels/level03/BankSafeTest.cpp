@@ -1,0 +1,161 @@
+#include "tests/game/levels/level03/BankTestEnv.h"
+
+#include "game/levels/level03/Level03Names.h"
+
+using namespace level03;
+
+namespace level03test {
+namespace {
+
+using BankSafeTest = BankTest;
+
+int LitCount(Level003Scene& level) {
+    int lit = 0;
+    for (int r = 0; r < kSafeRows; ++r)
+        for (int c = 0; c < kSafeColumns; ++c)
+            lit += level.IsButtonLit(r, c) ? 1 : 0;
+    return lit;
+}
+
+TEST_F(BankSafeTest, TheBoardOpensWithAOneSecondHintThenItsHelp) {
+    ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeOpening);
+    Pass();
+    PassFor(700);
+    EXPECT_EQ(Level().GetSafeState(), Level003Scene::kSafeOpening);
+    PassFor(40);
+    ASSERT_EQ(Level().GetSafeState(), Level003Scene::kSafeBoard);
+    EXPECT_EQ(Event(u"safe_game_started"), 1);
+    // Reached through the door, the board makes its hint timer now.
+    EXPECT_NE(Level().GetHintTimer(), -1);
+    EXPECT_EQ(LitCount(Level()), 25);
+    EXPECT_FALSE(Said(u"id_dlg_safe_help"));
+    PassFor(1100);
+    EXPECT_FALSE(Level().IsFirstHintPending());
+    EXPECT_EQ(LitCount(Level()), 0);
+    EXPECT_TRUE(Said(u"id_dlg_safe_help"));
+}
+
+TEST_F(BankSafeTest, ChipOrderFillsTheRowAndItStaysSolved) {
+    EnterSafeBoard();
+    SolveRow(0);
+    for (int i = 0; i < kSafeColumns; ++i)
+        EXPECT_EQ(Level().GetCellContent(0, i), i);
+    EXPECT_EQ(Level().GetFillCount(0), 5);
+    EXPECT_TRUE(Level().IsSafeRowSolved(0));
+    EXPECT_FALSE(Level().IsSafeSolved());
+    PassFor(500);
+    EXPECT_EQ(Level().GetFillCount(0), 5);
+    EXPECT_EQ(PlayedCount(kCueChipTurn), 5);
+}
+
+TEST_F(BankSafeTest, AWrongChipEmptiesTheRowOnlyOnceItsCellHasStopped) {
+    EnterSafeBoard();
+    // Row 1 starts with button 1 (chip 0); button 0 holds chip 4.
+    PressButton(1, 1);
+    WaitCells(1);
+    PressButton(1, 0);
+    EXPECT_EQ(Level().GetFillCount(1), 2);
+    EXPECT_EQ(Level().GetCellContent(1, 1), 4);
+    ASSERT_TRUE(Level().IsObjectPlaying(Level().GetSafeCell(1, 1)));
+    EXPECT_FALSE(Level().IsLastChipWrong(1)) << "the cell still turns";
+    Pass();
+    EXPECT_EQ(Level().GetFillCount(1), 2);
+    WaitCells(1);
+    PassFor(100);
+    EXPECT_EQ(Level().GetFillCount(1), 0);
+    EXPECT_EQ(Level().GetPressed(1, 0), 0);
+    EXPECT_EQ(Level().GetPressed(1, 1), 0);
+    // The row's buttons can be pressed again.
+    PressButton(1, 1);
+    EXPECT_EQ(Level().GetFillCount(1), 1);
+    WaitCells(1);
+
+    // A wrong first chip empties the row as well: row 2's button 0 holds chip 1.
+    PressButton(2, 0);
+    EXPECT_EQ(Level().GetFillCount(2), 1);
+    WaitCells(2);
+    PassFor(100);
+    EXPECT_EQ(Level().GetFillCount(2), 0);
+    EXPECT_EQ(Level().GetPressed(2, 0), 0);
+}
+
+TEST_F(BankSafeTest, APressedButtonCannotBePressedAgainAndHoverLightsOnlyUnpressedOnes) {
+    EnterSafeBoard();
+    PressButton(2, 1);
+    WaitCells(2);
+    PressButton(2, 1);
+    EXPECT_EQ(Level().GetFillCount(2), 1);
+    EXPECT_EQ(Level().GetSafeState(), Level003Scene::kSafeBoard);
+
+    const PointF pressed = SafeButtonPoint(2, 1);
+    Level().OnMouseMove(static_cast<int>(pressed.x) + 10, static_cast<int>(pressed.y) + 10, 0);
+    Pass();
+    EXPECT_EQ(LitCount(Level()), 0);
+    const PointF free = SafeButtonPoint(2, 0);
+    Level().OnMouseMove(static_cast<int>(free.x) + 46, static_cast<int>(free.y) + 47, 0);
+    Pass();
+    EXPECT_EQ(LitCount(Level()), 1);
+    EXPECT_TRUE(Level().IsButtonLit(2, 0));
+    Level().OnMouseMove(static_cast<int>(free.x) + 47, static_cast<int>(free.y) + 47, 0);
+    Pass();
+    EXPECT_EQ(LitCount(Level()), 0);
+}
+
+TEST_F(BankSafeTest, SkipsSolveTheFirstUnsolvedRowsInOrder) {
+    EnterSafeBoard();
+    SolveRow(0);
+    EXPECT_EQ(Level().SkipMinigame(0.5f), -1);
+    PassFor(400);
+    for (int row = 0; row < kSafeRows; ++row)
+        EXPECT_EQ(Level().IsSafeRowSolved(row), row <= 3) << row;
+    EXPECT_EQ(Level().GetSafeState(), Level003Scene::kSafeBoard);
+    Level().SkipMinigame(0.2f);
+    PassFor(400);
+    EXPECT_FALSE(Level().IsSafeRowSolved(4));
+    Level().SkipMinigame(0.25f);
+    PassFor(400);
+    EXPECT_TRUE(Level().IsSafeRowSolved(4));
+}
+
+TEST_F(BankSafeTest, SolvingTheLastRowOpensTheDoorAndUnlocksTheSafeItems) {
+    EnterSafeBoard();
+    Level().SkipMinigame(1.0f);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() != Level003Scene::kSafeBoard; }, 2000));
+    EXPECT_EQ(Level().GetSafeState(), Level003Scene::kSafeSolved);
+    EXPECT_EQ(Event(u"safe_opened"), 1);
+    for (const char16_t* id : {kItemKeyInSafe, kItemMuz, kItemTrubka}) {
+        CScreenItem* item = Level().FindItem(id, -1, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->locked);
+    }
+    EXPECT_FALSE(Level().IsInteractive());
+}
+
+TEST_F(BankSafeTest, TheOpenedSafeShowsItsLatchesThenTheNotesOnTheFirstOpening) {
+    EnterSafeBoard();
+    Level().SkipMinigame(1.0f);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeLatches; }, 15000));
+    std::vector<int> steps;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (steps.empty() || steps.back() != Level().GetUnlockStep())
+                steps.push_back(Level().GetUnlockStep());
+            return Level().GetSafeState() != Level003Scene::kSafeLatches;
+        },
+        5000));
+    const std::vector<int> expected{-1, 0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(PlayedCount(kCueLatches), 5);
+    EXPECT_EQ(PlayedCount(kCueSideLocks), 1);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeNotes; }, 3000));
+    EXPECT_EQ(Event(u"first_show_note"), 1);
+    EXPECT_EQ(Event(u"pre_scheme_dialog"), 2);
+    EXPECT_TRUE(Said(u"id_dlg_empty"));
+    ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
+    EXPECT_EQ(*Level().GetCurrentScreenId(), kScrSafe);
+}
+
+} // namespace
+} // namespace level03test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/support/walk/Walker.h"
+
+#include <string>
+
+// The bank (scene 4) played by presses, part by part: each part starts where the one before it
+// left the game; false, with the walker's failure, when what must have happened did not.
+namespace walk {
+
+// From the bank's loading to its start comics run out and the dynamite timer running.
+bool BankToTheTimer(Walker& walker);
+// The four wires cut, each pressed while the dial's hand is inside its window; the dial is
+// captured as `capture` after the first cut when a name is given.
+bool BankDefuse(Walker& walker, const std::string& capture = {});
+// The defusing line, the intro and the first letter clicked through: the room given back.
+bool BankLetter(Walker& walker);
+// The room's finds, the paper, the screwdriver and the small key; the cabinet's handle unscrewed and its door
+// opened: the follow-up back in the room over.
+bool BankCabinet(Walker& walker);
+// The paper brought to the cabinet: the safe board open and waiting for presses.
+bool BankOpenTheBoard(Walker& walker);
+// Left through the in-game menu with its save while the board waits (the board takes presses
+// while the room is not interactive), then continued from the main menu.
+bool BankLeaveTheBoardAndContinue(Walker& walker);
+// The row pressed in its chip order.
+bool BankSolveRow(Walker& walker, int row);
+// With every row solved: the opening sequence, the notes and their flight into the diary.
+bool BankNotes(Walker& walker);
+// The half key waited for and taken with the rest of the safe, the last dialogue and the end
+// comics: on until the smithy is asked for.
+bool BankHalfKeyAndFarewell(Walker& walker);
+
+} // namespace walk
