@@ -5,6 +5,7 @@
 #include "game/levels/level00/Level00Registration.h"
 #include "game/levels/level01/Level01Registration.h"
 #include "game/levels/level02/Level02Registration.h"
+#include "game/levels/level05/Level05Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -18,6 +19,7 @@ void RegisterGameLayer() {
     RegisterLevel00Module();
     RegisterLevel01Module();
     RegisterLevel02Module();
+    RegisterLevel05Module();
 }
 
 } // namespace game
