@@ -4,6 +4,8 @@
 #include "game/scene/ScreenItem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace level05test {
 
@@ -43,6 +45,40 @@ bool SheriffTest::Played(const char16_t* cue) const {
 bool SheriffTest::Said(const char16_t* remark) const {
     const auto& log = m_level->GetRemarkLog();
     return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
+}
+
+void SheriffTest::OpenRingLock() {
+    const std::u16string room2(level05::kScrRoom2);
+    ASSERT_TRUE(m_level->ChangeScreen(&room2, -1, nullptr, false, false));
+    PassFor(100);
+    m_level->OnMouseMove(660, 380, 0);
+    m_level->OnLButtonDown(660, 380, 1);
+    PassFor(100);
+    ASSERT_EQ(m_level->GetMode(), Level005Scene_Sherif::kModeLock);
+    SkipDialog();
+}
+
+void SheriffTest::DragRing(int ring, float angle) {
+    static constexpr float kMiddle[level05::kRingCount] = {182.0f, 133.0f, 90.0f};
+    const auto pointAt = [&](float a) {
+        return std::pair<int, int>{level05::kLockCentreX + static_cast<int>(std::lround(kMiddle[ring] * std::cos(a))),
+                                   level05::kLockCentreY + static_cast<int>(std::lround(kMiddle[ring] * std::sin(a)))};
+    };
+    const float start = m_level->GetRings()[static_cast<std::size_t>(ring)].angle;
+    // Grab at the pointer angle 0.3 rad; the ring turns by the pointer's turn, reversed.
+    const float grab = 0.3f;
+    const auto [x0, y0] = pointAt(grab);
+    m_level->OnMouseMove(x0, y0, 0);
+    m_level->OnLButtonDown(x0, y0, 1);
+    m_level->OnLButtonDown2(x0, y0, 1);
+    const float pointerAtGrab = m_level->GetPointerAngle();
+    const float turn = level05::WrapAngle(start - angle);
+    for (int step = 1; step <= 8; ++step) {
+        const auto [x, y] = pointAt(pointerAtGrab + turn * static_cast<float>(step) / 8.0f);
+        m_level->OnMouseMove(x, y, 1);
+        Pass();
+    }
+    m_level->OnLButtonUp(x0, y0, 0);
 }
 
 void SheriffTest::Hold(const char16_t* itemId) {

@@ -22,6 +22,10 @@ protected:
     void SkipDialog();
     // The box open at its pieces stage: glass off, candles lit, paper applied.
     void OpenPiecesStage();
+    // The ring lock opened through the safe's lock in the back room.
+    void OpenRingLock();
+    // A drag on ring i from its middle radius that brings it to the angle: press, moves, release.
+    void DragRing(int ring, float angle);
     // Holds an inventory item in the hand.
     void Hold(const char16_t* itemId);
 
