@@ -146,6 +146,13 @@ void Level005Scene_Sherif::ShowPanelWithBack() {
     InterfacePanelScene::SetPanelVisible(true, false);
 }
 
+// A scripted change of screen (or the same screen entered again) through black. It goes ahead
+// while a taken item still flies: dropped then, the request it carries out (the box's next
+// stage, the finish comics) would wait for ever.
+void Level005Scene_Sherif::GoThroughBlack(const std::u16string& screenId) {
+    GoToScreen(screenId, 500, nullptr, false, false);
+}
+
 // The lock's result shares the publisher with the comics' events: listen only while it is open.
 void Level005Scene_Sherif::SubscribeToLock(bool on) {
     if (on == m_lockSubscribed)
@@ -192,8 +199,8 @@ bool Level005Scene_Sherif::Init() {
     if (GlobalEvent(kEvKuznicaPodkova) == 0)
         SetGlobalEvent(kEvKuznicaPodkova, 1);
     if (EGame* game = GetGame()) {
-        DnevnikScene::OpenTabPages(2, 8, &game->GetDialogSystem(), false);
-        DnevnikScene::OpenTabPages(0, 12, &game->GetDialogSystem(), true);
+        DnevnikScene::OpenTabPages(kDiaryTabHistory, 8, &game->GetDialogSystem(), false);
+        DnevnikScene::OpenTabPages(kDiaryTabBookmarks, 12, &game->GetDialogSystem(), true);
     }
     for (const char16_t* id : {u"cobj_19__3", u"cobj_20__3", u"cobj_21__3"})
         SendContactObjectCommand(id, kCommandFocusAnimation, 3, 0);

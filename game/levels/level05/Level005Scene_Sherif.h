@@ -81,6 +81,7 @@ public:
     void OnScreenChange(const std::u16string* fromId, const std::u16string* toId, int fade) override;
     void OnScreenEntered(const std::u16string* screenId) override;
     void OnScreenShown(const std::u16string* screenId) override;
+    void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
     void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
     void OnContactObjectActionDone(const std::u16string* contactId) override;
     void DrawBeforePanel(const SpriteHolder& holder) override;
@@ -123,6 +124,7 @@ public:
     void SetPiecesAnchored(bool anchored) { m_piecesAnchored = anchored; }
     int GetRecentLockCount() const { return m_recentLockCount; }
     const std::array<int, 2>& GetRecentLocked() const { return m_recentLocked; }
+    int GetRoom2CollectCount() const { return m_room2CollectCount; }
     int GetStartDialogState() const { return m_startDialogState; }
     int GetFinishComicsRequest() const { return m_finishComicsRequest; }
     int GetNoPaperDialogIndex() const { return m_noPaperDialogIndex; }
@@ -153,6 +155,7 @@ private:
     bool IsCurrentScreen(const char16_t* id) const;
     void RefreshPointer(int x, int y, int keys);
     void ShowPanelWithBack();
+    void GoThroughBlack(const std::u16string& screenId);
     void SubscribeToLock(bool on);
     void RegisterCues();
     void CreateRoomObjects();

@@ -257,7 +257,7 @@ void Level005Scene_Sherif::PressGlassLit(int x, int y, int keys) {
         SetEvent(kEvYaschikState, 2);
         m_boxScreenRequest = 1;
         if (const std::u16string* current = GetCurrentScreenId())
-            GoToScreen(*current, 500, nullptr, false, true);
+            GoThroughBlack(*current);
         return;
     }
     InterfacePanelScene::SetHeldItem(nullptr, false, false);
@@ -678,7 +678,7 @@ void Level005Scene_Sherif::UpdateWinSequence(std::uint32_t now) {
             m_boxEndState = 2;
             m_boxScreenRequest = 2;
             if (const std::u16string* current = GetCurrentScreenId())
-                GoToScreen(*current, 500, nullptr, false, true);
+                GoThroughBlack(*current);
         }
         break;
     }

@@ -43,6 +43,33 @@ void Level005Scene_Sherif::OnScreenChange(const std::u16string* fromId, const st
         Cue(kCueSteps);
 }
 
+// ---- Items ----
+
+void Level005Scene_Sherif::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
+    GameScene::OnItemCollected(item, rebuildFindList);
+    if (!item)
+        return;
+    if (item->id == kItemStar) {
+        SendContactObjectCommand(u"id_co_star_small", kCommandAnimation, 0, 1 << 24);
+        if (IsCurrentScreen(kScrSafe) && Event(kEvStartSherifTake) == 1 && Event(kEvRychagMove) == 1) {
+            GoThroughBlack(kScrRoom);
+            return;
+        }
+    }
+    // The end of the level by collecting: the last item with the cage open.
+    const int finalState = Event(kEvFinalState);
+    const bool cageOpen = Event(u"reshetka_open") == 5;
+    if ((finalState == 2 || finalState == 1) && cageOpen && IsAllItemsCollected()) {
+        SetEvent(kEvFinalState, 666);
+        Say(u"id_dlg_doall_takeall", 500);
+    } else if ((finalState == 0 || !cageOpen) && Event(u"do_not_all_collect") == 0 && IsAllItemsCollected()) {
+        SetEvent(u"do_not_all_collect", 1);
+        Say(u"id_dlg_not_doall_takeall", 500);
+    }
+    if (IsCurrentScreen(kScrRoom2))
+        ++m_room2CollectCount;
+}
+
 // ---- Uses ----
 
 void Level005Scene_Sherif::OnContactObjectUsed(const std::u16string* contactId, bool fromClick) {
@@ -119,7 +146,7 @@ void Level005Scene_Sherif::OnComicsEnd() {
     switch (m_stage) {
     case kModeStartComics:
         m_startDialogState = 0;
-        GoToScreen(kScrRoom, 500, nullptr, false, true);
+        GoThroughBlack(kScrRoom);
         break;
     case kModeComics:
         m_stage = kModeRoom;
@@ -254,11 +281,11 @@ void Level005Scene_Sherif::CloseSolvedBox() {
     if (GlobalEvent(kEvSherifRichagi) == 0) {
         SetGlobalEvent(kEvSherifRichagi, 1);
         if (EGame* game = GetGame()) {
-            DnevnikScene::OpenTabPages(2, 9, &game->GetDialogSystem(), false);
+            DnevnikScene::OpenTabPages(kDiaryTabHistory, 9, &game->GetDialogSystem(), false);
             DnevnikScene::SetOpen(true, &game->GetDialogSystem(), &GetEventStore(), -1);
         }
         SetEvent(kEvShowTaskUserScheme, 1);
-        DnevnikScene::SelectTab(2);
+        DnevnikScene::SelectTab(kDiaryTabHistory);
     }
     EMinigameHelpScene::SetButtonsEnabled(true);
     SetCursorVisible(true, true);
@@ -292,7 +319,7 @@ void Level005Scene_Sherif::OnDialogEnd(std::uint32_t time) {
 
 void Level005Scene_Sherif::RunDialogEndScript() {
     if (IsCurrentScreen(kScrSafe) && Event(kEvStartSherifTake) == 1 && Event(kEvRychagMove) == 1) {
-        GoToScreen(kScrRoom, 500, nullptr, false, true);
+        GoThroughBlack(kScrRoom);
         return;
     }
     if (m_stage == kModeBox) {
@@ -322,7 +349,7 @@ void Level005Scene_Sherif::RunDialogEndScript() {
     if (Event(kEvFinalState) == 666) {
         m_finishComicsRequest = 0;
         if (const std::u16string* current = GetCurrentScreenId())
-            GoToScreen(*current, 500, nullptr, false, true);
+            GoThroughBlack(*current);
     }
 }
 
@@ -348,7 +375,7 @@ void Level005Scene_Sherif::OnLockSolved() {
     if (CScreenItem* star = FindItem(kItemStar, -1, false))
         star->keyForLocked = false;
     EQelDialogScene::SetDialogMode(0, true);
-    GoToScreen(kScrSafe, 500, nullptr, false, true);
+    GoThroughBlack(kScrSafe);
     SendContactObjectCommand(kCoSafeLock, kCommandAnimation, 1, 1 << 24);
     SendContactObjectCommand(kCoSafeLock, kCommandFocusAnimation, 1, 0);
     Cue(kCueSafeOpened, 300);

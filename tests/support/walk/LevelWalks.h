@@ -4,6 +4,7 @@
 #include "tests/support/walk/FrontEndWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
 #include "tests/support/walk/PrologueWalk.h"
+#include "tests/support/walk/SheriffWalk.h"
 #include "tests/support/walk/Walker.h"
 
 #include <functional>

@@ -122,9 +122,7 @@ TEST_F(SheriffSaveTest, SaveFileRoundTripWithTheBoxMidWay) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(Level().LoadGame(&document));
     m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
-    // The level opens twelve bookmark pages; the demo's book holds ten.
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"warning: saved diary: \"opened_page\" 12 (line 143) is beyond the "
-                                                   "book (10 pages); read as 10"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), Level005Scene_Sherif::kModeBox);
     EXPECT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxPieces);
     const SheriffSavedValues after = Saved();
