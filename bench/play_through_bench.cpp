@@ -109,7 +109,7 @@ void FirstRunPlayThrough(benchmark::State& state) {
         }
         host.SetPass([&times](GameBoot& boot) { TimedPass(boot, times); });
         walk::Walker walker(host);
-        int farewell = -1;
+        walk::BarFarewellSeen farewell;
         if (!walk::PlayAFirstRun(walker, farewell)) {
             std::fprintf(stderr, "the walk stopped: %s\n", walker.Failure().c_str());
             state.SkipWithError("the walk stopped");

@@ -5,7 +5,6 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/SceneRegistry.h"
 #include "game/GameLayer.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "game/levels/level01/Level001Scene.h"
@@ -22,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -302,7 +302,7 @@ TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
 // saved screen's entry plays the farewell comics without the goodbye, which takes both from the
 // strip and brings the hall back; the three finds pressed where they lie give the clothes, the
 // closing sweep runs, the goodbye comics follows and its end asks for scene 4 with stage 3,
-// which the game refuses while it has no such scene.
+// which a stand-in for that level takes.
 TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     static constexpr const char* kLeft[] = {"obj_feather", "obj_key_old", "obj_mug"};
     ::testing::internal::CaptureStderr();
@@ -357,6 +357,12 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     std::u16string firstComics;
     bool sawLastLine = false;
     GameHost::ScriptHooks hooks;
+    const auto next = std::make_shared<testsupport::LevelStandInRecord>();
+    m_host.Options().registerGameLayer = [next] {
+        game::RegisterGameLayer();
+        testsupport::RegisterLogosStandIn(kSceneLevel001);
+        testsupport::RegisterLevelStandIn(kSceneLevel003, next);
+    };
     hooks.afterPass = [&](std::int64_t) {
         Level001Scene* level = Bar();
         if (!level)
@@ -414,30 +420,42 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
                   Outcome::ScriptEnded);
         ASSERT_NE(item->state, CScreenItem::kStateActive) << name << " not taken by the press at " << at;
     }
-    // The clothes, the sweep, the goodbye comics and the request for the next level.
-    bool asked = false;
-    for (int pass = 0; pass < 1500 && !asked; ++pass) {
+    // The clothes, the sweep, the goodbye comics and the request for the next level. The game
+    // carries the request out in the pass that makes it, the bar gone with it: what the bar
+    // showed is taken before every pass.
+    struct Seen {
+        int collected = -1;
+        int findsTotal = -1;
+        bool allCollected = false;
+        int allTaken = -1;
+        int clothesTaken = -1;
+        int comicsEnd = -1;
+    } seen;
+    int scenePassed = kSceneLevel001;
+    for (int pass = 0; pass < 1500 && scenePassed != kSceneLevel003; ++pass) {
+        if (Level001Scene* level = Bar()) {
+            GameScene& hall = *level;
+            seen = {hall.GetCollectedItemCount(), hall.CountFindItemsTotal(), hall.IsAllItemsCollected(),
+                    Event(u"take_all_items_and_objects"), Event(u"odezhda_take"), Event(u"comics_end")};
+        }
         m_host.Pass();
         hooks.afterPass(0);
-        asked = m_host.Game().GetTargetSceneId() == kSceneLevel003 ||
-                m_host.Game().GetCurrentSceneId() != kSceneLevel001 ||
-                m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes") == 1;
+        scenePassed = m_host.Game().GetCurrentSceneId();
     }
-    m_host.Pass(2);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
+    EXPECT_EQ(scenePassed, kSceneLevel003);
+    EXPECT_EQ(next->builds, 1);
+    EXPECT_EQ(next->startStage, 3);
     EXPECT_EQ(comics, (std::vector<std::u16string>{u"id_comics_finish_only_bye"}));
     EXPECT_EQ(viewAtGoodbye, Level001Scene::kViewFinishComics);
-    EXPECT_EQ(scene.GetCollectedItemCount(), scene.CountFindItemsTotal());
-    EXPECT_TRUE(scene.IsAllItemsCollected());
-    EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
-    EXPECT_EQ(Event(u"odezhda_take"), 1);
-    EXPECT_EQ(Event(u"comics_end"), 1);
-    EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
-    const bool bank = SceneRegistry::Instance().Has(kSceneLevel003);
-    EXPECT_EQ(errors,
-              bank ? "" : "warning: scene 4 cannot be shown (through loading screen 1); the request is ignored\n");
+    EXPECT_EQ(seen.collected, seen.findsTotal);
+    EXPECT_TRUE(seen.allCollected);
+    EXPECT_EQ(seen.allTaken, 1);
+    EXPECT_EQ(seen.clothesTaken, 1);
+    EXPECT_EQ(seen.comicsEnd, 1);
+    // The bar changes the costume in the pass it asks; the hand-over puts on the next level's.
+    EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 0);
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

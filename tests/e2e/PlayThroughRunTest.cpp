@@ -4,11 +4,12 @@
 //   in the paper's order give the clothes and list the key items, each pressed where it lies;
 //   the game is left through the in-game menu with a save and continued from the main menu; the
 //   machine is filled and its keys pressed in the order 3, 4, 5, 2, 1; the cocktail taken brings
-//   key 2, the farewell comics plays and scene 4 is asked for with stage 3, which the game
-//   refuses while it has no such scene.
+//   key 2, the farewell comics plays and scene 4 is asked for with stage 3; a stand-in for it
+//   takes that stage.
 // - The whole chain from a first run: the real logos with no profiles file, a new profile, a new
 //   game, the prologue with its tutorial, the portal, the lock room, the bar and the same
-//   request; one leave-and-continue inside each level; the profile's files checked at the end.
+//   request, carried out to the same stand-in; one leave-and-continue inside each level; the
+//   profile's files checked at the end.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
@@ -27,6 +28,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,17 +41,19 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 
 constexpr const char* kDemoTitle = "Vorrel Demo";
-constexpr const char* kRefusal =
-    "warning: scene 4 cannot be shown (through loading screen 1); the request is ignored\n";
 
-// The bar's farewell asked for scene 4 with stage 3; the game refused it.
-void ExpectTheNextLevelAsked(GameHost& host, walk::Walker& walker, int farewell) {
-    EXPECT_EQ(farewell, 3);
-    EXPECT_EQ(walker.Value(u"key2_take"), 1);
-    EXPECT_EQ(walker.Value(u"coctail_take"), 1);
-    EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
-    EXPECT_EQ(host.Game().GetCurrentSceneId(), kSceneLevel001);
-    EXPECT_EQ(host.Game().Command(kCmdGetSceneParameter, 0), 3);
+// The bar's farewell, in its new clothes with key 2 and the cocktail, asked for scene 4 with stage
+// 3: the game built the stand-in with that stage and made it current.
+void ExpectTheNextLevelAsked(GameHost& host, walk::Walker& walker, const walk::BarFarewellSeen& seen,
+                             const testsupport::LevelStandInRecord& next) {
+    EXPECT_EQ(seen.comicsEnd, 3);
+    EXPECT_EQ(seen.key2Taken, 1);
+    EXPECT_EQ(seen.cocktailTaken, 1);
+    EXPECT_EQ(seen.clothesChanged, 1);
+    EXPECT_TRUE(walker.PassUntil([&] { return host.Game().GetCurrentSceneId() == kSceneLevel003; }, "the next level"))
+        << walker.Failure();
+    EXPECT_EQ(next.builds, 1);
+    EXPECT_EQ(next.startStage, 3);
 }
 
 // What a leave and continue must keep in each level: event values and taken items.
@@ -104,9 +108,11 @@ TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
     host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-    host.Options().registerGameLayer = [] {
+    const auto next = std::make_shared<testsupport::LevelStandInRecord>();
+    host.Options().registerGameLayer = [next] {
         game::RegisterGameLayer();
         testsupport::RegisterLogosStandIn(kSceneLevel001);
+        testsupport::RegisterLevelStandIn(kSceneLevel003, next);
     };
     ASSERT_TRUE(host.Start());
     ::testing::internal::CaptureStderr();
@@ -117,18 +123,23 @@ TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel001)) << walker.Failure();
     ExpectSurvived(walker, walk::Stop::BarContinued);
 
-    int farewell = -1;
+    walk::BarFarewellSeen farewell;
     ASSERT_TRUE(walk::BarMachine(walker) && walk::BarFarewell(walker, farewell)) << walker.Failure();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), kRefusal);
-    ExpectTheNextLevelAsked(host, walker, farewell);
+    ExpectTheNextLevelAsked(host, walker, farewell, *next);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(host.Shutdown(), 0);
 }
 
-// A first run, chained: every scene the game layer registers, no profiles file, the real logos.
+// A first run, chained: every scene the game layer registers (a stand-in for the next level
+// after the bar), no profiles file, the real logos.
 TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.Options().registerGameLayer = game::RegisterGameLayer;
+    const auto next = std::make_shared<testsupport::LevelStandInRecord>();
+    host.Options().registerGameLayer = [next] {
+        game::RegisterGameLayer();
+        testsupport::RegisterLevelStandIn(kSceneLevel003, next);
+    };
     const fs::path user = host.UserFolder(kDemoTitle);
     ASSERT_FALSE(fs::exists(user / "profiles.xml"));
     ASSERT_TRUE(host.Start());
@@ -163,7 +174,7 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
             testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Deferred);
         }
     };
-    int farewell = -1;
+    walk::BarFarewellSeen farewell;
     ASSERT_TRUE(walk::PlayAFirstRun(walker, farewell, look)) << walker.Failure();
     EXPECT_EQ(stops, (std::vector<walk::Stop>{walk::Stop::PrologueContinued, walk::Stop::LockRoomContinued,
                                               walk::Stop::BarContinued}));
@@ -171,8 +182,8 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
     for (int step = 0; step <= 15; ++step)
         allSteps.insert(step);
     EXPECT_EQ(tutorialSteps, allSteps);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), kRefusal);
-    ExpectTheNextLevelAsked(host, walker, farewell);
+    ExpectTheNextLevelAsked(host, walker, farewell, *next);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     EXPECT_EQ(scenes, (std::vector<int>{kSceneLogos,    kSceneFirstLoading,      kSceneMainMenu,
                                         kSceneLoading,  kSceneLevel00Excavation, kSceneLoading,
@@ -180,7 +191,8 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
                                         kSceneLoading,  kSceneLevel002,          kSceneLoading,
                                         kSceneMainMenu, kSceneLoading,           kSceneLevel002,
                                         kSceneLoading,  kSceneLevel001,          kSceneLoading,
-                                        kSceneMainMenu, kSceneLoading,           kSceneLevel001}));
+                                        kSceneMainMenu, kSceneLoading,           kSceneLevel001,
+                                        kSceneLoading,  kSceneLevel003}));
     // The profile made in the front end; its save is the one the last leave wrote, in the bar's
     // hall before the machine, with what was done there.
     const fs::path profiles = user / "profiles.xml";

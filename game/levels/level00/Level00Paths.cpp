@@ -3,7 +3,7 @@
 #include "engine/data/NumberText.h"
 #include "engine/data/Random.h"
 #include "engine/scene/SceneMath.h"
-#include "game/levels/LevelFamily.h"
+#include "game/scene/LevelScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/LevelFamily.h"
+#include "game/scene/LevelScene.h"
 #include "game/levels/level00/TutorialScene.h"
 
 #include <array>

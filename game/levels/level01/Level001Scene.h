@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/LevelFamily.h"
+#include "game/scene/LevelScene.h"
 #include "game/levels/level01/Level01Motion.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/data/TextFileReader.h"
 #include "engine/data/XmlDocument.h"
 #include "game/frontend/CaptionValue.h"
-#include "game/levels/LevelFamily.h"
+#include "game/scene/LevelScene.h"
 #include "game/scene/LevelXml.h"
 #include "game/scene/SaveNumbers.h"
 #include "game/story/ComicsParsing.h"

@@ -17,7 +17,7 @@ TEST_F(CheatLocationSceneTest, TheSchemeBuildsACaptionedButtonPerLocation) {
     CheatLocationScene scene;
     ASSERT_TRUE(scene.Init());
     const auto& locations = scene.GetLocations();
-    ASSERT_EQ(locations.size(), 6u);
+    ASSERT_EQ(locations.size(), 17u);
     EXPECT_EQ(locations[0].caption, u"Aspect level, start 7");
     EXPECT_EQ(locations[0].sceneId, 2);
     EXPECT_EQ(locations[0].parameter, 7);
@@ -26,6 +26,9 @@ TEST_F(CheatLocationSceneTest, TheSchemeBuildsACaptionedButtonPerLocation) {
     EXPECT_EQ(locations[0].width, 300);
     EXPECT_EQ(locations[0].height, 45);
     EXPECT_EQ(locations[5].sceneId, -1);
+    // The temple's developer start.
+    EXPECT_EQ(locations[13].sceneId, 16);
+    EXPECT_EQ(locations[13].parameter, 666);
     for (const CheatLocation& location : locations) {
         const EAniObject* button = scene.GetAniObject(location.button);
         ASSERT_NE(button, nullptr);
@@ -33,8 +36,8 @@ TEST_F(CheatLocationSceneTest, TheSchemeBuildsACaptionedButtonPerLocation) {
         EXPECT_EQ(button->GetScale().x, static_cast<float>(location.width));
         EXPECT_EQ(button->GetScale().y, static_cast<float>(location.height));
     }
-    EXPECT_EQ(scene.GetDrawList().size(), 6u);
-    EXPECT_EQ(scene.GetUpdateList().size(), 6u);
+    EXPECT_EQ(scene.GetDrawList().size(), 17u);
+    EXPECT_EQ(scene.GetUpdateList().size(), 17u);
     EXPECT_EQ(scene.GetCaptionFont().GetColor(), 0xFF000000u);
 }
 
@@ -111,7 +114,7 @@ TEST_F(CheatLocationSceneTest, WithoutItsSchemeOrItsFontTheGridFails) {
     EXPECT_FALSE(scene.Init());
     EXPECT_EQ(storytest::WarningLines(testing::internal::GetCapturedStderr()).size(), 1u);
     // The buttons were built all the same.
-    EXPECT_EQ(scene.GetLocations().size(), 6u);
+    EXPECT_EQ(scene.GetLocations().size(), 17u);
     EXPECT_NE(scene.GetAniObject(scene.GetLocations()[0].button), nullptr);
 }
 

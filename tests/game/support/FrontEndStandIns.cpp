@@ -47,6 +47,14 @@ void RegisterLogosStandIn(int targetScene, std::optional<int> startValue) {
     });
 }
 
+void RegisterLevelStandIn(int sceneId, std::shared_ptr<LevelStandInRecord> record) {
+    SceneRegistry::Instance().Register(sceneId, [record](const SceneBuildContext& context) {
+        ++record->builds;
+        record->startStage = context.game ? context.game->Command(kCmdGetSceneParameter, 0) : -1;
+        return std::unique_ptr<EAbstractScene>(std::make_unique<BlankScene>());
+    });
+}
+
 void RegisterFrontEndStandIns(int targetScene) {
     SceneRegistry& registry = SceneRegistry::Instance();
     RegisterLogosStandIn(targetScene);

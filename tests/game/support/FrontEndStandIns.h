@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 namespace testsupport {
@@ -13,5 +14,16 @@ void RegisterFrontEndStandIns(int targetScene);
 // value, the logos store it as the scene parameter (command 22) before they ask, as the level
 // before would: a level then starts at that stage.
 void RegisterLogosStandIn(int targetScene, std::optional<int> startValue = std::nullopt);
+
+// What a level stand-in saw: how often the game built it, and the start stage the level before
+// handed over (command 22's value when it was built; -1 for none).
+struct LevelStandInRecord {
+    int builds = 0;
+    int startStage = -1;
+};
+
+// A blank level in place of the next one, so a run can follow a level's request for it to the
+// end: it takes the start stage as a level would and writes what it saw into the record.
+void RegisterLevelStandIn(int sceneId, std::shared_ptr<LevelStandInRecord> record);
 
 } // namespace testsupport

@@ -87,19 +87,24 @@ bool BarMachine(Walker& walker) {
            walker.PassUntil([&] { return walker.Idle() && walker.Value(u"coctail_out") == 1; }, "the cocktail out");
 }
 
-bool BarFarewell(Walker& walker, int& farewell) {
-    farewell = -1;
+bool BarFarewell(Walker& walker, BarFarewellSeen& seen) {
+    seen = {};
     if (!walker.TakeKeyItem(u"id_nedo_coctail"))
         return false;
-    // The farewell comics' end asks for the next level with its start stage, which the game
-    // carries out (or refuses) in the pass after.
+    // The farewell comics' end asks for the next level with its start stage: the game builds it
+    // in that same pass (the bar is gone after it) or refuses it, keeping the bar.
     EGame& game = walker.Host().Game();
     const bool asked = walker.PassUntil(
         [&] {
             Level001Scene* bar = Bar(walker);
-            if (bar && bar->GetViewState() == Level001Scene::kViewFinishComics)
-                farewell = bar->GetEventStore().GetEventValue(u"comics_end");
-            return farewell != -1 && (!bar || !bar->IsComicsPlaying()) &&
+            if (bar) {
+                if (bar->GetViewState() == Level001Scene::kViewFinishComics)
+                    seen.comicsEnd = bar->GetEventStore().GetEventValue(u"comics_end");
+                seen.key2Taken = bar->GetEventStore().GetEventValue(u"key2_take");
+                seen.cocktailTaken = bar->GetEventStore().GetEventValue(u"coctail_take");
+                seen.clothesChanged = game.GetDialogSystem().GetEventValue(u"main_pers_change_clothes");
+            }
+            return seen.comicsEnd != -1 && (!bar || !bar->IsComicsPlaying()) &&
                    (game.GetTargetSceneId() == kSceneLevel003 || game.Command(kCmdGetSceneParameter, 0) == 3);
         },
         "the farewell over and the next level asked for", 1500);

@@ -14,8 +14,16 @@ bool BarHall(Walker& walker);
 // The machine: the second recipe half, the bottles and fruit on their places, the switch, the
 // keys 3, 4, 5, 2, 1 and the cocktail out.
 bool BarMachine(Walker& walker);
+// What the bar showed last before it asked for the next level: once the game carries the request
+// out, the bar is gone. -1 for a value never seen.
+struct BarFarewellSeen {
+    int comicsEnd = -1; // the "comics_end" the farewell ran with
+    int key2Taken = -1;
+    int cocktailTaken = -1;
+    int clothesChanged = -1; // the game-wide "main_pers_change_clothes"
+};
 // The cocktail taken (key 2 with it), the farewell comics, on until the bar asks for the next
-// level; farewell is the "comics_end" the farewell ran with.
-bool BarFarewell(Walker& walker, int& farewell);
+// level and one pass more, in which the game carries the request out (or refuses it).
+bool BarFarewell(Walker& walker, BarFarewellSeen& seen);
 
 } // namespace walk

@@ -3,7 +3,7 @@
 
 namespace walk {
 
-bool PlayAFirstRun(Walker& walker, int& farewell, const std::function<void(Stop)>& look) {
+bool PlayAFirstRun(Walker& walker, BarFarewellSeen& farewell, const std::function<void(Stop)>& look) {
     const auto stop = [&](Stop at) {
         if (look && walker.Ok())
             look(at);

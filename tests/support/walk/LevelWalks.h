@@ -21,6 +21,6 @@ enum class Stop { PrologueContinued, LockRoomContinued, BarContinued };
 // through the in-game menu and continued after the tutorial's first steps, the rest of it and
 // the portal; the lock room left and continued once the safe is open, the rest of it; the bar
 // left and continued before the machine, the rest of it, on until the next level is asked for.
-bool PlayAFirstRun(Walker& walker, int& farewell, const std::function<void(Stop)>& look = {});
+bool PlayAFirstRun(Walker& walker, BarFarewellSeen& farewell, const std::function<void(Stop)>& look = {});
 
 } // namespace walk

@@ -1,6 +1,6 @@
 #include "game/levels/level00/Level00Paths.h"
 #include "engine/data/Random.h"
-#include "game/levels/LevelFamily.h"
+#include "game/scene/LevelScene.h"
 
 #include <gtest/gtest.h>
 

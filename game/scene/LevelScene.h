@@ -1,0 +1,164 @@
+#pragma once
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/data/NumberText.h"
+#include "game/scene/AutoSaveHelper.h"
+#include "game/scene/GameScene.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What every level class does the same way (the levels and the temple): a level derives from
+// CLevelScene (itself the game scene) and follows its order of work.
+//
+// Building: the constructor takes the start stage the game object holds for the next level
+// (TakeStartStage). Init: LoadDialogResources with the level's parameter file first (false ends
+// Init), the dialogue panel's layout, the opening of the start stage unless a saved game follows
+// (IsIntroSuppressed), the level's own objects (recording levels inside a
+// ScopedUserObjectRecording), the fresh-start block, the level's cues. Update: BeginFrame, then
+// the comics or the game scene's update (UpdateStage) with the level's script around it.
+// Render: RenderFrame with the level's own layers. Parameters: ReadOwnParam for the level's own
+// keys; every other key goes to the minigame panel; every key then to the game scene. Saving:
+// "state" and the level's attributes, then the level's fields through the save queue in a fixed
+// order. Going on: GoOn.
+namespace level_family {
+
+// A number as the levels read their parameters and saved texts (number_text's reading); a text
+// without one gives 0.
+inline int ReadInt(std::string_view text) {
+    return number_text::IntOr(text, 0);
+}
+
+// The start stage the game object holds for the next level; -1 when there is no game object.
+inline int StartStageFromGame() {
+    EGame* game = GetGame();
+    return game ? game->Command(kCmdGetSceneParameter, 0) : -1;
+}
+
+// The next level through the loading screen, with its start stage unless that is -1. The game
+// object carries the request out after this pass, so the order of the two does not matter.
+inline void GoOn(int sceneId, int startStage) {
+    EGame* game = GetGame();
+    if (!game)
+        return;
+    game->Command(kCmdGoToScene, sceneId);
+    if (startStage != -1)
+        game->Command(kCmdSetSceneParameter, startStage);
+}
+
+// Switches a recording level's user-object recording on for the level's own objects and off
+// again on every way out of the block, a failed step included.
+template <typename Level> class ScopedUserObjectRecording {
+public:
+    explicit ScopedUserObjectRecording(Level& level) : m_level(level) { m_level.SetRecordUserObjects(true); }
+    ~ScopedUserObjectRecording() { m_level.SetRecordUserObjects(false); }
+    ScopedUserObjectRecording(const ScopedUserObjectRecording&) = delete;
+    ScopedUserObjectRecording& operator=(const ScopedUserObjectRecording&) = delete;
+
+private:
+    Level& m_level;
+};
+
+} // namespace level_family
+
+// What a level draws under its own layers.
+enum class LevelBackdrop { kRoom, kComics, kNothing };
+
+// The game scene as every level uses it.
+class CLevelScene : public GameScene {
+public:
+    bool OnParam(const std::string& name, const std::string& value, const std::string& param) override {
+        if (!ReadOwnParam(name, value, param))
+            EMinigameHelpScene::OnParam(name, value, param);
+        return GameScene::ReadInitParam(name, value, param);
+    }
+
+    int GetStage() const { return m_stage; }
+    CAutoSaveHelper& GetAutoSave() { return m_autoSave; }
+
+protected:
+    // The level's own parameter keys: true when the key is one of them (its value read with
+    // level_family::ReadInt).
+    virtual bool ReadOwnParam(const std::string&, const std::string&, const std::string&) { return false; }
+
+    // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
+    // constructor's default.
+    void TakeStartStage(bool keepDefaultOnMinusOne) {
+        const int stage = level_family::StartStageFromGame();
+        if (stage != -1 || !keepDefaultOnMinusOne)
+            m_stage = stage;
+    }
+
+    // The frame's first part: the music, then the open in-game menu on the raw clock (the game
+    // clock stands while it is open). Whether the player may act now, menu closed, is the answer.
+    bool BeginFrame() {
+        UpdateMusic();
+        CInGameMenuScene& menu = GetInGameMenu();
+        if (menu.IsOpen()) {
+            if (EGame* game = GetGame())
+                menu.Update(static_cast<std::uint32_t>(game->GetTimeMs(false)));
+        }
+        return IsInteractionAllowed() && !menu.IsOpen();
+    }
+
+    // The end of the fresh-start block: the level listens to its timed save and is saved at once.
+    // A level built for a saved game does not listen, so no timed save runs in it.
+    void StartAutoSave() {
+        m_autoSave.Subscribe(CAutoSaveHelper::kEventSave, this);
+        m_autoSave.RequestSave();
+    }
+
+    // The timed save waits while the level keeps the in-game menu closed.
+    void TickAutoSave(std::uint32_t now, bool allowed) {
+        m_autoSave.Tick(static_cast<int>(now), CanOpenInGameMenu(allowed));
+    }
+
+    // The timed save's event: the level saves to the current profile's file. True when the event
+    // was that one.
+    bool SaveOnAutoSaveEvent(void* sender, const event_system::CEvent* event) {
+        if (sender != static_cast<event_system::CEventPublisher*>(&m_autoSave) || !event ||
+            event->m_type != CAutoSaveHelper::kEventSave)
+            return false;
+        SaveGame(nullptr, 0);
+        return true;
+    }
+
+    // The comics in a comics stage, the game scene otherwise.
+    void UpdateStage(std::uint32_t now, bool comicsStage) {
+        if (comicsStage)
+            ComicsScene::UpdateComics(now);
+        else
+            GameScene::Update(now);
+    }
+
+    // The diary alone while it is open; nothing more when an open puzzle drew the frame; else
+    // the backdrop (the game scene's room, the comics, or neither in a stage that shows no room),
+    // then the level's layers; always the black overlay and the menu last.
+    template <typename Layers> void RenderFrame(const SpriteHolder& holder, LevelBackdrop backdrop, Layers&& layers) {
+        if (DnevnikScene::IsDiaryOpen()) {
+            DnevnikScene::Render(holder);
+        } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
+            if (backdrop == LevelBackdrop::kComics)
+                ComicsScene::DrawComics(holder);
+            else if (backdrop == LevelBackdrop::kRoom)
+                GameScene::Render(holder);
+            layers();
+        }
+        DrawFadeAndMenu(holder);
+    }
+    template <typename Layers> void RenderFrame(const SpriteHolder& holder, bool comicsStage, Layers&& layers) {
+        RenderFrame(holder, comicsStage ? LevelBackdrop::kComics : LevelBackdrop::kRoom, std::forward<Layers>(layers));
+    }
+
+    void DrawMenu(const SpriteHolder& holder) {
+        if (GetInGameMenu().IsOpen())
+            GetInGameMenu().Render(holder);
+    }
+
+    // Built right after the game scene, gone right before it.
+    CAutoSaveHelper m_autoSave;
+    int m_stage = 0;
+};
