@@ -11,15 +11,11 @@
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/TestScenes.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -27,20 +23,6 @@ namespace {
 using testsupport::GameHost;
 
 constexpr const char* kSheriffDemoTitle = "Vorrel Demo";
-
-// The stderr lines of a run, without those about the shared sounds and sparks that the shared
-// sets make.
-std::string OwnErrors(const std::string& captured) {
-    static const char* const kShared[] = {"ps_button_in_mechanism.xml", "sg_010-drop.ogg", "s4_002.ogg", "sg_018.ogg"};
-    std::istringstream lines(captured);
-    std::string own;
-    for (std::string line; std::getline(lines, line);) {
-        if (std::none_of(std::begin(kShared), std::end(kShared),
-                         [&](const char* name) { return line.find(name) != std::string::npos; }))
-            own += line + "\n";
-    }
-    return own;
-}
 
 class SheriffRun : public ::testing::Test {
 protected:
@@ -51,17 +33,13 @@ protected:
         m_host.Options().registerGameLayer = [this, startValue] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel005Sheriff, startValue);
-            SceneRegistry::Instance().Register(kSceneLevel006Railroad, [this](const SceneBuildContext& context) {
-                return std::unique_ptr<EAbstractScene>(
-                    std::make_unique<testsupport::TestGameScene>(kSceneLevel006Railroad, m_railway, context));
-            });
+            testsupport::RegisterLevelStandIn(kSceneLevel006Railroad, m_railway);
         };
         ASSERT_TRUE(m_host.Start());
     }
     Level005Scene_Sherif* Office() { return dynamic_cast<Level005Scene_Sherif*>(m_host.Game().GetCurrentScene()); }
 
-    // Outlives the game whose stand-in railway writes into it.
-    testsupport::SceneLog m_railway;
+    std::shared_ptr<testsupport::LevelStandInRecord> m_railway = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
 };
 
@@ -85,14 +63,15 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     walker.afterPass = [&] {
         railwayAsked = railwayAsked || m_host.Game().GetTargetSceneId() == kSceneLevel006Railroad;
     };
-    const bool finished = walk::SheriffRingLock(walker, "e2e_sheriff_ring_lock_drag") && walk::SheriffFinish(walker);
-    ASSERT_TRUE(finished) << walker.Failure();
+    ASSERT_TRUE(walk::SheriffRingLock(walker, "e2e_sheriff_ring_lock_drag") && walk::SheriffFinish(walker))
+        << walker.Failure();
     // The request for the railway with its start value 0.
     EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel006Railroad; },
                                  "the railway shown", 600));
     EXPECT_TRUE(railwayAsked);
-    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 0);
-    const std::string errors = OwnErrors(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(m_railway->builds, 1);
+    EXPECT_EQ(m_railway->startStage, 0);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag"});
     EXPECT_EQ(errors, "");
     EXPECT_EQ(m_host.Shutdown(), 0);
@@ -120,7 +99,7 @@ TEST_F(SheriffRun, TheBoxLeftOnItsPiecesContinuesThere) {
     // The pieces go on from there.
     ASSERT_TRUE(walker.Run("wait 600\n") && walk::SheriffBoxPieces(walker, "") && walk::SheriffBoxClosed(walker))
         << walker.Failure();
-    EXPECT_EQ(OwnErrors(::testing::internal::GetCapturedStderr()), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -25,18 +25,6 @@ void SheriffTest::SkipDialog() {
         m_level->CancelDialog();
 }
 
-std::vector<std::string> SheriffTest::Warnings() const {
-    static const char* const kShared[] = {"ps_button_in_mechanism.xml", "sg_010-drop.ogg", "s4_002.ogg", "sg_018.ogg"};
-    std::vector<std::string> own;
-    for (const std::string& line : m_warnings) {
-        const bool shared = std::any_of(std::begin(kShared), std::end(kShared),
-                                        [&](const char* name) { return line.find(name) != std::string::npos; });
-        if (!shared)
-            own.push_back(line);
-    }
-    return own;
-}
-
 bool SheriffTest::Played(const char16_t* cue) const {
     const auto& log = m_level->GetCueLog();
     return std::find(log.begin(), log.end(), std::u16string(cue)) != log.end();

@@ -36,9 +36,7 @@ protected:
     void SetGlobalEvent(const char16_t* name, int value) { m_host.Game().GetDialogSystem().SetEventValue(name, value); }
     bool Played(const char16_t* cue) const;
     bool Said(const char16_t* remark) const;
-    // The warnings of the last build, without those about the shared sounds and sparks that the
-    // shared sets make.
-    std::vector<std::string> Warnings() const;
+    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 using leveltest::CapturedLines;
