@@ -34,24 +34,31 @@ TEST(SheriffBoxMath, LonePieceLocksWithinFifteenOnEachAxis) {
 }
 
 TEST(SheriffBoxMath, PairFitsWithinThirtyComparedAsSizes) {
-    // Pieces 0 and 4: their final places lie (-13, 152) apart.
-    const PointF final0 = kPieces[0].final;
-    const PointF final4 = kPieces[4].final;
+    // a lies at b + (ax, ay); pieces 4 and 0 lie (13, -152) apart at their places, 6 and 5
+    // (119, -25).
     const PointF b{500.0f, 300.0f};
     const struct {
-        float ax, ay; // a's position relative to b
+        int a, bPiece;
+        float ax, ay;
         bool fits;
     } cases[] = {
-        {-13, 152, true},     // exactly as the final places, with the sign of position(a) - position(b)
-        {13, -152, true},     // mirrored on both axes: sizes only
-        {13, 152, true},      // mirrored on one axis
-        {-43, 152, true},     // 30 off in x
-        {-43.5f, 152, false}, // just beyond
-        {-13, 122, true},     // 30 short in y
-        {-13, 121.5f, false}, {-13, 182, true}, {-13, 182.5f, false},
+        {4, 0, -13, 152, true},     // exactly as their final places
+        {4, 0, 13, -152, true},     // mirrored on both axes: sizes only
+        {4, 0, -13, -152, true},    // mirrored in y
+        {6, 5, 119, 25, true},      // mirrored in x, where the offset is large
+        {6, 5, -119, -25, true},    // exactly
+        {4, 0, -43, 152, true},     // 30 off in x
+        {4, 0, -43.5f, 152, false}, // just beyond
+        {4, 0, -13, 122, true},     // 30 short in y
+        {4, 0, -13, 121.5f, false}, {4, 0, -13, 182, true},    {4, 0, -13, 182.5f, false},
+        {6, 5, 149, 25, true},      {6, 5, 149.5f, 25, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsPairFit(final4, final0, {b.x + c.ax, b.y + c.ay}, b), c.fits) << c.ax << "," << c.ay;
+    for (const auto& c : cases) {
+        const PointF finalA = kPieces[static_cast<std::size_t>(c.a)].final;
+        const PointF finalB = kPieces[static_cast<std::size_t>(c.bPiece)].final;
+        EXPECT_EQ(IsPairFit(finalA, finalB, {b.x + c.ax, b.y + c.ay}, b), c.fits)
+            << c.a << "/" << c.bPiece << " at " << c.ax << "," << c.ay;
+    }
 }
 
 TEST(SheriffBoxMath, FlickerRunsItsTableAndWraps) {
