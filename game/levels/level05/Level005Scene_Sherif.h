@@ -82,6 +82,16 @@ public:
     void OnScreenEntered(const std::u16string* screenId) override;
     void OnScreenShown(const std::u16string* screenId) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
+    void OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) override;
+    bool UpdateContactObjectAction(std::uint32_t now, const std::u16string* contactId) override;
+    void OnDrawContactObjectLayer(const SpriteHolder& holder, const std::u16string* contactId) override;
+    void OnContactObjectAnimation(const std::u16string* contactId, int animation) override;
+    void OnAllItemsCollected() override;
+    void OnScreenItemsCollected(std::u16string screenId) override;
+    bool KeepFindListAfterAction(const std::u16string* contactId) override;
+    void OnCloseButton() override;
+    int ShowLevelHint(CScreenItem* item) override;
+    int ShowLevelItemHint(CScreenItem* item) override;
     void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
     void OnContactObjectActionDone(const std::u16string* contactId) override;
     void DrawBeforePanel(const SpriteHolder& holder) override;
@@ -133,10 +143,17 @@ public:
     const std::vector<int>& GetPlateObjects() const { return m_plateObjects; }
     const std::vector<int>& GetPlateSlotObjects() const { return m_plateSlotObjects; }
     int GetLightParticles() const { return m_lightParticles; }
+    int GetCrowbarObject() const { return m_crowbarObject; }
+    int GetBrushObject() const { return m_brushObject; }
+    int GetCrowbarPhase() const { return m_crowbarPhase; }
+    bool IsBucketSplashPlayed() const { return m_bucketSplashPlayed; }
     bool IsSubscribedToLock() const { return m_lockSubscribed; }
     // The cues and remarks the level started, oldest first.
     const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
     const std::vector<std::u16string>& GetRemarkLog() const { return m_remarkLog; }
+    // The latest level hint: its kind and points (kind -1: none yet).
+    int GetLastHintMode() const { return m_lastHintMode; }
+    const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
     void ClearLogs() {
         m_cueLog.clear();
         m_remarkLog.clear();
@@ -156,6 +173,12 @@ private:
     void RefreshPointer(int x, int y, int keys);
     void ShowPanelWithBack();
     void GoThroughBlack(const std::u16string& screenId);
+    // Hint targets (Level05Hints.cpp): the way into the back room, the way back from the current
+    // screen, an inventory item's place.
+    PointF WayToRoom2();
+    PointF WayBack();
+    PointF ItemPlace(const CScreenItem* item);
+    void PointHint(int kind, const std::vector<PointF>& points);
     void SubscribeToLock(bool on);
     void RegisterCues();
     void CreateRoomObjects();
@@ -245,6 +268,8 @@ private:
     int m_leversStage = 0;
 
     bool m_lockSubscribed = false;
+    int m_lastHintMode = -1;
+    std::vector<PointF> m_lastHintPoints;
     bool m_wentOn = false;
     std::vector<std::u16string> m_cueLog;
     std::vector<std::u16string> m_remarkLog;

@@ -78,6 +78,12 @@ void Level005Scene_Sherif::OnContactObjectUsed(const std::u16string* contactId, 
         SetCursorVisible(false, true);
         SetInteractive(false);
     }
+    if (Is(contactId, u"id_co_00") && Event(u"shkaf_state") == 0)
+        Cue(kCueClosedCupboard);
+    if (Is(contactId, kCoBoards) && Event(kEvDoskaOpen) == 0)
+        Cue(kCueOldBoards);
+    if (Is(contactId, kCoBucket) && Event(u"schetka_state") == 0)
+        Cue(kCueBucketClick);
     if (Is(contactId, kCoBox)) {
         if (Event(kEvGameBoxInBoxNow) == 1) {
             EQelDialogScene::SetDialogMode(1, true);
@@ -127,10 +133,24 @@ void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* conta
             GetLevelCues().Stop(kCueSafeOpened, false, -1);
         }
     }
+    const int grille = Event(u"reshetka_open");
+    if (grille >= 1 && grille <= 5) {
+        SetInteractive(false);
+        SetCursorVisible(false, true);
+        if (grille == 4) {
+            GetLevelCues().Stop(kCueGrilleDown, false, -1);
+            Cue(kCueGlassOff);
+        }
+    }
     if (Is(contactId, u"id_co_02") && Event(kEvSayMovePicture) == 0) {
         SetEvent(kEvSayMovePicture, 1);
         m_movePictureDialogState = 0;
         m_stepTimerStart = -1;
+    }
+    if (grille == 5 && Event(u"auto_move_to_screen1") == 3) {
+        SetEvent(u"auto_move_to_screen1", 4);
+        const std::u16string target(Event(kEvStartSherifTake) == 1 ? kScrRoom : kScrSafe);
+        ChangeScreen(&target, 500, nullptr, false, false);
     }
     if (Is(contactId, kCoDoor) && Event(u"door_open") == 2) {
         SetCursorVisible(true, true);
@@ -318,6 +338,8 @@ void Level005Scene_Sherif::OnDialogEnd(std::uint32_t time) {
 }
 
 void Level005Scene_Sherif::RunDialogEndScript() {
+    if (Event(kEvSherifState) == 2 && Event(u"take_rychag") == 0)
+        TakeItemById(u"id_kit_rychag", true);
     if (IsCurrentScreen(kScrSafe) && Event(kEvStartSherifTake) == 1 && Event(kEvRychagMove) == 1) {
         GoThroughBlack(kScrRoom);
         return;
@@ -327,6 +349,11 @@ void Level005Scene_Sherif::RunDialogEndScript() {
         InterfacePanelScene::SetButtonsEnabled(true, true);
         ShowPanelWithBack();
     }
+    if (Event(u"kuku_state") == 1 && Event(u"sherif_zvezda_dialog") == 1 && Event(u"reshetka_open") == 5 &&
+        Event(kEvFinalState) < 2)
+        SetEvent(kEvFinalState, 2);
+    if (Event(u"take_papers") == 1 && Event(u"say_after_take_papers") == 0)
+        SetEvent(u"say_after_take_papers", 1);
     if (m_stage == kModeLock) {
         const int said = Event(kEvGameInstrSay);
         if (said == 0) {

@@ -21,6 +21,10 @@ inline constexpr const char16_t* kCoDoor = u"id_co_door";
 inline constexpr const char16_t* kCo0104 = u"id_co_01_04";
 inline constexpr const char16_t* kCo0103 = u"id_co_01_03";
 inline constexpr const char16_t* kCo0102 = u"id_co_01_02";
+inline constexpr const char16_t* kCoPicture = u"id_co_04";
+inline constexpr const char16_t* kCoPictureDirt = u"id_co_01";
+inline constexpr const char16_t* kCoBoards = u"id_co_03";
+inline constexpr const char16_t* kCoBucket = u"id_co_01_01";
 
 inline constexpr const char16_t* kItemMatches = u"id_kit_01_02";
 inline constexpr const char16_t* kItemPapers = u"id_kit_04";
@@ -69,6 +73,8 @@ inline constexpr const char16_t* kEvStartSherifTake = u"start_sherif_take";
 inline constexpr const char16_t* kEvRychagMove = u"rychag_move";
 inline constexpr const char16_t* kEvMinigameRychagsMode = u"minigame_rychags_mode";
 inline constexpr const char16_t* kEvTakedTabloid = u"taked_tabloid";
+inline constexpr const char16_t* kEvPictureState = u"picture_state";
+inline constexpr const char16_t* kEvDoskaOpen = u"doska_open";
 // Game-wide events.
 inline constexpr const char16_t* kEvKuznicaPodkova = u"kuznica_podkova2_take";
 inline constexpr const char16_t* kEvSherifRichagi = u"sherif_richagi";
@@ -84,6 +90,19 @@ inline constexpr const char16_t* kCueSchemeShown = u"проявилась схе
 inline constexpr const char16_t* kCueRightFit = u"правильное совмещение";
 inline constexpr const char16_t* kCueCandleClick = u"клик на свечи";
 inline constexpr const char16_t* kCueSafeOpened = u"открылась дверца сейфа";
+inline constexpr const char16_t* kCueClosedCupboard = u"закрытая дверца шкафа";
+inline constexpr const char16_t* kCueOldBoards = u"клик на ветхие доски";
+inline constexpr const char16_t* kCueBucketClick = u"клик на ведро с водой";
+inline constexpr const char16_t* kCueWetBrush = u"мокрой щеткой трем картину";
+inline constexpr const char16_t* kCueCrowbar = u"ломиком ветхие доски";
+inline constexpr const char16_t* kCueDipBrush = u"мочим щетку";
+inline constexpr const char16_t* kCueOpenCupboard = u"открываем дверцу шкафа";
+inline constexpr const char16_t* kCueCuckooIn = u"кукушку в часы";
+inline constexpr const char16_t* kCueCuckooSings = u"кукушка закуковала";
+inline constexpr const char16_t* kCuePictureMoved = u"отъехала картина";
+inline constexpr const char16_t* kCueGrilleDown = u"решетка клетки опускается";
+inline constexpr const char16_t* kCueLeverDown = u"опускается рычаг";
+inline constexpr const char16_t* kCueLeverInPlace = u"вставили рычаг на место";
 
 // Lock cues.
 inline constexpr const char16_t* kCueLatchOpens = u"защелка открывается";
