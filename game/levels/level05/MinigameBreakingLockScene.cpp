@@ -236,7 +236,7 @@ void MinigameBreakingLockScene::Render(const SpriteHolder& holder) {
     for (const LockRing& ring : m_rings)
         DrawObject(holder, ring.ringObject);
     DrawObject(holder, m_hubObject);
-    const auto open = [this](int index) { return m_rings[static_cast<std::size_t>(index)].latchOpen; };
+    const auto isLatchOpen = [this](int index) { return m_rings[static_cast<std::size_t>(index)].latchOpen; };
     for (int i = static_cast<int>(m_rings.size()) - 1; i >= 0; --i) {
         const LockRing& ring = m_rings[static_cast<std::size_t>(i)];
         DrawObject(holder, ring.highlightObject);
@@ -245,7 +245,7 @@ void MinigameBreakingLockScene::Render(const SpriteHolder& holder) {
         if (ring.latchOpen) {
             bool insideOpen = true;
             for (int inside = i + 1; inside < static_cast<int>(m_rings.size()); ++inside)
-                insideOpen = insideOpen && open(inside);
+                insideOpen = insideOpen && isLatchOpen(inside);
             state = insideOpen ? 2 : 1;
         }
         SetObjectParam(ring.latchObject, kObjPlay, state, -1);
