@@ -130,6 +130,21 @@ TEST_F(SheriffLockTest, ComicsEventsOnTheSharedPublisherAreNotTheResult) {
     EXPECT_FALSE(Level().IsSubscribedToLock());
 }
 
+TEST_F(SheriffLockTest, AComicsPlayedToItsEndMeanwhileIsNotTheResult) {
+    bool sawComicsEnd = false;
+    Level().PlayComicsByValue(level05::kComicsStart);
+    ASSERT_TRUE(Level().IsComicsPlaying());
+    for (int pass = 0; pass < 1000 && Level().IsComicsPlaying(); ++pass) {
+        Level().ComicsScene::UpdateComics(m_now);
+        m_now += 20;
+        sawComicsEnd = !Level().IsComicsPlaying();
+    }
+    ASSERT_TRUE(sawComicsEnd);
+    EXPECT_EQ(Event(level05::kEvSafeUnlock), 0);
+    EXPECT_EQ(Level().GetMode(), Level005Scene_Sherif::kModeLock);
+    EXPECT_TRUE(Level().IsSubscribedToLock());
+}
+
 TEST_F(SheriffLockTest, ResultIsHeardOnlyWhileTheLockIsOpen) {
     // Back button: the lock is left and the level stops listening.
     const std::u16string room(level05::kScrRoom);
