@@ -10,6 +10,7 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level03/Level03Registration.h"
+#include "game/levels/level05/Level05Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -28,6 +29,7 @@ void RegisterGameLayer() {
     RegisterLevel06Module();
     RegisterLevel07Module();
     RegisterLevel03Module();
+    RegisterLevel05Module();
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "tests/support/walk/PrologueWalk.h"
 #include "tests/support/walk/SmithyWalk.h"
 #include "tests/support/walk/RailwayWalk.h"
+#include "tests/support/walk/SheriffWalk.h"
 #include "tests/support/walk/Walker.h"
 
 #include <functional>

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The sheriff's office as scene 7.
+void RegisterLevel05Module();
+
+} // namespace game

@@ -1,0 +1,178 @@
+// The ring lock in the office: presses on and between the annuli, a drag across the angle's
+// wrap, latches that follow the ring inside, the result 1500 ms after the release, and the
+// result told apart from the comics' events on the one publisher.
+#include "game/levels/level05/Level05Names.h"
+#include "tests/game/levels/level05/SheriffTestEnv.h"
+
+#include <cmath>
+
+namespace level05test {
+namespace {
+
+class SheriffLockTest : public SheriffTest {
+protected:
+    void SetUp() override {
+        SheriffTest::SetUp();
+        ASSERT_TRUE(Build(false, Level005Scene_Sherif::kModeRoom));
+        PassFor(200);
+        OpenRingLock();
+    }
+    float Angle(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].angle; }
+    bool LatchOpen(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].latchOpen; }
+};
+
+TEST_F(SheriffLockTest, OpeningListensToTheLockAndExplains) {
+    EXPECT_EQ(Event(level05::kEvRingsMinigameState), 1);
+    EXPECT_EQ(Event(level05::kEvAyDaDocSay), 1);
+    EXPECT_TRUE(Level().IsSubscribedToLock());
+    EXPECT_TRUE(Said(level05::kDlgUnlockInstr));
+    EXPECT_FALSE(Level().IsInteractive());
+}
+
+TEST_F(SheriffLockTest, PressGrabsOnlyInsideAnAnnulus) {
+    const struct {
+        int dx, dy;
+        int ring;
+    } presses[] = {
+        {74, 0, -1}, {90, 0, 2}, {110, 0, -1}, {0, 140, 1}, {-155, 0, -1}, {0, -190, 0}, {210, 0, -1}, {0, 0, -1},
+    };
+    for (const auto& press : presses) {
+        const int x = level05::kLockCentreX + press.dx;
+        const int y = level05::kLockCentreY + press.dy;
+        Level().OnLButtonDown2(x, y, 1);
+        EXPECT_EQ(Level().GetGrabbedRing(), press.ring) << press.dx << "," << press.dy;
+        EXPECT_TRUE(Level().IsLockButtonDown());
+        Level().OnLButtonUp(x, y, 0);
+        EXPECT_EQ(Level().GetGrabbedRing(), -1);
+    }
+}
+
+TEST_F(SheriffLockTest, DragAcrossThePointersWrapTurnsTheRingSmoothly) {
+    // Ring 0 grabbed left of the centre, just above the horizontal: the pointer's angle is near
+    // -pi there and jumps to near +pi below it; the ring follows the small turn.
+    Pass();
+    const float start = Angle(0);
+    Level().OnMouseMove(345, 383, 0);
+    Level().OnLButtonDown2(345, 383, 1);
+    ASSERT_EQ(Level().GetGrabbedRing(), 0);
+    const float grabPointer = Level().GetPointerAngle();
+    EXPECT_NEAR(grabPointer, -3.130604f, 1e-4f);
+    const int ys[] = {384, 385, 386, 387, 390, 380, 383};
+    for (const int y : ys) {
+        Level().OnMouseMove(345, y, 1);
+        const float pointer = Level().GetPointerAngle();
+        const float turned = level05::WrapAngle(Angle(0) - start);
+        // The ring turns by the pointer's small turn, reversed, whichever side of the wrap.
+        EXPECT_NEAR(turned, -level05::WrapAngle(pointer - grabPointer), 1e-4f) << y;
+        EXPECT_LT(std::fabs(turned), 0.06f) << y;
+        EXPECT_GE(Angle(0), -level05::kPi) << y;
+        EXPECT_LE(Angle(0), level05::kPi) << y;
+    }
+}
+
+TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
+    DragRing(2, Level().GetRingTarget(2));
+    EXPECT_TRUE(LatchOpen(2));
+    DragRing(1, Level().GetRingTarget(1));
+    EXPECT_TRUE(LatchOpen(1));
+    // Turning ring 2 away moves ring 1's target: both close, without a sound.
+    Level().ClearLogs();
+    DragRing(2, Level().GetRingTarget(2) + 0.5f);
+    EXPECT_FALSE(LatchOpen(2));
+    EXPECT_FALSE(LatchOpen(1));
+    EXPECT_TRUE(Level().GetCueLog().empty());
+    // Within six degrees opens, beyond stays shut.
+    DragRing(2, Level().GetRingTarget(2) + 0.09f);
+    EXPECT_TRUE(LatchOpen(2));
+    DragRing(2, Level().GetRingTarget(2) + 0.12f);
+    EXPECT_FALSE(LatchOpen(2));
+}
+
+TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
+    DragRing(2, Level().GetRingTarget(2));
+    DragRing(1, Level().GetRingTarget(1));
+    // The third latch opens during the drag: the ring is let go at once.
+    const float target = Level().GetRingTarget(0);
+    DragRing(0, target);
+    ASSERT_TRUE(Level().IsAllOpen());
+    EXPECT_EQ(Level().GetGrabbedRing(), -1);
+    EXPECT_FALSE(Level().IsLockButtonDown());
+    ASSERT_TRUE(Level().IsFinishPending());
+    // DragRing's passes already armed the wait: start it afresh at a known time.
+    const int armed = Level().GetFinishTimerStart();
+    ASSERT_NE(armed, -1);
+    const struct {
+        int after;
+        bool solved;
+    } steps[] = {{1000, false}, {1500, false}, {1501, true}};
+    for (const auto& step : steps) {
+        Level().MinigameBreakingLockScene::Update(static_cast<std::uint32_t>(armed + step.after));
+        EXPECT_EQ(Event(level05::kEvSafeUnlock), step.solved ? 2 : 0) << step.after;
+        EXPECT_EQ(Level().IsFinishPending(), !step.solved) << step.after;
+    }
+    EXPECT_FALSE(Level().IsSubscribedToLock());
+    EXPECT_TRUE(Level().IsInteractive());
+}
+
+TEST_F(SheriffLockTest, ComicsEventsOnTheSharedPublisherAreNotTheResult) {
+    event_system::CEventPublisher* publisher = static_cast<event_system::CEventPublisher*>(&Level());
+    // The comics tells its end, next and skip as plain events 0, 1 and 2 from the scene itself.
+    for (const int code : {0, 1, 2}) {
+        event_system::CEvent comics(code);
+        publisher->Publish(publisher, &comics);
+    }
+    EXPECT_EQ(Event(level05::kEvSafeUnlock), 0);
+    EXPECT_EQ(Level().GetMode(), Level005Scene_Sherif::kModeLock);
+    EXPECT_TRUE(Level().IsSubscribedToLock());
+    RingLockSolvedEvent solved;
+    publisher->Publish(publisher, &solved);
+    EXPECT_EQ(Event(level05::kEvSafeUnlock), 2);
+    EXPECT_FALSE(Level().IsSubscribedToLock());
+}
+
+TEST_F(SheriffLockTest, AComicsPlayedToItsEndMeanwhileIsNotTheResult) {
+    bool sawComicsEnd = false;
+    Level().PlayComicsByValue(level05::kComicsStart);
+    ASSERT_TRUE(Level().IsComicsPlaying());
+    for (int pass = 0; pass < 1000 && Level().IsComicsPlaying(); ++pass) {
+        Level().ComicsScene::UpdateComics(m_now);
+        m_now += 20;
+        sawComicsEnd = !Level().IsComicsPlaying();
+    }
+    ASSERT_TRUE(sawComicsEnd);
+    EXPECT_EQ(Event(level05::kEvSafeUnlock), 0);
+    EXPECT_EQ(Level().GetMode(), Level005Scene_Sherif::kModeLock);
+    EXPECT_TRUE(Level().IsSubscribedToLock());
+}
+
+TEST_F(SheriffLockTest, ResultIsHeardOnlyWhileTheLockIsOpen) {
+    // Back button: the lock is left and the level stops listening.
+    const std::u16string room(level05::kScrRoom);
+    Level().OnScreenEntered(&room);
+    EXPECT_EQ(Level().GetMode(), Level005Scene_Sherif::kModeRoom);
+    EXPECT_EQ(Event(level05::kEvRingsMinigameState), 0);
+    EXPECT_FALSE(Level().IsSubscribedToLock());
+    event_system::CEventPublisher* publisher = static_cast<event_system::CEventPublisher*>(&Level());
+    RingLockSolvedEvent solved;
+    publisher->Publish(publisher, &solved);
+    EXPECT_EQ(Event(level05::kEvSafeUnlock), 0);
+}
+
+TEST_F(SheriffLockTest, SolvedLockOpensTheSafeAndItsDoor) {
+    DragRing(2, Level().GetRingTarget(2));
+    DragRing(1, Level().GetRingTarget(1));
+    DragRing(0, Level().GetRingTarget(0));
+    ASSERT_TRUE(PassUntil([&] { return Event(level05::kEvSafeUnlock) == 2; }, 2000));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Level005Scene_Sherif::kModeRoom; }, 2000));
+    EXPECT_TRUE(Played(level05::kCueSafeOpened));
+    const std::u16string* screen = Level().GetCurrentScreenId();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(*screen, level05::kScrSafe);
+    EXPECT_EQ(Event(level05::kEvRingsMinigameState), 0);
+    // The door was clicked for the player; its end opens the talk about the open safe.
+    ASSERT_TRUE(PassUntil([&] { return Event(u"door_open") == 2; }, 2000));
+    ASSERT_TRUE(PassUntil([&] { return Said(level05::kDlgSafeIsOpen); }, 3000));
+}
+
+} // namespace
+} // namespace level05test

@@ -1,0 +1,37 @@
+// The office's start: the start value chooses the opening mode, and the level is built without
+// a warning from its demo content.
+#include "tests/game/levels/level05/SheriffTestEnv.h"
+
+namespace level05test {
+namespace {
+
+using SheriffStartTest = SheriffTest;
+
+TEST_F(SheriffStartTest, StartValueChoosesTheOpeningMode) {
+    struct Case {
+        int startValue;
+        int mode;
+        bool interactive;
+        bool cursorAnimation;
+        bool comicsPlays;
+    };
+    const Case cases[] = {
+        {2, Level005Scene_Sherif::kModeStartComics, false, true, true},
+        {666, Level005Scene_Sherif::kModeBox, false, false, false},
+        {0, Level005Scene_Sherif::kModeRoom, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startValue);
+        m_level.reset();
+        ASSERT_TRUE(Build(false, c.startValue));
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+        EXPECT_EQ(Level().GetMode(), c.mode);
+        EXPECT_EQ(Level().IsInteractive(), c.interactive);
+        EXPECT_EQ(Level().IsCursorAnimationEnabled(), c.cursorAnimation);
+        EXPECT_EQ(Level().IsComicsPlaying(), c.comicsPlays);
+        EXPECT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxGlassOn);
+    }
+}
+
+} // namespace
+} // namespace level05test
