@@ -5,12 +5,12 @@
 #include "game/levels/level00/Level00Registration.h"
 #include "game/levels/level01/Level01Registration.h"
 #include "game/levels/level02/Level02Registration.h"
+#include "game/levels/level03/Level03Registration.h"
 #include "game/levels/level04/Level04Registration.h"
-#include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level05/Level05Registration.h"
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
-#include "game/levels/level03/Level03Registration.h"
-#include "game/levels/level05/Level05Registration.h"
+#include "game/levels/level08/Level08Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -24,12 +24,12 @@ void RegisterGameLayer() {
     RegisterLevel00Module();
     RegisterLevel01Module();
     RegisterLevel02Module();
+    RegisterLevel03Module();
     RegisterLevel04Module();
-    RegisterLevel08Module();
+    RegisterLevel05Module();
     RegisterLevel06Module();
     RegisterLevel07Module();
-    RegisterLevel03Module();
-    RegisterLevel05Module();
+    RegisterLevel08Module();
 }
 
 } // namespace game

@@ -7,9 +7,9 @@
 #include "tests/support/walk/HutWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
 #include "tests/support/walk/PrologueWalk.h"
-#include "tests/support/walk/SmithyWalk.h"
 #include "tests/support/walk/RailwayWalk.h"
 #include "tests/support/walk/SheriffWalk.h"
+#include "tests/support/walk/SmithyWalk.h"
 #include "tests/support/walk/Walker.h"
 
 #include <functional>
