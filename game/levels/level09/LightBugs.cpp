@@ -20,11 +20,13 @@ constexpr float kParkDistance = 10.0f;
 constexpr float kArriveDistance = 40.0f;
 constexpr float kWaypointDistance = 5.0f;
 
+// Upper bound first, then lower: full screen a speed limit can swing below zero, and then the
+// lower bound, -limit, is the one that holds.
 float Clamp(float value, float limit) {
     if (value > limit)
-        return limit;
+        value = limit;
     if (value < -limit)
-        return -limit;
+        value = -limit;
     return value;
 }
 
