@@ -199,12 +199,36 @@ TEST_F(GearPuzzleTest, DropsLandOnTheFirstPinThatTakesTheGearOrFlyBack) {
         {"last pin to the middle lowers it", {{0, 2}}, 2, 532, 390, 1, 0, kCueWrong, 0, false},
         {"back onto its own pin at the place it left", {}, 0, 232, 390, 0, 3, kCueWrong, 0, false},
         {"on top of gear 2 on the middle pin", {{0, 2}, {0, 1}}, 2, 532, 390, 1, 1, kCueWrong, 0, false},
+        // Gear 0 alone in its place: gear 2 on it is legal but misses gear 1 below it.
+        {"gear 2 over gear 0 without gear 1",
+         {{0, 1}, {0, 2}, {1, 2}, {0, 1}, {2, 0}, {2, 1}, {0, 1}, {0, 2}, {1, 0}},
+         1,
+         828,
+         390,
+         2,
+         1,
+         kCueWrong,
+         2,
+         false},
+        {"gear 1 over gear 0 is its place",
+         {{0, 1}, {0, 2}, {1, 2}, {0, 1}, {2, 0}, {2, 1}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {2, 0}},
+         1,
+         828,
+         390,
+         2,
+         1,
+         kCueRight,
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_puzzle.OnMessage(CMinigameShaxta::kMessageReset, 0);
         for (const Move& move : c.before)
             Carry(move.from, move.to);
+        // Earlier bursts die out first.
+        for (int i = 0; i < 30; ++i)
+            Frame();
         const int gear = m_puzzle.PinTop(c.fromPin);
         const auto [x, y] = GearPoint(m_puzzle.Gear(gear));
         Press(x, y);

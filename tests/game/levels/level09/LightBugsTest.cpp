@@ -57,10 +57,15 @@ int SettleFrame(unsigned seed, int frames, std::uint32_t interval) {
 
 void ExpectMatchesReference(const SwarmReference& reference) {
     SCOPED_TRACE(testing::Message() << "seed " << reference.seed
-                                    << (reference.fullScreen ? " full screen" : " windowed"));
+                                    << (reference.fullScreen ? " full screen" : " windowed")
+                                    << (reference.exact ? " exact" : " loose"));
     SeedRandom(reference.seed);
     Swarm swarm(7);
-    swarm.bugs.MoveSwarmTo(kLooseTarget, false);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(swarm.bugs.Bugs()[i].ax, reference.ax[i]) << i;
+        EXPECT_EQ(swarm.bugs.Bugs()[i].ay, reference.ay[i]) << i;
+    }
+    swarm.bugs.MoveSwarmTo(kLooseTarget, reference.exact);
     std::size_t sample = 0;
     float worst = 0.0f;
     for (int frame = 0; frame < kSwarmReferenceFrames; ++frame) {
@@ -78,8 +83,8 @@ void ExpectMatchesReference(const SwarmReference& reference) {
     }
     EXPECT_EQ(sample, std::size(reference.samples));
     ASSERT_GE(swarm.events.events.size(), 1u);
-    EXPECT_EQ(swarm.events.events[0].first, CLightBugs::kEventSettled);
-    EXPECT_EQ(static_cast<int>(swarm.events.events[0].second), reference.settleFrame);
+    EXPECT_EQ(swarm.events.events[0].first, reference.exact ? CLightBugs::kEventArrived : CLightBugs::kEventSettled);
+    EXPECT_EQ(static_cast<int>(swarm.events.events[0].second), reference.eventFrame);
     ::testing::Test::RecordProperty("worst_difference_px", std::to_string(worst));
 }
 
@@ -100,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(LightBugsTest, ALooseMoveFollowsTheIndependentModelWindowed) {
+TEST_F(LightBugsTest, LooseAndExactMovesFollowTheIndependentModelWindowed) {
     for (const SwarmReference& reference : kSwarmReference) {
         if (!reference.fullScreen)
             ExpectMatchesReference(reference);
