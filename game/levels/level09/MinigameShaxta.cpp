@@ -160,9 +160,10 @@ void CMinigameShaxta::RestoreFrom(GameScene& level) {
 bool CMinigameShaxta::IsRestorable() const {
     if (m_cursorKind != kCursorNormal && m_cursorKind != kCursorTake)
         return false;
+    // The spare value is only carried through saves and never read.
     if (!InRange(m_holdState, 0, 1) || !InRange(m_hoverGear, -1, kGearCount - 1) ||
-        !InRange(m_spare, -1, kGearCount - 1) || !InRange(m_heldGear, -1, kGearCount - 1) ||
-        !InRange(m_heldFromPin, -1, kPinCount - 1) || !InRange(m_onTarget, 0, kGearCount))
+        !InRange(m_heldGear, -1, kGearCount - 1) || !InRange(m_heldFromPin, -1, kPinCount - 1) ||
+        !InRange(m_onTarget, 0, kGearCount))
         return false;
     if ((m_holdState == 1) != (m_heldGear != -1) || (m_heldGear == -1) != (m_heldFromPin == -1))
         return false;

@@ -81,6 +81,16 @@ TEST_F(GearPuzzleSaveTest, AHandWrittenSaveRestoresEveryValueAndSavesBackTheSame
     EXPECT_EQ(m_puzzle.PinTop(0), 1);
 }
 
+TEST_F(GearPuzzleSaveTest, TheSpareValueIsCarriedThroughWhateverItHolds) {
+    std::vector<int> ints = kCarrying;
+    ints[15] = 77;
+    EXPECT_TRUE(Restore(ints, kCarryingTops).empty());
+    EXPECT_EQ(m_puzzle.HeldGear(), 1);
+    m_level.ClearSaveQueues();
+    m_puzzle.SaveTo(m_level);
+    EXPECT_EQ(m_level.GetSaveInts()[15], 77);
+}
+
 TEST_F(GearPuzzleSaveTest, TheReportedFlagAndTheFlashSurviveButTheSolveDoesNot) {
     std::vector<int> solved = {0, 0, 0, 2, 0, 1, 2, 0, 2, 2, 0, 3, 2, 0, -1, -1, -1, -1, 0, 4, 1};
     EXPECT_TRUE(Restore(solved, {-1, -1, 3}).empty());

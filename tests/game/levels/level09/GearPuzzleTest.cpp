@@ -133,6 +133,19 @@ TEST_F(GearPuzzleTest, OnlyTheTopGearOfAPinCanBeTakenAndTheSmallerWinsWherePictu
     EXPECT_EQ(m_puzzle.PinTop(1), 3);
 }
 
+TEST_F(GearPuzzleTest, AGearWithoutItsPictureIsLookedForInTheFirstPinsArea) {
+    m_puzzle.RemoveObject(m_puzzle.Gear(3).front, true);
+    EXPECT_EQ(m_puzzle.HitTest(177, 257), 3);
+    EXPECT_EQ(m_puzzle.HitTest(286, 520), 3);
+    EXPECT_EQ(m_puzzle.HitTest(176, 300), -1);
+    EXPECT_EQ(m_puzzle.HitTest(250, 256), -1);
+    // Taken, it hangs by the fallback's halves: (-110 / 2, -264 / 2 + 20).
+    Press(200, 300);
+    ASSERT_EQ(m_puzzle.HeldGear(), 3);
+    EXPECT_FLOAT_EQ(m_puzzle.Gear(3).dragX, -55.0f);
+    EXPECT_FLOAT_EQ(m_puzzle.Gear(3).dragY, -112.0f);
+}
+
 TEST_F(GearPuzzleTest, ClickMoveClickCarriesAGearAndAReleaseAloneMovesNothing) {
     const auto [x, y] = GearPoint(m_puzzle.Gear(3));
     m_puzzle.OnMouseMove(x, y, 0);

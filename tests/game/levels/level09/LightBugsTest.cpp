@@ -85,7 +85,9 @@ void ExpectMatchesReference(const SwarmReference& reference) {
     ASSERT_GE(swarm.events.events.size(), 1u);
     EXPECT_EQ(swarm.events.events[0].first, reference.exact ? CLightBugs::kEventArrived : CLightBugs::kEventSettled);
     EXPECT_EQ(static_cast<int>(swarm.events.events[0].second), reference.eventFrame);
-    ::testing::Test::RecordProperty("worst_difference_px", std::to_string(worst));
+    ::testing::Test::RecordProperty("worst_difference_px_seed_" + std::to_string(reference.seed) +
+                                        (reference.exact ? "_exact" : "_loose"),
+                                    std::to_string(worst));
 }
 
 class LightBugsTest : public MineHostTest {
