@@ -5,6 +5,7 @@
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
 #include "tests/game/levels/level09/MineTestEnv.h"
+#include "tests/support/DemoGameTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -285,6 +286,28 @@ TEST_F(LightBugsTest, ARouteParksForTheFollowingWaitAndSkipsToTheOneAfterOnEvery
         // first update more than 1000 ms later leaves.
         EXPECT_EQ(leave.time - parked.time, 1040u);
     }
+}
+
+TEST_F(LightBugsTest, EachBugIsDrawnWhereItIsOverItsGlow) {
+    SeedRandom(2);
+    Swarm swarm(2);
+    swarm.Frame(20, 0);
+    const LightBug& bug = swarm.bugs.Bugs()[1];
+    const platform::gfx::PixelBuffer frame =
+        testsupport::DrawFrame(m_host.Game().GetSprite(), [&](const SpriteHolder& holder) { swarm.bugs.Draw(holder); });
+    // The last bug has full scale; facing left, its body's middle is at (14, 10) of its picture.
+    const int x = static_cast<int>(std::lround(bug.x)) + 14;
+    const int y = static_cast<int>(std::lround(bug.y)) + 10;
+    EXPECT_EQ(frame.At(x, y) & 0xFFFFFFu, 0xF0D060u);
+    // Both sprites were moved to the bug.
+    const PointF sprite = swarm.scene.GetAniObject(bug.sprite)->GetPosition();
+    EXPECT_FLOAT_EQ(sprite.x, bug.x);
+    EXPECT_FLOAT_EQ(sprite.y, bug.y);
+    // Without a scene nothing is loaded, moved or drawn.
+    CLightBugs lost;
+    EXPECT_FALSE(lost.Load(3, kStart));
+    lost.Update(1000);
+    EXPECT_TRUE(lost.Bugs().empty());
 }
 
 // A bug whose glow is gone still flies, from where it was last put, and counts for arrival.
