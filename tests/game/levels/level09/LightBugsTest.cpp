@@ -24,7 +24,7 @@ constexpr int kSettleBoundFrames = 2500;
 
 // A swarm in a scene of its own, updated at a fixed interval from a start time.
 struct Swarm {
-    PieceHostScene scene;
+    OwnerScene scene;
     CLightBugs bugs;
     EventRecorder events;
     std::uint32_t now = 1000;
@@ -333,7 +333,7 @@ TEST_F(LightBugsTest, ThreeObjectUpdatesAFrameAdvanceNothingTwice) {
     const SwarmReference& reference = kSwarmReference[0];
     ASSERT_FALSE(reference.fullScreen);
     SeedRandom(reference.seed);
-    PieceHostScene scene;
+    OwnerScene scene;
     CLightBugs seven;
     seven.SetScene(&scene);
     ASSERT_TRUE(seven.Load(7, kStart));

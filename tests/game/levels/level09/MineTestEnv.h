@@ -14,8 +14,8 @@
 
 namespace level09test {
 
-// The scene the mine's pieces put their objects in when the test owns them.
-class PieceHostScene : public EAbstractScene {
+// The scene the puzzle and the swarms put their objects in when the test is their owner.
+class OwnerScene : public EAbstractScene {
 public:
     void Render(const SpriteHolder& holder) override { DrawObjects(holder); }
     bool Init() override { return true; }
@@ -40,7 +40,7 @@ public:
 };
 
 // The real game started on the built demo game, windowed, or full screen because its desktop
-// is only 1024x768. The pieces are driven by the test's own clock, not by the game's passes.
+// is only 1024x768. The puzzle and the swarms are driven by the test's own clock, not by the game's passes.
 class MineHostTest : public ::testing::Test {
 protected:
     void StartGame(bool smallDesktop);
