@@ -707,8 +707,8 @@ void Renderer::Impl::CheckDeferred(const PixelBuffer& drawn) {
         if (!checkTarget)
             checkTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawn.width,
                                             drawn.height);
-        PixelBuffer replayed;
-        replayed.Resize(drawn.width, drawn.height);
+        if (replayed.width != drawn.width || replayed.height != drawn.height)
+            replayed.Resize(drawn.width, drawn.height);
         bool ok = checkTarget && SDL_SetRenderTarget(renderer, checkTarget) == 0;
         if (ok) {
             if (clearPending)

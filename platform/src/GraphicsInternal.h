@@ -71,6 +71,9 @@ struct Renderer::Impl {
     // Checked drawing: the back buffer as the kept draws begin, when they do not begin with a clear.
     std::vector<std::uint32_t> checkedBase;
     SDL_Texture* checkTarget = nullptr;
+    // The replay's pixels, kept from read to read: a frame-sized buffer made anew for each read
+    // costs more than the compare, above all under the sanitizers.
+    PixelBuffer replayed;
 };
 
 struct Texture::Impl {

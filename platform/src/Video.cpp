@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +21,91 @@ extern "C" {
 namespace platform::video {
 namespace {
 
-void QuietLibraryLog() {
+// The decoder libraries are loaded when the first clip opens, not at start: they bring in over a
+// hundred libraries of their own, which would cost every process that never plays a clip (each
+// test process, each tool) a good part of its start-up and exit.
+struct DecoderLibrary {
+    bool loaded = false;
+    decltype(&::av_frame_alloc) frameAlloc = nullptr;
+    decltype(&::av_frame_free) frameFree = nullptr;
+    decltype(&::av_frame_unref) frameUnref = nullptr;
+    decltype(&::av_frame_move_ref) frameMoveRef = nullptr;
+    decltype(&::av_freep) freep = nullptr;
+    decltype(&::av_image_alloc) imageAlloc = nullptr;
+    decltype(&::av_log_set_level) logSetLevel = nullptr;
+    decltype(&::av_rescale_q) rescaleQ = nullptr;
+    decltype(&::av_packet_alloc) packetAlloc = nullptr;
+    decltype(&::av_packet_free) packetFree = nullptr;
+    decltype(&::av_packet_unref) packetUnref = nullptr;
+    decltype(&::avcodec_find_decoder) findDecoder = nullptr;
+    decltype(&::avcodec_alloc_context3) allocContext = nullptr;
+    decltype(&::avcodec_parameters_to_context) parametersToContext = nullptr;
+    decltype(&::avcodec_open2) openCodec = nullptr;
+    decltype(&::avcodec_free_context) freeContext = nullptr;
+    decltype(&::avcodec_flush_buffers) flushBuffers = nullptr;
+    decltype(&::avcodec_send_packet) sendPacket = nullptr;
+    decltype(&::avcodec_receive_frame) receiveFrame = nullptr;
+    decltype(&::avformat_open_input) openInput = nullptr;
+    decltype(&::avformat_find_stream_info) findStreamInfo = nullptr;
+    decltype(&::avformat_close_input) closeInput = nullptr;
+    decltype(&::av_read_frame) readFrame = nullptr;
+    decltype(&::av_seek_frame) seekFrame = nullptr;
+    decltype(&::sws_getCachedContext) scalerContext = nullptr;
+    decltype(&::sws_scale) scale = nullptr;
+    decltype(&::sws_freeContext) freeScaler = nullptr;
+};
+
+// The library of the major version the headers describe; it stays loaded for the process's life.
+void* OpenLibrary(const char* soname) {
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        std::fprintf(stderr, "warning: video decoding unavailable: %s\n", dlerror());
+    return handle;
+}
+
+template <typename Function> bool Bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (!function)
+        std::fprintf(stderr, "warning: video decoding unavailable: the decoder libraries lack %s\n", name);
+    return function != nullptr;
+}
+
+DecoderLibrary LoadDecoderLibrary() {
+    DecoderLibrary lib;
+    void* util = OpenLibrary("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
+    void* codec = util ? OpenLibrary("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)) : nullptr;
+    void* format = codec ? OpenLibrary("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)) : nullptr;
+    void* scaler = format ? OpenLibrary("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)) : nullptr;
+    if (!scaler)
+        return lib;
+    lib.loaded =
+        Bind(util, "av_frame_alloc", lib.frameAlloc) && Bind(util, "av_frame_free", lib.frameFree) &&
+        Bind(util, "av_frame_unref", lib.frameUnref) && Bind(util, "av_frame_move_ref", lib.frameMoveRef) &&
+        Bind(util, "av_freep", lib.freep) && Bind(util, "av_image_alloc", lib.imageAlloc) &&
+        Bind(util, "av_log_set_level", lib.logSetLevel) && Bind(util, "av_rescale_q", lib.rescaleQ) &&
+        Bind(codec, "av_packet_alloc", lib.packetAlloc) && Bind(codec, "av_packet_free", lib.packetFree) &&
+        Bind(codec, "av_packet_unref", lib.packetUnref) && Bind(codec, "avcodec_find_decoder", lib.findDecoder) &&
+        Bind(codec, "avcodec_alloc_context3", lib.allocContext) &&
+        Bind(codec, "avcodec_parameters_to_context", lib.parametersToContext) &&
+        Bind(codec, "avcodec_open2", lib.openCodec) && Bind(codec, "avcodec_free_context", lib.freeContext) &&
+        Bind(codec, "avcodec_flush_buffers", lib.flushBuffers) && Bind(codec, "avcodec_send_packet", lib.sendPacket) &&
+        Bind(codec, "avcodec_receive_frame", lib.receiveFrame) && Bind(format, "avformat_open_input", lib.openInput) &&
+        Bind(format, "avformat_find_stream_info", lib.findStreamInfo) &&
+        Bind(format, "avformat_close_input", lib.closeInput) && Bind(format, "av_read_frame", lib.readFrame) &&
+        Bind(format, "av_seek_frame", lib.seekFrame) && Bind(scaler, "sws_getCachedContext", lib.scalerContext) &&
+        Bind(scaler, "sws_scale", lib.scale) && Bind(scaler, "sws_freeContext", lib.freeScaler);
     // Our own one-line warnings report failures; the library's per-packet chatter is noise.
+    if (lib.loaded)
+        lib.logSetLevel(AV_LOG_QUIET);
+    return lib;
+}
+
+// Loaded at the first call, once; whether it loaded says DecoderLibrary::loaded.
+const DecoderLibrary& Decoder() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    static DecoderLibrary library;
+    std::call_once(once, [] { library = LoadDecoderLibrary(); });
+    return library;
 }
 
 bool ValidRate(AVRational r) {
@@ -80,15 +163,19 @@ struct VideoClip::Impl {
     ~Impl() { Release(); }
 
     void Release() {
-        if (image[0])
-            av_freep(&image[0]);
-        sws_freeContext(scaler);
-        scaler = nullptr;
-        av_frame_free(&pending);
-        av_frame_free(&candidate);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        // Nothing is held unless a clip opened, which loaded the library.
+        if (format || codec || scaler || packet || pending || candidate || image[0]) {
+            const DecoderLibrary& av = Decoder();
+            if (image[0])
+                av.freep(&image[0]);
+            av.freeScaler(scaler);
+            scaler = nullptr;
+            av.frameFree(&pending);
+            av.frameFree(&candidate);
+            av.packetFree(&packet);
+            av.freeContext(&codec);
+            av.closeInput(&format);
+        }
         streamIndex = -1;
         width = height = 0;
         frameCount = 0;
@@ -106,23 +193,23 @@ struct VideoClip::Impl {
         started = false;
         lastWanted = -1;
         if (pending)
-            av_frame_unref(pending);
+            Decoder().frameUnref(pending);
         if (candidate)
-            av_frame_unref(candidate);
+            Decoder().frameUnref(candidate);
     }
 
     bool OpenFile(const std::filesystem::path& path) {
         Release();
-        QuietLibraryLog();
         file = path;
         warnedUndecodable = false;
         warnedCutShort = false;
         const std::string name = path.string();
-        if (avformat_open_input(&format, name.c_str(), nullptr, nullptr) < 0) {
+        const DecoderLibrary& av = Decoder();
+        if (!av.loaded || av.openInput(&format, name.c_str(), nullptr, nullptr) < 0) {
             std::fprintf(stderr, "warning: video clip %s cannot be opened\n", name.c_str());
             return false;
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) {
+        if (av.findStreamInfo(format, nullptr) < 0) {
             std::fprintf(stderr, "warning: video clip %s: unreadable stream information\n", name.c_str());
             Release();
             return false;
@@ -139,10 +226,10 @@ struct VideoClip::Impl {
             return false;
         }
         AVStream* stream = format->streams[streamIndex];
-        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0 ||
-            avcodec_open2(codec, decoder, nullptr) < 0) {
+        const AVCodec* decoder = av.findDecoder(stream->codecpar->codec_id);
+        codec = decoder ? av.allocContext(decoder) : nullptr;
+        if (!codec || av.parametersToContext(codec, stream->codecpar) < 0 ||
+            av.openCodec(codec, decoder, nullptr) < 0) {
             std::fprintf(stderr, "warning: video clip %s: no decoder for its video\n", name.c_str());
             Release();
             return false;
@@ -161,14 +248,14 @@ struct VideoClip::Impl {
         startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         frameCount = stream->nb_frames;
         if (frameCount <= 0 && stream->duration != AV_NOPTS_VALUE && ValidRate(timeBase))
-            frameCount = av_rescale_q(stream->duration, timeBase, av_inv_q(rate));
+            frameCount = av.rescaleQ(stream->duration, timeBase, av_inv_q(rate));
         if (frameCount <= 0 && format->duration != AV_NOPTS_VALUE)
-            frameCount = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, av_inv_q(rate));
+            frameCount = av.rescaleQ(format->duration, AVRational{1, AV_TIME_BASE}, av_inv_q(rate));
         if (frameCount < 0)
             frameCount = 0;
-        packet = av_packet_alloc();
-        pending = av_frame_alloc();
-        candidate = av_frame_alloc();
+        packet = av.packetAlloc();
+        pending = av.frameAlloc();
+        candidate = av.frameAlloc();
         if (!packet || !pending || !candidate) {
             Release();
             return false;
@@ -177,16 +264,18 @@ struct VideoClip::Impl {
     }
 
     std::int64_t IndexOf(const AVFrame* frame) const {
+        const DecoderLibrary& av = Decoder();
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE || !ValidRate(timeBase))
             return decodedCount;
-        return av_rescale_q(ts - startPts, timeBase, av_inv_q(rate));
+        return av.rescaleQ(ts - startPts, timeBase, av_inv_q(rate));
     }
 
     // The next decoded frame of the stream; false at its end or when the decoder gives up.
     bool DecodeNext(AVFrame* out) {
+        const DecoderLibrary& av = Decoder();
         while (!finished) {
-            int result = avcodec_receive_frame(codec, out);
+            int result = av.receiveFrame(codec, out);
             if (result == 0)
                 return true;
             if (result != AVERROR(EAGAIN) || draining) {
@@ -195,14 +284,14 @@ struct VideoClip::Impl {
             }
             // Feed the decoder the next packet of our stream; a damaged packet is skipped.
             for (;;) {
-                if (av_read_frame(format, packet) < 0) {
-                    avcodec_send_packet(codec, nullptr);
+                if (av.readFrame(format, packet) < 0) {
+                    av.sendPacket(codec, nullptr);
                     draining = true;
                     break;
                 }
                 const bool ours = packet->stream_index == streamIndex;
-                const int sent = ours ? avcodec_send_packet(codec, packet) : -1;
-                av_packet_unref(packet);
+                const int sent = ours ? av.sendPacket(codec, packet) : -1;
+                av.packetUnref(packet);
                 if (ours && sent >= 0)
                     break;
             }
@@ -211,38 +300,40 @@ struct VideoClip::Impl {
     }
 
     bool Convert(const AVFrame* frame) {
+        const DecoderLibrary& av = Decoder();
         const int w = frame->width;
         const int h = frame->height;
         if (w <= 0 || h <= 0)
             return false;
         if (w != imageWidth || h != imageHeight || !image[0]) {
             if (image[0])
-                av_freep(&image[0]);
+                av.freep(&image[0]);
             imageWidth = imageHeight = 0;
-            if (av_image_alloc(image, imageLinesize, w, h, AV_PIX_FMT_RGB32, 32) < 0)
+            if (av.imageAlloc(image, imageLinesize, w, h, AV_PIX_FMT_RGB32, 32) < 0)
                 return false;
             imageWidth = w;
             imageHeight = h;
         }
-        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGB32,
-                                      SWS_POINT, nullptr, nullptr, nullptr);
+        scaler = av.scalerContext(scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGB32,
+                                  SWS_POINT, nullptr, nullptr, nullptr);
         if (!scaler)
             return false;
-        sws_scale(scaler, frame->data, frame->linesize, 0, h, image, imageLinesize);
+        av.scale(scaler, frame->data, frame->linesize, 0, h, image, imageLinesize);
         return true;
     }
 
     bool Rewind() {
+        const DecoderLibrary& av = Decoder();
         if (!format)
             return false;
         if (started) {
-            const bool seeked = av_seek_frame(format, streamIndex, startPts, AVSEEK_FLAG_BACKWARD) >= 0;
+            const bool seeked = av.seekFrame(format, streamIndex, startPts, AVSEEK_FLAG_BACKWARD) >= 0;
             if (!seeked) {
                 // A container that cannot seek is read again from the start.
                 const std::filesystem::path again = file;
                 return OpenFile(again);
             }
-            avcodec_flush_buffers(codec);
+            av.flushBuffers(codec);
         }
         ResetPosition();
         currentIndex = -1;
@@ -250,6 +341,7 @@ struct VideoClip::Impl {
     }
 
     bool FrameAt(std::int64_t wanted) {
+        const DecoderLibrary& av = Decoder();
         if (!format)
             return false;
         if (frameCount > 0 && wanted >= frameCount)
@@ -272,8 +364,8 @@ struct VideoClip::Impl {
                 break;
             // Due (or the very first frame of a clip whose timestamps start late): it becomes the
             // candidate; frames it replaces are skipped without conversion.
-            av_frame_unref(candidate);
-            av_frame_move_ref(candidate, pending);
+            av.frameUnref(candidate);
+            av.frameMoveRef(candidate, pending);
             hasPending = false;
             currentIndex = pendingIndex;
             fresh = true;
