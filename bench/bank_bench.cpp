@@ -4,16 +4,11 @@
 // - BankSlowestUpdate: the level's update alone over 600 frames in the running dynamite timer
 //   (argument 0), on the safe board with the pointer over a button (1) and in the room (2);
 //   reports the slowest as "max_ms" (target at most 4 ms) and the median as "median_ms".
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "game/levels/level03/Level003Scene.h"
 #include "platform/Clock.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/Drawing.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,48 +18,9 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-
-class BankGame {
+class BankGame : public bench::LevelBenchGame<Level003Scene> {
 public:
-    explicit BankGame(int mode) {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [mode] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel003, mode);
-        };
-        if (m_host.Start()) {
-            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
-            UntilLevel();
-        }
-    }
-
-    // Passes until the bank is current with its textures in; after a switch was asked, only a
-    // bank that came after the loading screen counts. False after 600 passes.
-    bool UntilLevel(bool switching = false) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel003)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_level = dynamic_cast<Level003Scene*>(m_host.Game().GetCurrentScene());
-                return m_level != nullptr;
-            }
-            Frame();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    void Frame() {
-        platform::clock::AdvanceMilliseconds(kFrameMs);
-        m_host.Pass();
-    }
-
-    testsupport::GameHost m_host;
-    Level003Scene* m_level = nullptr;
+    explicit BankGame(int mode) : LevelBenchGame(kSceneLevel003, mode, bench::LevelBenchDrawing::EveryFrame) {}
 };
 
 void BankBuild(benchmark::State& state) {
@@ -106,7 +62,7 @@ void BankSlowestUpdate(benchmark::State& state) {
     level->OnMouseMove(which == 0 ? 590 : 240, which == 0 ? 380 : 210, 0);
     std::vector<double> updates;
     for (auto _ : state) {
-        platform::clock::AdvanceMilliseconds(kFrameMs);
+        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
         const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
         const auto start = std::chrono::steady_clock::now();
         level->Update(now);

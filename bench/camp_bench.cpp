@@ -4,16 +4,12 @@
 // - CampUpdate: the camp's update in room mode with its ambient motions, the fire at full
 //   strength, the steam, the sparks and the dust running; reports the slowest as "max_ms"
 //   (target at most 4 ms) and the median as "median_ms".
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/GameLayer.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
 #include "platform/Clock.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,47 +19,14 @@
 
 namespace {
 
-constexpr double kCampFrameMs = 1000.0 / 60.0;
-
-class CampGame {
+class CampGame : public bench::LevelBenchGame<CLevel08_Indeez> {
 public:
-    CampGame() {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel08Indians, 0);
-        };
-        if (m_host.Start())
-            UntilCamp();
-    }
-
-    // Passes until the camp is current with its textures in; after a switch was asked, only a
-    // camp that came after the loading screen counts. False after 600 passes.
-    bool UntilCamp(bool switching = false) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel08Indians)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_camp = dynamic_cast<CLevel08_Indeez*>(m_host.Game().GetCurrentScene());
-                return m_camp != nullptr;
-            }
-            platform::clock::AdvanceMilliseconds(kCampFrameMs);
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    testsupport::GameHost m_host;
-    CLevel08_Indeez* m_camp = nullptr;
+    CampGame() : LevelBenchGame(kSceneLevel08Indians, 0) {}
 };
 
 void CampBuild(benchmark::State& state) {
     CampGame game;
-    if (!game.m_camp) {
+    if (!game.m_level) {
         state.SkipWithError("the camp did not start");
         return;
     }
@@ -71,7 +34,7 @@ void CampBuild(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         game.m_host.Game().Command(kCmdSetSceneParameter, 0);
         game.m_host.Game().Command(kCmdGoToScene, kSceneLevel08Indians);
-        if (!game.UntilCamp(true)) {
+        if (!game.UntilLevel(true)) {
             state.SkipWithError("the camp was not handed over");
             return;
         }
@@ -83,11 +46,11 @@ BENCHMARK(CampBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 
 void CampUpdate(benchmark::State& state) {
     CampGame game;
-    if (!game.m_camp) {
+    if (!game.m_level) {
         state.SkipWithError("the camp did not start");
         return;
     }
-    CLevel08_Indeez& camp = *game.m_camp;
+    CLevel08_Indeez& camp = *game.m_level;
     camp.GetEventStore().SetEventValue(u"flame_state", 1);
     const std::u16string skin(u"cobj_01");
     camp.OnContactObjectUsed(&skin, true);
@@ -96,7 +59,7 @@ void CampUpdate(benchmark::State& state) {
             particles->Start(-1);
     std::vector<double> updates;
     for (auto _ : state) {
-        platform::clock::AdvanceMilliseconds(kCampFrameMs);
+        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
         const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
         const auto start = std::chrono::steady_clock::now();
         camp.Update(now);

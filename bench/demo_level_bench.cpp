@@ -8,20 +8,15 @@
 // - DemoLevelBusyUpdate: the same frame's update alone, "median_ms" (target at most 1 ms).
 // - DemoLevelBuild: from command 17 to the hand-over with the textures loaded (target at most
 //   300 ms).
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/graphics/RenderWindow.h"
-#include "engine/graphics/TextureManager.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/GameLayer.h"
 #include "game/scene/GameScene.h"
 #include "platform/Clock.h"
 #include "platform/src/GraphicsInternal.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/Drawing.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 // The demo level with no script of its own.
 class BenchLevel : public GameScene {
@@ -54,47 +47,15 @@ public:
     bool fading = false;
 };
 
-class DemoLevelGame {
+class DemoLevelGame : public bench::LevelBenchGame<BenchLevel> {
 public:
-    DemoLevelGame() {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
-                return std::unique_ptr<EAbstractScene>(std::make_unique<BenchLevel>());
-            });
-        };
-        if (m_host.Start()) {
-            // Frames are timed with their drawing: every one is rasterised.
-            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
-            UntilLevel();
-        }
-    }
-
-    // Passes until the level is current with its textures in; after a switch was asked, only a
-    // level that came after the loading screen counts. False after 600 passes.
-    bool UntilLevel(bool switching = false) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel001)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_level = dynamic_cast<BenchLevel*>(m_host.Game().GetCurrentScene());
-                return m_level != nullptr;
-            }
-            Frame();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    void Frame() {
-        platform::clock::AdvanceMilliseconds(kFrameMs);
-        m_host.Pass();
-    }
+    // Frames are timed with their drawing: every one is rasterised.
+    DemoLevelGame()
+        : LevelBenchGame(kSceneLevel001, std::nullopt, bench::LevelBenchDrawing::EveryFrame, [] {
+              SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                  return std::unique_ptr<EAbstractScene>(std::make_unique<BenchLevel>());
+              });
+          }) {}
 
     // Everything the study can show at once.
     void MakeBusy() {
@@ -120,9 +81,6 @@ public:
         const bool inRoom = *m_level->GetCurrentScreenId() == u"id_room";
         m_level->fading = m_level->GoToScreen(inRoom ? u"id_shelf" : u"id_room", 500, nullptr, false, false);
     }
-
-    testsupport::GameHost m_host;
-    BenchLevel* m_level = nullptr;
 };
 
 void ReportMedian(benchmark::State& state, std::vector<double>& samples) {
@@ -170,7 +128,7 @@ void DemoLevelBusyUpdate(benchmark::State& state) {
     std::vector<double> updates;
     for (auto _ : state) {
         game.KeepFading();
-        platform::clock::AdvanceMilliseconds(kFrameMs);
+        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
         const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
         const auto start = std::chrono::steady_clock::now();
         game.m_level->Update(now);

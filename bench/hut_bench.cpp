@@ -4,16 +4,12 @@
 // - HutSlowestUpdate: the level's update alone over 600 frames, in the room with its lamps,
 //   clouds, snake and steam (argument 1) or in the ring lock with a ring dragged round
 //   (argument 666); reports the slowest as "max_ms" (target at most 4 ms) and the median.
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "game/levels/level07/HutGeometry.h"
 #include "game/levels/level07/Level07Hizhina.h"
 #include "platform/Clock.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,53 +20,15 @@
 
 namespace {
 
-constexpr double kHutFrameMs = 1000.0 / 60.0;
-
-class HutGame {
+class HutGame : public bench::LevelBenchGame<CLevel07_Hizhina> {
 public:
-    explicit HutGame(int start) : m_start(start) {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [start] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel07Hut, start);
-        };
-        if (m_host.Start())
-            UntilHut(false);
-    }
-
-    // Passes until the hut is current with its textures in; after a switch was asked, only a
-    // hut that came after the loading screen counts.
-    bool UntilHut(bool switching) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel07Hut)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_hut = dynamic_cast<CLevel07_Hizhina*>(m_host.Game().GetCurrentScene());
-                return m_hut != nullptr;
-            }
-            Frame();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    void Frame() {
-        platform::clock::AdvanceMilliseconds(kHutFrameMs);
-        m_host.Pass();
-    }
-
-    testsupport::GameHost m_host;
-    CLevel07_Hizhina* m_hut = nullptr;
-    int m_start;
+    explicit HutGame(int start) : LevelBenchGame(kSceneLevel07Hut, start) {}
 };
 
 void HutBuild(benchmark::State& state) {
     const int start = static_cast<int>(state.range(0));
     HutGame game(start);
-    if (!game.m_hut) {
+    if (!game.m_level) {
         state.SkipWithError("the hut did not start");
         return;
     }
@@ -78,7 +36,7 @@ void HutBuild(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
         game.m_host.Game().Command(kCmdSetSceneParameter, start);
         game.m_host.Game().Command(kCmdGoToScene, kSceneLevel07Hut);
-        if (!game.UntilHut(true)) {
+        if (!game.UntilLevel(true)) {
             state.SkipWithError("the hut was not handed over");
             return;
         }
@@ -91,11 +49,11 @@ BENCHMARK(HutBuild)->Arg(1)->Arg(666)->UseManualTime()->Unit(benchmark::kMillise
 void HutSlowestUpdate(benchmark::State& state) {
     const int start = static_cast<int>(state.range(0));
     HutGame game(start);
-    if (!game.m_hut) {
+    if (!game.m_level) {
         state.SkipWithError("the hut did not start");
         return;
     }
-    CLevel07_Hizhina& hut = *game.m_hut;
+    CLevel07_Hizhina& hut = *game.m_level;
     for (int i = 0; i < 200; ++i)
         game.Frame();
     hut.CancelDialog();
@@ -114,7 +72,7 @@ void HutSlowestUpdate(benchmark::State& state) {
             hut.OnMouseMove(static_cast<int>(level07::kRingCentre.x + 306.0f * std::cos(a)),
                             static_cast<int>(level07::kRingCentre.y + 306.0f * std::sin(a)), 1);
         }
-        platform::clock::AdvanceMilliseconds(kHutFrameMs);
+        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
         const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
         const auto begin = std::chrono::steady_clock::now();
         hut.Update(now);

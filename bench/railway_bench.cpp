@@ -4,16 +4,11 @@
 // - RailwaySlowestUpdate: the level's update alone through the busiest stretch of the puzzle: the
 //   track laid by the skip, the burst, the train's run with its steam and wheels, the finish
 //   comics' start. Reports the slowest as "max_ms" (target at most 4 ms) and the median.
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "game/levels/level06/Level006Scene_Railroad.h"
 #include "platform/Clock.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/Drawing.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,44 +18,11 @@
 
 namespace {
 
-constexpr double kRailwayFrameMs = 1000.0 / 60.0;
-
-class RailwayGame {
+class RailwayGame : public bench::LevelBenchGame<Level006Scene_Railroad> {
 public:
-    RailwayGame() {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel006Railroad, Level006Scene_Railroad::kModePuzzle);
-        };
-        if (m_host.Start()) {
-            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
-            UntilLevel(false);
-        }
-    }
-
-    // Passes until the railway is current with its textures in; after a switch was asked, only a
-    // level that came after the loading screen counts. False after 600 passes.
-    bool UntilLevel(bool switching) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel006Railroad)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_level = dynamic_cast<Level006Scene_Railroad*>(m_host.Game().GetCurrentScene());
-                return m_level != nullptr;
-            }
-            platform::clock::AdvanceMilliseconds(kRailwayFrameMs);
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    testsupport::GameHost m_host;
-    Level006Scene_Railroad* m_level = nullptr;
+    RailwayGame()
+        : LevelBenchGame(kSceneLevel006Railroad, Level006Scene_Railroad::kModePuzzle,
+                         bench::LevelBenchDrawing::EveryFrame) {}
 };
 
 void RailwayBuild(benchmark::State& state) {

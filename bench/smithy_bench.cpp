@@ -4,15 +4,11 @@
 // - SmithyUpdate: the level's update alone, in the forge (glow, steam, swing) and on the lever
 //   board with a wrong lever sending every lever home again and again and the sparks flying
 //   (first argument 0 and 1). Reports "median_ms" and the slowest, "max_ms" (target at most 4 ms).
+#include "bench/LevelBenchGame.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
-#include "game/GameLayer.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "platform/Clock.h"
-#include "tests/game/support/FrontEndStandIns.h"
-#include "tests/support/DemoGame.h"
-#include "tests/support/GameHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,44 +18,11 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
 using Scene = Level004Scene_Kuznica;
 
-class SmithyGame {
+class SmithyGame : public bench::LevelBenchGame<Scene> {
 public:
-    SmithyGame() {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().manualClock = false;
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel004Smithy, Scene::kModeRoom);
-        };
-        if (m_host.Start())
-            UntilLevel();
-    }
-
-    // Passes until the smithy is current with its textures in; after a switch was asked, only a
-    // level that came after the loading screen counts. False after 600 passes.
-    bool UntilLevel(bool switching = false) {
-        for (int pass = 0; pass < 600; ++pass) {
-            const int id = m_host.Game().GetCurrentSceneId();
-            if (id != kSceneLevel004Smithy)
-                switching = false;
-            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
-                m_level = dynamic_cast<Scene*>(m_host.Game().GetCurrentScene());
-                return m_level != nullptr;
-            }
-            Frame();
-            GlobalTextureManager().JoinWorker();
-        }
-        return false;
-    }
-
-    void Frame() {
-        platform::clock::AdvanceMilliseconds(kFrameMs);
-        m_host.Pass();
-    }
+    SmithyGame() : LevelBenchGame(kSceneLevel004Smithy, Scene::kModeRoom) {}
 
     // The board open; lever 4 sent to a wrong notch whenever the board rests, so that every
     // lever travels home and each arrival runs the failure cascade.
@@ -78,9 +41,6 @@ public:
         if (m_level->GetLever(3).state == SmithyLever::kIdle && m_level->GetLever(3).currentNotch != 0)
             m_level->MoveLever(3, 0);
     }
-
-    testsupport::GameHost m_host;
-    Scene* m_level = nullptr;
 };
 
 void SmithyUpdate(benchmark::State& state) {
@@ -96,7 +56,7 @@ void SmithyUpdate(benchmark::State& state) {
     for (auto _ : state) {
         if (board)
             game.KeepLeversMoving();
-        platform::clock::AdvanceMilliseconds(kFrameMs);
+        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
         const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
         const auto start = std::chrono::steady_clock::now();
         game.m_level->Update(now);

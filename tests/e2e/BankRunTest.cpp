@@ -7,9 +7,8 @@
 // start value 2. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level03/Level003Scene.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -27,20 +26,11 @@ namespace {
 
 using testsupport::GameHost;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
-
 class BankRun : public ::testing::Test {
 protected:
     void Start(int value) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [this, value] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel003, value);
-            // The smithy as a stand-in, so that the hand-over can be followed to its scene.
-            testsupport::RegisterLevelStandIn(kSceneLevel004Smithy, m_smithy);
-        };
-        ASSERT_TRUE(m_host.Start());
+        // The smithy as a stand-in, so that the hand-over can be followed to its scene.
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel003, value, kSceneLevel004Smithy, m_smithy));
     }
     Level003Scene* Bank() { return dynamic_cast<Level003Scene*>(m_host.Game().GetCurrentScene()); }
 
@@ -82,7 +72,7 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     // The bank's part of the save as the leave wrote it: the board, the timer defused, the
     // handle off, the notes still to come.
     TiXmlDocument save;
-    ASSERT_TRUE(save.LoadFile((m_host.UserFolder(kDemoTitle) / "profile1.xml").string().c_str()));
+    ASSERT_TRUE(save.LoadFile((m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml").string().c_str()));
     const TiXmlElement* userData = FindElement(save.RootElement(), "user_data");
     ASSERT_NE(userData, nullptr);
     EXPECT_STREQ(userData->Attribute("state"), "2");

@@ -6,9 +6,8 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -25,15 +24,8 @@ using testsupport::GameHost;
 class CampRun : public ::testing::Test {
 protected:
     void Start(int value) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [hut = m_hut, value] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel08Indians, value);
-            // A stand-in hut revisit, so that the camp's request is carried out.
-            testsupport::RegisterLevelStandIn(kSceneLevel13HutReturn, hut);
-        };
-        ASSERT_TRUE(m_host.Start());
+        // A stand-in hut revisit, so that the camp's request is carried out.
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel08Indians, value, kSceneLevel13HutReturn, m_hut));
     }
     CLevel08_Indeez* Camp() { return dynamic_cast<CLevel08_Indeez*>(m_host.Game().GetCurrentScene()); }
 

@@ -6,9 +6,8 @@
 // in the ring lock continues there. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level07/Level07Hizhina.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -27,19 +26,10 @@ namespace {
 
 using testsupport::GameHost;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
-
 class HutRun : public ::testing::Test {
 protected:
     void Start(int startValue) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [this, startValue] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel07Hut, startValue);
-            testsupport::RegisterLevelStandIn(kSceneLevel08Indians, m_camp);
-        };
-        ASSERT_TRUE(m_host.Start());
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel07Hut, startValue, kSceneLevel08Indians, m_camp));
     }
     CLevel07_Hizhina* Hut() { return dynamic_cast<CLevel07_Hizhina*>(m_host.Game().GetCurrentScene()); }
 
@@ -83,7 +73,7 @@ TEST_F(HutRun, AGameLeftInTheRingLockContinuesThere) {
     // The save the menu wrote on leaving: the hut's entry in the lock, with its 32 ints, 16
     // floats and three arrays of eight marks.
     TiXmlDocument save;
-    ASSERT_TRUE(save.LoadFile((m_host.UserFolder(kDemoTitle) / "profile1.xml").string()));
+    ASSERT_TRUE(save.LoadFile((m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml").string()));
     const TiXmlElement* user = save.RootElement() ? save.RootElement()->FirstChildElement("user_data") : nullptr;
     ASSERT_NE(user, nullptr);
     int state = -1;

@@ -6,9 +6,8 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level06/Level006Scene_Railroad.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -28,20 +27,11 @@ namespace {
 using testsupport::GameHost;
 using Scene = Level006Scene_Railroad;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
-
 class RailwayRun : public ::testing::Test {
 protected:
     void Start(int startValue) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         // A stand-in for the hut, so that the request is carried out and its start stage seen.
-        m_host.Options().registerGameLayer = [this, startValue] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel006Railroad, startValue);
-            testsupport::RegisterLevelStandIn(kSceneLevel07Hut, m_hut);
-        };
-        ASSERT_TRUE(m_host.Start());
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel006Railroad, startValue, kSceneLevel07Hut, m_hut));
     }
     Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
     std::shared_ptr<testsupport::LevelStandInRecord> m_hut = std::make_shared<testsupport::LevelStandInRecord>();
@@ -115,7 +105,7 @@ TEST_F(RailwayRun, LeftAndContinuedInThePuzzleItGoesOnFromTheSavedBoard) {
     ASSERT_TRUE(walker.Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                            "when scene 14\n"))
         << walker.Failure();
-    const SavedLevel saved = ReadSavedLevel(m_host.UserFolder(kDemoTitle) / "profile1.xml");
+    const SavedLevel saved = ReadSavedLevel(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
     EXPECT_EQ(saved.state, "1");
     ASSERT_EQ(saved.ints.size(), 174u);
     EXPECT_EQ(saved.ints[1], Scene::kPuzzlePlay);

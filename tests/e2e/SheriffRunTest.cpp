@@ -5,10 +5,9 @@
 // for the railway; and the box left through the in-game menu and continued where it was.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/walk/LevelWalks.h"
@@ -22,20 +21,12 @@ namespace {
 
 using testsupport::GameHost;
 
-constexpr const char* kSheriffDemoTitle = "Vorrel Demo";
-
 class SheriffRun : public ::testing::Test {
 protected:
     // The office through the logos with its start value; a stand-in railway takes the hand-over.
     void Start(int startValue) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kSheriffDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [this, startValue] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel005Sheriff, startValue);
-            testsupport::RegisterLevelStandIn(kSceneLevel006Railroad, m_railway);
-        };
-        ASSERT_TRUE(m_host.Start());
+        ASSERT_TRUE(
+            testsupport::StartLevelRun(m_host, kSceneLevel005Sheriff, startValue, kSceneLevel006Railroad, m_railway));
     }
     Level005Scene_Sherif* Office() { return dynamic_cast<Level005Scene_Sherif*>(m_host.Game().GetCurrentScene()); }
 

@@ -7,9 +7,8 @@
 // is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/GameLayer.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/walk/LevelWalks.h"
@@ -29,19 +28,11 @@ namespace {
 using testsupport::GameHost;
 using Scene = Level004Scene_Kuznica;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
-
 class SmithyRun : public ::testing::Test {
 protected:
     void Start(int startValue) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [this, startValue] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel004Smithy, startValue);
-            testsupport::RegisterLevelStandIn(kSceneLevel005Sheriff, m_next);
-        };
-        ASSERT_TRUE(m_host.Start());
+        ASSERT_TRUE(
+            testsupport::StartLevelRun(m_host, kSceneLevel004Smithy, startValue, kSceneLevel005Sheriff, m_next));
     }
     Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
 
@@ -101,7 +92,7 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     ASSERT_TRUE(walker.Run("move 600 700\nwait 1500\ncapture e2e_smithy_board_two_locked\n")) << walker.Failure();
 
     ASSERT_TRUE(walk::SmithyLeaveAndContinueOnTheBoard(walker)) << walker.Failure();
-    const SavedUserData saved = ReadUserData(m_host.UserFolder(kDemoTitle) / "profile1.xml");
+    const SavedUserData saved = ReadUserData(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
     ASSERT_TRUE(saved.found);
     EXPECT_FALSE(saved.hasState);
     ASSERT_EQ(saved.ints.size(), 41u);

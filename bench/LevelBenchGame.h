@@ -1,0 +1,71 @@
+#pragma once
+
+// A level in the real game object for a benchmark: the built demo game folder, the wall clock,
+// the game layer and the logos asking for the level (with its start value, as the level before
+// would hand it over), headless on the software renderer.
+#include "engine/core/Game.h"
+#include "engine/graphics/TextureManager.h"
+#include "platform/Clock.h"
+#include "tests/game/support/LevelStart.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/Drawing.h"
+#include "tests/support/GameHost.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace bench {
+
+constexpr double kLevelFrameMs = 1000.0 / 60.0;
+
+// Deferred as the program draws, or every frame rasterised: frames timed with their drawing.
+enum class LevelBenchDrawing { Deferred, EveryFrame };
+
+template <class Level> class LevelBenchGame {
+public:
+    // alsoRegister runs after the game layer and the logos, e.g. a scene in place of the layer's own.
+    LevelBenchGame(int scene, std::optional<int> startValue, LevelBenchDrawing drawing = LevelBenchDrawing::Deferred,
+                   std::function<void()> alsoRegister = {})
+        : m_scene(scene) {
+        m_host.UseGameFolder(testsupport::BuiltDemoGame());
+        m_host.Options().manualClock = false;
+        testsupport::PrepareLevelStart(m_host, scene, startValue, std::move(alsoRegister));
+        if (m_host.Start()) {
+            if (drawing == LevelBenchDrawing::EveryFrame)
+                testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
+            UntilLevel();
+        }
+    }
+
+    // Passes until the level is current with its textures in; after a switch was asked, only a
+    // level that came after the loading screen counts. False after 600 passes.
+    bool UntilLevel(bool switching = false) {
+        for (int pass = 0; pass < 600; ++pass) {
+            const int id = m_host.Game().GetCurrentSceneId();
+            if (id != m_scene)
+                switching = false;
+            else if (!switching && GlobalTextureManager().IsLoadingDone()) {
+                m_level = dynamic_cast<Level*>(m_host.Game().GetCurrentScene());
+                return m_level != nullptr;
+            }
+            Frame();
+            GlobalTextureManager().JoinWorker();
+        }
+        return false;
+    }
+
+    void Frame() {
+        platform::clock::AdvanceMilliseconds(kLevelFrameMs);
+        m_host.Pass();
+    }
+
+    testsupport::GameHost m_host;
+    // Null when the level did not start.
+    Level* m_level = nullptr;
+
+private:
+    int m_scene;
+};
+
+} // namespace bench

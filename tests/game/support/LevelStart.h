@@ -1,0 +1,45 @@
+#pragma once
+
+// How the end-to-end level runs and the level benchmarks start a level in the real game object.
+// Header only: the game layer it registers is linked by those programs, not by this library.
+#include "game/GameLayer.h"
+#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/support/GameHost.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace testsupport {
+
+// The title the demo's profile is written under (its user folder is named after it).
+inline constexpr const char* kDemoProfileTitle = "Vorrel Demo";
+
+// The demo's profile, and the game layer with the logos asking for the level (with the start
+// value the level before would hand over), then whatever the caller registers besides. Call
+// before Start.
+inline void PrepareLevelStart(GameHost& host, int levelScene, std::optional<int> startValue,
+                              std::function<void()> alsoRegister = {}) {
+    host.WriteProfile(kDemoProfileTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+    host.Options().registerGameLayer = [levelScene, startValue, also = std::move(alsoRegister)] {
+        game::RegisterGameLayer();
+        RegisterLogosStandIn(levelScene, startValue);
+        if (also)
+            also();
+    };
+}
+
+// A level run on the built demo game: a blank stand-in takes the level's request for the next
+// scene and writes what it was handed into the record. False, failing the test, when the demo is
+// not built or the game does not start.
+inline bool StartLevelRun(GameHost& host, int levelScene, int startValue, int nextScene,
+                          std::shared_ptr<LevelStandInRecord> next) {
+    if (!host.UseBuiltDemoGame())
+        return false;
+    PrepareLevelStart(host, levelScene, startValue,
+                      [nextScene, next = std::move(next)] { RegisterLevelStandIn(nextScene, next); });
+    return host.Start();
+}
+
+} // namespace testsupport
