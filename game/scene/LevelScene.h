@@ -79,6 +79,19 @@ public:
     int GetStage() const { return m_stage; }
     CAutoSaveHelper& GetAutoSave() { return m_autoSave; }
 
+    // The level's own named events, and the game-wide ones (0 to read, nothing to write, without a
+    // game object).
+    int Event(const char16_t* name) { return GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { GetEventStore().SetEventValue(name, value); }
+    int GameEvent(const char16_t* name) {
+        EGame* game = GetGame();
+        return game ? game->GetDialogSystem().GetEventValue(name) : 0;
+    }
+    void SetGameEvent(const char16_t* name, int value) {
+        if (EGame* game = GetGame())
+            game->GetDialogSystem().SetEventValue(name, value);
+    }
+
 protected:
     // The level's own parameter keys: true when the key is one of them (its value read with
     // level_family::ReadInt).

@@ -69,14 +69,6 @@ CLevel00_Raskopki21::CLevel00_Raskopki21() {
 
 CLevel00_Raskopki21::~CLevel00_Raskopki21() = default;
 
-int CLevel00_Raskopki21::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void CLevel00_Raskopki21::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
 int CLevel00_Raskopki21::Object(const char16_t* contactId) {
     return FindObjectByName(contactId, nullptr);
 }

@@ -105,8 +105,6 @@ public:
     int Object(const char16_t* contactId);
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
     bool IsPlaying(const char16_t* contactId);
     bool IsFading(const char16_t* contactId);
     void FadeObject(const char16_t* contactId, int alpha, int delayMs, int durationMs);

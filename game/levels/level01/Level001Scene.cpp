@@ -86,24 +86,6 @@ Level001Scene::~Level001Scene() = default;
 
 // ---- Small helpers ----
 
-int Level001Scene::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level001Scene::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
-int Level001Scene::GameEvent(const char16_t* name) {
-    EGame* game = GetGame();
-    return game ? game->GetDialogSystem().GetEventValue(name) : 0;
-}
-
-void Level001Scene::SetGameEvent(const char16_t* name, int value) {
-    if (EGame* game = GetGame())
-        game->GetDialogSystem().SetEventValue(name, value);
-}
-
 bool Level001Scene::IsCurrentScreen(std::u16string_view id) const {
     const std::u16string* current = GetCurrentScreenId();
     return current && *current == id;

@@ -159,10 +159,6 @@ protected:
     void ClearScreenRegions(const std::u16string& screenId);
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
-    int GameEvent(const char16_t* name);
-    void SetGameEvent(const char16_t* name, int value);
     bool IsCurrentScreen(std::u16string_view id) const;
     void EnterAgain(int fade);
     void PlayCue(const char16_t* cue);

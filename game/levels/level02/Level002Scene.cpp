@@ -117,14 +117,6 @@ Level002Scene::~Level002Scene() {
     RemoveAllObjects(true);
 }
 
-int Level002Scene::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level002Scene::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
 void Level002Scene::Cue(const char16_t* name) {
     m_cueLog.emplace_back(name);
     GetLevelCues().Play(name, false, 0, -1);

@@ -166,8 +166,6 @@ protected:
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
     void Cue(const char16_t* name);
     void StopCue(const char16_t* name);
     void Say(const char16_t* id, int delayMs = -1);

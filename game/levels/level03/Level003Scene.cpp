@@ -65,24 +65,6 @@ Level003Scene::~Level003Scene() {
 
 // ---- Small helpers ----
 
-int Level003Scene::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level003Scene::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
-int Level003Scene::GameEvent(const char16_t* name) {
-    EGame* game = GetGame();
-    return game ? game->GetDialogSystem().GetEventValue(name) : 0;
-}
-
-void Level003Scene::SetGameEvent(const char16_t* name, int value) {
-    if (EGame* game = GetGame())
-        game->GetDialogSystem().SetEventValue(name, value);
-}
-
 bool Level003Scene::IsCurrentScreen(std::u16string_view id) const {
     const std::u16string* current = GetCurrentScreenId();
     return current && *current == id;

@@ -188,10 +188,6 @@ protected:
 private:
     static std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
-    int GameEvent(const char16_t* name);
-    void SetGameEvent(const char16_t* name, int value);
     bool IsCurrentScreen(std::u16string_view id) const;
     void Cue(const char16_t* name, int delayMs = -1);
     void StopCue(const char16_t* name);

@@ -54,14 +54,6 @@ void Level004Scene_Kuznica::RemoveAllObjects(bool free) {
 
 // ---- Small services ----
 
-int Level004Scene_Kuznica::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level004Scene_Kuznica::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
 bool Level004Scene_Kuznica::IsCurrentScreen(const char16_t* id) const {
     const std::u16string* current = GetCurrentScreenId();
     return current && *current == id;

@@ -159,8 +159,6 @@ public:
     void UpdateFireGlow(std::uint32_t now);
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
     bool IsCurrentScreen(const char16_t* id) const;
     void Cue(const char16_t* name, std::uint32_t delayMs = 0);
     void StopCue(const char16_t* name);

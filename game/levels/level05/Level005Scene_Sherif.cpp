@@ -94,24 +94,6 @@ void Level005Scene_Sherif::RemoveAllObjects(bool free) {
 
 // ---- Small services ----
 
-int Level005Scene_Sherif::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level005Scene_Sherif::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
-int Level005Scene_Sherif::GlobalEvent(const char16_t* name) {
-    EGame* game = GetGame();
-    return game ? game->GetDialogSystem().GetEventValue(name) : 0;
-}
-
-void Level005Scene_Sherif::SetGlobalEvent(const char16_t* name, int value) {
-    if (EGame* game = GetGame())
-        game->GetDialogSystem().SetEventValue(name, value);
-}
-
 void Level005Scene_Sherif::Cue(const char16_t* name, std::uint32_t delayMs) {
     m_cueLog.emplace_back(name);
     GetLevelCues().Play(name, false, delayMs, -1);
@@ -196,8 +178,8 @@ bool Level005Scene_Sherif::Init() {
     EQelDialogScene::SetDialogMode(0, true);
     SetObjectParam(m_boxGlassLight, kObjAlpha, 0, 0);
     ApplyStartMode();
-    if (GlobalEvent(kEvKuznicaPodkova) == 0)
-        SetGlobalEvent(kEvKuznicaPodkova, 1);
+    if (GameEvent(kEvKuznicaPodkova) == 0)
+        SetGameEvent(kEvKuznicaPodkova, 1);
     if (EGame* game = GetGame()) {
         DnevnikScene::OpenTabPages(kDiaryTabHistory, 8, &game->GetDialogSystem(), false);
         DnevnikScene::OpenTabPages(kDiaryTabBookmarks, 12, &game->GetDialogSystem(), true);

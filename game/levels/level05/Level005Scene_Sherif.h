@@ -160,10 +160,6 @@ public:
     }
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
-    int GlobalEvent(const char16_t* name);
-    void SetGlobalEvent(const char16_t* name, int value);
     void Cue(const char16_t* name, std::uint32_t delayMs = 0);
     void Say(const char16_t* id, int delayMs = -1);
     void CursorKind(int kind);

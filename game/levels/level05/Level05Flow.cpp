@@ -298,8 +298,8 @@ void Level005Scene_Sherif::CloseSolvedBox() {
     EQelDialogScene::CancelDialog();
     GameScene::OnDialogEnd(0);
     RunDialogEndScript();
-    if (GlobalEvent(kEvSherifRichagi) == 0) {
-        SetGlobalEvent(kEvSherifRichagi, 1);
+    if (GameEvent(kEvSherifRichagi) == 0) {
+        SetGameEvent(kEvSherifRichagi, 1);
         if (EGame* game = GetGame()) {
             DnevnikScene::OpenTabPages(kDiaryTabHistory, 9, &game->GetDialogSystem(), false);
             DnevnikScene::SetOpen(true, &game->GetDialogSystem(), &GetEventStore(), -1);

@@ -25,14 +25,6 @@ Level006Scene_Railroad::~Level006Scene_Railroad() {
 
 // ---- Small services ----
 
-int Level006Scene_Railroad::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void Level006Scene_Railroad::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
 void Level006Scene_Railroad::Cue(const char16_t* name, std::uint32_t delayMs) {
     m_cueLog.emplace_back(name);
     GetLevelCues().Play(name, false, delayMs, -1);

@@ -142,8 +142,6 @@ public:
     }
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
     void Cue(const char16_t* name, std::uint32_t delayMs = 0);
     void StopCue(const char16_t* name, int fadeMs = -1);
     void Say(const char16_t* id, int delayMs = -1);

@@ -101,14 +101,6 @@ CLevel07_Hizhina::~CLevel07_Hizhina() {
 
 // ---- Small services ----
 
-int CLevel07_Hizhina::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void CLevel07_Hizhina::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
 bool CLevel07_Hizhina::IsScreen(std::u16string_view id) const {
     const std::u16string* current = GetCurrentScreenId();
     return current && *current == id;

@@ -116,8 +116,6 @@ private:
     friend class HutRingLock;
     friend class HutDiaryViewer;
 
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
     bool IsScreen(std::u16string_view id) const;
     void PlayCue(const char16_t* cue, int delayMs = 0);
     void StopCue(const char16_t* cue, bool fade, int time);

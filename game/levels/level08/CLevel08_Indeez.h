@@ -108,9 +108,6 @@ protected:
     void ResetFindList(const std::vector<std::u16string>* ids, bool reset);
 
 private:
-    int Event(const char16_t* name);
-    void SetEvent(const char16_t* name, int value);
-    void SetGameEvent(const char16_t* name, int value);
     bool IsCurrentScreen(std::u16string_view id) const;
     void PlayCue(const char16_t* cue, std::uint32_t delayMs = 0);
     void Dialog(const char16_t* id, int delayMs = -1);

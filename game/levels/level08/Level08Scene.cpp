@@ -69,19 +69,6 @@ CLevel08_Indeez::~CLevel08_Indeez() = default;
 
 // ---- Small helpers ----
 
-int CLevel08_Indeez::Event(const char16_t* name) {
-    return GetEventStore().GetEventValue(name);
-}
-
-void CLevel08_Indeez::SetEvent(const char16_t* name, int value) {
-    GetEventStore().SetEventValue(name, value);
-}
-
-void CLevel08_Indeez::SetGameEvent(const char16_t* name, int value) {
-    if (EGame* game = GetGame())
-        game->GetDialogSystem().SetEventValue(name, value);
-}
-
 bool CLevel08_Indeez::IsCurrentScreen(std::u16string_view id) const {
     const std::u16string* current = GetCurrentScreenId();
     return current && *current == id;
