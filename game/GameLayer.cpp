@@ -13,6 +13,7 @@
 #include "game/levels/level08/Level08Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
+#include "game/temple/level/TempleRegistration.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void RegisterGameLayer() {
     RegisterLevel06Module();
     RegisterLevel07Module();
     RegisterLevel08Module();
+    RegisterTempleModule();
 }
 
 } // namespace game

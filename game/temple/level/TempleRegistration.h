@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The temple as scene 16.
+void RegisterTempleModule();
+
+} // namespace game
