@@ -178,6 +178,7 @@ void CLevel10_Temple::EndGame() {
 bool CLevel10_Temple::EnterMinigameMode(int mode, const char16_t* helpDialog) {
     if (!GetMinigameForMode(mode)) {
         engine::LogWarning("temple: the %s minigame is missing; the room stays", kMinigameNames[mode - kModeBlue]);
+        m_stage = kModeRoom;
         return false;
     }
     m_stage = mode;

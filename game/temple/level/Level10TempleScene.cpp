@@ -268,7 +268,9 @@ void CLevel10_Temple::StartByMode() {
     case kModeRed:
         m_pendingRoomStep = kStepOpenRed;
         GoToScreen(u"id_room4", -1, nullptr, false, false);
-        SetInteractive(false);
+        // Kept when the minigame could not open: the player would be left without a hand.
+        if (m_stage == kModeRed || m_pendingRoomStep == kStepOpenRed)
+            SetInteractive(false);
         break;
     case kModeSpiders:
         GoToScreen(u"id_room3", -1, nullptr, false, false);
