@@ -51,6 +51,11 @@ bool TempleLevelTest::CuePlaying(const char16_t* cue) {
     return item && GlobalSoundMaster().IsPlaying(item->Sound());
 }
 
+bool TempleLevelTest::CueOn(const char16_t* cue) {
+    const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
+    return item && item->IsPlaying();
+}
+
 bool TempleLevelTest::WarnedOf(const std::string& part) const {
     return std::any_of(m_warnings.begin(), m_warnings.end(),
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });

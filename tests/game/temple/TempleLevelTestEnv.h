@@ -142,7 +142,10 @@ protected:
     std::u16string Screen();
     // The dialogue that runs, or the one waiting for its delay; empty for none.
     std::u16string Dialog();
+    // The cue's sound is heard (cues that share a file share it).
     bool CuePlaying(const char16_t* cue);
+    // The cue was last played rather than stopped.
+    bool CueOn(const char16_t* cue);
     bool WarnedOf(const std::string& part) const;
 };
 

@@ -1,0 +1,255 @@
+// The temple's screen hooks: what an entry does with a pending room step, the cues that follow
+// the rooms, the footsteps between them, the first visits and the locked red room.
+#include "engine/scene/AniObject.h"
+#include "game/scene/GameScreen.h"
+#include "tests/game/temple/TempleLevelTestEnv.h"
+
+namespace templetest {
+namespace {
+
+class TempleScreenTest : public TempleLevelTest {
+protected:
+    void Enter(const char16_t* screen) {
+        const std::u16string id(screen);
+        Temple().OnScreenEntered(&id);
+    }
+    void Shown(const char16_t* screen) {
+        const std::u16string id(screen);
+        Temple().OnScreenShown(&id);
+    }
+    void Change(const char16_t* from, const char16_t* to, int ms) {
+        const std::u16string a(from);
+        const std::u16string b(to);
+        Temple().OnScreenChange(&a, &b, ms);
+    }
+};
+
+TEST_F(TempleScreenTest, PendingRoomStepsOpenAndCloseTheMinigames) {
+    const struct {
+        int step;
+        int mode;
+        int pendingAfter;
+        int levelState;
+        bool minigamePanel;
+        bool interactive;
+        bool cursor;
+    } cases[] = {
+        // The rules dialogue of an opened minigame holds the interaction.
+        {0, 2, -1, 0, true, false, true},  {1, 0, -1, 4, false, false, false},   {2, 3, -1, 0, true, false, true},
+        {3, 0, -1, 15, false, true, true}, {10, 4, -1, 0, true, false, true},    {11, 0, -1, 50, false, false, false},
+        {4, 5, -1, 0, true, false, true},  {5, 0, -1, 362, false, false, false}, {7, 0, 7, 0, false, true, true},
+        {-1, 0, -1, 0, false, true, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(0, true));
+        Temple().SetInteractive(true);
+        Temple().SetCursorVisible(true, true);
+        // Leaving a minigame starts from it.
+        if (c.step == 1 || c.step == 3 || c.step == 5 || c.step == 11)
+            Temple().EnterMinigame(false);
+        Temple().SetPending(c.step);
+        Enter(u"id_room3");
+        EXPECT_EQ(Temple().GetLevelMode(), c.mode) << c.step;
+        EXPECT_EQ(Temple().GetPendingRoomStep(), c.pendingAfter) << c.step;
+        EXPECT_EQ(Event(u"level_state"), c.levelState) << c.step;
+        EXPECT_EQ(Temple().IsMinigameMode(), c.minigamePanel) << c.step;
+        EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.step;
+        EXPECT_EQ(Temple().IsCursorVisible(), c.cursor) << c.step;
+    }
+}
+
+TEST_F(TempleScreenTest, TheLastMinigameAndTheClosingTitleComeBeforeAPendingStep) {
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"portal_platform_state", 3333);
+    Temple().SetPending(0);
+    Enter(u"id_room");
+    EXPECT_EQ(Temple().GetLevelMode(), 6);
+    EXPECT_EQ(Event(u"portal_platform_state"), 4);
+    EXPECT_EQ(Minigame(5).Count(kMinigameStart), 1);
+    EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
+    // The waiting step comes with the next entry.
+    Enter(u"id_room");
+    EXPECT_EQ(Temple().GetLevelMode(), 2);
+    EXPECT_EQ(Temple().GetPendingRoomStep(), -1);
+
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"portal_platform_state", 3333);
+    Temple().SetEntryCommand(777);
+    Temple().SetPending(0);
+    Enter(u"id_room2");
+    EXPECT_EQ(Temple().GetLevelMode(), 7);
+    EXPECT_EQ(Temple().GetScreenEntryCommand(), -1);
+    EXPECT_EQ(Event(u"portal_platform_state"), 3333);
+    EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
+
+    // The fifth room takes its own entry: nothing of the above there.
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"portal_platform_state", 5);
+    Temple().SetPending(0);
+    Enter(u"id_room5");
+    EXPECT_EQ(Temple().GetLevelMode(), 0);
+    EXPECT_EQ(Event(u"portal_platform_state"), 5);
+    Enter(u"id_room4");
+    EXPECT_EQ(Temple().GetLevelMode(), 1);
+    EXPECT_EQ(Temple().GetComicsState(), 3);
+    EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
+}
+
+TEST_F(TempleScreenTest, FootstepsBetweenNeighbouringRoomsOnLongChangesOnly) {
+    ASSERT_TRUE(Build(0, true));
+    const char16_t* walk = u"зеленая комната - хождения по храму героини";
+    const struct {
+        const char16_t* from;
+        const char16_t* to;
+        int ms;
+        bool steps;
+    } cases[] = {
+        {u"id_room", u"id_room2", 500, true},   {u"id_room", u"id_room2", 499, false},
+        {u"id_room", u"id_room2", 300, false},  {u"id_room", u"id_room2", -1, true},
+        {u"id_room2", u"id_room", 500, true},   {u"id_room2", u"id_room3", 500, true},
+        {u"id_room3", u"id_room2", 500, true},  {u"id_room3", u"id_room4", 500, true},
+        {u"id_room4", u"id_room3", 500, true},  {u"id_room", u"id_room3", -1, false},
+        {u"id_room4", u"id_room5", 500, false}, {u"id_room2", u"id_room2", 500, false},
+    };
+    for (const auto& c : cases) {
+        Temple().GetLevelCues().Stop(walk);
+        Change(c.from, c.to, c.ms);
+        EXPECT_EQ(CueOn(walk), c.steps) << static_cast<int>(c.from[7]) << " " << static_cast<int>(c.to[7]) << " "
+                                        << c.ms;
+    }
+}
+
+TEST_F(TempleScreenTest, PortalCuesFollowTheBlueRoomExceptInTheLastMinigame) {
+    const char16_t* small = u"синяя комната2 - вращение малого кольца";
+    const char16_t* big = u"синяя комната2 - вращение большого кольца";
+    const char16_t* vortex = u"синяя комната2 - в портале появляется вихрь";
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"portal_red_lock", 3);
+    Enter(u"id_room");
+    EXPECT_TRUE(CueOn(small));
+    EXPECT_FALSE(CueOn(big));
+    EXPECT_FALSE(CueOn(vortex));
+    SetEvent(u"portal_green_lock", 3);
+    Enter(u"id_room");
+    EXPECT_TRUE(CueOn(big));
+    EXPECT_TRUE(CueOn(vortex));
+    Enter(u"id_room2");
+    EXPECT_FALSE(CueOn(small));
+    EXPECT_FALSE(CueOn(big));
+    EXPECT_FALSE(CueOn(vortex));
+    // In the last minigame the cues are left as they are, both ways.
+    Temple().SetMode(6);
+    Enter(u"id_room");
+    EXPECT_FALSE(CueOn(small));
+    Temple().SetMode(0);
+    Enter(u"id_room");
+    Temple().SetMode(6);
+    Enter(u"id_room3");
+    EXPECT_TRUE(CueOn(vortex));
+    // An unlocked pair's cue is not touched.
+    Temple().SetMode(0);
+    SetEvent(u"portal_green_lock", 2);
+    Enter(u"id_room3");
+    EXPECT_FALSE(CueOn(small));
+    EXPECT_TRUE(CueOn(big));
+}
+
+TEST_F(TempleScreenTest, RoomHumsFollowTheRooms) {
+    const char16_t* spheres = u"красная комната - гул сфер";
+    const char16_t* lift = u"зеленая комната - гул от рабочего лифта";
+    const char16_t* vats = u"зеленая комната - горят чаны с зеленым огнем";
+    const char16_t* fire = u"5-я комната - огонь горит";
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"green_lift_state", 1);
+    Enter(u"id_room3");
+    EXPECT_TRUE(CueOn(lift));
+    Enter(u"id_room2");
+    EXPECT_FALSE(CueOn(lift));
+    EXPECT_TRUE(CueOn(vats));
+    // The red room leaves the green room's sounds as they were.
+    Enter(u"id_room4");
+    EXPECT_TRUE(CueOn(spheres));
+    EXPECT_TRUE(CueOn(vats));
+    // So does the fifth room, which silences the spheres and lights its fire.
+    Enter(u"id_room5");
+    EXPECT_FALSE(CueOn(spheres));
+    EXPECT_TRUE(CueOn(vats));
+    EXPECT_TRUE(CueOn(fire));
+    // The working lift's room hums and leaves the vats alone.
+    Enter(u"id_room3");
+    EXPECT_FALSE(CueOn(fire));
+    EXPECT_TRUE(CueOn(vats));
+    EXPECT_TRUE(CueOn(lift));
+    SetEvent(u"green_lift_state", 2);
+    Enter(u"id_room");
+    EXPECT_FALSE(CueOn(lift));
+    EXPECT_FALSE(CueOn(vats));
+}
+
+TEST_F(TempleScreenTest, FirstVisitsSayTheirLineOnce) {
+    ASSERT_TRUE(Build(0, true));
+    Shown(u"id_room2");
+    EXPECT_EQ(Dialog(), u"id_dlg_green_first");
+    EXPECT_EQ(Event(u"take_all_items2"), 1);
+    Temple().OnScreenItemsCollected(u"id_room4");
+    EXPECT_EQ(Event(u"take_all_items2"), 1);
+    Temple().OnScreenItemsCollected(u"id_room2");
+    EXPECT_EQ(Event(u"take_all_items2"), 2);
+    // The red room waits until no minigame runs.
+    ASSERT_TRUE(Build(0, true));
+    Temple().SetMode(4);
+    Shown(u"id_room4");
+    EXPECT_EQ(Dialog(), u"");
+    EXPECT_EQ(Event(u"take_all_items3"), 0);
+    Temple().SetMode(0);
+    Shown(u"id_room4");
+    EXPECT_EQ(Dialog(), u"id_dlg_red_first");
+    EXPECT_EQ(Event(u"take_all_items3"), 1);
+    Temple().OnScreenItemsCollected(u"id_room4");
+    EXPECT_EQ(Event(u"take_all_items3"), 2);
+}
+
+TEST_F(TempleScreenTest, TheChainsComeDownOnTheReturnToTheBlueRoom) {
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"return_in_blue_room_state", 1);
+    EAniObject* chain = Temple().GetAniObject(Temple().GetContactObjectAniId(u"cobj_22", Temple().GetRootScreen()));
+    ASSERT_NE(chain, nullptr);
+    const PointF from = chain->GetPosition();
+    Shown(u"id_room");
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 2);
+    EXPECT_TRUE(CueOn(u"синяя комната2 - опускание цепей"));
+    PassFor(2200);
+    EXPECT_FLOAT_EQ(chain->GetPosition().x, from.x);
+    EXPECT_FLOAT_EQ(chain->GetPosition().y, from.y + 478.0f);
+    // 5 gives the hand back.
+    Temple().SetInteractive(false);
+    SetEvent(u"return_in_blue_room_state", 5);
+    Shown(u"id_room2");
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 6);
+    EXPECT_TRUE(Temple().IsInteractive());
+}
+
+TEST_F(TempleScreenTest, TheLockedRedRoomRefusesItsArrowWithALine) {
+    ASSERT_TRUE(Build(3, false));
+    Temple().SetMode(0);
+    CGameScreen red;
+    red.id = u"id_room4";
+    CGameScreen portal;
+    portal.id = u"id_room2";
+    const struct {
+        int open, locked;
+        const char16_t* target;
+        bool follows;
+    } cases[] = {
+        {1, 1, u"id_room4", false}, {1, 0, u"id_room4", true}, {0, 1, u"id_room4", true}, {1, 1, u"id_room2", true}};
+    for (const auto& c : cases) {
+        Temple().CancelDialog();
+        SetEvent(u"red_room_open", c.open);
+        SetEvent(u"red_room_open_but_locked", c.locked);
+        EXPECT_EQ(Temple().CanFollowArrow(c.target[7] == u'4' ? &red : &portal), c.follows);
+        EXPECT_EQ(Dialog(), c.follows ? u"" : u"id_dlg_red_room_locked_now");
+    }
+}
+
+} // namespace
+} // namespace templetest
