@@ -1,7 +1,9 @@
 // The temple built as the game object builds it: how it starts by the state handed over, how a
 // restored temple starts nothing, the return from the camp, and what Init sets up.
 #include "engine/scene/ParticleSystem2d.h"
+
 #include "tests/game/temple/TempleLevelTestEnv.h"
+#include <tinyxml.h>
 
 namespace templetest {
 namespace {
@@ -85,6 +87,36 @@ TEST_F(TempleLevelTest, ARestoredTempleOpensNothingAndDoesNotSave) {
     EXPECT_EQ(Temple().saves, 1);
     EXPECT_EQ(Temple().AutoSavePublisher()->Publish(Temple().AutoSavePublisher(), &tick), 1);
     EXPECT_EQ(Temple().saves, 2);
+}
+
+TEST_F(TempleLevelTest, ALoadInTheLastMinigamesModeStartsItAgain) {
+    const struct {
+        const char* state;
+        const char* comics;
+        int mode;
+        int comicsState;
+        int starts;
+    } cases[] = {{"6", "1", 6, 1, 1}, {"2", "0", 2, 0, 0}, {nullptr, "3", 4, 3, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(4, true));
+        Temple().SetCursorVisible(true, true);
+        TiXmlElement element("user_data");
+        if (c.state)
+            element.SetAttribute("state", c.state);
+        element.SetAttribute("comics_state", c.comics);
+        ASSERT_TRUE(Temple().LoadLevelState(&element));
+        EXPECT_EQ(Temple().GetLevelMode(), c.mode) << c.mode;
+        EXPECT_EQ(Temple().GetComicsState(), c.comicsState) << c.mode;
+        EXPECT_EQ(Minigame(5).Count(kMinigameStart), c.starts) << c.mode;
+        EXPECT_EQ(Temple().IsCursorVisible(), c.starts == 0) << c.mode;
+        // Saved back as read.
+        TiXmlElement saved("user_data");
+        ASSERT_TRUE(Temple().SaveLevelState(&saved));
+        EXPECT_EQ(std::string(saved.Attribute("state")), std::to_string(c.mode));
+        EXPECT_EQ(std::string(saved.Attribute("comics_state")), c.comics);
+    }
+    EXPECT_FALSE(Temple().LoadLevelState(nullptr));
+    EXPECT_FALSE(Temple().SaveLevelState(nullptr));
 }
 
 TEST_F(TempleLevelTest, TheReturnFromTheCampPlaysItsComicsOnce) {
