@@ -291,6 +291,25 @@ void MG5_AbstractLevel::RemoveClearedChips() {
     }
 }
 
+void MG5_AbstractLevel::ArrangeChips(const std::vector<std::pair<int, int>>& cellKinds) {
+    for (const auto& cell : m_cells)
+        cell->Clear();
+    m_chips.clear();
+    for (const auto& [cell, kind] : cellKinds) {
+        if (!IsCellIndex(cell) || kind < 1 || kind > static_cast<int>(m_chipNames.size()))
+            continue;
+        Ball chip(m_scene, m_chipDuration);
+        chip.Load(m_chipNames[static_cast<std::size_t>(kind - 1)], m_cellPoints[static_cast<std::size_t>(cell)], true);
+        chip.SetKind(kind);
+        chip.SetCell(cell);
+        m_chips.push_back(chip);
+        GetCell(cell).PutBall(static_cast<int>(m_chips.size()) - 1);
+    }
+    m_chipCount = static_cast<int>(m_chips.size());
+    m_selection = kSelectionNone;
+    m_clickPending = false;
+}
+
 int MG5_AbstractLevel::ChipOnCell(int cell) const {
     for (std::size_t i = 0; i < m_chips.size(); ++i) {
         if (m_chips[i].GetCell() == cell)

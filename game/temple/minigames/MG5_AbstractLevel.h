@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class SoundCueTable;
@@ -130,6 +131,9 @@ public:
     int GetBaseChips() const { return m_baseChips; }
     std::vector<Ball>& GetMarkers() { return m_markers; }
     AniItem& GetLayer(int layer) { return m_layers[static_cast<std::size_t>(layer)]; }
+    // Lays out a known board: the chips of the given (cell, kind) pairs, shown at once and linked
+    // to their cells, instead of the ones there were. Cells or kinds out of range are skipped.
+    void ArrangeChips(const std::vector<std::pair<int, int>>& cellKinds);
 
 protected:
     std::vector<std::unique_ptr<BallCell>>& Cells() { return m_cells; }
