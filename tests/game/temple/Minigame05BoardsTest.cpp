@@ -93,6 +93,38 @@ TEST_F(Minigame05BoardTest, PathsGoBackThroughTheFirstNearerNeighbourInLinkOrder
     }
 }
 
+TEST_F(Minigame05BoardTest, APressPicksTheCellWhoseSquareHoldsItLargerOnAChip) {
+    // A chip on cell 0 (501, 127), 36 x 36; cell 1 (262, 223) free.
+    MG5_AbstractLevel& board = OpenBoard(0, {{0, kRed}});
+    m_run.Host().Step();
+    struct Case {
+        float chipScale;
+        int x;
+        int y;
+        int cell;
+    };
+    const std::vector<Case> cases = {
+        // A free cell's square has half sides of 19.5: from 242 up to, not with, 281.
+        {1.0f, 262 + 18, 223, 1},
+        {1.0f, 262 + 19, 223, -1},
+        {1.0f, 262 - 20, 223, 1},
+        {1.0f, 262 - 21, 223, -1},
+        {1.0f, 262, 223 - 20, 1},
+        {1.0f, 262, 223 + 19, -1},
+        // Beside the chip's picture they are 19.5 too; on a chip (grown to 54 x 54) they are 25.
+        {1.0f, 501 + 24, 127, -1},
+        {1.5f, 501 + 24, 127, 0},
+        {1.5f, 501 - 25, 127, 0},
+        {1.5f, 501 + 25, 127, -1},
+    };
+    for (const Case& c : cases) {
+        board.GetChips()[0].SetScale(c.chipScale, c.chipScale);
+        m_run.Host().Press(c.x, c.y);
+        EXPECT_EQ(board.GetClickedCell(), c.cell) << c.chipScale << ": " << c.x << ", " << c.y;
+        EXPECT_TRUE(board.IsClickPending());
+    }
+}
+
 TEST_F(Minigame05BoardTest, AChipWalksItsPathCellByCellAndTheRefillAddsOne) {
     MG5_AbstractLevel& board = OpenBoard(0, {{0, kRed}, {2, kGreen}, {4, kGreen}});
     ASSERT_TRUE(m_run.ClickCell(0));
