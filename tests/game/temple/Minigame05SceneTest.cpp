@@ -64,6 +64,12 @@ TEST_F(Minigame05SceneTest, TheOpeningRunsItsTimingsAndTheLevelsAnswerLeadsToThe
         EXPECT_GT(took, span.ms) << span.from;
         EXPECT_LE(took, span.ms + 4 * MinigameHost::kStepMs) << span.from;
     }
+    // The timer's waits start at their state's first update and end at the first update more than
+    // their time later (not at it); the next state shows a frame after that.
+    for (const int wait : {Scene5::kBeforeFlash, Scene5::kFlash}) {
+        EXPECT_EQ(entered[wait + 1] - entered[wait], 1000u + 2 * MinigameHost::kStepMs) << wait;
+    }
+    EXPECT_EQ(entered[Scene5::kCoverDown] - entered[Scene5::kHighlight], 2000u + 2 * MinigameHost::kStepMs);
     EXPECT_EQ(Scene().GetWaitTime(), 2000.0f);
     // The flash went from its own 500 ms to 250 for its second fade.
     EXPECT_EQ(Scene().CrystalFlash().GetDuration(), 250);
