@@ -403,13 +403,13 @@ void CTemple_Minigame05Scene::Update(std::uint32_t now) {
         UpdateConstellations(now);
         if (m_board && m_board->GetState() != MG5_AbstractLevel::kGone)
             break;
-        for (int k = m_boardIndex; k < kBoardCount; ++k)
+        for (int k = m_boardIndex; k < static_cast<int>(m_constellations.size()); ++k)
             Constellation(k).FadeIn();
         m_state = kSkipConstellations;
         break;
     case kSkipConstellations:
         UpdateConstellations(now);
-        if (Constellation(0).IsFading())
+        if (!m_constellations.empty() && Constellation(0).IsFading())
             break;
         PublishResult(kResultEnded);
         m_state = kDone;
@@ -577,6 +577,9 @@ void CTemple_Minigame05Scene::PlayStep(std::uint32_t now) {
 }
 
 void CTemple_Minigame05Scene::SolvedStep(std::uint32_t now) {
+    // Only reached from play, which needs the boards and items Init makes.
+    if (!m_board || m_constellations.size() < kBoardCount)
+        return;
     const int k = m_boardIndex;
     const BoardEnd& end = kBoardEnds[k < kBoardCount ? k : 0];
     if (m_state != kBigStarFlies && m_state != kConstellationAppears) {
