@@ -36,6 +36,29 @@ TempleRoomMinigame& Room(MinigameHost& host) {
     return host.As<TempleRoomMinigame>();
 }
 
+TEST(RoomMinigameFrame, TheHoverRuleLetsTheLastPieceWinAndKeepsItsChoiceInGaps) {
+    // Two overlapping pieces and one apart; rectangles are half-open.
+    const std::vector<platform::gfx::Rect> pieces{{0, 0, 50, 50}, {40, 0, 90, 50}, {200, 0, 250, 50}};
+    const struct {
+        int x;
+        int y;
+        int before;
+        int after;
+    } cases[] = {
+        {10, 10, 2, 0}, {45, 10, 0, 1},  {40, 10, 2, 1},  {39, 10, 2, 0},  {50, 10, 0, 1},
+        {90, 10, 0, 0}, {150, 10, 1, 1}, {249, 49, 0, 2}, {250, 10, 1, 1}, {10, 50, 2, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoveredPiece(pieces, c.x, c.y, c.before), c.after) << c.x << "," << c.y;
+    // The blue grid ends 94 pixels after its last place.
+    constexpr platform::gfx::Rect grid = CTemple_Minigame01Scene::kGrid;
+    EXPECT_TRUE(PointInRect(grid, 325, 195));
+    EXPECT_TRUE(PointInRect(grid, 688, 562));
+    EXPECT_FALSE(PointInRect(grid, 689, 300));
+    EXPECT_FALSE(PointInRect(grid, 400, 563));
+    EXPECT_FALSE(PointInRect(grid, 324, 300));
+}
+
 TEST(RoomMinigameFrame, EachRoomTintsTheScreenAndSpringsItsEffectsOutOfItsCentre) {
     for (const RoomCase& room : kRooms) {
         SCOPED_TRACE(room.number);
