@@ -129,7 +129,7 @@ TEST_F(BluePairs, ARightPairVanishesInHalfASecond) {
     EXPECT_EQ(blue().CuePlays(u"mg_1_sound_hide_btn"), 1);
     const std::uint32_t matched = host.Now();
     ASSERT_TRUE(host.PassUntil([&] { return !tile(partner).Frame().IsFading(); }, 1000));
-    EXPECT_GE(host.Now() - matched, 500u);
+    EXPECT_GE(host.Now() - matched, 540u);
     EXPECT_LE(host.Now() - matched, 640u);
     EXPECT_EQ(tile(4).Frame().GetAlpha(), 0);
     // A matched tile takes no click.

@@ -164,8 +164,18 @@ TEST_F(GreenSwap, SixteenPiecesSwappedHomeByClicksEndTheMinigameOnce) {
     EXPECT_EQ(swaps, 15);
     EXPECT_TRUE(green().IsSolved());
     EXPECT_EQ(green().GetPlacedCount(), 16);
+    // The hovered piece changes into its open picture (500 ms), 1500 ms pass, the picture fades
+    // in over a second, 1500 ms more, then it flies.
+    ASSERT_TRUE(host.PassUntil([&] { return green().GetState() == Green::kStateFinalFade; }, 1000));
+    const std::uint32_t finalStart = host.Now();
     ASSERT_TRUE(host.PassUntil([&] { return green().GetState() == Green::kStateFinalShow; }, 3000));
+    EXPECT_GT(host.Now() - finalStart, 2000u);
+    EXPECT_LE(host.Now() - finalStart, 2100u);
+    ASSERT_TRUE(host.PassUntil([&] { return green().GetState() == Green::kStateFinalHold; }, 2000));
+    const std::uint32_t held = host.Now();
     ASSERT_TRUE(host.PassUntil([&] { return green().GetState() == Green::kStateVanish; }, 4000));
+    EXPECT_GT(host.Now() - held, 1500u);
+    EXPECT_LE(host.Now() - held, 1560u);
     EXPECT_EQ(green().FinalPicture().GetAniObject()->GetAlpha(), 255);
     EXPECT_EQ(green().CuePlays(u"mg_2_sound_golo"), 2);
     ASSERT_TRUE(host.PassUntil([&] { return !host.Results().empty(); }, 2000));
