@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace templetest {
@@ -138,6 +139,24 @@ TEST(RoomMinigameFrame, TheOpeningLastsUntilTheNoiseHasAppearedAndPlaysTheRoomsC
         EXPECT_NE(scene.GetState(), TempleRoomMinigame::kStateIntro);
         EXPECT_EQ(scene.CuePlays(cues[room.number - 1]), 1);
         EXPECT_TRUE(host.Results().empty());
+    }
+}
+
+TEST(RoomMinigameFrame, EveryRoomsCuesFindTheirSoundsInTheDemoGame) {
+    const struct {
+        int number;
+        std::vector<std::u16string> cues;
+    } rooms[] = {
+        {1, {u"mg_1_sound_golo", u"mg_1_sound_rotate_btn", u"mg_1_sound_hide_btn"}},
+        {2, {u"mg_2_sound_golo", u"mg_2_sound_item_placed", u"mg_2_sound_item_moved"}},
+        {3, {u"mg_3_sound_golo", u"mg_3_sound_rotate_btn"}},
+    };
+    for (const auto& room : rooms) {
+        MinigameHost host(room.number);
+        ASSERT_TRUE(host.Init());
+        EXPECT_EQ(Room(host).Cues().CueCount(), static_cast<int>(room.cues.size())) << room.number;
+        for (const std::u16string& cue : room.cues)
+            EXPECT_NE(Room(host).Cues().FindCue(cue), -1) << room.number;
     }
 }
 
