@@ -208,6 +208,13 @@ TEST_F(BluePairs, EightPairsFoundByClicksFadeTheTilesShowTheImageAndReportOnce) 
     EXPECT_FALSE(tile(0).Frame().IsFading());
     ASSERT_TRUE(host.PassUntil([&] { return blue().GetState() == Blue::kStateVanish; }, 4000));
     EXPECT_EQ(blue().CuePlays(u"mg_1_sound_golo"), 2);
+    // The image grew over a second and holds at its own size while the effects fade (it grows by
+    // the progress of its last step, so a frame's worth over).
+    const EAniObject* image = blue().GetFinalImage().GetAniObject();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsVisible());
+    EXPECT_GE(image->GetScale().x, 1.0f);
+    EXPECT_LE(image->GetScale().x, 1.05f);
     ASSERT_TRUE(host.PassUntil([&] { return !host.Results().empty(); }, 2000));
     host.Pass(2000);
     EXPECT_EQ(host.Results(), std::vector<int>{kMinigameFinished});
