@@ -18,6 +18,8 @@ public:
     static constexpr std::array<int, 4> kColumns{325, 415, 505, 595};
     static constexpr std::array<int, 4> kRows{195, 286, 378, 469};
     static constexpr platform::gfx::Rect kGrid{325, 195, 595 + 94, 469 + 94};
+    // The image grows by its progress and keeps the last step's scale: over a single millisecond
+    // it would stay many times its size.
     static constexpr int kFinalImageMs = 1000;
 
     CTemple_Minigame01Scene();
