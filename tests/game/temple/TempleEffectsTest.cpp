@@ -1,9 +1,9 @@
 // The temple's effect scenes on the demo content: the portal's grow-in and flicker, the fire's
 // patch, the star burst's size, the swirl's full light, the teleport's rings, and a golden frame
 // of the portal, the fire and the teleport.
+#include "game/temple/level/TempleEffects.h"
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/temple/level/TempleEffects.h"
 #include "game/temple/level/TempleTeleport.h"
 #include "tests/game/temple/TempleItemsTestEnv.h"
 #include "tests/support/GoldenImage.h"
