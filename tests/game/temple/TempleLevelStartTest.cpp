@@ -142,8 +142,8 @@ TEST_F(TempleLevelTest, MissingMinigamesWarnAndLeaveTheRoomToPlay) {
     ASSERT_TRUE(Build(2));
     // One warning for each minigame the build lacks, and one for the launch.
     EXPECT_EQ(m_warnings.size(), 3u);
-    EXPECT_TRUE(WarnedOf("no minigame 1"));
-    EXPECT_TRUE(WarnedOf("no minigame 5"));
+    EXPECT_TRUE(WarnedOf("no minigame 6"));
+    EXPECT_TRUE(WarnedOf("no minigame 10"));
     EXPECT_TRUE(WarnedOf("the blue minigame is missing"));
     EXPECT_EQ(Temple().GetLevelMode(), 0);
     EXPECT_TRUE(Temple().IsInteractive());

@@ -2,6 +2,7 @@
 
 #include "game/temple/level/Level10Temple.h"
 #include "game/temple/minigames/MinigameProtocol.h"
+#include "game/temple/minigames/TempleMinigames.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,9 @@ public:
 
 protected:
     std::unique_ptr<EAbstractScene> MakeMinigame(int number) override {
+        // An absent minigame is what the factory gives for a number it has no minigame for.
         if (!present[static_cast<std::size_t>(number - 1)])
-            return CLevel10_Temple::MakeMinigame(number);
+            return CLevel10_Temple::MakeMinigame(number + kTempleMinigameCount);
         return std::make_unique<StandInMinigame>(number);
     }
     void RunEffectSteps(std::uint32_t) override { frame.push_back("effects"); }
