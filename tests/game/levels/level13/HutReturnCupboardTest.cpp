@@ -61,7 +61,7 @@ TEST_F(HutReturnTest, CupboardWaitsAreStrictAndOneStepRunsAFrame) {
         std::uint32_t after;
         int state;
     };
-    for (const Step& step : {Step{0, 3}, Step{1499, 3}, Step{1500, 3}, Step{1520, 4}}) {
+    for (const Step& step : {Step{0, 3}, Step{1499, 3}, Step{1500, 3}, Step{1501, 4}}) {
         Hut().Update(paused + step.after);
         EXPECT_EQ(Event(u"shkaf_open_state"), step.state) << step.after;
     }
@@ -71,11 +71,11 @@ TEST_F(HutReturnTest, CupboardWaitsAreStrictAndOneStepRunsAFrame) {
     EXPECT_EQ(smoke2->GetRate(), 30);
     EXPECT_TRUE(smoke2->IsRunning());
     EXPECT_FALSE(Hut().GetParticleSystem(Hut().GetSmoke(1))->IsRunning());
-    m_now = paused + 1540;
+    m_now = paused + 1521;
     ASSERT_TRUE(PassUntil([&] { return Event(u"shkaf_open_state") == 5; }));
     const std::uint32_t settled = Hut().GetStepStart();
     EXPECT_TRUE(Hut().GetParticleSystem(Hut().GetSmoke(1))->IsRunning());
-    for (const Step& step : {Step{500, 5}, Step{520, 6}}) {
+    for (const Step& step : {Step{500, 5}, Step{501, 6}}) {
         Hut().Update(settled + step.after);
         EXPECT_EQ(Event(u"shkaf_open_state"), step.state) << step.after;
     }
