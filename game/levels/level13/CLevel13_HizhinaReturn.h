@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+class EHintParticles;
 class TiXmlElement;
 
 // The return to the hut (scene 19): the room at night, the cupboard with the five postaments and
@@ -95,6 +96,8 @@ protected:
     virtual bool ChangeScreenTo(std::u16string targetId, int fade, bool animate, bool onlyWhenIdle);
     virtual bool ShowLevelHintEffect(int mode, const std::vector<PointF>& points);
     virtual bool StartGlueGroup(const std::vector<std::u16string>& ids);
+    // The room's sparkles read their description; false when it cannot be read.
+    virtual bool LoadSparkles(EHintParticles& sparkles);
 
 private:
     bool IsScreen(std::u16string_view id) const;

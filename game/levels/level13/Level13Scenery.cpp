@@ -86,7 +86,7 @@ bool CLevel13_HizhinaReturn::SetupEffects() {
     m_smoke2 = AddParticleSystem(kSmokeFile);
     SetupSmoke(m_smoke2, {572.0f, 177.0f}, 149, 157);
     auto sparkles = std::make_unique<EHintParticles>();
-    if (!sparkles->Load(kSparklesFile))
+    if (!LoadSparkles(*sparkles))
         return false;
     sparkles->SetRate(50);
     sparkles->SetLifeRange(1000, 1001);
@@ -99,6 +99,10 @@ bool CLevel13_HizhinaReturn::SetupEffects() {
     sparkles->StartAt({0.0f, 0.0f});
     m_lightSparkles = AddObject(std::move(sparkles), 1);
     return true;
+}
+
+bool CLevel13_HizhinaReturn::LoadSparkles(EHintParticles& sparkles) {
+    return sparkles.Load(kSparklesFile);
 }
 
 // ---- Per frame ----

@@ -140,6 +140,8 @@ TEST_F(HutReturnTest, ChairScriptStepsAndWaits) {
         Hut().UpdateObject(t, Hut().Handle(u"cobj_01"));
         t += 20;
     }
+    EXPECT_GE(t - (t0 + 520), 700u) << "the razor turns for 700 ms";
+    EXPECT_LE(t - (t0 + 520), 760u) << "a frame to start, a frame to notice";
     EXPECT_FALSE(Hut().Act(t, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 2);
     EXPECT_FALSE(Hut().Act(t + 300, u"cobj_03"));

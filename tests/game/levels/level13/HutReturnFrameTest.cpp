@@ -4,6 +4,11 @@
 #include "engine/core/GameCodes.h"
 #include "tests/game/levels/level13/HutReturnTestEnv.h"
 
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+
 namespace level13test {
 namespace {
 
@@ -46,6 +51,65 @@ TEST_F(HutReturnTest, ObjectsHiddenAtInitAndTheCloudsSetOff) {
     }
     for (const Cloud& cloud : kClouds)
         EXPECT_TRUE(Hut().IsObjectMoving(Hut().Handle(cloud.id)));
+}
+
+// Without its sparkles the level does not build, and its objects are no longer recorded for the
+// save once Init has given up.
+TEST_F(HutReturnTest, InitFailsWithoutTheSparklesAndStopsRecording) {
+    m_level = std::make_unique<RecordingHutReturn>();
+    m_level->sparklesMissing = true;
+    m_level->OnMessage(kMsgApplySaveFollows, 0);
+    EXPECT_FALSE(m_level->Init());
+    TiXmlElement before("user_data");
+    m_level->WriteUserObjects(&before);
+    m_level->AddAniObject(u"levels/level13_hizhina_return/shkaf/prog_ani_00.xml");
+    TiXmlElement after("user_data");
+    m_level->WriteUserObjects(&after);
+    std::string beforeText;
+    std::string afterText;
+    beforeText << before;
+    afterText << after;
+    EXPECT_EQ(afterText, beforeText);
+}
+
+// Stage 0 draws the room (whose first layer is the window's); any other stage draws none of it.
+TEST_F(HutReturnTest, OnlyStageZeroDrawsTheRoom) {
+    for (const int stage : {0, 3}) {
+        ASSERT_TRUE(Build(stage, true));
+        Hut().Enter(kScrRoom);
+        Hut().roomDraws = 0;
+        Draw();
+        EXPECT_EQ(Hut().roomDraws, stage == 0 ? 1 : 0) << stage;
+        // The window's objects show only while the window layer draws them.
+        for (const int object : Hut().GetWindowList())
+            EXPECT_FALSE(Hut().GetAniObject(object)->IsVisible());
+    }
+}
+
+TEST_F(HutReturnTest, ArrivedCloudsStartAgainFromTheWindowsLeft) {
+    BuildInRoom();
+    for (const Cloud& cloud : kClouds) {
+        EAniObject* ani = Hut().Ani(cloud.id);
+        ASSERT_NE(ani, nullptr);
+        ani->MoveTo(1024.0f, static_cast<float>(cloud.y), 1);
+    }
+    Pass();
+    Pass();
+    for (const Cloud& cloud : kClouds) {
+        const EAniObject* ani = Hut().Ani(cloud.id);
+        EXPECT_TRUE(ani->IsMoving());
+        EXPECT_NEAR(ani->GetPosition().x, 653.0f, 1.0f);
+        EXPECT_FLOAT_EQ(ani->GetPosition().y, static_cast<float>(cloud.y));
+    }
+}
+
+TEST_F(HutReturnTest, FlashlightLightFollowsThePointer) {
+    BuildInRoom();
+    Hut().OnMouseMove(321, 234, 0);
+    const EAniObject* light = Hut().GetAniObject(Hut().GetFlashlightLight());
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->GetPosition().x, 321.0f);
+    EXPECT_FLOAT_EQ(light->GetPosition().y, 234.0f);
 }
 
 } // namespace

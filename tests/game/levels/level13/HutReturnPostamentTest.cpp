@@ -82,10 +82,12 @@ TEST_F(HutPostamentTest, WrongStatuetteRepliesInTurnAcrossASave) {
     Hut().UseOn(u"cobj_01__1", u"kit_01__3");
     EXPECT_EQ(Hut().GetDialogLog(),
               (std::vector<std::u16string>{u"id_dlg_statuetka_ne_tuda2", u"id_dlg_statuetka_ne_tuda"}));
-    // A snapshot with nothing in it is no use of the level's: no reply.
+    // A use whose snapshot holds nothing is no use of the level's: no reply, the turn kept.
     Hut().ClearLogs();
-    Hut().Hooks(u"cobj_01__1", {});
+    Hut().emptySnapshot = true;
+    Hut().UseOn(u"cobj_01__1", u"kit_01");
     EXPECT_TRUE(Hut().GetDialogLog().empty());
+    EXPECT_EQ(Hut().GetWrongStatuetteCount(), 1);
 }
 
 TEST_F(HutPostamentTest, EachStatuetteSinksItsOwnDistance) {

@@ -93,6 +93,8 @@ TEST_F(HutReturnTest, FlashlightTaskAndTheCellarEntrance) {
     EXPECT_EQ(Event(u"task_find_fonarik_showup"), 2);
     Hut().OnUseNotMatched(&contact, &flashlight);
     EXPECT_EQ(Event(u"task_find_fonarik_showup"), 5);
+    Hut().OnUseNotMatched(&contact, &none);
+    EXPECT_EQ(Event(u"task_find_fonarik_showup"), 5) << "only the shown task moves on with an empty hand";
     Hut().UseOn(u"cobj_18", kItemFlashlight);
     EXPECT_EQ(Event(u"podval_enter_state"), 1);
     const std::vector<std::u16string> cues = CueNames();

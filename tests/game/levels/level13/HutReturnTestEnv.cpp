@@ -1,5 +1,8 @@
 #include "tests/game/levels/level13/HutReturnTestEnv.h"
 
+#include "engine/graphics/RenderWindow.h"
+#include "platform/Graphics.h"
+
 #include <tinyxml.h>
 
 namespace level13test {
@@ -16,6 +19,17 @@ std::vector<std::u16string> HutReturnTest::CueNames() const {
     for (const auto& cue : m_level->GetCueLog())
         names.push_back(cue.name);
     return names;
+}
+
+void HutReturnTest::Draw() {
+    platform::gfx::Renderer* renderer =
+        m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
+    ASSERT_NE(renderer, nullptr);
+    SpriteHolder holder;
+    holder.renderer = renderer;
+    renderer->Clear();
+    m_level->Render(holder);
+    renderer->Present();
 }
 
 std::u16string HutReturnTest::Dialog() {

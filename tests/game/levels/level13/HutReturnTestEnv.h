@@ -29,6 +29,19 @@ public:
         return CLevel13_HizhinaReturn::StartGlueGroup(ids);
     }
 
+    bool LoadSparkles(EHintParticles& sparkles) override {
+        return !sparklesMissing && CLevel13_HizhinaReturn::LoadSparkles(sparkles);
+    }
+    // With emptySnapshot a use reaches the level as one whose event list touched nothing.
+    void OnItemUsed(const std::u16string* contactId, bool noUsesLeft, const EventList* before) override {
+        const EventList none;
+        CLevel13_HizhinaReturn::OnItemUsed(contactId, noUsesLeft, emptySnapshot ? &none : before);
+    }
+    void DrawBeforeScreen(const SpriteHolder& holder) override {
+        ++roomDraws;
+        CLevel13_HizhinaReturn::DrawBeforeScreen(holder);
+    }
+
     // The screen becomes current at once, with its entry and shown steps.
     void Enter(std::u16string_view id) {
         GoToScreen(std::u16string(id), -1, nullptr, false, false);
@@ -71,6 +84,9 @@ public:
     std::vector<std::pair<std::u16string, int>> screenRequests;
     std::vector<Hint> hints;
     std::vector<std::u16string> groupIds;
+    bool sparklesMissing = false;
+    bool emptySnapshot = false;
+    int roomDraws = 0;
 };
 
 // The level on the real game (see LevelHostTest).
@@ -95,6 +111,8 @@ protected:
             SetEvent(name, value);
     }
     std::vector<std::u16string> CueNames() const;
+    // One frame of the level drawn into the game's renderer.
+    void Draw();
     std::u16string Dialog();
     // The level's fields from a hand-written save: the state, then the ints.
     bool LoadFields(const char* state, const std::vector<int>& ints);
