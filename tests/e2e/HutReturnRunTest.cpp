@@ -82,6 +82,8 @@ TEST_F(HutReturnRun, AGameLeftWithAStatuettePlacedContinuesThere) {
     int state = -1;
     EXPECT_EQ(user->QueryIntAttribute("state", &state), TIXML_SUCCESS);
     EXPECT_EQ(state, 0);
+    // Pending glue start, tool step, next reply.
+    EXPECT_STREQ(user->Attribute("group_int"), "-1 -1 1 ");
     ASSERT_NE(Hut(), nullptr);
     EXPECT_EQ(Hut()->GetWrongStatuetteCount(), 1);
     EXPECT_EQ(Hut()->GetPendingGlueStart(), -1);
