@@ -11,6 +11,7 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level13/Level13Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 #include "game/temple/level/TempleRegistration.h"
@@ -32,6 +33,7 @@ void RegisterGameLayer() {
     RegisterLevel07Module();
     RegisterLevel08Module();
     RegisterTempleModule();
+    RegisterLevel13Module();
 }
 
 } // namespace game

@@ -20,8 +20,9 @@ constexpr int kOpeningStart = 0;
 constexpr int kAspectLevel = 3;
 constexpr int kRailroadFinish = 4;
 constexpr int kNoSuchComics = 5;
-// "Level 13: start": a level file the demo game does not have.
-constexpr int kMissingLevel = 17;
+// "Level 10: start": a level file the demo game does not have (the temple's content has other
+// names).
+constexpr int kMissingLevel = 14;
 
 class CheatComicsSceneTest : public TitlesTest {
 protected:

@@ -4,6 +4,7 @@
 #include "tests/support/walk/BarWalk.h"
 #include "tests/support/walk/CampWalk.h"
 #include "tests/support/walk/FrontEndWalk.h"
+#include "tests/support/walk/HutReturnWalk.h"
 #include "tests/support/walk/HutWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
 #include "tests/support/walk/PrologueWalk.h"

@@ -1,0 +1,194 @@
+// The hut's return: building, the frame, drawing, input, the timed save and saving.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/data/Log.h"
+#include "engine/data/XmlDocument.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level13/CLevel13_HizhinaReturn.h"
+#include "game/levels/level13/Level13Names.h"
+
+#include <tinyxml.h>
+
+using namespace level13;
+
+CLevel13_HizhinaReturn::CLevel13_HizhinaReturn() {
+    TakeStartStage(false);
+}
+
+CLevel13_HizhinaReturn::~CLevel13_HizhinaReturn() {
+    RemoveAllObjects(true);
+}
+
+// ---- Small services ----
+
+bool CLevel13_HizhinaReturn::IsScreen(std::u16string_view id) const {
+    const std::u16string* current = GetCurrentScreenId();
+    return current && *current == id;
+}
+
+std::u16string CLevel13_HizhinaReturn::CurrentScreenId() const {
+    const std::u16string* current = GetCurrentScreenId();
+    return current ? *current : std::u16string();
+}
+
+void CLevel13_HizhinaReturn::PlayCue(const char16_t* cue, std::uint32_t delayMs) {
+    m_cueLog.push_back({cue, delayMs});
+    GetLevelCues().Play(cue, false, delayMs, -1);
+}
+
+void CLevel13_HizhinaReturn::StopCue(const char16_t* cue, bool fade) {
+    m_stoppedCues.emplace_back(cue);
+    GetLevelCues().Stop(cue, fade, -1);
+}
+
+void CLevel13_HizhinaReturn::Say(const char16_t* id) {
+    m_dialogLog.emplace_back(id);
+    EQelDialogScene::StartDialog(id, false, -1);
+}
+
+int CLevel13_HizhinaReturn::Object(const char16_t* id) {
+    return FindObjectByName(id, GetRootScreen());
+}
+
+void CLevel13_HizhinaReturn::SetShown(const char16_t* id, bool shown) {
+    SetObjectParam(Object(id), kObjVisible, shown ? 1 : 0, 0);
+}
+
+void CLevel13_HizhinaReturn::Lock() {
+    SetInteractive(false);
+    SetCursorVisible(false, true);
+}
+
+void CLevel13_HizhinaReturn::Unlock() {
+    SetInteractive(true);
+    SetCursorVisible(true, true);
+}
+
+void CLevel13_HizhinaReturn::CloseInventoryIfOpen() {
+    if (IsInventoryOpen())
+        SetInventoryOpen(false, false, true, 0, -1);
+}
+
+bool CLevel13_HizhinaReturn::Changed(const EventList* before, const char16_t* event, int from, int to) {
+    return Event(event) == to && GetEventListValue(before, event) == from;
+}
+
+bool CLevel13_HizhinaReturn::ChangeScreenTo(std::u16string targetId, int fade, bool animate, bool onlyWhenIdle) {
+    return GoToScreen(std::move(targetId), fade, nullptr, animate, onlyWhenIdle);
+}
+
+bool CLevel13_HizhinaReturn::ShowLevelHintEffect(int mode, const std::vector<PointF>& points) {
+    return ShowHint(mode, points, 0);
+}
+
+bool CLevel13_HizhinaReturn::StartGlueGroup(const std::vector<std::u16string>& ids) {
+    return StartGroupMode(ids, m_groupObject, kItemGlue, true);
+}
+
+// ---- Init ----
+
+bool CLevel13_HizhinaReturn::Init() {
+    if (!LoadDialogResources(level13::kParamFile))
+        return false;
+    std::vector<std::u16string> pieces = GluePieceIds();
+    ResetFindList(&pieces, true);
+    {
+        level_family::ScopedUserObjectRecording<CLevel13_HizhinaReturn> recording(*this);
+        SetupObjects();
+        if (!SetupEffects())
+            return false;
+    }
+    EQelDialogScene::SetDialogMode(0, true);
+    if (!IsIntroSuppressed()) {
+        SetGameEvent(u"indeez_letter_take", 1);
+        if (EGame* game = GetGame()) {
+            DnevnikScene::OpenTabPages(2, 14, &game->GetDialogSystem(), true);
+            InterfacePanelScene::SetDiaryGlow(false);
+            InterfacePanelScene::SetDiarySparkle(false);
+            DnevnikScene::OpenTabPages(0, 20, &game->GetDialogSystem(), false);
+        }
+        StartAutoSave();
+    }
+    for (const CueEntry& cue : kCues)
+        GetLevelCues().AddCue(cue.name, cue.file, cue.flags);
+    return true;
+}
+
+// ---- Frame ----
+
+void CLevel13_HizhinaReturn::Update(std::uint32_t now) {
+    m_frameTime = now;
+    TickAutoSave(now, BeginFrame());
+    GameScene::Update(now);
+    UpdateRoom(now);
+    UpdatePostaments(now);
+    UpdateCandles(now);
+}
+
+void CLevel13_HizhinaReturn::Render(const SpriteHolder& holder) {
+    RenderFrame(holder, m_stage == 0 ? LevelBackdrop::kRoom : LevelBackdrop::kNothing, [] {});
+}
+
+int CLevel13_HizhinaReturn::OnLButtonDown(int x, int y, int keys) {
+    return GameScene::OnLButtonDown(x, y, keys);
+}
+
+int CLevel13_HizhinaReturn::OnRButtonDown(int x, int y, int keys) {
+    return GameScene::OnRButtonDown(x, y, keys);
+}
+
+void CLevel13_HizhinaReturn::OnKeyDown(int keyCode, int keyData) {
+    GameScene::OnKeyDown(keyCode, keyData);
+}
+
+void CLevel13_HizhinaReturn::OnMouseMove(int x, int y, int keys) {
+    GameScene::OnMouseMove(x, y, keys);
+    SetObjectParam(m_flashlightLight, kObjPosition, x, y);
+}
+
+bool CLevel13_HizhinaReturn::OnEvent(void* sender, event_system::CEvent* event) {
+    if (!sender || !event)
+        return false;
+    if (SaveOnAutoSaveEvent(sender, event))
+        return true;
+    return GameScene::OnEvent(sender, event);
+}
+
+// ---- Saving ----
+
+bool CLevel13_HizhinaReturn::SaveLevelState(TiXmlElement* element) {
+    if (!element)
+        return false;
+    element->SetAttribute("state", m_stage);
+    for (const int value : {m_pendingGlueStart, m_toolStep, m_wrongStatuetteCount})
+        PushSaveInt(value);
+    return true;
+}
+
+bool CLevel13_HizhinaReturn::LoadLevelState(const TiXmlElement* element) {
+    if (!element)
+        return false;
+    XmlQueryInt(element, "state", m_stage);
+    SetObjectParam(m_flashlightLight, kObjVisible, Event(u"podval_enter_state") == 1 ? 1 : 0, 0);
+    for (int* field : {&m_pendingGlueStart, &m_toolStep, &m_wrongStatuetteCount})
+        PopSaveInt(field);
+    CheckRestoredValues();
+    return true;
+}
+
+void CLevel13_HizhinaReturn::CheckRestoredValues() {
+    if (m_wrongStatuetteCount < 0 || m_wrongStatuetteCount > 2) {
+        engine::LogWarning("levels/level13: saved reply index %d is out of range; the replies start again",
+                           m_wrongStatuetteCount);
+        m_wrongStatuetteCount = 0;
+    }
+    if (m_toolStep < -1 || m_toolStep > 5)
+        engine::LogWarning("levels/level13: saved tool step %d is out of range; the tool action is dropped",
+                           m_toolStep);
+    // A tool action is not saved with the scene: a step left running would hold the scene locked
+    // with the cursor hidden and nothing to end it.
+    if (m_toolStep != -1) {
+        m_toolStep = -1;
+        Unlock();
+    }
+}
