@@ -156,6 +156,7 @@ public:
     const std::vector<int>& GetPlateObjects() const { return m_plateObjects; }
     const std::vector<int>& GetPlateSlotObjects() const { return m_plateSlotObjects; }
     int GetLightParticles() const { return m_lightParticles; }
+    int GetMechanismParticles() const { return m_mechanismParticles; }
     int GetCrowbarObject() const { return m_crowbarObject; }
     int GetBrushObject() const { return m_brushObject; }
     int GetCrowbarPhase() const { return m_crowbarPhase; }
