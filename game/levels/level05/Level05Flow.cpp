@@ -358,11 +358,25 @@ void Level005Scene_Sherif::OnScreenShown(const std::u16string* screenId) {
         SetEvent(kEvTakeAllItems, 1);
         return;
     }
+    // The scripted return from the levers: the cage clicked open, then back to the star.
+    if (Event(u"auto_move_to_screen1") == 2) {
+        SetEvent(u"auto_move_to_screen1", 3);
+        SendContactObjectCommand(u"id_co_reshetka", kCommandUseHeldItem, 0, 0);
+    }
     if (Is(screenId, kScrRoom) && Event(u"reshetka_open") == 5 && Event(u"take_zvezda") == 0 &&
         Event(u"flag_dialog_with_sherif_after_open_reshetka") == 0) {
         SetEvent(u"flag_dialog_with_sherif_after_open_reshetka", 1);
         Say(u"id_dlg_sherif_reshetka_open_zvezda_not_taked");
     }
+    if ((Is(screenId, kScrSafe) || Is(screenId, kScrRoom)) && Event(u"reshetka_open") == 5 &&
+        Event(u"auto_move_to_screen1") == 4) {
+        SetCursorVisible(true, true);
+        SetEvent(u"auto_move_to_screen1", 5);
+        if (Is(screenId, kScrSafe))
+            SetEvent(u"flag_dialog_with_sherif_after_open_reshetka", 2);
+    }
+    if (Event(u"auto_move_to_screen1") == 1 && Event(u"picture_move") == 0)
+        SendContactObjectCommand(u"id_co_02", kCommandUseHeldItem, 0, 0);
 }
 
 void Level005Scene_Sherif::OnDialogEnd(std::uint32_t time) {

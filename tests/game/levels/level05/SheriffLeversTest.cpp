@@ -517,5 +517,42 @@ TEST_F(SheriffLeversTest, DamagedPlateIndexesReadAsNoPlateWithAWarning) {
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 333);
 }
 
+// After the levers: the room shown clicks the picture aside, the wall lever's action takes the
+// player to the back room, whose showing clicks the cage open; its end goes to the safe, where
+// the hand comes back.
+TEST_F(SheriffLeversTest, TheScriptedReturnOpensTheCageAndEndsAtTheSafe) {
+    // The level host runs no fade timers: each faded change is entered and shown by hand.
+    const auto shown = [&](const char16_t* screen) {
+        Enter(screen);
+        const std::u16string id(screen);
+        Level().OnScreenShown(&id);
+    };
+    Enter(kScrRoom2);
+    SetEvent(u"auto_move_to_screen1", 1);
+    shown(kScrRoom);
+    EXPECT_EQ(Event(u"picture_move"), 1);
+    EXPECT_TRUE(Played(kCuePictureMoved));
+    ASSERT_TRUE(PassUntil([&] { return Event(kEvSayMovePicture) == 2; }, 2000));
+    EndLine();
+    const std::u16string wallLever(u"id_co_rychag");
+    SetEvent(u"rychag_move", 1);
+    Level().OnContactObjectActionDone(&wallLever);
+    EXPECT_EQ(Event(u"auto_move_to_screen1"), 2);
+    EXPECT_FALSE(Level().IsInteractive());
+    shown(kScrRoom2);
+    EXPECT_EQ(Event(u"auto_move_to_screen1"), 3);
+    EXPECT_EQ(Event(u"reshetka_open"), 5);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"auto_move_to_screen1") == 4; }, 3000));
+    // The star not yet taken: on to the safe.
+    Level().SetCursorVisible(false, true);
+    shown(kScrSafe);
+    EXPECT_EQ(Event(u"auto_move_to_screen1"), 5);
+    EXPECT_EQ(Event(u"flag_dialog_with_sherif_after_open_reshetka"), 2);
+    EXPECT_TRUE(Level().IsCursorVisible());
+    // Shown again, nothing more happens.
+    shown(kScrRoom2);
+    EXPECT_EQ(Event(u"auto_move_to_screen1"), 5);
+}
+
 } // namespace
 } // namespace level05test
