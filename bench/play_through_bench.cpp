@@ -13,6 +13,8 @@
 // - slowest_update_ms: the slowest update alone (target at most 4 ms), and its scene
 //   (slowest_update_scene);
 // - slowest_level_update_ms: the same within the levels alone (the front end left out);
+// - updates_over_4ms: how many updates took longer than that target (a loaded machine shows
+//   single outliers here rather than a slow scene);
 // - slowest_event_ms: the slowest handling of the pass's one input event;
 // - passes: the passes of the whole walk; measured: those outside loading.
 #include "engine/core/Game.h"
@@ -48,6 +50,7 @@ struct PassTimes {
     int slowestUpdateScene = kSceneNone;
     double slowestLevelUpdateMs = 0.0;
     double slowestEventMs = 0.0;
+    int updatesOver4Ms = 0;
     int passes = 0;
     int measured = 0;
 };
@@ -98,6 +101,8 @@ void TimedPass(GameBoot& boot, PassTimes& times) {
     if (dynamic_cast<const GameScene*>(game.GetCurrentScene()))
         times.slowestLevelUpdateMs = std::max(times.slowestLevelUpdateMs, Ms(update));
     times.slowestEventMs = std::max(times.slowestEventMs, Ms(end - eventStart));
+    if (Ms(update) > 4.0)
+        ++times.updatesOver4Ms;
     if (Ms(update) > times.slowestUpdateMs) {
         times.slowestUpdateMs = Ms(update);
         times.slowestUpdateScene = scene;
@@ -111,6 +116,7 @@ void ReportTimes(benchmark::State& state, const PassTimes& times) {
     state.counters["measured"] = times.measured;
     state.counters["slowest_update_ms"] = times.slowestUpdateMs;
     state.counters["slowest_update_scene"] = times.slowestUpdateScene;
+    state.counters["updates_over_4ms"] = times.updatesOver4Ms;
     state.counters["slowest_level_update_ms"] = times.slowestLevelUpdateMs;
     state.counters["passes"] = times.passes;
 }

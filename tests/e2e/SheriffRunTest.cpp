@@ -57,8 +57,9 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
         railwayAsked = railwayAsked || m_host.Game().GetTargetSceneId() == kSceneLevel006Railroad;
     };
     ASSERT_TRUE(walk::SheriffRingLock(walker, "e2e_sheriff_ring_lock_drag") && walk::SheriffBrushAndLever(walker) &&
-                walk::SheriffLeversOpen(walker) && walk::SheriffPlates(walker, 0, 8) &&
-                walk::SheriffLeversAndCage(walker) && walk::SheriffFinish(walker))
+                walk::SheriffLeversOpen(walker) && walk::SheriffPlates(walker, 0, 4) &&
+                walker.Run("move 640 650\nwait 300\ncapture e2e_sheriff_levers_plates\n") &&
+                walk::SheriffPlates(walker, 5, 8) && walk::SheriffLeversAndCage(walker) && walk::SheriffFinish(walker))
         << walker.Failure();
     // The request for the railway with its start value 0.
     EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel006Railroad; },
@@ -67,7 +68,8 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     EXPECT_EQ(m_railway->builds, 1);
     EXPECT_EQ(m_railway->startStage, 0);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag"});
+    testsupport::ExpectCapturedGoldens(
+        walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag", "e2e_sheriff_levers_plates"});
     EXPECT_EQ(errors, "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
