@@ -554,5 +554,38 @@ TEST_F(SheriffLeversTest, TheScriptedReturnOpensTheCageAndEndsAtTheSafe) {
     EXPECT_EQ(Event(u"auto_move_to_screen1"), 5);
 }
 
+// Skip and help in the other close-ups: the box locks every piece and wins, the lock shows its
+// rings at their targets; their help lines are their own.
+TEST_F(SheriffLeversTest, SkipAndHelpInTheBoxAndTheLock) {
+    m_level.reset();
+    ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));
+    OpenPiecesStage();
+    Level().ClearLogs();
+    Level().ShowMinigameHelp();
+    ASSERT_EQ(Level().GetRemarkLog().size(), 1u);
+    EXPECT_EQ(Level().GetRemarkLog().front(), kDlgBoxHelp);
+    EndLine();
+    EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
+    for (int piece = 0; piece < kPieceCount; ++piece)
+        EXPECT_EQ(Level().GetPieces()[static_cast<std::size_t>(piece)].state, Level005Scene_Sherif::kPieceLocked);
+    EXPECT_TRUE(PassUntil([&] { return Event(kEvGameYaschik) == 2; }, 2000));
+    EXPECT_EQ(Event(u"minigame_help_mode"), 0);
+
+    m_level.reset();
+    ASSERT_TRUE(Build(false, Level005Scene_Sherif::kModeRoom));
+    OpenRingLock();
+    Level().ClearLogs();
+    Level().ShowMinigameHelp();
+    ASSERT_EQ(Level().GetRemarkLog().size(), 1u);
+    EXPECT_EQ(Level().GetRemarkLog().front(), kDlgUnlockInstr);
+    EndLine();
+    EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
+    for (int ring = 0; ring < kRingCount; ++ring)
+        EXPECT_NEAR(WrapAngle(Level().GetRings()[static_cast<std::size_t>(ring)].angle - Level().GetRingTarget(ring)),
+                    0.0f, 1e-4f)
+            << ring;
+    EXPECT_TRUE(PassUntil([&] { return Event(kEvSafeUnlock) == 2; }, 3000));
+}
+
 } // namespace
 } // namespace level05test
