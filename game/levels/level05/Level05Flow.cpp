@@ -57,7 +57,7 @@ void Level005Scene_Sherif::OnItemCollected(CScreenItem* item, bool rebuildFindLi
         }
     }
     if (item->id == u"id_kit_01_01") {
-        // The bucket comes apart into its two parts.
+        // The bag comes apart: its two tools take its place, without a sound.
         item->enabled = false;
         const int place = FindItemSlot(item, kListInventory, true);
         if (place != -1)

@@ -587,5 +587,28 @@ TEST_F(SheriffLeversTest, SkipAndHelpInTheBoxAndTheLock) {
     EXPECT_TRUE(PassUntil([&] { return Event(kEvSafeUnlock) == 2; }, 3000));
 }
 
+// The cursor in the plates stage: a hand over a loose plate, none while a plate is held; the
+// answer itself stays the game scene's.
+TEST_F(SheriffLeversTest, CursorShowsAHandOverLoosePlatesAndNoneWhileHolding) {
+    OpenPlatesStage();
+    const auto kindAt = [&](int x, int y) {
+        Level().OnMouseMove(x, y, 0);
+        int kind = 0;
+        EXPECT_EQ(Level().CanInteractNow(&kind), Level().IsInteractionAllowed());
+        return kind;
+    };
+    const BoxRect& three = kPlatePickRects[3];
+    EXPECT_EQ(kindAt(three.left, three.top), 2);
+    EXPECT_EQ(kindAt(three.right, three.top), 0);
+    EXPECT_EQ(kindAt(100, 700), 0);
+    PickPlate(3);
+    EXPECT_EQ(kindAt(100, 700), -1);
+    PressSlot(0);
+    EXPECT_EQ(kindAt(three.left, three.top), 0);
+    SetEvent(kEvMinigameRychagsMode, 2);
+    const BoxRect& one = kPlatePickRects[1];
+    EXPECT_EQ(kindAt(one.left, one.top), 0);
+}
+
 } // namespace
 } // namespace level05test
