@@ -1,2 +1,2 @@
-vorrel_benchmark(play_through_bench vorrel_walk)
+vorrel_benchmark(play_through_bench vorrel_walk game_aspect_host)
 add_dependencies(play_through_bench demo_content_folder)

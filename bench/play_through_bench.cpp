@@ -1,14 +1,20 @@
-// A first run played through headless on the demo game, once an iteration: the real logos with
-// no profile, a new game, the prologue with its tutorial, the lock room and the bar by presses
-// (the walk of the end-to-end runs), each level left and continued once, on until the bar asks
-// for the next level. The clock is hand-driven (20 ms a pass); the wall time is the real time
-// the walk took. Counters, over passes outside loading (no loading screen, no scene change
-// under way, every texture in):
+// Play-throughs headless on the demo game, once an iteration, by presses (the walks of the
+// end-to-end runs), each level left and continued once:
+// - FirstRunPlayThrough: the real logos with no profile, a new game, the prologue with its
+//   tutorial, the lock room and the bar, on until the bar asks for the next level;
+// - BankToSheriffPlayThrough: levels 03 to 05, from the bar's request for the bank (the logos
+//   ask in its place) through the bank, the smithy and the sheriff's office (left a second time
+//   in its plates stage) to the office's request for the railway (a stand-in).
+// The clock is hand-driven (20 ms a pass); the wall time is the real time the walk took.
+// Counters, over passes outside loading (no loading screen, no scene change under way, every
+// texture in):
 // - slowest_frame_ms: the slowest pass of the frame loop (drawing, update, one event), and the
 //   scene it ran in (slowest_frame_scene);
 // - slowest_update_ms: the slowest update alone (target at most 4 ms), and its scene
 //   (slowest_update_scene);
 // - slowest_level_update_ms: the same within the levels alone (the front end left out);
+// - updates_over_4ms: how many updates took longer than that target (a loaded machine shows
+//   single outliers here rather than a slow scene);
 // - slowest_event_ms: the slowest handling of the pass's one input event;
 // - passes: the passes of the whole walk; measured: those outside loading.
 #include "engine/core/Game.h"
@@ -20,6 +26,7 @@
 #include "game/scene/GameScene.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/walk/LevelWalks.h"
@@ -29,6 +36,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -41,6 +50,7 @@ struct PassTimes {
     int slowestUpdateScene = kSceneNone;
     double slowestLevelUpdateMs = 0.0;
     double slowestEventMs = 0.0;
+    int updatesOver4Ms = 0;
     int passes = 0;
     int measured = 0;
 };
@@ -91,41 +101,86 @@ void TimedPass(GameBoot& boot, PassTimes& times) {
     if (dynamic_cast<const GameScene*>(game.GetCurrentScene()))
         times.slowestLevelUpdateMs = std::max(times.slowestLevelUpdateMs, Ms(update));
     times.slowestEventMs = std::max(times.slowestEventMs, Ms(end - eventStart));
+    if (Ms(update) > 4.0)
+        ++times.updatesOver4Ms;
     if (Ms(update) > times.slowestUpdateMs) {
         times.slowestUpdateMs = Ms(update);
         times.slowestUpdateScene = scene;
     }
 }
 
-void FirstRunPlayThrough(benchmark::State& state) {
-    PassTimes times;
-    for (auto _ : state) {
-        testsupport::GameHost host;
-        host.UseGameFolder(testsupport::BuiltDemoGame());
-        host.Options().registerGameLayer = game::RegisterGameLayer;
-        if (!host.Start()) {
-            state.SkipWithError("the demo game did not start");
-            return;
-        }
-        host.SetPass([&times](GameBoot& boot) { TimedPass(boot, times); });
-        walk::Walker walker(host);
-        walk::BarFarewellSeen farewell;
-        if (!walk::PlayAFirstRun(walker, farewell)) {
-            std::fprintf(stderr, "the walk stopped: %s\n", walker.Failure().c_str());
-            state.SkipWithError("the walk stopped");
-            return;
-        }
-        host.Shutdown();
-    }
+void ReportTimes(benchmark::State& state, const PassTimes& times) {
     state.counters["slowest_frame_ms"] = times.slowestFrameMs;
     state.counters["slowest_frame_scene"] = times.slowestFrameScene;
     state.counters["slowest_event_ms"] = times.slowestEventMs;
     state.counters["measured"] = times.measured;
     state.counters["slowest_update_ms"] = times.slowestUpdateMs;
     state.counters["slowest_update_scene"] = times.slowestUpdateScene;
+    state.counters["updates_over_4ms"] = times.updatesOver4Ms;
     state.counters["slowest_level_update_ms"] = times.slowestLevelUpdateMs;
     state.counters["passes"] = times.passes;
 }
+
+// One walk a repetition on a game the setup prepared; false (the run stopped) when it failed.
+bool TimedWalk(benchmark::State& state, PassTimes& times, const std::function<void(testsupport::GameHost&)>& setUp,
+               const std::function<bool(walk::Walker&)>& play) {
+    testsupport::GameHost host;
+    host.UseGameFolder(testsupport::BuiltDemoGame());
+    setUp(host);
+    if (!host.Start()) {
+        state.SkipWithError("the demo game did not start");
+        return false;
+    }
+    host.SetPass([&times](GameBoot& boot) { TimedPass(boot, times); });
+    walk::Walker walker(host);
+    if (!play(walker)) {
+        std::fprintf(stderr, "the walk stopped: %s\n", walker.Failure().c_str());
+        state.SkipWithError("the walk stopped");
+        return false;
+    }
+    host.Shutdown();
+    return true;
+}
+
+void FirstRunPlayThrough(benchmark::State& state) {
+    PassTimes times;
+    for (auto _ : state) {
+        const bool walked = TimedWalk(
+            state, times,
+            [](testsupport::GameHost& host) { host.Options().registerGameLayer = game::RegisterGameLayer; },
+            [](walk::Walker& walker) {
+                walk::BarFarewellSeen farewell;
+                return walk::PlayAFirstRun(walker, farewell);
+            });
+        if (!walked)
+            return;
+    }
+    ReportTimes(state, times);
+}
 BENCHMARK(FirstRunPlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
+
+void BankToSheriffPlayThrough(benchmark::State& state) {
+    PassTimes times;
+    for (auto _ : state) {
+        const bool walked = TimedWalk(
+            state, times,
+            [](testsupport::GameHost& host) {
+                testsupport::PrepareLevelStart(host, kSceneLevel003, 3, [] {
+                    testsupport::RegisterLevelStandIn(kSceneLevel006Railroad,
+                                                      std::make_shared<testsupport::LevelStandInRecord>());
+                });
+            },
+            [](walk::Walker& walker) {
+                return walk::PlayBankToSheriff(walker) &&
+                       walker.PassUntil(
+                           [&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel006Railroad; },
+                           "the railway shown", 600);
+            });
+        if (!walked)
+            return;
+    }
+    ReportTimes(state, times);
+}
+BENCHMARK(BankToSheriffPlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -1,8 +1,10 @@
 // The sheriff's office end to end: the real game object, headless on the generated demo game
 // folder, enters the office (scene 7) through its own loading screen in the room: the finds, the
 // candle box by presses (glass, candles, scraps, the nine pieces), the ring lock by drags worked
-// out from the angles the lock drew, the star in the open safe, the finish comics and the request
-// for the railway; and the box left through the in-game menu and continued where it was.
+// out from the angles the lock drew, the brush and the lever in the back room, the levers
+// close-up (the lever installed, the nine plates, the three levers) and the scripted return that
+// opens the cage, the star in the open safe, the finish comics and the request for the railway;
+// and the box left through the in-game menu and continued where it was.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level05/Level005Scene_Sherif.h"
@@ -54,7 +56,10 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     walker.afterPass = [&] {
         railwayAsked = railwayAsked || m_host.Game().GetTargetSceneId() == kSceneLevel006Railroad;
     };
-    ASSERT_TRUE(walk::SheriffRingLock(walker, "e2e_sheriff_ring_lock_drag") && walk::SheriffFinish(walker))
+    ASSERT_TRUE(walk::SheriffRingLock(walker, "e2e_sheriff_ring_lock_drag") && walk::SheriffBrushAndLever(walker) &&
+                walk::SheriffLeversOpen(walker) && walk::SheriffPlates(walker, 0, 4) &&
+                walker.Run("move 640 650\nwait 300\ncapture e2e_sheriff_levers_plates\n") &&
+                walk::SheriffPlates(walker, 5, 8) && walk::SheriffLeversAndCage(walker) && walk::SheriffFinish(walker))
         << walker.Failure();
     // The request for the railway with its start value 0.
     EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel006Railroad; },
@@ -63,7 +68,8 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     EXPECT_EQ(m_railway->builds, 1);
     EXPECT_EQ(m_railway->startStage, 0);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag"});
+    testsupport::ExpectCapturedGoldens(
+        walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag", "e2e_sheriff_levers_plates"});
     EXPECT_EQ(errors, "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -283,6 +283,7 @@ void Level005Scene_Sherif::RegisterCues() {
 void Level005Scene_Sherif::Update(std::uint32_t now) {
     TickAutoSave(now, BeginFrame());
     UpdateRoomEffects(now);
+    UpdateLeversPuzzle(now);
     switch (m_stage) {
     case kModeBox:
         UpdateBoxPuzzle(now);
@@ -393,6 +394,13 @@ void Level005Scene_Sherif::OnBeforeDrawContactObject(const SpriteHolder& holder,
 // ---- Input ----
 
 int Level005Scene_Sherif::OnLButtonDown(int x, int y, int keys) {
+    const int result = ModeLeftPress(x, y, keys);
+    if (Event(kEvMinigameRychagsMode) == 1 && !IsMenuOpen())
+        PlatePress(x, y, true);
+    return result;
+}
+
+int Level005Scene_Sherif::ModeLeftPress(int x, int y, int keys) {
     switch (m_stage) {
     case kModeRoom: {
         if (IsMenuOpen())
@@ -454,6 +462,13 @@ int Level005Scene_Sherif::OnLButtonUp(int x, int y, int keys) {
 }
 
 int Level005Scene_Sherif::OnRButtonDown(int x, int y, int keys) {
+    const int result = ModeRightPress(x, y, keys);
+    if (Event(kEvMinigameRychagsMode) == 1)
+        PlatePress(x, y, false);
+    return result;
+}
+
+int Level005Scene_Sherif::ModeRightPress(int x, int y, int keys) {
     switch (m_stage) {
     case kModeBox:
         GameScene::OnRButtonDown(x, y, keys);
@@ -488,6 +503,7 @@ void Level005Scene_Sherif::OnMouseMove(int x, int y, int keys) {
         GameScene::OnMouseMove(x, y, keys);
         break;
     }
+    PlateFollowsPointer(x, y);
 }
 
 void Level005Scene_Sherif::OnKeyDown(int keyCode, int keyData) {

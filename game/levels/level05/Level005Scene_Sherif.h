@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/levels/LevelFamily.h"
+#include "game/levels/level05/Level05Levers.h"
 #include "game/levels/level05/Level05Math.h"
 #include "game/levels/level05/MinigameBreakingLockScene.h"
 
@@ -98,6 +99,15 @@ public:
     void OnBeforeDrawContactObject(const SpriteHolder& holder, const std::u16string* contactId) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    bool CanEnterScreen(const std::u16string* screenId) override;
+    bool CanInteractNow(int* cursorKind) override;
+    void ShowMinigameHelp() override;
+    int SkipMinigame(float amount) override;
+
+    // ---- The levers close-up (Level05LeversPuzzle.cpp) ----
+    void TryStartLeversPuzzle(const std::u16string* screenId);
+    void OnLeversObjectUsed(const std::u16string* contactId);
+    void UpdateLeversPuzzle(std::uint32_t now);
 
     // ---- The candle box (Level05Box.cpp) ----
     bool LoadBoxPuzzle();
@@ -138,11 +148,15 @@ public:
     int GetStartDialogState() const { return m_startDialogState; }
     int GetFinishComicsRequest() const { return m_finishComicsRequest; }
     int GetNoPaperDialogIndex() const { return m_noPaperDialogIndex; }
+    int GetLeversStage() const { return m_leversStage; }
+    int GetSlotRemarkIndex() const { return m_slotRemarkIndex; }
+    int GetStepTimerStart() const { return m_stepTimerStart; }
     int GetBoxObject(const char* name) const;
     int GetCandleFlame(int i) const { return m_candleFlames[static_cast<std::size_t>(i)]; }
     const std::vector<int>& GetPlateObjects() const { return m_plateObjects; }
     const std::vector<int>& GetPlateSlotObjects() const { return m_plateSlotObjects; }
     int GetLightParticles() const { return m_lightParticles; }
+    int GetMechanismParticles() const { return m_mechanismParticles; }
     int GetCrowbarObject() const { return m_crowbarObject; }
     int GetBrushObject() const { return m_brushObject; }
     int GetCrowbarPhase() const { return m_crowbarPhase; }
@@ -185,6 +199,37 @@ private:
     void OpenBoxWithItem();
     void OnLockSolved();
     void CloseSolvedBox();
+
+    // Levers close-up (Level05LeversPuzzle.cpp).
+    int PlateEvent(int plate);
+    int SlotEvent(int slot);
+    std::array<int, level05::kPlateCount> PlateEvents();
+    std::array<int, level05::kPlateCount> SlotEvents();
+    int PlateInHand();
+    int PlateObject(int plate) const;
+    int PlateSlotObject(int plate) const;
+    bool GetSlotArea(int slot, LevelRect& area);
+    bool IsInSlotArea(int x, int y);
+    void OpenLeversPuzzle();
+    void ReopenLeversPuzzle();
+    bool IsLeversPuzzleReopening();
+    bool OpenLeversPuzzleIfDue();
+    void TakePlateIntoHand(int plate, int x, int y);
+    void PutPlateHome(int plate);
+    void PlatePress(int x, int y, bool left);
+    void PlateFollowsPointer(int x, int y);
+    void LayPlate(int slot, int plate, bool feedback);
+    void UseSlot(int slot);
+    void RemarkOnEmptySlot(const std::u16string* contactId);
+    void RetractHolders();
+    void FadeInLeverPictures(int durationMs);
+    void OnLeversActionDone(const std::u16string* contactId);
+    void CheckLeversSolved();
+    void ClickFirstLeverOffTarget();
+    void CheckRestoredPlates();
+
+    int ModeLeftPress(int x, int y, int keys);
+    int ModeRightPress(int x, int y, int keys);
 
     // Box input (Level05Box.cpp).
     int BoxPress(int x, int y, int keys);

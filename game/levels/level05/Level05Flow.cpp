@@ -56,6 +56,17 @@ void Level005Scene_Sherif::OnItemCollected(CScreenItem* item, bool rebuildFindLi
             return;
         }
     }
+    if (item->id == u"id_kit_01_01") {
+        // The bag comes apart: its two tools take its place, without a sound.
+        item->enabled = false;
+        const int place = FindItemSlot(item, kListInventory, true);
+        if (place != -1)
+            RemoveInventoryItemAt(kListInventory, place);
+        for (const char16_t* part : {u"id_kit_01_03", u"id_kit_01_04"}) {
+            SetTakeSoundMode(kTakeSoundSilent);
+            TakeItemInstantly(part);
+        }
+    }
     // The end of the level by collecting: the last item with the cage open.
     const int finalState = Event(kEvFinalState);
     const bool cageOpen = Event(u"reshetka_open") == 5;
@@ -78,6 +89,7 @@ void Level005Scene_Sherif::OnContactObjectUsed(const std::u16string* contactId, 
         SetCursorVisible(false, true);
         SetInteractive(false);
     }
+    RemarkOnEmptySlot(contactId);
     if (Is(contactId, u"id_co_00") && Event(u"shkaf_state") == 0)
         Cue(kCueClosedCupboard);
     if (Is(contactId, kCoBoards) && Event(kEvDoskaOpen) == 0)
@@ -121,6 +133,7 @@ void Level005Scene_Sherif::OnContactObjectUsed(const std::u16string* contactId, 
             ChangeScreen(&safe, -1, nullptr, false, false);
         }
     }
+    OnLeversObjectUsed(contactId);
 }
 
 void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* contactId) {
@@ -133,6 +146,7 @@ void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* conta
             GetLevelCues().Stop(kCueSafeOpened, false, -1);
         }
     }
+    OnLeversActionDone(contactId);
     const int grille = Event(u"reshetka_open");
     if (grille >= 1 && grille <= 5) {
         SetInteractive(false);
@@ -157,6 +171,18 @@ void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* conta
         SetInteractive(true);
         Say(kDlgSafeIsOpen, 500);
     }
+    if (Event(u"auto_move_to_screen1") == 0) {
+        CheckLeversSolved();
+    } else if (Is(contactId, u"id_co_rychag")) {
+        SetInteractive(false);
+        SetCursorVisible(false, true);
+        SendContactObjectCommand(kCoSafeLock, kCommandAnimation, 2, 1 << 24);
+        SetEvent(u"auto_move_to_screen1", 2);
+        const std::u16string room2(kScrRoom2);
+        ChangeScreen(&room2, 300, nullptr, false, false);
+    }
+    if (Event(u"door_open") == 1 && Event(kEvStartSherifTake) == 0)
+        SendContactObjectCommand(u"id_co_star_small", kCommandAnimation, 1, 1 << 24);
 }
 
 // ---- Comics, screens, dialogues ----
@@ -209,6 +235,10 @@ void Level005Scene_Sherif::OnScreenEntered(const std::u16string* screenId) {
         Say(kDlgUnlockInstr);
         return;
     }
+    if (IsLeversPuzzleReopening()) {
+        ReopenLeversPuzzle();
+        return;
+    }
     if (Event(kEvBoxMinigameStarted) == 2) {
         SetEvent(kEvBoxMinigameStarted, 1);
         return;
@@ -227,6 +257,8 @@ void Level005Scene_Sherif::OnScreenEntered(const std::u16string* screenId) {
         SetEvent(kEvStartDialog, 1);
         return;
     }
+    if (OpenLeversPuzzleIfDue())
+        return;
     if (m_boxScreenRequest == 1) {
         m_boxState = kBoxPieces;
         ShowPanelWithBack();
@@ -281,6 +313,7 @@ void Level005Scene_Sherif::OnScreenEntered(const std::u16string* screenId) {
         ShowPanelWithBack();
         SetBackButtonActive(true);
     }
+    TryStartLeversPuzzle(screenId);
 }
 
 // The box is solved and closes. The dialogue panel reports an end only for a dialogue that was
@@ -325,11 +358,25 @@ void Level005Scene_Sherif::OnScreenShown(const std::u16string* screenId) {
         SetEvent(kEvTakeAllItems, 1);
         return;
     }
+    // The scripted return from the levers: the cage clicked open, then back to the star.
+    if (Event(u"auto_move_to_screen1") == 2) {
+        SetEvent(u"auto_move_to_screen1", 3);
+        SendContactObjectCommand(u"id_co_reshetka", kCommandUseHeldItem, 0, 0);
+    }
     if (Is(screenId, kScrRoom) && Event(u"reshetka_open") == 5 && Event(u"take_zvezda") == 0 &&
         Event(u"flag_dialog_with_sherif_after_open_reshetka") == 0) {
         SetEvent(u"flag_dialog_with_sherif_after_open_reshetka", 1);
         Say(u"id_dlg_sherif_reshetka_open_zvezda_not_taked");
     }
+    if ((Is(screenId, kScrSafe) || Is(screenId, kScrRoom)) && Event(u"reshetka_open") == 5 &&
+        Event(u"auto_move_to_screen1") == 4) {
+        SetCursorVisible(true, true);
+        SetEvent(u"auto_move_to_screen1", 5);
+        if (Is(screenId, kScrSafe))
+            SetEvent(u"flag_dialog_with_sherif_after_open_reshetka", 2);
+    }
+    if (Event(u"auto_move_to_screen1") == 1 && Event(u"picture_move") == 0)
+        SendContactObjectCommand(u"id_co_02", kCommandUseHeldItem, 0, 0);
 }
 
 void Level005Scene_Sherif::OnDialogEnd(std::uint32_t time) {
@@ -342,6 +389,12 @@ void Level005Scene_Sherif::RunDialogEndScript() {
         TakeItemById(u"id_kit_rychag", true);
     if (IsCurrentScreen(kScrSafe) && Event(kEvStartSherifTake) == 1 && Event(kEvRychagMove) == 1) {
         GoThroughBlack(kScrRoom);
+        return;
+    }
+    if (m_leversStage == 1) {
+        m_leversStage = 2;
+        if (const std::u16string* current = GetCurrentScreenId())
+            GoThroughBlack(*current);
         return;
     }
     if (m_stage == kModeBox) {

@@ -103,6 +103,13 @@ inline constexpr const char16_t* kCuePictureMoved = u"отъехала карт�
 inline constexpr const char16_t* kCueGrilleDown = u"решетка клетки опускается";
 inline constexpr const char16_t* kCueLeverDown = u"опускается рычаг";
 inline constexpr const char16_t* kCueLeverInPlace = u"вставили рычаг на место";
+inline constexpr const char16_t* kCueRedHolder = u"отъезжает красный держатель";
+inline constexpr const char16_t* kCueLockHitsLever = u"удар блокировки о рычаг";
+inline constexpr const char16_t* kCueTakePlate = u"берем плашку с символом";
+inline constexpr const char16_t* kCueLayPlate = u"кладем плашку в паз";
+inline constexpr const char16_t* kCueRightPlate = u"вставили плашку на правильное место";
+inline constexpr const char16_t* kCueHoldersOff = u"отъехали 3 держателя";
+inline constexpr const char16_t* kCueLeverMoves = u"движение рычага";
 
 // Lock cues.
 inline constexpr const char16_t* kCueLatchOpens = u"защелка открывается";

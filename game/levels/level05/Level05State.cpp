@@ -54,6 +54,7 @@ bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
         }
         SetObjectParam(m_boxFullLight, kObjFadeTo, FullLightAlpha(m_candlesLit), 1000);
     }
+    CheckRestoredPlates();
     if (Event(kEvMinigameRychagsMode) == 1)
         SetEvent(kEvMinigameRychagsMode, 333);
     if (Event(kEvRingsMinigameState) == 1)

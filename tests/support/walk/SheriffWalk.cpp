@@ -1,8 +1,12 @@
 #include "tests/support/walk/SheriffWalk.h"
 
+#include "tests/support/walk/BankWalk.h"
+#include "tests/support/walk/SmithyWalk.h"
+
 #include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Math.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
 
 #include <cmath>
@@ -93,7 +97,54 @@ std::pair<int, int> LockPoint(float radius, float angle) {
             level05::kLockCentreY + Round(radius * std::sin(angle))};
 }
 
+// A point on the panel's back button, found by asking the panel.
+bool BackButtonPoint(Level005Scene_Sherif& office, int& x, int& y) {
+    for (y = 4; y < 120; y += 4)
+        for (x = 380; x < 660; x += 4)
+            if (office.IsPointOnBackButton(x, y))
+                return true;
+    return false;
+}
+
+bool OnScreen(Level005Scene_Sherif* office, const char16_t* id) {
+    const std::u16string* current = office ? office->GetCurrentScreenId() : nullptr;
+    return current && *current == id;
+}
+
+bool PressPlate(Walker& walker, int plate) {
+    const level05::BoxRect& pick = level05::kPlatePickRects[static_cast<std::size_t>(plate)];
+    return walker.Press(pick.left + 6, pick.top + 6) && walker.Check(walker.Value(level05::kEvTakedTabloid) == plate,
+                                                                     "plate " + std::to_string(plate) + " not taken");
+}
+
+bool PressSlot(Walker& walker, int slot) {
+    Level005Scene_Sherif* office = Office(walker);
+    const std::u16string id = u"cobj_" + std::u16string(1, static_cast<char16_t>(u'0' + (slot + 32) / 10)) +
+                              static_cast<char16_t>(u'0' + (slot + 32) % 10) + u"__3";
+    const CContactObject* contact = office ? office->FindContactObject(id, nullptr) : nullptr;
+    if (!walker.Check(contact && !contact->uses.empty() && !contact->uses.front().regions.empty(),
+                      "no slot " + std::to_string(slot)))
+        return false;
+    const LevelRect& area = contact->uses.front().regions.front();
+    return walker.Press(area.left + area.width / 2, area.top + area.height / 2);
+}
+
 } // namespace
+
+bool SheriffArrival(Walker& walker) {
+    if (!walker.Run("when scene 7\nwait 1000\n"))
+        return false;
+    for (int guard = 0; guard < 10; ++guard) {
+        Level005Scene_Sherif* office = Office(walker);
+        if (office && office->GetMode() != Level005Scene_Sherif::kModeStartComics)
+            break;
+        if (!walker.Run("wait 1500\nclick 900 700\n"))
+            return false;
+    }
+    return walker.PassUntil([&] { return walker.Value(level05::kEvStartDialog) == 1; }, "the room after the comics") &&
+           walker.Run("wait 800\n") && LinesOver(walker) &&
+           walker.PassUntil([&] { return walker.Idle(); }, "the room the player's");
+}
 
 bool SheriffFinds(Walker& walker) {
     // The finds done give the matches; the scraps then wait on the list.
@@ -217,6 +268,98 @@ bool SheriffFinish(Walker& walker) {
            walker.PassUntil([&] { return office->GetMode() == Level005Scene_Sherif::kModeFinishComics; },
                             "the finish comics") &&
            walker.Run("wait 1500\nclick 900 700\nwait 1500\n");
+}
+
+bool SheriffBrushAndLever(Walker& walker) {
+    Level005Scene_Sherif* office = Office(walker);
+    int x = 0;
+    int y = 0;
+    return walker.Check(office != nullptr, "not in the office") &&
+           walker.Check(BackButtonPoint(*office, x, y), "no back button") && walker.Press(x, y) &&
+           walker.PassUntil([&] { return OnScreen(office, level05::kScrRoom2) && walker.Idle(); }, "the back room") &&
+           walker.Press(890, 490) &&
+           walker.PassUntil([&] { return walker.Value(u"schetka_state") == 1 && walker.Idle(); }, "the brush wet") &&
+           walker.TakeAt(u"id_kit_rychag", 320, 608) && walker.TakeAt(u"id_kit_01_01", 435, 622) &&
+           walker.PassUntil([&] { return walker.Collected(u"id_kit_01_04"); }, "the tool bag taken apart");
+}
+
+bool SheriffLeversOpen(Walker& walker) {
+    Level005Scene_Sherif* office = Office(walker);
+    return walker.Check(office != nullptr, "not in the office") && walker.Press(80, 300) &&
+           walker.PassUntil([&] { return OnScreen(office, level05::kScrRychags) && walker.Idle(); },
+                            "the levers close-up") &&
+           walker.UseItemAt(u"id_kit_rychag", 905, 465) &&
+           walker.PassUntil([&] { return walker.Value(u"rychag2_to_place") == 1; }, "the middle lever in place") &&
+           walker.Run("wait 800\n") && LinesOver(walker) &&
+           walker.PassUntil([&] { return office->GetLeversStage() == 3; }, "the plates stage open") &&
+           walker.Run("wait 800\n") && LinesOver(walker) && walker.CheckValue(level05::kEvMinigameRychagsMode, 1);
+}
+
+bool SheriffPlates(Walker& walker, int fromSlot, int toSlot) {
+    if (fromSlot == 0) {
+        // Plate 8 tried on slot 0 first: the right plate then swaps it back into the hand.
+        if (!PressPlate(walker, 8) || !PressSlot(walker, 0) || !PressPlate(walker, 4) || !PressSlot(walker, 0) ||
+            !walker.Check(walker.Value(level05::kEvTakedTabloid) == 8, "plate 8 not swapped back into the hand") ||
+            !PressSlot(walker, 8))
+            return false;
+    }
+    for (int slot = fromSlot; slot <= toSlot; ++slot) {
+        const int plate = level05::kSlotTargetPlate[static_cast<std::size_t>(slot)];
+        if (walker.Value(u"tabloid" + std::u16string(1, static_cast<char16_t>(u'0' + slot))) == plate)
+            continue;
+        if (!PressPlate(walker, plate) || !PressSlot(walker, slot) ||
+            !walker.Check(walker.Value(u"tabloid" + std::u16string(1, static_cast<char16_t>(u'0' + slot))) == plate,
+                          "plate " + std::to_string(plate) + " not in slot " + std::to_string(slot)))
+            return false;
+    }
+    return true;
+}
+
+bool SheriffLeversAndCage(Walker& walker) {
+    Level005Scene_Sherif* office = Office(walker);
+    if (!walker.Check(office != nullptr, "not in the office") ||
+        !walker.PassUntil([&] { return walker.Value(level05::kEvMinigameRychagsMode) == 2; }, "the levers free") ||
+        !walker.Run("wait 200\n") || !LinesOver(walker))
+        return false;
+    // Lever 1 to its third position, levers 2 and 3 to their second.
+    for (const int x : {835, 835, 905, 975}) {
+        if (!walker.Press(x, 380))
+            return false;
+    }
+    return walker.PassUntil([&] { return walker.Value(u"say_move_picture") == 2; }, "the picture moved", 400) &&
+           LinesOver(walker) && walker.Press(660, 195) &&
+           walker.PassUntil([&] { return walker.Value(u"auto_move_to_screen1") == 5; }, "the cage open", 600) &&
+           walker.CheckValue(u"reshetka_open", 5) &&
+           walker.Check(OnScreen(office, level05::kScrSafe), "not at the safe");
+}
+
+bool PlayBankToSheriff(Walker& walker, const std::function<void()>& platesContinued) {
+    if (!BankToTheTimer(walker) || !BankDefuse(walker) || !BankLetter(walker) || !BankCabinet(walker) ||
+        !BankOpenTheBoard(walker) || !BankSolveRow(walker, 0) || !BankLeaveTheBoardAndContinue(walker))
+        return false;
+    for (int row = 1; row < 5; ++row) {
+        if (!BankSolveRow(walker, row))
+            return false;
+    }
+    if (!BankNotes(walker) || !BankHalfKeyAndFarewell(walker) || !SmithyArrival(walker) || !SmithyToTheBoard(walker) ||
+        !SmithyLockLevers(walker, {0, 1}) || !SmithyLeaveAndContinueOnTheBoard(walker) ||
+        !SmithyLockLevers(walker, {2, 3, 4, 5}) || !SmithyHandOver(walker) || !SmithyHorseshoe(walker))
+        return false;
+    if (!SheriffArrival(walker) || !SheriffFinds(walker) || !walker.LeaveAndContinue(kSceneLevel005Sheriff) ||
+        !SheriffBoxToPieces(walker) || !SheriffBoxPieces(walker, "") || !SheriffBoxClosed(walker))
+        return false;
+    // The diary opened on the levers' scheme: closed again to go on.
+    Level005Scene_Sherif* office = Office(walker);
+    if (!walker.PassUntil([&] { return office && office->IsDiaryOpen(); }, "the diary open"))
+        return false;
+    office->OnCloseButton();
+    if (!SheriffRingLock(walker, "") || !SheriffBrushAndLever(walker) || !SheriffLeversOpen(walker) ||
+        !SheriffPlates(walker, 0, 4) || !walker.LeaveAndContinue(kSceneLevel005Sheriff))
+        return false;
+    if (platesContinued)
+        platesContinued();
+    return walker.Run("wait 800\n") && SheriffPlates(walker, 5, 8) && SheriffLeversAndCage(walker) &&
+           SheriffFinish(walker);
 }
 
 } // namespace walk

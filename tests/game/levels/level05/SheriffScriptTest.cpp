@@ -178,5 +178,26 @@ TEST_F(SheriffScriptTest, AUseThatTookAnEventFromZeroPlaysItsCue) {
     EXPECT_EQ(Level().GetCueLog(), (std::vector<std::u16string>{kCueCuckooIn, kCueCuckooSings}));
 }
 
+// The tool bag taken comes apart: it leaves the inventory, disabled, and its two tools take its
+// place at once.
+TEST_F(SheriffScriptTest, TheToolBagTakenGivesItsTwoTools) {
+    CScreenItem* bag = Level().FindItem(u"id_kit_01_01", -1, false);
+    ASSERT_NE(bag, nullptr);
+    CScreenItem* crowbar = Level().FindItem(u"id_kit_01_03", -1, false);
+    CScreenItem* brush = Level().FindItem(u"id_kit_01_04", -1, false);
+    ASSERT_NE(crowbar, nullptr);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(Level().InterfacePanelScene::FindItemSlot(crowbar, 0, true), -1);
+    Level().TakeItemInstantly(u"id_kit_01_01");
+    PassFor(200);
+    EXPECT_FALSE(bag->enabled);
+    EXPECT_EQ(Level().InterfacePanelScene::FindItemSlot(bag, 0, true), -1);
+    const int crowbarPlace = Level().InterfacePanelScene::FindItemSlot(crowbar, 0, true);
+    const int brushPlace = Level().InterfacePanelScene::FindItemSlot(brush, 0, true);
+    EXPECT_NE(crowbarPlace, -1);
+    EXPECT_NE(brushPlace, -1);
+    EXPECT_LT(crowbarPlace, brushPlace);
+}
+
 } // namespace
 } // namespace level05test
