@@ -11,6 +11,7 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level11/Level11Registration.h"
 #include "game/levels/level12/Level12Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
@@ -31,6 +32,7 @@ void RegisterGameLayer() {
     RegisterLevel06Module();
     RegisterLevel07Module();
     RegisterLevel08Module();
+    RegisterLevel11Module();
     RegisterLevel12Module();
 }
 
