@@ -11,6 +11,8 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level11/Level11Registration.h"
+#include "game/levels/level12/Level12Registration.h"
 #include "game/levels/level13/Level13Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
@@ -33,6 +35,8 @@ void RegisterGameLayer() {
     RegisterLevel07Module();
     RegisterLevel08Module();
     RegisterTempleModule();
+    RegisterLevel11Module();
+    RegisterLevel12Module();
     RegisterLevel13Module();
 }
 
