@@ -37,12 +37,12 @@ struct ETextureManager::Worker {
     int mode = kModePlain;
     bool cancelled = false;
     bool ok = false;
-    platform::gfx::PixelBuffer pixels;
+    platform::gfx::PreparedImage image;
     std::atomic<bool> done{false};
     std::thread thread;
 };
 
-bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out) {
+bool ReadTextureImage(const std::u16string& path, platform::gfx::PreparedImage& out, bool needPixels) {
     std::vector<std::uint8_t> bytes;
     const std::string pathUtf8 = Utf8FromWide(path);
     bool found = GlobalDataPack().ReadEntry(path, bytes);
@@ -56,7 +56,7 @@ bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& ou
     }
     std::string error;
     std::string warning;
-    if (!platform::gfx::DecodeImage(bytes.data(), bytes.size(), pathUtf8, out, &error, &warning)) {
+    if (!platform::gfx::PrepareImage(std::move(bytes), pathUtf8, !needPixels, out, &error, &warning)) {
         engine::LogWarning("cannot load texture %s: %s", pathUtf8.c_str(), error.c_str());
         return false;
     }
@@ -151,15 +151,15 @@ int ETextureManager::LoadNow(const std::u16string& key, int mode, bool cutSuffix
     std::u16string path;
     if (!ImagePath(key, cutSuffix, path))
         return -1;
-    platform::gfx::PixelBuffer pixels;
-    if (!ReadTextureImage(path, pixels))
+    platform::gfx::PreparedImage image;
+    if (!ReadTextureImage(path, image, mode == kModeGrey))
         return -1;
     if (mode == kModeGrey)
-        ConvertTextureToGrey(pixels);
-    return CompleteLoad(key, pixels);
+        ConvertTextureToGrey(image.pixels);
+    return CompleteLoad(key, std::move(image));
 }
 
-int ETextureManager::CompleteLoad(const std::u16string& key, const platform::gfx::PixelBuffer& pixels) {
+int ETextureManager::CompleteLoad(const std::u16string& key, platform::gfx::PreparedImage image) {
     int slot = FindSlot(key);
     // Loaded meanwhile (the same name queued twice, or asked for while the worker read it).
     if (slot >= 0 && m_slots[slot].texture) {
@@ -171,10 +171,12 @@ int ETextureManager::CompleteLoad(const std::u16string& key, const platform::gfx
         engine::LogWarning("no renderer for texture %s", Utf8FromWide(key).c_str());
         return -1;
     }
-    auto texture = renderer->CreateTexture(pixels);
+    const int width = image.width;
+    const int height = image.height;
+    auto texture = renderer->CreateTexture(std::move(image));
     if (!texture)
         return -1;
-    slot = StoreTexture(slot, std::move(texture), pixels.width, pixels.height);
+    slot = StoreTexture(slot, std::move(texture), width, height);
     if (slot >= 0) {
         m_slots[slot].key = key;
         m_nameMap[key] = slot;
@@ -302,7 +304,7 @@ void ETextureManager::FinishWorker(bool keepResult) {
     if (worker->thread.joinable())
         worker->thread.join();
     if (keepResult && !worker->cancelled && worker->ok)
-        CompleteLoad(worker->key, worker->pixels);
+        CompleteLoad(worker->key, std::move(worker->image));
 }
 
 void ETextureManager::UpdateProgress() {
@@ -342,9 +344,9 @@ float ETextureManager::ProcessLoadQueue(std::uint32_t /*now*/) {
             worker->mode = mode;
             Worker* job = worker.get();
             worker->thread = std::thread([job] {
-                job->ok = ReadTextureImage(job->path, job->pixels);
+                job->ok = ReadTextureImage(job->path, job->image, job->mode == kModeGrey);
                 if (job->ok && job->mode == kModeGrey)
-                    ConvertTextureToGrey(job->pixels);
+                    ConvertTextureToGrey(job->image.pixels);
                 job->done.store(true, std::memory_order_release);
             });
             m_worker = std::move(worker);

@@ -88,8 +88,8 @@ private:
 
     int StoreTexture(int slot, std::unique_ptr<platform::gfx::Texture> texture, int imageWidth, int imageHeight);
     int LoadNow(const std::u16string& key, int mode, bool cutSuffix);
-    // Makes the texture of decoded pixels on the main thread and files it under key.
-    int CompleteLoad(const std::u16string& key, const platform::gfx::PixelBuffer& pixels);
+    // Makes the texture of a read image on the main thread and files it under key.
+    int CompleteLoad(const std::u16string& key, platform::gfx::PreparedImage image);
     bool CancelPending(int slot);
     void FinishWorker(bool keepResult);
     void UpdateProgress();
@@ -112,6 +112,7 @@ private:
 ETextureManager& GlobalTextureManager();
 
 // Reads an image's bytes: the pack entry under path first, else the loose file of that path
-// below the game folder. Decodes them into ARGB8888; false with a warning naming the file.
-// Safe on the worker thread.
-bool ReadTextureImage(const std::u16string& path, platform::gfx::PixelBuffer& out);
+// below the game folder. Checks them and decodes them into ARGB8888, or, where the back end decodes
+// on first use and needPixels is false, keeps them; false with a warning naming the file. Safe
+// on the worker thread.
+bool ReadTextureImage(const std::u16string& path, platform::gfx::PreparedImage& out, bool needPixels);

@@ -29,8 +29,36 @@ std::atomic<HeadlessDrawing> g_headlessDrawing{HeadlessDrawing::Deferred};
 std::atomic<std::uint64_t> g_checkedReads{0};
 std::atomic<std::uint64_t> g_checkedMismatches{0};
 std::atomic<std::uint64_t> g_uncheckedReads{0};
+std::atomic<bool> g_lazyDecoding{true};
+std::atomic<bool> g_realBackendRunning{false};
+std::atomic<std::uint64_t> g_keptFiles{0};
+std::atomic<std::uint64_t> g_lateDecodes{0};
 
 } // namespace
+
+void SetHeadlessLazyDecoding(bool on) {
+    g_lazyDecoding.store(on);
+}
+
+bool GetHeadlessLazyDecoding() {
+    return g_lazyDecoding.load();
+}
+
+HeadlessDecodingCount GetHeadlessDecodingCount() {
+    return {g_keptFiles.load(), g_lateDecodes.load()};
+}
+
+namespace detail {
+
+bool DecodesLazily() {
+    return g_lazyDecoding.load() && !g_realBackendRunning.load();
+}
+
+void SetRealBackendRunning(bool running) {
+    g_realBackendRunning.store(running);
+}
+
+} // namespace detail
 
 void SetHeadlessDrawing(HeadlessDrawing drawing) {
     g_headlessDrawing.store(drawing);
@@ -101,6 +129,19 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     texture.drawnInEpoch = 0;
 }
 
+// A texture made from a kept file gets its SDL texture here, empty: its pixels are about to be
+// replaced whole. False when none can be made.
+bool DropKeptFile(Texture::Impl& texture, int width, int height) {
+    if (texture.texture)
+        return true;
+    if (texture.encoded.empty())
+        return false;
+    texture.encoded.clear();
+    texture.encoded.shrink_to_fit();
+    texture.texture = MakeSdlTexture(texture.owner->renderer, width, height, TextureAccess::Static);
+    return texture.texture != nullptr;
+}
+
 // The colour every pixel has, if they all have one.
 std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
     const std::uint32_t first = pixels[0];
@@ -114,6 +155,36 @@ std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width
     return first;
 }
 
+// Decodes a texture's kept file, as CreateTexture(PixelBuffer) would have made the texture. A file
+// that fails (or turns out another size than its header gave) is dropped with one warning line,
+// and the texture draws nothing from then on. True when the texture has its pixels.
+bool DecodeKeptFile(const Texture& texture) {
+    Texture::Impl& impl = *texture.GetImpl();
+    if (impl.texture || impl.encoded.empty())
+        return impl.texture != nullptr;
+    PixelBuffer pixels;
+    std::string error;
+    const bool decoded = DecodeImage(impl.encoded.data(), impl.encoded.size(), impl.name, pixels, &error);
+    impl.encoded.clear();
+    impl.encoded.shrink_to_fit();
+    ++g_lateDecodes;
+    if (decoded && (pixels.width != texture.Width() || pixels.height != texture.Height())) {
+        error = "its pixels are not the size its header gives";
+    } else if (decoded) {
+        impl.texture = MakeSdlTexture(impl.owner->renderer, pixels.width, pixels.height, TextureAccess::Static);
+        if (impl.texture && SDL_UpdateTexture(impl.texture, nullptr, pixels.pixels.data(), pixels.width * 4) == 0) {
+            impl.uniform = UniformColor(pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
+            return true;
+        }
+        error = std::string("cannot make its texture: ") + SDL_GetError();
+        if (impl.texture)
+            SDL_DestroyTexture(impl.texture);
+        impl.texture = nullptr;
+    }
+    std::fprintf(stderr, "warning: cannot load texture %s: %s\n", impl.name.c_str(), error.c_str());
+    return false;
+}
+
 } // namespace
 
 Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAccess access)
@@ -124,13 +195,13 @@ Texture::~Texture() {
         m_impl->owner->textures.erase(m_impl.get());
         if (UsedByKeptDraws(*m_impl))
             m_impl->owner->retired.push_back(m_impl->texture);
-        else
+        else if (m_impl->texture)
             SDL_DestroyTexture(m_impl->texture);
     }
 }
 
 bool Texture::IsValid() const {
-    return m_impl->owner != nullptr && m_impl->texture != nullptr;
+    return m_impl->owner != nullptr && (m_impl->texture != nullptr || !m_impl->encoded.empty());
 }
 
 bool Texture::Update(const PixelBuffer& pixels) {
@@ -140,7 +211,7 @@ bool Texture::Update(const PixelBuffer& pixels) {
 }
 
 bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
-    if (!IsValid() || m_impl->locked || !pixels)
+    if (!IsValid() || m_impl->locked || !pixels || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
@@ -149,7 +220,7 @@ bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
 }
 
 bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
-    if (!IsValid() || m_impl->locked)
+    if (!IsValid() || m_impl->locked || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
     m_impl->uniform.reset();
     if (m_access == TextureAccess::Streaming) {
@@ -244,6 +315,29 @@ std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, TextureA
     impl->owner = m_impl.get();
     m_impl->textures.insert(impl.get());
     return std::unique_ptr<Texture>(new Texture(std::move(impl), width, height, access));
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(PreparedImage image) {
+    if (image.IsDecoded())
+        return CreateTexture(image.pixels);
+    if (image.width <= 0 || image.height <= 0)
+        return nullptr;
+    if (!m_impl->backBuffer) {
+        // A real window's textures are made whole.
+        std::string error;
+        if (!DecodeImage(image.encoded.data(), image.encoded.size(), image.name, image.pixels, &error)) {
+            std::fprintf(stderr, "warning: cannot load texture %s: %s\n", image.name.c_str(), error.c_str());
+            return nullptr;
+        }
+        return CreateTexture(image.pixels);
+    }
+    auto impl = std::make_unique<Texture::Impl>();
+    impl->owner = m_impl.get();
+    impl->encoded = std::move(image.encoded);
+    impl->name = std::move(image.name);
+    m_impl->textures.insert(impl.get());
+    ++g_keptFiles;
+    return std::unique_ptr<Texture>(new Texture(std::move(impl), image.width, image.height, TextureAccess::Static));
 }
 
 std::unique_ptr<Texture> Renderer::CreateTexture(const PixelBuffer& pixels) {
@@ -760,6 +854,9 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     const Rect clipped{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, texture.Width()),
                        std::min(source.bottom, texture.Height())};
     if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
+        return false;
+    // Kept draws hold the SDL texture, so a kept file is decoded when drawn, not when rasterised.
+    if (!DecodeKeptFile(texture))
         return false;
 
     Texture::Impl& textureImpl = *texture.GetImpl();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct Texture::Impl {
     std::optional<std::uint32_t> uniform;
     // The owner's deferred epoch of the texture's last draw.
     std::uint64_t drawnInEpoch = 0;
+    // A texture made from a kept file has no SDL texture until its pixels are first needed;
+    // a file that fails to decode then leaves both empty.
+    std::vector<std::uint8_t> encoded;
+    std::string name;
 };
 
 struct Window::Impl {
@@ -115,6 +120,11 @@ std::vector<DisplayMode> SdlDisplayModes();
 Rect SdlDesktopRect();
 std::vector<DisplayMode> HeadlessDisplayModes();
 Rect HeadlessDesktopRect();
+
+// Whether PrepareImage may keep files for a lazy decode: lazy decoding is on and the real back end
+// is not running. Platform::Init and Shutdown say which back end runs.
+bool DecodesLazily();
+void SetRealBackendRunning(bool running);
 
 // Headless back buffer of the given size made the renderer's target; false when it cannot be made.
 bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height);

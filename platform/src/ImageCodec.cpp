@@ -1,9 +1,10 @@
-#include "platform/Graphics.h"
+#include "GraphicsInternal.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -293,6 +294,115 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view na
         return fail(std::string("cannot convert image: ") + SDL_GetError());
     if (warning)
         *warning = std::move(check.warning);
+    return true;
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> values{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            values[n] = c;
+        }
+        return values;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+bool PngHeaderUsable(const std::uint8_t* header) {
+    const std::uint8_t depth = header[8];
+    const std::uint8_t colour = header[9];
+    bool depthFits = false;
+    switch (colour) {
+    case 0:
+        depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        break;
+    case 3:
+        depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        depthFits = depth == 8 || depth == 16;
+        break;
+    default:
+        break;
+    }
+    return depthFits && header[10] == 0 && header[11] == 0 && header[12] <= 1;
+}
+
+// A PNG whose structure promises a clean decode: its header chunk first and usable, a palette
+// where the colours need one, image data starting with a deflate stream's header, every chunk
+// whole with its checksum, up to the end chunk. Only such a file may wait for its decode: a
+// broken one is refused at once, as an eager load refuses it.
+bool PngStructureSound(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    bool first = true;
+    bool palette = false;
+    bool imageData = false;
+    std::uint8_t colour = 0;
+    while (at + 12 <= size) {
+        const std::uint32_t length = Be32(data + at);
+        if (length > size - at - 12)
+            return false;
+        const std::uint8_t* type = data + at + 4;
+        const std::uint8_t* body = type + 4;
+        if (Crc32(type, length + 4) != Be32(body + length))
+            return false;
+        const bool header = std::memcmp(type, "IHDR", 4) == 0;
+        if (first != header)
+            return false;
+        if (header) {
+            if (length != 13 || !PngHeaderUsable(body))
+                return false;
+            colour = body[9];
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            palette = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!imageData &&
+                (length < 2 || (body[0] & 0x0Fu) != 8 || (body[0] >> 4) > 7 || (body[0] * 256u + body[1]) % 31u != 0))
+                return false;
+            if (colour == 3 && !palette)
+                return false;
+            imageData = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return imageData;
+        }
+        first = false;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+} // namespace
+
+bool PrepareImage(std::vector<std::uint8_t> bytes, std::string_view nameHint, bool mayKeepEncoded, PreparedImage& out,
+                  std::string* error, std::string* warning) {
+    out = PreparedImage{};
+    out.name = nameHint;
+    const bool png = bytes.size() >= 24 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1A\n", 8) == 0;
+    if (mayKeepEncoded && png && detail::DecodesLazily()) {
+        const HeaderCheck check = CheckPng(bytes.data(), bytes.size());
+        if (check.ok && PngStructureSound(bytes.data(), bytes.size())) {
+            out.width = static_cast<int>(Be32(bytes.data() + 16));
+            out.height = static_cast<int>(Be32(bytes.data() + 20));
+            out.encoded = std::move(bytes);
+            if (warning)
+                warning->clear();
+            return true;
+        }
+    }
+    if (!DecodeImage(bytes.data(), bytes.size(), nameHint, out.pixels, error, warning))
+        return false;
+    out.width = out.pixels.width;
+    out.height = out.pixels.height;
     return true;
 }
 

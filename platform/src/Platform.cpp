@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "CursorInternal.h"
+#include "GraphicsInternal.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,7 @@ bool Init(BackendKind kind) {
     if (!backend->Start())
         return false;
     g_backend = std::move(backend);
+    gfx::detail::SetRealBackendRunning(kind == BackendKind::Sdl);
     cursor::detail::OnPlatformStarted();
     return true;
 }
@@ -37,6 +39,7 @@ void Shutdown() {
     cursor::detail::OnPlatformStopping();
     g_backend->Stop();
     g_backend.reset();
+    gfx::detail::SetRealBackendRunning(false);
 }
 
 bool IsInitialised() {

@@ -101,11 +101,16 @@ run() {
     return 0
 }
 
+# expect_in_output <name> <text> [quiet]: quiet when the output has been shown already.
 expect_in_output() {
-    local name=$1 text=$2
+    local name=$1 text=$2 quiet=${3:-}
     if [[ "$out" != *"$text"* ]]; then
-        echo "FAIL [$name]: the output does not name \"$text\"; it was:"
-        echo "$out" | sed 's/^/    /'
+        if [[ -n "$quiet" ]]; then
+            echo "FAIL [$name]: the output above does not name \"$text\""
+        else
+            echo "FAIL [$name]: the output does not name \"$text\"; it was:"
+            echo "$out" | sed 's/^/    /'
+        fi
         failed=1
     fi
 }
@@ -154,37 +159,46 @@ platform/sdl/Probe.cpp|platform includes an upper layer|#include <game/GameLayer
 EOF
 )
 
-# Each probe goes alone into the clean tree and leaves it clean again (processes are dear on a
-# loaded machine: the tree is rewritten only after a probe that replaced one of its files).
+# Every probe goes into one copy of the clean tree, each in a file of its own (its name numbered
+# unless the name itself is the point), and the check runs once over all of them: each probe must
+# be named at its file, line and rule, and nothing else may be reported. A check process per probe
+# cost most of this test's time.
 write_clean_tree "$tree"
+expected=()
+index=0
 while IFS='|' read -r file rule line; do
-    name="$file: $line"
-    replaces=0
-    [[ -e "$tree/$file" ]] && replaces=1
+    index=$((index + 1))
+    base=${file##*/}
+    if [[ "${base%.*}" == Probe ]]; then
+        file="${file%/*}/Probe$index.${base##*.}"
+    fi
     [[ -d "$tree/${file%/*}" ]] || mkdir -p "$tree/${file%/*}"
     printf '// probe\n%s\n' "$line" >"$tree/$file"
-    if run "$name" 1 "$tree"; then
-        expect_in_output "$name" "$file:2: $rule"
-        [[ $failed -eq 0 ]] && echo "ok   [$name] refused"
-    fi
-    # The headline probe: show what the check prints.
-    if [[ "$line" == "#include <SDL.h>" ]]; then
-        echo "---- the check on a tree with engine/data/Probe.cpp including SDL:"
-        echo "$out" | sed 's/^/    /'
-        echo "----"
-    fi
-    if ((replaces)); then write_clean_tree "$tree"; else rm "$tree/$file"; fi
+    expected+=("$file:2: $rule|$file: $line")
 done <<<"$probes"
-
-# The files are read in one pass: a file that ends inside a block comment must not hide the
-# next file's code.
+# The files are read in one pass: a file that ends inside a block comment must not hide the next
+# file's code (engine/data/PastOpenComment.cpp sorts right after it).
 printf '// probe\n/* never closed\n' >"$tree/engine/data/OpenComment.h"
-printf '// probe\nconst char* home = getenv("HOME");\n' >"$tree/engine/data/Probe.cpp"
-if run "comment open at the end of the file before" 1 "$tree"; then
-    expect_in_output "comment open at the end of the file before" "engine/data/Probe.cpp:2: environment read"
-    [[ $failed -eq 0 ]] && echo "ok   [comment open at the end of the file before] refused"
+printf '// probe\nconst char* home = getenv("HOME");\n' >"$tree/engine/data/PastOpenComment.cpp"
+expected+=("engine/data/PastOpenComment.cpp:2: environment read outside platform/|comment open at the end of the file before")
+
+name="every probe in one tree"
+if run "$name" 1 "$tree"; then
+    echo "---- the check on the tree of probes:"
+    echo "$out" | sed 's/^/    /'
+    echo "----"
+    for entry in "${expected[@]}"; do
+        before=$failed
+        expect_in_output "${entry#*|}" "${entry%%|*}" quiet
+        [[ $failed -eq $before ]] && echo "ok   [${entry#*|}] refused"
+    done
+    findings=$(grep -c '^[a-z][^ ]*:[0-9][0-9]*: ' <<<"$out")
+    if ((findings != ${#expected[@]})); then
+        echo "FAIL [$name]: the check reported $findings findings for ${#expected[@]} probes"
+        failed=1
+    fi
 fi
-rm "$tree/engine/data/OpenComment.h" "$tree/engine/data/Probe.cpp"
+write_clean_tree "$tree"
 
 # A pending file is reported but waived; once it is clean, the entry fails the check.
 printf '// probe\nstd::fprintf(stderr, "x\\n");\n' >"$tree/engine/data/Pending.cpp"

@@ -39,6 +39,25 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view na
                  std::string* error = nullptr, std::string* warning = nullptr);
 bool DecodeImageFile(const std::filesystem::path& path, PixelBuffer& out, std::string* error = nullptr);
 
+// An image file made ready to become a texture: decoded, or (headless, see
+// SetHeadlessLazyDecoding) its file kept with the size its header gives, to be decoded when a
+// draw first needs its pixels.
+struct PreparedImage {
+    int width = 0;
+    int height = 0;
+    PixelBuffer pixels;                // the decoded image, unless encoded holds the file
+    std::vector<std::uint8_t> encoded; // the file, for a decode on first use
+    std::string name;                  // names the file in the warning of a late decode
+    bool IsDecoded() const { return encoded.empty(); }
+};
+
+// Checks and decodes as DecodeImage does, with its errors and warnings. When mayKeepEncoded says
+// the caller needs no pixels, the headless back end decodes lazily and the file is a PNG whose
+// structure checks out (every chunk whole with its checksum, a usable header, image data), the
+// bytes are kept instead. Safe to call from any thread.
+bool PrepareImage(std::vector<std::uint8_t> bytes, std::string_view nameHint, bool mayKeepEncoded, PreparedImage& out,
+                  std::string* error = nullptr, std::string* warning = nullptr);
+
 // PNG encoding, for generated fixtures and golden images.
 bool EncodePng(const PixelBuffer& image, std::vector<std::uint8_t>& out);
 bool SavePng(const PixelBuffer& image, const std::filesystem::path& path);
@@ -148,6 +167,9 @@ public:
 
     std::unique_ptr<Texture> CreateTexture(int width, int height, TextureAccess access = TextureAccess::Static);
     std::unique_ptr<Texture> CreateTexture(const PixelBuffer& pixels);
+    // A static texture of a prepared image; one kept encoded is decoded when a draw first needs
+    // it (a file that then fails to decode draws nothing, with one warning line).
+    std::unique_ptr<Texture> CreateTexture(PreparedImage image);
 
     void SetBlendMode(BlendMode mode);
     BlendMode GetBlendMode() const;

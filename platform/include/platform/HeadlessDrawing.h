@@ -30,4 +30,18 @@ struct HeadlessDrawingCheck {
 };
 HeadlessDrawingCheck GetHeadlessDrawingCheck();
 
+// Lazy decoding (on unless turned off): while the headless back end is in use, PrepareImage keeps
+// the files of textures that need no pixels yet, and each is decoded when a draw first uses it;
+// most textures a test loads are never drawn. The real back end always decodes at once, on the
+// loader's thread.
+void SetHeadlessLazyDecoding(bool on);
+bool GetHeadlessLazyDecoding();
+
+// Textures made from kept files since the start of the process, and those of them decoded since.
+struct HeadlessDecodingCount {
+    std::uint64_t kept = 0;
+    std::uint64_t decoded = 0;
+};
+HeadlessDecodingCount GetHeadlessDecodingCount();
+
 } // namespace platform::gfx
