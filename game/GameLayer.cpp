@@ -11,6 +11,7 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level09/Level09Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 
@@ -30,6 +31,7 @@ void RegisterGameLayer() {
     RegisterLevel06Module();
     RegisterLevel07Module();
     RegisterLevel08Module();
+    RegisterLevel09Module();
 }
 
 } // namespace game
