@@ -329,10 +329,7 @@ void CLevel09_Shaxta::OnComicsEnd() {
             SetEvent(u"first_dialog", 1);
         return;
     }
-    if (EGame* game = GetGame()) {
-        game->Command(kCmdSetSceneParameter, 0);
-        game->Command(kCmdGoToScene, kSceneLevel10Temple);
-    }
+    level_family::GoOn(kSceneLevel10Temple, 0);
 }
 
 // ---- The gear puzzle ----

@@ -210,3 +210,18 @@ TEST_F(MineTest, ASaveDuringTheBugsFlightToTheBoxSendsThemAgain) {
 
 } // namespace
 } // namespace level09test
+
+namespace level09test {
+namespace {
+
+TEST_F(MineTest, ThePuzzlesFirstDialogueStartsAfter200Ms) {
+    ASSERT_TRUE(Build(0, false));
+    Mine().Enter(u"id_room2");
+    Mine().StartGearPuzzle();
+    EXPECT_FALSE(Mine().IsDialogRunning());
+    PassFor(400);
+    EXPECT_TRUE(Mine().IsDialogRunning());
+}
+
+} // namespace
+} // namespace level09test
