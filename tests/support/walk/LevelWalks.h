@@ -6,6 +6,7 @@
 #include "tests/support/walk/FrontEndWalk.h"
 #include "tests/support/walk/HutWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
+#include "tests/support/walk/MineWalk.h"
 #include "tests/support/walk/PrologueWalk.h"
 #include "tests/support/walk/RailwayWalk.h"
 #include "tests/support/walk/SheriffWalk.h"
