@@ -225,3 +225,70 @@ TEST_F(MineTest, ThePuzzlesFirstDialogueStartsAfter200Ms) {
 
 } // namespace
 } // namespace level09test
+
+namespace level09test {
+namespace {
+
+TEST_F(MineTest, TheGroupHintPointsToTheKaretaOnlyWithTenOrElevenPlanksAndTheRightOnesLeft) {
+    const std::vector<std::u16string> others{u"mod_it_00",   u"mod_it_01",  u"mod_it_02", u"mod_it_03",
+                                             u"mod_it_04",   u"mod_it_05",  u"mod_it_06", u"mod_it_00_2",
+                                             u"mod_it_01_2", u"mod_it_02_2"};
+    const struct {
+        const char* what;
+        const char16_t* screen;
+        int othersTaken;
+        bool firstKaretaTaken;
+        bool secondKaretaTaken;
+        bool answer;
+        const char16_t* item;
+    } cases[] = {
+        {"ten taken, both kareta planks left", u"id_room2", 10, false, false, true, u"mod_it_00_1"},
+        {"eleven taken, the second left", u"id_room2", 10, true, false, true, u"mod_it_01_1"},
+        {"eleven taken, the first left", u"id_room2", 10, false, true, true, u"mod_it_00_1"},
+        {"nine taken", u"id_room2", 9, false, false, false, nullptr},
+        {"ten taken, one of them a kareta plank", u"id_room2", 9, true, false, false, nullptr},
+        {"twelve taken", u"id_room2", 10, true, true, false, nullptr},
+        {"ten taken, asked in the hall", u"id_room", 10, false, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        BuildInHall();
+        Mine().StartPlankCollection();
+        ASSERT_TRUE(Mine().IsGroupModeActive()) << c.what;
+        for (int i = 0; i < c.othersTaken; ++i)
+            Mine().FindItemById(others[static_cast<std::size_t>(i)].c_str(), -1, false)->enabled = false;
+        if (c.firstKaretaTaken)
+            Mine().FindItemById(u"mod_it_00_1", -1, false)->enabled = false;
+        if (c.secondKaretaTaken)
+            Mine().FindItemById(u"mod_it_01_1", -1, false)->enabled = false;
+        Mine().Enter(c.screen);
+        CScreenItem* item = nullptr;
+        PointF point{-1.0f, -1.0f};
+        EXPECT_EQ(Mine().GetGroupModeHint(&item, &point), c.answer) << c.what;
+        if (!c.answer)
+            continue;
+        ASSERT_NE(item, nullptr) << c.what;
+        EXPECT_EQ(item->id, c.item) << c.what;
+        EXPECT_FLOAT_EQ(point.x, 45.0f) << c.what;
+        EXPECT_FLOAT_EQ(point.y, 339.0f) << c.what;
+    }
+}
+
+TEST_F(MineTest, TheSecondKaretaPlankFreezesTheGroupAndSendsThePlayerBackToTheHall) {
+    BuildInHall();
+    Mine().StartPlankCollection();
+    EXPECT_EQ(Event(u"collect_doski"), 1);
+    Mine().Enter(u"id_kareta");
+    CScreenItem* first = Mine().FindItemById(u"mod_it_00_1", -1, false);
+    Mine().OnItemCollected(first, false);
+    EXPECT_EQ(Event(u"kareta_completed"), 1);
+    EXPECT_TRUE(Mine().pendingScreen.empty());
+    // Counted by collections, not by planks: the same plank twice sends the player back too.
+    Mine().OnItemCollected(first, false);
+    EXPECT_EQ(Event(u"kareta_completed"), 2);
+    EXPECT_EQ(Mine().pendingScreen, u"id_room");
+    Mine().RunChange();
+    EXPECT_EQ(Event(u"kareta_completed"), 3);
+}
+
+} // namespace
+} // namespace level09test
