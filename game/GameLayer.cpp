@@ -11,6 +11,7 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level09/Level09Registration.h"
 #include "game/levels/level11/Level11Registration.h"
 #include "game/levels/level12/Level12Registration.h"
 #include "game/levels/level13/Level13Registration.h"
@@ -34,6 +35,7 @@ void RegisterGameLayer() {
     RegisterLevel06Module();
     RegisterLevel07Module();
     RegisterLevel08Module();
+    RegisterLevel09Module();
     RegisterTempleModule();
     RegisterLevel11Module();
     RegisterLevel12Module();

@@ -9,6 +9,7 @@
 #include "tests/support/walk/HutReturnWalk.h"
 #include "tests/support/walk/HutWalk.h"
 #include "tests/support/walk/LockRoomWalk.h"
+#include "tests/support/walk/MineWalk.h"
 #include "tests/support/walk/PrologueWalk.h"
 #include "tests/support/walk/RailwayWalk.h"
 #include "tests/support/walk/SheriffWalk.h"

@@ -1,0 +1,2 @@
+vorrel_benchmark(mine_bench game_layer game_aspect_host vorrel_test_support PkgConfig::SDL2)
+add_dependencies(mine_bench demo_content_folder)
