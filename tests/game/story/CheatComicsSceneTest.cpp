@@ -20,9 +20,10 @@ constexpr int kOpeningStart = 0;
 constexpr int kAspectLevel = 3;
 constexpr int kRailroadFinish = 4;
 constexpr int kNoSuchComics = 5;
-// "Level 10: start": a level file the demo game does not have (the temple's content has other
-// names).
+// "Level 10: start", with its level file taken out of the pack for the case (the demo game has
+// every level's file).
 constexpr int kMissingLevel = 14;
+constexpr const char16_t* kMissingLevelFile = u"data\\scr_eng\\levels\\level10.xml";
 
 class CheatComicsSceneTest : public TitlesTest {
 protected:
@@ -174,6 +175,7 @@ TEST_F(CheatComicsSceneTest, AnEntryThatPlaysNothingLeavesTheGridAsItWas) {
     // from the pack is only reported.
     for (const NothingCase& c : {NothingCase{kNoSuchComics, 2}, NothingCase{kMissingLevel, 1}}) {
         SCOPED_TRACE(c.entry);
+        OpenDemoPackWith({}, {kMissingLevelFile});
         CheatComicsScene scene;
         ASSERT_TRUE(scene.Init());
         testing::internal::CaptureStderr();
