@@ -280,7 +280,7 @@ protected:
     // The side save goes through here so that tests can make it fail.
     virtual bool WriteSideSave(const std::u16string& fileName);
     // Comics steps of a screen entry, the end of the level and the red room's collection.
-    void RunComicsEntrySteps();
+    void RunComicsEntrySteps(const std::u16string& screen);
     bool EndTempleLevel();
     void StartRedRoomCollection();
     void RestoreRoomsFromEvents();

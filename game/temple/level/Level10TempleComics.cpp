@@ -36,7 +36,7 @@ bool CLevel10_Temple::WriteSideSave(const std::u16string& fileName) {
 }
 
 // Step 12 of a screen entry: the comics that a command or the red room's first entry asks for.
-void CLevel10_Temple::RunComicsEntrySteps() {
+void CLevel10_Temple::RunComicsEntrySteps(const std::u16string& screen) {
     if (m_screenEntryCommand == kEntryKeyItemArrived) {
         if (CScreenItem* key = FindItemById(u"kit_01__3", 1, false))
             key->state = CScreenItem::kStateCollected;
@@ -45,7 +45,7 @@ void CLevel10_Temple::RunComicsEntrySteps() {
         ComicsScene::PlayComicsByValue(u"id_comics_treu", false);
         m_screenEntryCommand = -1;
     }
-    if (IsCurrentScreen(u"id_room4") && Event(u"room3_comics") == 0) {
+    if (screen == u"id_room4" && Event(u"room3_comics") == 0) {
         SetEvent(u"room3_comics", 1);
         ComicsScene::PlayComicsByValue(u"id_comics_start_room3", false);
         m_stage = kModeComics;

@@ -264,7 +264,7 @@ void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
     }
     if (RunPendingRoomStep())
         return;
-    RunComicsEntrySteps();
+    RunComicsEntrySteps(screen);
 }
 
 void CLevel10_Temple::PlayPortalCues(const std::u16string& screen) {
