@@ -285,6 +285,9 @@ void GameScene::UpdateGudgetTarget(int value, CScreenItem* item) {
         }
     }
     if (m_gudgetTargetItem) {
+        // Faded out on a screen with nothing to find, the gadget comes back on one that has
+        // something: hidden, it could never show the item it points at.
+        m_gudget.SetShown(true, true);
         SetCursorVisible(false, true);
         InterfacePanelScene::SetButtonsEnabled(true, false);
         SetObjectParam(m_groupObject, kObjAlpha, 255, 0);

@@ -3,6 +3,7 @@
 #include "tests/support/walk/BankWalk.h"
 #include "tests/support/walk/BarReturnWalk.h"
 #include "tests/support/walk/BarWalk.h"
+#include "tests/support/walk/CampReturnWalk.h"
 #include "tests/support/walk/CampWalk.h"
 #include "tests/support/walk/FrontEndWalk.h"
 #include "tests/support/walk/HutWalk.h"

@@ -184,6 +184,31 @@ TEST_F(CampReturnTest, ATakeThatLeavesNoCrystalOnTheTentOrTheDigSiteSpeaksAndCou
     }
 }
 
+// The gadget faded out on a screen with nothing to find comes back on the next screen with a
+// crystal: hidden, it could never show the crystal it points at.
+TEST_F(CampReturnTest, TheGadgetComesBackOnAScreenWithACrystal) {
+    ASSERT_TRUE(Build(0, true));
+    Camp().Enter(u"id_room");
+    SetEvent(u"find_crystals", 0);
+    Pass();
+    ASSERT_TRUE(Camp().IsGroupModeActive());
+    Camp().OnDialogEnd(0);
+    for (int i = 0; i < 80; ++i)
+        Pass();
+    const CGudget& gadget = Camp().GetGudget();
+    ASSERT_TRUE(gadget.IsEnabled());
+    Camp().Enter(u"id_incave");
+    for (int i = 0; i < 80; ++i)
+        Pass();
+    EXPECT_EQ(gadget.GetFadeState(), CGudget::kHidden);
+    Camp().Enter(u"id_raskopki");
+    for (int i = 0; i < 80; ++i)
+        Pass();
+    EXPECT_TRUE(gadget.HasTarget());
+    EXPECT_TRUE(gadget.IsVisible());
+    EXPECT_EQ(gadget.GetFadeState(), CGudget::kShown);
+}
+
 TEST_F(CampReturnTest, CuesFollowTheScreen) {
     ASSERT_TRUE(Build(0, true));
     // The tent's entry during building asked for its cue before the cues existed; the first

@@ -1,0 +1,89 @@
+#include "tests/support/walk/CampReturnWalk.h"
+
+#include "engine/core/GameCodes.h"
+#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/scene/ScreenItem.h"
+
+#include <initializer_list>
+
+namespace walk {
+
+namespace {
+
+CLevel11_IndeezReturn* CampReturn(Walker& walker) {
+    return dynamic_cast<CLevel11_IndeezReturn*>(walker.Scene());
+}
+
+bool OnScreen(Walker& walker, const char16_t* screen) {
+    CLevel11_IndeezReturn* camp = CampReturn(walker);
+    const std::u16string* id = camp ? camp->GetCurrentScreenId() : nullptr;
+    return id && *id == screen;
+}
+
+// A line that starts after a delay: on until it has been said.
+bool LineSaid(Walker& walker, const std::string& what) {
+    CLevel11_IndeezReturn* camp = CampReturn(walker);
+    return walker.PassUntil([&] { return camp && camp->IsDialogRunning(); }, what + " started") &&
+           walker.PassUntil([&] { return walker.Idle(); }, what + " over");
+}
+
+bool EnterAt(Walker& walker, int x, int y, const char16_t* to) {
+    return walker.Press(x, y) &&
+           walker.PassUntil([&] { return OnScreen(walker, to) && walker.Idle(); }, "on " + Narrow(to));
+}
+
+int CountCollected(Walker& walker, std::initializer_list<const char16_t*> ids) {
+    int count = 0;
+    for (const char16_t* id : ids)
+        count += walker.Collected(id) ? 1 : 0;
+    return count;
+}
+
+// Crystals lie hidden until the gadget finds them: the pointer goes where the gadget points,
+// which shows the crystal there, and presses it; until each of them is taken.
+bool TakeCrystals(Walker& walker, std::initializer_list<const char16_t*> ids) {
+    CLevel11_IndeezReturn* camp = CampReturn(walker);
+    if (!walker.Check(camp != nullptr, "not in the camp"))
+        return false;
+    for (int taken = CountCollected(walker, ids); taken < static_cast<int>(ids.size()); ++taken) {
+        const CGudget& gadget = camp->GetGudget();
+        if (!walker.PassUntil(
+                [&] {
+                    return walker.Idle() && gadget.HasTarget() && gadget.IsVisible() &&
+                           gadget.GetFadeState() == CGudget::kShown;
+                },
+                "the gadget pointing at a crystal"))
+            return false;
+        const PointF target = camp->GetGudget().GetTarget();
+        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
+            !walker.PassUntil([&] { return CountCollected(walker, ids) > taken; }, "a crystal taken at " + at))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CampReturnStart(Walker& walker, const std::string& capture) {
+    if (!walker.Run("when scene 17\n") || !walker.PassUntil([&] { return CampReturn(walker) != nullptr; }, "the camp"))
+        return false;
+    walker.Pass();
+    return walker.PassUntil([&] { return walker.Value(u"first_dialog") == 1 && walker.Idle(); },
+                            "the start dialogue over") &&
+           walker.CheckValue(u"find_crystals", 1) &&
+           (capture.empty() || walker.Run("wait 1000\ncapture " + capture + "\n"));
+}
+
+bool CampReturnTent(Walker& walker) {
+    return TakeCrystals(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) && walker.CheckValue(u"collect_all", 1) &&
+           LineSaid(walker, "the tent's take-all line");
+}
+
+bool CampReturnDigSite(Walker& walker) {
+    return EnterAt(walker, 980, 350, u"id_raskopki") && TakeCrystals(walker, {u"mod_it_00__1", u"mod_it_01__1"}) &&
+           walker.CheckValue(u"collect_all", 2) && LineSaid(walker, "the dig site's take-all line") &&
+           walker.CheckValue(u"collect_all", 3);
+}
+
+} // namespace walk
