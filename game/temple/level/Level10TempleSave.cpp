@@ -119,6 +119,12 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
         return false;
     XmlQueryInt(element, "state", m_stage);
     XmlQueryInt(element, "comics_state", m_comicsState);
+    // The side save was written with the return flag set; Init has already started its comics, so
+    // the flag the save brought back must not replay it at the next continue.
+    if (GameEvent(u"return_to_temple_from_indeez2") == 1) {
+        SetGameEvent(u"return_to_temple_from_indeez2", 2);
+        SetEvent(u"return_to_temple_from_indeez2", 2);
+    }
     RestoreRoomsFromEvents();
     RestoreQueueValues();
     ResetRunningActionsAfterLoad();
