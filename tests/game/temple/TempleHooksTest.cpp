@@ -231,5 +231,64 @@ TEST_F(TempleHooksTest, ARestoredLiftFlightPicksUpItsSteps) {
     EXPECT_EQ(steps[3], t.GetContactObjectAniId(u"cobj_14__2", t.GetRootScreen()));
 }
 
+TEST_F(TempleHooksTest, TheGreenRaysAndTheLiftDustStartWhereTheyBelong) {
+    const struct {
+        int index;
+        bool off;
+        float x;
+        bool runsAfter;
+    } cases[] = {// Switched off after it ran: it stays where it was, its particles running out.
+                 {0, false, 122.0f, true},
+                 {1, false, 660.0f, true},
+                 {0, true, 122.0f, false},
+                 // No such ray: the first glow keeps its place.
+                 {2, false, 550.0f, false},
+                 {-1, false, 550.0f, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(0, true));
+        TestTemple& t = Temple();
+        const std::size_t slot = c.index == 1 ? 1 : 0;
+        ParticleSystem2d* glow = t.GetParticleSystem(t.GetGlowEmitters()[slot]);
+        ASSERT_NE(glow, nullptr);
+        if (c.off)
+            t.SetGreenRay(c.index, false);
+        t.SetGreenRay(c.index, c.off);
+        EXPECT_EQ(glow->IsRunning(), c.runsAfter) << c.index << c.off;
+        EXPECT_NEAR(glow->GetPosition().x, c.x, 0.01f) << c.index << c.off;
+        if (c.runsAfter) {
+            EXPECT_EQ(glow->GetPosition().y, 0.0f);
+            EXPECT_EQ(glow->GetColor(), 0xFF52D77Cu);
+        }
+    }
+    ASSERT_TRUE(Build(0, true));
+    ParticleSystem2d* dust = Temple().GetParticleSystem(Temple().GetSmokeEmitters()[0]);
+    ASSERT_NE(dust, nullptr);
+    Temple().StartLiftDust();
+    EXPECT_TRUE(dust->IsRunning());
+    EXPECT_EQ(dust->GetPosition().x, 590.0f);
+    EXPECT_EQ(dust->GetPosition().y, 490.0f);
+}
+
+TEST_F(TempleHooksTest, TheFirstRoomsThreeThingsFloatAroundTheirPlaces) {
+    ASSERT_TRUE(Build(0, true));
+    TestTemple& t = Temple();
+    const struct {
+        const char16_t* id;
+        float baseX, baseY;
+        int i;
+    } floaters[] = {
+        {u"cobj_00__1", 283.0f, 49.0f, 0}, {u"cobj_01__1", 266.0f, 157.0f, 1}, {u"cobj_02__1", 649.0f, 106.0f, 2}};
+    t.Room2SwayStep(4000);
+    t.Room2SwayStep(24000);
+    for (const auto& f : floaters) {
+        const EAniObject* ani = t.GetAniObject(t.FindObjectByName(f.id, nullptr));
+        ASSERT_NE(ani, nullptr);
+        const float a = 0.05f * 20.0f + 1.0471975f * static_cast<float>(f.i);
+        const float b = 0.05f * 1.7f * 20.0f + 1.0471975f * static_cast<float>(f.i);
+        EXPECT_NEAR(ani->GetPosition().x, f.baseX - 50.0f + 150.0f * std::sin(a), 0.01f);
+        EXPECT_NEAR(ani->GetPosition().y, f.baseY - 50.0f + 20.0f * std::sin(b), 0.01f);
+    }
+}
+
 } // namespace
 } // namespace templetest

@@ -337,5 +337,20 @@ TEST_F(TempleSaveTest, RunningActionsAndSwaysComeBackIdle) {
     }
 }
 
+// The side save carries the return flag at 1; Init has already played its comics before the load,
+// so the flag the load brings back must not replay it at the next continue.
+TEST_F(TempleSaveTest, TheReturnFlagFromTheSideSaveIsMarkedPlayed) {
+    EGameDialogSystem& wide = m_host.Game().GetDialogSystem();
+    for (const int flag : {1, 0, 2}) {
+        ASSERT_TRUE(Build(0, true));
+        const std::string saved = SaveText();
+        wide.SetEventValue(u"return_to_temple_from_indeez2", flag);
+        SetEvent(u"return_to_temple_from_indeez2", flag);
+        LoadText(saved);
+        EXPECT_EQ(wide.GetEventValue(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+        EXPECT_EQ(Event(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+    }
+}
+
 } // namespace
 } // namespace templetest
