@@ -290,5 +290,30 @@ TEST_F(TempleHooksTest, TheFirstRoomsThreeThingsFloatAroundTheirPlaces) {
     }
 }
 
+// Only a crystal that can be taken floats; the other keeps its place while its timer runs.
+TEST_F(TempleHooksTest, TheRedCrystalsFloatWhileTheyCanBeTaken) {
+    ASSERT_TRUE(Build(0, true));
+    TestTemple& t = Temple();
+    CScreenItem* first = t.FindItemById(u"kit_02__3", 1, false);
+    CScreenItem* second = t.FindItemById(u"kit_03__3", 1, false);
+    ASSERT_TRUE(first && second);
+    first->state = CScreenItem::kStateActive;
+    second->state = CScreenItem::kStateNotActive;
+    EAniObject* firstAni = t.GetAniObject(first->object);
+    EAniObject* secondAni = t.GetAniObject(second->object);
+    ASSERT_TRUE(firstAni && secondAni);
+    const PointF secondAt = secondAni->GetPosition();
+    t.FloatRedCrystals(1000);
+    t.FloatRedCrystals(3000);
+    EXPECT_NEAR(firstAni->GetPosition().x, 484.0f + 3.0f * std::sin(2.0f), 0.01f);
+    EXPECT_NEAR(firstAni->GetPosition().y, 303.0f + 3.0f * std::sin(2.0f), 0.01f);
+    EXPECT_EQ(secondAni->GetPosition().x, secondAt.x);
+    EXPECT_EQ(secondAni->GetPosition().y, secondAt.y);
+    second->state = CScreenItem::kStateActive;
+    t.FloatRedCrystals(4000);
+    EXPECT_NEAR(secondAni->GetPosition().x, 533.0f + 3.0f * std::sin(1.3f * 3.0f), 0.01f);
+    EXPECT_NEAR(secondAni->GetPosition().y, 327.0f + 3.0f * std::sin(1.2f * 3.0f), 0.01f);
+}
+
 } // namespace
 } // namespace templetest
