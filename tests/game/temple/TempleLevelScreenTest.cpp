@@ -160,6 +160,8 @@ TEST_F(TempleScreenTest, RoomHumsFollowTheRooms) {
     const char16_t* vats = u"зеленая комната - горят чаны с зеленым огнем";
     const char16_t* fire = u"5-я комната - огонь горит";
     ASSERT_TRUE(Build(0, true));
+    // The red room's first comics has been seen: its entry is only a room entry here.
+    SetEvent(u"room3_comics", 1);
     SetEvent(u"green_lift_state", 1);
     Enter(u"id_room3");
     EXPECT_TRUE(CueOn(lift));

@@ -1,0 +1,356 @@
+// The temple's own part of a save: its queue values in their order, the rooms' look brought back
+// from the events, and what a damaged or truncated save may not break.
+#include "engine/scene/AniObject.h"
+#include "game/scene/ContactObject.h"
+#include "tests/game/temple/TempleLevelTestEnv.h"
+
+#include <tinyxml.h>
+
+namespace templetest {
+namespace {
+
+// The level's saved fields, reached through member pointers of the level itself.
+struct Fields : TestTemple {
+    static constexpr auto kFadeCycles = &Fields::m_fadeCycles;
+    static constexpr auto kMoveSteps = &Fields::m_moveSteps;
+    static constexpr auto kMoveStepIndex = &Fields::m_moveStepIndex;
+    static constexpr auto kFadeCycleSpare = &Fields::m_fadeCycleSpare;
+    static constexpr auto kPending = &Fields::m_pendingRoomStep;
+    static constexpr auto kBoxTeleportPhase = &Fields::m_boxTeleportPhase;
+    static constexpr auto kGreenBeamSprites = &Fields::m_greenBeamSprites;
+    static constexpr auto kGreenBeamPhase = &Fields::m_greenBeamPhase;
+    static constexpr auto kGreenRaySprites = &Fields::m_greenRaySprites;
+    static constexpr auto kGreenRayPhase = &Fields::m_greenRayPhase;
+    static constexpr auto kActionTimerA = &Fields::m_actionTimerA;
+    static constexpr auto kStonesStep = &Fields::m_stonesStep;
+    static constexpr auto kLiftSprites = &Fields::m_liftSprites;
+    static constexpr auto kLiftPhase = &Fields::m_liftPhase;
+    static constexpr auto kLiftFloatSeconds = &Fields::m_liftFloatSeconds;
+    static constexpr auto kLiftFlightStep = &Fields::m_liftFlightStep;
+    static constexpr auto kFlyingSprites = &Fields::m_flyingSprites;
+    static constexpr auto kFlyingContactObjects = &Fields::m_flyingContactObjects;
+    static constexpr auto kFlightStates = &Fields::m_flightStates;
+    static constexpr auto kFlightTimers = &Fields::m_flightTimers;
+    static constexpr auto kEntryCommand = &Fields::m_screenEntryCommand;
+    static constexpr auto kFlashMode = &Fields::m_electricFlashMode;
+    static constexpr auto kRedLaunchPending = &Fields::m_redLaunchPending;
+    static constexpr auto kPostamentPartStarted = &Fields::m_postamentPartStarted;
+    static constexpr auto kCrystalShown = &Fields::m_postamentCrystalShown;
+    static constexpr auto kStaffState = &Fields::m_staffState;
+    static constexpr auto kStaffTimer = &Fields::m_staffTimer;
+    static constexpr auto kShakeActive = &Fields::m_shakeActive;
+    static constexpr auto kSpheresActive = &Fields::m_spheresActive;
+    static constexpr auto kSpheresAppearing = &Fields::m_spheresAppearing;
+    static constexpr auto kRoomFiveActive = &Fields::m_roomFiveActive;
+    static constexpr auto kDragged = &Fields::m_draggedStatuette;
+    static constexpr auto kClickFree = &Fields::m_clickFree;
+    static constexpr auto kReturnStep = &Fields::m_statuetteReturnStep;
+    static constexpr auto kSarcophagus = &Fields::m_sarcophagusState;
+    static constexpr auto kPuffObject = &Fields::m_puffObject;
+    static constexpr auto kStatueWake = &Fields::m_statueWakePending;
+};
+
+class TempleSaveTest : public TempleLevelTest {
+protected:
+    template <typename Member> auto& Field(Member member) { return Temple().*member; }
+
+    // The temple's part of a save file, as the game scene writes it.
+    std::string SaveText() {
+        TiXmlElement user("user_data");
+        Temple().ClearSaveQueues();
+        EXPECT_TRUE(Temple().SaveLevelState(&user));
+        Temple().WriteSaveInts(&user, nullptr);
+        Temple().WriteSaveFloats(&user, Temple().GetSaveFloats());
+        TiXmlPrinter printer;
+        user.Accept(&printer);
+        return printer.CStr();
+    }
+    // Reads it back into the temple as the game scene does.
+    void LoadText(const std::string& text) {
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        const TiXmlElement* user = document.FirstChildElement("user_data");
+        ASSERT_NE(user, nullptr);
+        Temple().ClearSaveQueues();
+        Temple().ReadSaveInts(user, nullptr);
+        std::vector<float> floats;
+        Temple().ReadSaveFloats(user, floats);
+        for (const float value : floats)
+            Temple().PushSaveFloat(value);
+        ASSERT_TRUE(Temple().LoadLevelState(user));
+    }
+    int Object(const char16_t* id) { return Temple().FindObjectByName(id, nullptr); }
+    EAniObject* Ani(const char16_t* id) { return Temple().GetAniObject(Object(id)); }
+    // Degrees turned in one second of the object's own update.
+    float TurnPerSecond(const char16_t* id) {
+        EAniObject* ani = Ani(id);
+        if (!ani)
+            return 0.0f;
+        ani->Update(100000);
+        const float before = ani->GetRotation();
+        ani->Update(101000);
+        return (ani->GetRotation() - before) * 57.29578f;
+    }
+};
+
+TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
+    for (int mode = 0; mode <= 6; ++mode) {
+        ASSERT_TRUE(Build(0, true));
+        Temple().SetMode(mode);
+        Field(Fields::kPuffObject) = 3;
+        Field(Fields::kFadeCycles) = {{5, {10, 20, 30}, 2, 77, 400}, {-1, {128, 255}, 1, 0, 500}};
+        Field(Fields::kFadeCycleSpare) = 9;
+        Field(Fields::kPending) = 10;
+        Field(Fields::kGreenBeamSprites) = {11, 12, 13};
+        Field(Fields::kGreenBeamPhase) = -1;
+        Field(Fields::kLiftSprites) = {21, 22, 23, 24, 25};
+        Field(Fields::kLiftFloatSeconds) = 1.25f;
+        Field(Fields::kFlyingSprites) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        Field(Fields::kFlightTimers) = {100, 200, 300};
+        Field(Fields::kPostamentPartStarted) = {1, 0, 1};
+        Field(Fields::kActionTimerA) = 1;
+        Field(Fields::kSarcophagus) = 21;
+        Field(Fields::kDragged) = 44;
+        const std::string saved = SaveText();
+
+        ASSERT_TRUE(Build(mode, true));
+        LoadText(saved);
+        EXPECT_EQ(Temple().GetLevelMode(), mode);
+        EXPECT_EQ(SaveText(), saved) << mode;
+        ASSERT_EQ(Field(Fields::kFadeCycles).size(), 2u);
+        EXPECT_EQ(Field(Fields::kFadeCycles)[0].alphas, (std::vector<std::uint8_t>{10, 20, 30}));
+        EXPECT_EQ(Field(Fields::kFadeCycles)[0].stepTime, 400);
+        EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 1.25f);
+        EXPECT_EQ(Field(Fields::kSarcophagus), 21);
+    }
+}
+
+// The format is the order of the pushes: each row below holds its own value, so a swap shows.
+TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
+    for (const int crystalShow : {4, 6}) {
+        ASSERT_TRUE(Build(0, true));
+        SetEvent(u"portal_platform_state", 1112);
+        SetEvent(u"postament_crystal_show", crystalShow);
+        SetEvent(u"lift_flying", 1);
+        TestTemple& t = Temple();
+        t.ClearSaveQueues();
+        for (const int value : {101, 1, 0, 104, 1, 0, 1})
+            t.PushSaveInt(value);
+        t.PushSaveInt(2);
+        const std::vector<int> first{128, 255};
+        const std::vector<int> second{0, 64, 200};
+        t.PushSaveInt(-1);
+        t.PushSaveIntVector(&first);
+        for (const int value : {1, 55, 500})
+            t.PushSaveInt(value);
+        t.PushSaveInt(Object(u"cobj_00__1"));
+        t.PushSaveIntVector(&second);
+        for (const int value : {2, 66, 300})
+            t.PushSaveInt(value);
+        for (const int value : {110, 4, 3, 1}) // spare, a running move index, pending step, box
+            t.PushSaveInt(value);
+        const int beams[] = {141, 142, 143};
+        t.PushSaveIntArray(beams, 3);
+        t.PushSaveInt(-1);
+        const int rays[] = {161, 162, 163};
+        t.PushSaveIntArray(rays, 3);
+        t.PushSaveInt(-1);
+        t.PushSaveInt(1);   // actionTimerA, ended
+        t.PushSaveInt(119); // stonesStep
+        const int lift[] = {201, 202, 203, 204, 205};
+        t.PushSaveIntArray(lift, 5);
+        t.PushSaveInt(2);
+        t.PushSaveFloat(3.5f);
+        const int flight[] = {231, 232, 233};
+        t.PushSaveIntArray(flight, 3);
+        const int flying[] = {241, 242, 243, 244, 245, 246, 247, 248, 249};
+        t.PushSaveIntArray(flying, 9);
+        const int states[] = {251, 252, 253};
+        t.PushSaveIntArray(states, 3);
+        const int timers[] = {261, 262, 263};
+        t.PushSaveIntArray(timers, 3);
+        for (const int value : {1234, 2, 1})
+            t.PushSaveInt(value);
+        const std::uint8_t parts[] = {0, 1, 1};
+        t.PushSaveBoolArray(parts, 3);
+        for (const int value : {0, -1, 332, 334, 335, 0, 1, 0, 1, 340, 1, 342, 343})
+            t.PushSaveInt(value);
+        TiXmlElement user("user_data");
+        user.SetAttribute("state", 0);
+        user.SetAttribute("comics_state", 2);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(t.LoadLevelState(&user));
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warnings, "");
+
+        EXPECT_EQ(Field(Fields::kPuffObject), 104);
+        EXPECT_TRUE(Field(Fields::kStatueWake));
+        const auto& cycles = Field(Fields::kFadeCycles);
+        ASSERT_EQ(cycles.size(), 2u);
+        EXPECT_EQ(cycles[0].alphas, (std::vector<std::uint8_t>{128, 255}));
+        EXPECT_EQ(cycles[0].position, 1);
+        EXPECT_EQ(cycles[0].stepTime, 500);
+        EXPECT_EQ(cycles[1].object, Object(u"cobj_00__1"));
+        EXPECT_EQ(cycles[1].position, 2);
+        EXPECT_EQ(cycles[1].spare, 66);
+        EXPECT_EQ(cycles[1].stepTime, 300);
+        EXPECT_EQ(Field(Fields::kFadeCycleSpare), 110);
+        // No steps came with the running index: the sequence is over.
+        EXPECT_EQ(Field(Fields::kMoveStepIndex), -1);
+        EXPECT_FALSE(t.IsMoveSequenceRunning());
+        EXPECT_EQ(t.GetPendingRoomStep(), 3);
+        EXPECT_EQ(Field(Fields::kBoxTeleportPhase), 1);
+        EXPECT_EQ(Field(Fields::kGreenBeamSprites), (std::array<int, 3>{141, 142, 143}));
+        EXPECT_EQ(Field(Fields::kGreenRaySprites), (std::array<int, 3>{161, 162, 163}));
+        EXPECT_EQ(Field(Fields::kActionTimerA), 1);
+        EXPECT_EQ(Field(Fields::kStonesStep), 119);
+        EXPECT_EQ(Field(Fields::kLiftSprites), (std::array<int, 5>{201, 202, 203, 204, 205}));
+        EXPECT_EQ(Field(Fields::kLiftPhase), 2);
+        EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 3.5f);
+        EXPECT_EQ(Field(Fields::kLiftFlightStep), (std::array<int, 3>{231, 232, 233}));
+        EXPECT_EQ(Field(Fields::kFlyingSprites)[8], 249);
+        EXPECT_EQ(Field(Fields::kFlightStates), (std::array<int, 3>{251, 252, 253}));
+        EXPECT_EQ(Field(Fields::kFlightTimers), (std::array<int, 3>{261, 262, 263}));
+        EXPECT_EQ(t.GetScreenEntryCommand(), 1234);
+        EXPECT_EQ(Field(Fields::kFlashMode), 2);
+        EXPECT_TRUE(Field(Fields::kRedLaunchPending));
+        EXPECT_EQ(Field(Fields::kPostamentPartStarted), (std::array<std::uint8_t, 3>{0, 1, 1}));
+        EXPECT_EQ(Field(Fields::kStaffState), -1);
+        EXPECT_EQ(Field(Fields::kStaffTimer), 332);
+        EXPECT_EQ(t.GetPosoxsBig(), (std::array<int, 2>{334, 335}));
+        EXPECT_FALSE(Field(Fields::kShakeActive));
+        EXPECT_TRUE(Field(Fields::kSpheresActive));
+        EXPECT_FALSE(Field(Fields::kSpheresAppearing));
+        EXPECT_TRUE(Field(Fields::kRoomFiveActive));
+        EXPECT_EQ(t.GetDraggedStatuette(), 340);
+        EXPECT_TRUE(t.IsClickFree());
+        EXPECT_EQ(Field(Fields::kReturnStep), 342);
+        EXPECT_EQ(Field(Fields::kSarcophagus), 343);
+        EXPECT_EQ(t.GetComicsState(), 2);
+
+        // The rooms' look from the events: the four rings spin fast, the distortion runs.
+        EXPECT_NEAR(TurnPerSecond(u"cobj_25"), 16.0f, 0.5f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_26"), 16.0f, 0.5f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_27"), -16.0f, 0.5f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_28"), -16.0f, 0.5f);
+        EXPECT_TRUE(t.GetPortalDistortion().IsRunning());
+        // The crystal in the beam shows for 3 to 5 only; the saved flag is read after it.
+        const EAniObject* crystal = Ani(u"cobj_02__3");
+        ASSERT_NE(crystal, nullptr);
+        EXPECT_EQ(crystal->IsFading(), crystalShow == 4) << crystalShow;
+        EXPECT_FALSE(Field(Fields::kCrystalShown)) << crystalShow;
+        // The flight's steps are found again for its draw step.
+        for (std::size_t j = 0; j < 9; ++j)
+            EXPECT_NE(Field(Fields::kFlyingContactObjects)[j], nullptr) << j;
+    }
+}
+
+// Each refused part of a damaged save gets its start value and one warning; nothing is read
+// past the saved values.
+TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
+    const struct {
+        const char* name;
+        int count;
+        int position;
+        int valuesAfterCycles; // -1: all of them
+        std::size_t cycles;
+        int position0;
+        int spareAfter;
+        const char* warning;
+    } cases[] = {
+        {"sound", 1, 1, -1, 1, 1, 77, nullptr},
+        {"count past the queue", 50, 1, -1, 0, 0, -1, "fade cycles do not fit"},
+        {"negative count", -3, 1, -1, 0, 0, -1, "fade cycles do not fit"},
+        {"position past the alphas", 1, 2, -1, 1, 0, 77, "outside its alphas"},
+        {"negative position", 1, -1, -1, 1, 0, 77, "outside its alphas"},
+        {"truncated after the cycles", 1, 1, 0, 1, 1, -1, "end at \"fadeCycleSpare\""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(0, true));
+        TestTemple& t = Temple();
+        t.ClearSaveQueues();
+        for (const int value : {0, 0, 0, 7, 0, 0, 0})
+            t.PushSaveInt(value);
+        t.PushSaveInt(c.count);
+        const std::vector<int> alphas{128, 255};
+        t.PushSaveInt(-1);
+        t.PushSaveIntVector(&alphas);
+        for (const int value : {c.position, 0, 500})
+            t.PushSaveInt(value);
+        if (c.valuesAfterCycles == -1) {
+            // The rest of a sound save: the spare first, then everything at its start value.
+            t.PushSaveInt(77);
+            for (int i = 0; i < 3; ++i)
+                t.PushSaveInt(-1);
+        }
+        TiXmlElement user("user_data");
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(t.LoadLevelState(&user));
+        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Field(Fields::kPuffObject), 7) << c.name;
+        EXPECT_EQ(Field(Fields::kFadeCycles).size(), c.cycles) << c.name;
+        if (c.cycles == 1) {
+            EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0) << c.name;
+        }
+        EXPECT_EQ(Field(Fields::kFadeCycleSpare), c.spareAfter) << c.name;
+        int matching = 0;
+        for (const std::string& line : lines)
+            matching += c.warning && line.find(c.warning) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(matching, c.warning ? 1 : 0) << c.name;
+        // The cycles that came back run without reading past their alphas.
+        PassFor(100);
+    }
+}
+
+// A save taken while a timed action or a sway ran: the action is dropped with the cursor given
+// back, and the sway stamps a new start instead of keeping a stale one.
+TEST_F(TempleSaveTest, RunningActionsAndSwaysComeBackIdle) {
+    const struct {
+        int staff;
+        int knife;
+        int phase;
+        int staffAfter;
+        int knifeAfter;
+        int phaseAfter;
+        bool control;
+    } cases[] = {
+        {3, -1, 1, -1, -1, 0, true},   {-1, 0, 0, -1, -1, 0, true},  {-1, 1, -1, -1, 1, -1, false},
+        {-1, -1, 1, -1, -1, 0, false}, {1111, 1, 0, -1, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(0, true));
+        Field(Fields::kStaffState) = c.staff;
+        Field(Fields::kActionTimerA) = c.knife;
+        Field(Fields::kGreenBeamPhase) = c.phase;
+        Field(Fields::kGreenRayPhase) = c.phase;
+        const std::string saved = SaveText();
+        ASSERT_TRUE(Build(0, true));
+        Temple().SetInteractive(false);
+        Temple().SetCursorVisible(false, true);
+        LoadText(saved);
+        EXPECT_EQ(Field(Fields::kStaffState), c.staffAfter) << c.staff;
+        EXPECT_EQ(Field(Fields::kActionTimerA), c.knifeAfter) << c.knife;
+        EXPECT_EQ(Field(Fields::kGreenBeamPhase), c.phaseAfter) << c.phase;
+        EXPECT_EQ(Field(Fields::kGreenRayPhase), c.phaseAfter) << c.phase;
+        EXPECT_EQ(Temple().IsCursorVisible(), c.control) << c.staff << " " << c.knife;
+        EXPECT_EQ(Temple().IsInteractive(), c.control) << c.staff << " " << c.knife;
+    }
+}
+
+// The side save carries the return flag at 1; Init has already played its comics before the load,
+// so the flag the load brings back must not replay it at the next continue.
+TEST_F(TempleSaveTest, TheReturnFlagFromTheSideSaveIsMarkedPlayed) {
+    EGameDialogSystem& wide = m_host.Game().GetDialogSystem();
+    for (const int flag : {1, 0, 2}) {
+        ASSERT_TRUE(Build(0, true));
+        const std::string saved = SaveText();
+        wide.SetEventValue(u"return_to_temple_from_indeez2", flag);
+        SetEvent(u"return_to_temple_from_indeez2", flag);
+        LoadText(saved);
+        EXPECT_EQ(wide.GetEventValue(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+        EXPECT_EQ(Event(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+    }
+}
+
+} // namespace
+} // namespace templetest
