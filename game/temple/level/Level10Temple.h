@@ -348,6 +348,8 @@ public:
     void RedRoomStep(std::uint32_t now);
     // The direction of (x, y) in radians.
     static float VectorAngle(float x, float y);
+    // How many of the knife's cues have played (-1 none).
+    int GetKnifeCueState() const { return m_actionCueState; }
 
 protected:
     void RunGreenRoomBranch(int value, std::uint32_t now);

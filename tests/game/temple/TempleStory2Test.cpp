@@ -1,0 +1,408 @@
+// The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
+// crystal, and the knife's sequence, on the demo temple with the level's own script.
+#include "engine/scene/AniObject.h"
+#include "game/scene/ContactObject.h"
+#include "game/temple/level/Level10Temple.h"
+#include "tests/game/levels/LevelHostTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The level as the game builds it, its script members opened to the tests.
+class StoryTemple : public CLevel10_Temple {
+public:
+    using CLevel10_Temple::m_flyingStartPositions;
+    using CLevel10_Temple::m_greenBeamPhase;
+    using CLevel10_Temple::m_greenBeamSprites;
+    using CLevel10_Temple::m_greenRayPhase;
+    using CLevel10_Temple::m_greenRaySprites;
+    using CLevel10_Temple::m_liftBasePositions;
+    using CLevel10_Temple::m_liftFlightStep;
+    using CLevel10_Temple::m_liftFloatSeconds;
+    using CLevel10_Temple::m_liftPhase;
+    using CLevel10_Temple::m_liftSprites;
+    using CLevel10_Temple::m_postamentCrystalShown;
+    using CLevel10_Temple::m_postamentPartStarted;
+    using CLevel10_Temple::m_stonePosition;
+    using CLevel10_Temple::m_stonesStep;
+    using CLevel10_Temple::RunLevelStateBranch;
+
+protected:
+    bool SaveNow() override { return true; }
+    void EndGame() override {}
+};
+
+class TempleStory2Test : public leveltest::LevelHostTest<StoryTemple> {
+protected:
+    void Pass(std::uint32_t ms = 20) override {
+        m_level->Update(m_now);
+        m_now += ms;
+    }
+    // Room play in the green (or another) room, the first dialogue already heard.
+    void BuildIn(const char16_t* screen) {
+        m_host.Game().Command(kCmdSetSceneParameter, 0);
+        ASSERT_TRUE(BuildLevel(false));
+        SetEvent(u"find_father", 1);
+        Temple().GoToScreen(screen, -1, nullptr, false, false);
+    }
+    StoryTemple& Temple() { return *m_level; }
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    int Object(const char16_t* id) { return m_level->FindObjectByName(id, nullptr); }
+    EAniObject* Ani(const char16_t* id) { return m_level->GetAniObject(Object(id)); }
+    PointF Position(const char16_t* id) {
+        const EAniObject* ani = Ani(id);
+        return ani ? ani->GetPosition() : PointF{-9999, -9999};
+    }
+    CContactObject* Contact(const char16_t* id) { return m_level->FindContactObjectById(id, m_level->GetRootScreen()); }
+};
+
+TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
+    BuildIn(u"id_room3");
+    SetEvent(u"level_state", 16);
+    std::vector<int> seen{16};
+    auto note = [&] {
+        const int value = Event(u"level_state");
+        if (value != seen.back())
+            seen.push_back(value);
+    };
+    // The player's use of the lift (33 -> 34) comes from its reaction; here the test stands in.
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            note();
+            return seen.back() == 33;
+        },
+        30000));
+    SetEvent(u"level_state", 34);
+    seen.push_back(34);
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            note();
+            return seen.back() == 44;
+        },
+        30000));
+    const std::vector<int> expected{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 2600, 2601, 26, 27, 28,
+                                    29, 30, 31, 32, 33, 34, 37, 38, 39, 40, 41,   42,   43, 44};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Event(u"lift_from_podval"), 1);
+    EXPECT_EQ(Event(u"minigame_green"), 2);
+    EXPECT_EQ(Event(u"lift_flying"), 1);
+    EXPECT_EQ(Event(u"red_room_open"), 1);
+    EXPECT_EQ(Event(u"move_stones"), 1);
+    // The lift's parts are drawn in front once it hovers.
+    for (const char16_t* id : {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"}) {
+        ASSERT_NE(Contact(id), nullptr);
+        EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
+    }
+}
+
+TEST_F(TempleStory2Test, TheGatePiecesDropTogetherThenPartUnequally) {
+    BuildIn(u"id_room3");
+    const PointF left = Position(u"cobj_40__2");
+    const PointF right = Position(u"cobj_41__2");
+    SetEvent(u"level_state", 28);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 33; }, 10000));
+    EXPECT_EQ(Position(u"cobj_40__2").x, static_cast<float>(static_cast<int>(left.x) - 87));
+    EXPECT_EQ(Position(u"cobj_40__2").y, static_cast<float>(static_cast<int>(left.y) + 21));
+    EXPECT_EQ(Position(u"cobj_41__2").x, static_cast<float>(static_cast<int>(right.x) + 173));
+    EXPECT_EQ(Position(u"cobj_41__2").y, static_cast<float>(static_cast<int>(right.y) + 21));
+}
+
+TEST_F(TempleStory2Test, TheSwayFlickersWithinItsAlphasAndLetsTheScriptOnInItsWindow) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.m_greenBeamSprites = {Object(u"cobj_01__2"), Object(u"cobj_02__2"), Object(u"cobj_03__2")};
+    temple.m_greenRaySprites = {Object(u"cobj_06__2"), Object(u"cobj_07__2"), Object(u"cobj_08__2")};
+    temple.m_greenBeamPhase = 0;
+    temple.m_greenRayPhase = 0;
+    const std::uint32_t start = 50000;
+    temple.GreenSwayStep(start);
+
+    // At 1.5 s (f 0.3): the 15-pixel sway and the flicker of each of the six sprites.
+    temple.GreenSwayStep(start + 1500);
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+        int alpha;
+    } at1500[] = {
+        {u"cobj_01__2", 210.135f, 0, 251}, {u"cobj_02__2", 130.703f, 131, 229}, {u"cobj_03__2", 163.568f, 0, 233},
+        {u"cobj_06__2", 681.135f, 0, 174}, {u"cobj_07__2", 726.703f, 0, 141},   {u"cobj_08__2", 691.568f, 0, 160},
+    };
+    for (const auto& row : at1500) {
+        const EAniObject* ani = Ani(row.id);
+        ASSERT_NE(ani, nullptr);
+        EXPECT_NEAR(ani->GetPosition().x, row.x, 0.01f) << std::string(row.id, row.id + 10);
+        EXPECT_EQ(ani->GetPosition().y, row.y);
+        EXPECT_EQ(ani->GetAlpha(), row.alpha) << std::string(row.id, row.id + 10);
+    }
+
+    // A whole period: every alpha between 127 and 255, each sprite flickering over most of it.
+    for (const auto& row : at1500) {
+        int low = 255;
+        int high = 0;
+        for (std::uint32_t t = 0; t <= 10000; t += 7) {
+            temple.GreenSwayStep(start + t);
+            low = std::min<int>(low, Ani(row.id)->GetAlpha());
+            high = std::max<int>(high, Ani(row.id)->GetAlpha());
+        }
+        EXPECT_GE(low, 127);
+        EXPECT_LE(low, 130);
+        EXPECT_GE(high, 254);
+    }
+
+    // "level_state" 19 moves on only while the rays have swayed more than 2.5 s and less than 5 s.
+    const struct {
+        std::uint32_t at;
+        int after;
+    } window[] = {{2500, 19}, {2501, 20}, {4999, 20}, {5000, 19}, {7000, 19}};
+    for (const auto& row : window) {
+        SetEvent(u"level_state", 19);
+        temple.GreenSwayStep(start + row.at);
+        EXPECT_EQ(Event(u"level_state"), row.after) << row.at;
+    }
+    // A stopped group is left where it is.
+    temple.m_greenRayPhase = -1;
+    const PointF before = Position(u"cobj_06__2");
+    SetEvent(u"level_state", 19);
+    temple.GreenSwayStep(start + 3000);
+    EXPECT_EQ(Position(u"cobj_06__2").x, before.x);
+    EXPECT_EQ(Event(u"level_state"), 19);
+}
+
+TEST_F(TempleStory2Test, TheStonesFallInOneSecondAndTheirDustEndsTheStep) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.m_stonePosition = {600, 200};
+    temple.m_stonesStep = 0;
+    const std::uint32_t start = 60000;
+    temple.StoneFallStep(start);
+    EXPECT_EQ(temple.m_stonesStep, 1);
+
+    // Half a second: f is 0.25 sideways and 0.0625 downwards.
+    temple.StoneFallStep(start + 500);
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+    } atHalf[] = {{u"cobj_26__2", 867.0f, 383.25f},   {u"cobj_29__2", 844.0f, 331.5f},
+                  {u"cobj_33__2", 893.0f, 321.375f},  {u"cobj_27__2", 669.75f, 365.0f},
+                  {u"cobj_28__2", 495.5f, 314.4375f}, {u"cobj_31__2", 483.5f, 309.875f},
+                  {u"cobj_30__2", 612.0f, 215.1875f}};
+    for (const auto& row : atHalf) {
+        EXPECT_NEAR(Position(row.id).x, row.x, 0.01f) << std::string(row.id, row.id + 10);
+        EXPECT_NEAR(Position(row.id).y, row.y, 0.01f) << std::string(row.id, row.id + 10);
+    }
+    EXPECT_NEAR(Ani(u"cobj_30__2")->GetRotation(), 0.25f * 15.0f * 3.1415925f / 180.0f, 1e-5f);
+
+    // Exactly one second is still the fall; the next moment ends it wherever "level_state" was.
+    SetEvent(u"level_state", 7);
+    temple.StoneFallStep(start + 1000);
+    EXPECT_EQ(temple.m_stonesStep, 1);
+    EXPECT_EQ(Event(u"level_state"), 7);
+    temple.StoneFallStep(start + 1001);
+    EXPECT_EQ(temple.m_stonesStep, 2);
+    EXPECT_EQ(Event(u"level_state"), 23);
+    EXPECT_NEAR(Position(u"cobj_30__2").x, 648.0f, 0.01f);
+    EXPECT_NEAR(Position(u"cobj_30__2").y, 443.0f, 0.01f);
+    EXPECT_EQ(Contact(u"cobj_30__2")->drawMode, CContactObject::kDrawDefault);
+
+    // The dust keeps the step while it blows; once it has settled the step is done.
+    const int smoke = temple.GetSmokeEmitters()[0];
+    ASSERT_NE(smoke, -1);
+    temple.StoneFallStep(start + 1020);
+    EXPECT_EQ(temple.m_stonesStep, 2);
+    ASSERT_TRUE(PassUntil([&] { return temple.m_stonesStep == -1; }, 20000));
+
+    // Without an emitter the dust counts as settled at once.
+    temple.m_stonesStep = 2;
+    temple.RemoveObject(smoke, true);
+    temple.StoneFallStep(start + 30000);
+    EXPECT_EQ(temple.m_stonesStep, -1);
+}
+
+TEST_F(TempleStory2Test, TheLiftGlowsThenDriftsAboutItsRaisedPlace) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    const char16_t* parts[] = {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"};
+    for (std::size_t i = 0; i < 5; ++i)
+        temple.m_liftSprites[i] = Object(parts[i]);
+    temple.m_liftPhase = 0;
+    const std::uint32_t start = 70000;
+    temple.LiftFloatStep(start);
+    EXPECT_EQ(temple.m_liftPhase, 1);
+
+    const struct {
+        std::uint32_t at;
+        int before;
+        int after;
+    } toForty[] = {{1000, 39, 39}, {1001, 39, 40}, {1500, 38, 38}};
+    for (const auto& row : toForty) {
+        SetEvent(u"level_state", row.before);
+        temple.LiftFloatStep(start + row.at);
+        EXPECT_EQ(Event(u"level_state"), row.after) << row.at;
+    }
+    // The two lights at 1.125 s: |sin 2πf| is 0.7071.
+    temple.LiftFloatStep(start + 1125);
+    EXPECT_EQ(Ani(u"cobj_23__2")->GetAlpha(), 165);
+    EXPECT_EQ(Ani(u"cobj_24__2")->GetAlpha(), 217);
+
+    // Floating with a phase of 0.5 s, 1.5 s after the start: g is 1.
+    temple.m_liftPhase = 2;
+    temple.m_liftFloatSeconds = 0.5f;
+    for (std::size_t i = 0; i < 5; ++i)
+        temple.m_liftBasePositions[i] = {100.0f * static_cast<float>(i), 300.0f};
+    temple.LiftFloatStep(start + 1500);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(Position(parts[i]).x, 100.0f * static_cast<float>(i) + std::cos(4.0707963f), 1e-4f);
+        EXPECT_NEAR(Position(parts[i]).y, 300.0f + std::sin(3.8f), 1e-4f);
+    }
+}
+
+TEST_F(TempleStory2Test, TheStairwayFliesInThreeOverlappingGroupsAndOpensTheRedRoom) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.SetInteractive(false);
+    const std::uint32_t start = 80000;
+    temple.RunLevelStateBranch(42, start);
+    EXPECT_EQ(Event(u"level_state"), 43);
+    EXPECT_EQ(Event(u"lift_flying"), 1);
+    ASSERT_NE(Contact(u"cobj_11__2"), nullptr);
+    ASSERT_NE(Contact(u"cobj_19__2"), nullptr);
+    const PointF first = temple.m_flyingStartPositions[0];
+    const PointF last = temple.m_flyingStartPositions[8];
+
+    // The start call sets up only; the flight begins on the next.
+    temple.LiftFlightStep(start);
+    EXPECT_EQ(temple.m_liftFlightStep[0], 1);
+    EXPECT_EQ(Position(u"cobj_11__2").x, first.x);
+
+    struct Moment {
+        const char* what;
+        std::uint32_t at = 0;
+    };
+    Moment moments[] = {
+        {"group 0 in front"}, {"group 1 flies"}, {"group 2 flies"}, {"group 2 in front"}, {"level_state 44"}};
+    auto mark = [&](Moment& moment, bool now, std::uint32_t t) {
+        if (now && moment.at == 0)
+            moment.at = t;
+    };
+    for (std::uint32_t t = 10; t <= 4200; t += 10) {
+        temple.LiftFlightStep(start + t);
+        mark(moments[0], Contact(u"cobj_11__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[1], temple.m_liftFlightStep[1] == 2, t);
+        mark(moments[2], temple.m_liftFlightStep[2] == 3, t);
+        mark(moments[3], Contact(u"cobj_19__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[4], Event(u"level_state") == 44, t);
+        if (t == 1000) {
+            // Half-way: the straight path plus the 75-pixel dip.
+            EXPECT_NEAR(Position(u"cobj_11__2").x, first.x + (547.0f - first.x) * 0.5f, 0.01f);
+            EXPECT_NEAR(Position(u"cobj_11__2").y, first.y + (441.0f - first.y) * 0.5f + 75.0f, 0.01f);
+        }
+    }
+    const std::uint32_t expected[] = {1010, 1010, 2020, 3830, 4030};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(moments[i].at, expected[i]) << moments[i].what;
+    EXPECT_EQ(temple.m_liftFlightStep, (std::array<int, 3>{2, 3, 4}));
+    EXPECT_EQ(Event(u"red_room_open"), 1);
+    EXPECT_TRUE(temple.IsInteractive());
+
+    // Hovering about the targets, group 2's clock 1500 ms ahead while the lift flies.
+    temple.LiftFlightStep(start + 5000);
+    const float t0 = (5000.0f - 2010.0f) / 1000.0f;
+    EXPECT_NEAR(Position(u"cobj_11__2").x, 547.0f + 2.0f * std::cos(1.7f * t0 + 1.5707963f), 1e-3f);
+    EXPECT_NEAR(Position(u"cobj_11__2").y, 441.0f + 2.0f * std::sin(2.3f * t0), 1e-3f);
+    const float t2 = (5000.0f - 4030.0f + 1500.0f) / 1000.0f;
+    EXPECT_NEAR(Position(u"cobj_19__2").x, 504.0f + 2.0f * std::cos(1.7f * t2 + 1.5707963f), 1e-3f);
+    EXPECT_NEAR(Position(u"cobj_19__2").y, 504.0f + 2.0f * std::sin(2.3f * t2), 1e-3f);
+    (void)last;
+}
+
+TEST_F(TempleStory2Test, ThePedestalPartsStartTwoHundredMillisecondsApartAndSettle) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    SetEvent(u"level_state", 50);
+    // On the level's own frames, 10 ms apart, so that the moves run as they are started.
+    const std::uint32_t start = m_now;
+    std::uint32_t started[3] = {0, 0, 0};
+    while (Event(u"level_state") == 50 && m_now - start < 4000) {
+        Pass(10);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (temple.m_postamentPartStarted[i] && started[i] == 0)
+                started[i] = m_now - 10 - start;
+        }
+    }
+    // Each part waits more than 200 ms times its number from the first frame.
+    EXPECT_EQ(started[0], 10u);
+    EXPECT_EQ(started[1], 210u);
+    EXPECT_EQ(started[2], 410u);
+    ASSERT_EQ(Event(u"level_state"), 5111);
+    const std::uint32_t settled = m_now;
+    // All three arrive together.
+    for (const char16_t* part : {u"cobj_07__3", u"cobj_08__3", u"cobj_09__3"})
+        EXPECT_FALSE(temple.IsObjectMoving(Object(part)));
+    EXPECT_LE(settled - start, 2100u);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 51; }, 4000));
+    EXPECT_GT(m_now - settled, 1500u);
+    EXPECT_LE(m_now - settled, 1560u);
+}
+
+TEST_F(TempleStory2Test, TheCrystalTurnsOneRadianASecondFromTheBeam) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    SetEvent(u"postament_crystal_show", 2);
+    const std::uint32_t start = 90000;
+    temple.RedRoomStep(start);
+    EXPECT_EQ(Event(u"postament_crystal_show"), 3);
+    EXPECT_TRUE(temple.m_postamentCrystalShown);
+    temple.RedRoomStep(start + 3141);
+    EXPECT_NEAR(Ani(u"cobj_02__3")->GetRotation(), 3.141f, 1e-4f);
+    EXPECT_NEAR(Ani(u"cobj_03__3")->GetRotation(), 3.141f, 1e-4f);
+}
+
+TEST_F(TempleStory2Test, TheKnifePlaysItsThreeCuesAndRocksAgainstTheCrystal) {
+    BuildIn(u"id_room2");
+    StoryTemple& temple = Temple();
+    const std::u16string id = u"cobj_broken_lift__1";
+    const std::uint32_t start = 100000;
+    EXPECT_FALSE(temple.UpdateContactObjectAction(start, &id));
+    std::vector<std::pair<int, std::uint32_t>> cues;
+    for (std::uint32_t t = 0; t <= 1990; t += 10) {
+        EXPECT_FALSE(temple.UpdateContactObjectAction(start + t, &id));
+        if (cues.empty() || cues.back().first != temple.GetKnifeCueState())
+            cues.push_back({temple.GetKnifeCueState(), t});
+        if (t == 500) {
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").x, 461.0f, 1e-3f);
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").y, 336.0f, 1e-3f);
+        }
+        if (t == 1000) {
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").x, 444.0f, 1e-3f);
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").y, 353.0f, 1e-3f);
+        }
+    }
+    const std::vector<std::pair<int, std::uint32_t>> expected{{-1, 0}, {1, 10}, {2, 610}, {3, 1400}};
+    EXPECT_EQ(cues, expected);
+    // Other ids end at once.
+    const std::u16string other = u"cobj_99__3";
+    EXPECT_TRUE(temple.UpdateContactObjectAction(start, &other));
+}
+
+TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
+    constexpr float kPi = 3.1415927f;
+    const struct {
+        float x;
+        float y;
+        float angle;
+    } cases[] = {{0, 1, kPi / 2},       {0, 0, -kPi / 2},  {0, -2, -kPi / 2}, {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4},
+                 {-1, -1, 5 * kPi / 4}, {1, -1, -kPi / 4}, {-2, 0, kPi},      {3, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(CLevel10_Temple::VectorAngle(c.x, c.y), c.angle, 1e-6f) << c.x << " " << c.y;
+}
+
+} // namespace
