@@ -2,6 +2,7 @@
 // crystal, and the knife's sequence, on the demo temple with the level's own script.
 #include "engine/scene/AniObject.h"
 #include "game/scene/ContactObject.h"
+#include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
 #include "tests/game/levels/LevelHostTest.h"
 
@@ -29,6 +30,8 @@ public:
     using CLevel10_Temple::m_liftSprites;
     using CLevel10_Temple::m_postamentCrystalShown;
     using CLevel10_Temple::m_postamentPartStarted;
+    using CLevel10_Temple::m_redLaunchPending;
+    using CLevel10_Temple::m_staffTimer;
     using CLevel10_Temple::m_stonePosition;
     using CLevel10_Temple::m_stonesStep;
     using CLevel10_Temple::RunLevelStateBranch;
@@ -59,6 +62,10 @@ protected:
     PointF Position(const char16_t* id) {
         const EAniObject* ani = Ani(id);
         return ani ? ani->GetPosition() : PointF{-9999, -9999};
+    }
+    std::u16string Screen() {
+        const std::u16string* id = m_level->GetCurrentScreenId();
+        return id ? *id : std::u16string();
     }
     CContactObject* Contact(const char16_t* id) { return m_level->FindContactObjectById(id, m_level->GetRootScreen()); }
 };
@@ -95,6 +102,12 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
     EXPECT_EQ(Event(u"lift_flying"), 1);
     EXPECT_EQ(Event(u"red_room_open"), 1);
     EXPECT_EQ(Event(u"move_stones"), 1);
+    // What the chain leaves lit: the lift's frame shown, the gate's glow and the beams gone.
+    EXPECT_EQ(Ani(u"cobj_20__2")->GetAlpha(), 255);
+    EXPECT_EQ(Ani(u"cobj_49__2")->GetAlpha(), 0);
+    for (const char16_t* id : {u"cobj_01__2", u"cobj_06__2", u"cobj_10__2"})
+        EXPECT_EQ(Ani(id)->GetAlpha(), 0);
+    EXPECT_EQ(Ani(u"cobj_40__2")->GetAlpha(), 255);
     // The lift's parts are drawn in front once it hovers.
     for (const char16_t* id : {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"}) {
         ASSERT_NE(Contact(id), nullptr);
@@ -391,6 +404,115 @@ TEST_F(TempleStory2Test, TheKnifePlaysItsThreeCuesAndRocksAgainstTheCrystal) {
     // Other ids end at once.
     const std::u16string other = u"cobj_99__3";
     EXPECT_TRUE(temple.UpdateContactObjectAction(start, &other));
+}
+
+TEST_F(TempleStory2Test, ThePortalRisesOneRowAFrameAndWaitsForItsDust) {
+    BuildIn(u"id_room");
+    StoryTemple& temple = Temple();
+    SetEvent(u"return_in_blue_room_state", 2);
+    const std::uint32_t start = 110000;
+    const struct {
+        std::uint32_t at;
+        int state;
+    } rows[] = {{0, 250}, {1, 250}, {1000, 250}, {1001, 251}, {1002, 3}};
+    for (const auto& row : rows) {
+        temple.PortalRoomStep(start + row.at);
+        EXPECT_EQ(Event(u"return_in_blue_room_state"), row.state) << row.at;
+    }
+    // On frames: the parts arrive, the dust falls, and the view changes when it has settled,
+    // not before 2.5 s after the arrival.
+    m_now = start + 1020;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 4; }, 8000));
+    EXPECT_EQ(Event(u"standup_portal"), 1);
+    const std::uint32_t arrived = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 5; }, 10000));
+    EXPECT_GT(m_now - arrived, 2500u);
+    EXPECT_EQ(Event(u"dlg_say_first_show_portal"), 1);
+    EXPECT_TRUE(PassUntil([&] { return Screen() == u"id_room4"; }, 2000));
+
+    // Without the emitter the wait is the 2.5 s alone.
+    SetEvent(u"return_in_blue_room_state", 4);
+    temple.m_staffTimer = -1;
+    temple.RemoveObject(temple.GetSmokeEmitters()[0], true);
+    temple.PortalRoomStep(start + 50000);
+    temple.PortalRoomStep(start + 52500);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 4);
+    temple.PortalRoomStep(start + 52501);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 5);
+}
+
+TEST_F(TempleStory2Test, TheTwoLocksShareTheirTimerAndThePlatformWaitsItsTurns) {
+    BuildIn(u"id_room");
+    StoryTemple& temple = Temple();
+    const std::uint32_t start = 120000;
+    SetEvent(u"portal_red_lock", 2);
+    temple.PortalRoomStep(start);
+    EXPECT_EQ(Event(u"portal_red_lock"), 3990);
+    SetEvent(u"portal_green_lock", 2);
+    temple.PortalRoomStep(start + 600);
+    EXPECT_EQ(Event(u"portal_green_lock"), 3991);
+    // The second lock restarted the shared timer: both wait 1 s from it.
+    const struct {
+        std::uint32_t at;
+        int red;
+        int green;
+    } locks[] = {{1001, 3990, 3991}, {1600, 3990, 3991}, {1601, 3, 3}};
+    for (const auto& row : locks) {
+        temple.PortalRoomStep(start + row.at);
+        EXPECT_EQ(Event(u"portal_red_lock"), row.red) << row.at;
+        EXPECT_EQ(Event(u"portal_green_lock"), row.green) << row.at;
+    }
+    // Both open: the platform starts in the same call, after the locks, and runs its timed rows.
+    EXPECT_EQ(Event(u"portal_platform_state"), 1111);
+    const std::uint32_t open = start + 1601;
+    const struct {
+        std::uint32_t at;
+        int platform;
+    } platform[] = {{0, 1111}, {1000, 1111}, {1001, 1112}, {2501, 1112}, {2502, 1113}, {4002, 1113}, {4003, 1}};
+    for (const auto& row : platform) {
+        temple.PortalRoomStep(open + row.at);
+        EXPECT_EQ(Event(u"portal_platform_state"), row.platform) << row.at;
+    }
+    EXPECT_EQ(Event(u"task_run_time_gate"), 2);
+    EXPECT_FALSE(temple.IsInteractive());
+}
+
+TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
+    BuildIn(u"id_room2");
+    StoryTemple& temple = Temple();
+    SetEvent(u"statuya2_state", 289);
+    Pass(20);
+    const std::uint32_t first = m_now - 20;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 2; }, 3000));
+    EXPECT_GT(m_now - 20 - first, 1000u);
+    EXPECT_LE(m_now - 20 - first, 1020u);
+    const std::uint32_t lifted = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 3; }, 5000));
+    EXPECT_GE(m_now - lifted, 1980u);
+    EXPECT_EQ(Event(u"move_cats"), 1);
+    EXPECT_TRUE(temple.IsInteractive());
+    CScreenItem* kit = temple.FindItemById(u"kit_01__1", CScreenItem::kKindItem, false);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->state, CScreenItem::kStateActive);
+    EXPECT_FALSE(kit->locked);
+    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().x, 130.0f);
+    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().y, 554.0f);
+
+    // The red launch: once, on the first frame more than 2 s after the first that sees it.
+    temple.m_redLaunchPending = true;
+    Pass(20);
+    const std::uint32_t armed = m_now - 20;
+    std::uint32_t launched = 0;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (launched == 0 && temple.GetPendingRoomStep() == CLevel10_Temple::kStepOpenRed)
+                launched = m_now - 20;
+            return launched != 0;
+        },
+        3000));
+    EXPECT_EQ(launched - armed, 2020u);
+    EXPECT_FALSE(temple.m_redLaunchPending);
+    EXPECT_TRUE(PassUntil([&] { return temple.GetLevelMode() == CLevel10_Temple::kModeRed; }, 2000));
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
