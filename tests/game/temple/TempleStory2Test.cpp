@@ -1,6 +1,7 @@
 // The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
 // crystal, and the knife's sequence, on the demo temple with the level's own script.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
@@ -430,14 +431,21 @@ TEST_F(TempleStory2Test, ThePortalRisesOneRowAFrameAndWaitsForItsDust) {
     EXPECT_EQ(Event(u"dlg_say_first_show_portal"), 1);
     EXPECT_TRUE(PassUntil([&] { return Screen() == u"id_room4"; }, 2000));
 
-    // Without the emitter the wait is the 2.5 s alone.
+    // Dust still blowing holds the view past the 2.5 s.
+    const int smoke = temple.GetSmokeEmitters()[0];
     SetEvent(u"return_in_blue_room_state", 4);
     temple.m_staffTimer = -1;
-    temple.RemoveObject(temple.GetSmokeEmitters()[0], true);
+    temple.SetParticleParam(smoke, kPartStart, 10000, 0);
     temple.PortalRoomStep(start + 50000);
-    temple.PortalRoomStep(start + 52500);
+    temple.PortalRoomStep(start + 53000);
     EXPECT_EQ(Event(u"return_in_blue_room_state"), 4);
-    temple.PortalRoomStep(start + 52501);
+    // Without the emitter the wait is the 2.5 s alone.
+    temple.RemoveObject(smoke, true);
+    temple.m_staffTimer = -1;
+    temple.PortalRoomStep(start + 60000);
+    temple.PortalRoomStep(start + 62500);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 4);
+    temple.PortalRoomStep(start + 62501);
     EXPECT_EQ(Event(u"return_in_blue_room_state"), 5);
 }
 
