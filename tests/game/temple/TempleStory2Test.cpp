@@ -32,6 +32,7 @@ public:
     using CLevel10_Temple::m_postamentCrystalShown;
     using CLevel10_Temple::m_postamentPartStarted;
     using CLevel10_Temple::m_redLaunchPending;
+    using CLevel10_Temple::m_staffState;
     using CLevel10_Temple::m_staffTimer;
     using CLevel10_Temple::m_stonePosition;
     using CLevel10_Temple::m_stonesStep;
@@ -521,6 +522,63 @@ TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
     EXPECT_EQ(launched - armed, 2020u);
     EXPECT_FALSE(temple.m_redLaunchPending);
     EXPECT_TRUE(PassUntil([&] { return temple.GetLevelMode() == CLevel10_Temple::kModeRed; }, 2000));
+}
+
+TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneState) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    ASSERT_NE(temple.GetPosoxsBig()[0], -1);
+    ASSERT_NE(temple.GetPosoxsBig()[1], -1);
+    // The moments each state is first seen, the sequence run on the level's frames.
+    auto run = [&](const char16_t* contact) {
+        const std::u16string id = contact;
+        std::vector<std::pair<int, std::uint32_t>> states;
+        const std::uint32_t begin = m_now;
+        bool done = false;
+        while (!done && m_now - begin < 20000) {
+            Pass(10);
+            done = temple.UpdateContactObjectAction(m_now, &id);
+            if (states.empty() || states.back().first != temple.m_staffState)
+                states.push_back({temple.m_staffState, m_now - begin});
+        }
+        EXPECT_TRUE(done);
+        return states;
+    };
+    auto gap = [](const std::vector<std::pair<int, std::uint32_t>>& states, int from, int to) -> std::uint32_t {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        for (const auto& [state, at] : states) {
+            if (state == from && a == 0)
+                a = at;
+            if (state == to && b == 0)
+                b = at;
+        }
+        return b - a;
+    };
+    const auto charge = run(u"cobj_17__3");
+    std::vector<int> order;
+    for (const auto& entry : charge)
+        order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, -1}));
+    // The spark's charge lasts more than a second and the staff is held up more than 1.5 s.
+    EXPECT_GT(gap(charge, 1, 2), 1000u);
+    EXPECT_LE(gap(charge, 1, 2), 1020u);
+    EXPECT_GT(gap(charge, 4, 5), 1500u);
+    EXPECT_LE(gap(charge, 4, 5), 1520u);
+    EXPECT_EQ(temple.GetAniObject(temple.GetPosoxsBig()[0])->GetPosition().x, -1000.0f);
+
+    const auto discharge = run(u"cobj_12__3");
+    order.clear();
+    for (const auto& entry : discharge)
+        order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<int>{0, 1111, 1, 2, 3, 4, 5, -1}));
+    EXPECT_GT(gap(discharge, 1111, 1), 700u);
+    EXPECT_LE(gap(discharge, 1111, 1), 720u);
+    EXPECT_GT(gap(discharge, 2, 3), 500u);
+    EXPECT_GT(gap(discharge, 4, 5), 1000u);
+    EXPECT_LE(gap(discharge, 4, 5), 1020u);
+    // The swing ends π/8 past its start, backwards for this obelisk.
+    EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -1.0471976f - 0.3926991f, 1e-5f);
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
