@@ -579,6 +579,9 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
     EXPECT_LE(gap(discharge, 4, 5), 1020u);
     // The swing ends π/8 past its start, backwards for this obelisk.
     EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -1.0471976f - 0.3926991f, 1e-5f);
+    // The other obelisk swings the other way from its own start.
+    run(u"cobj_10__3");
+    EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -0.6981317f + 0.3926991f, 1e-5f);
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
