@@ -37,6 +37,7 @@ public:
     using CLevel10_Temple::m_stonePosition;
     using CLevel10_Temple::m_stonesStep;
     using CLevel10_Temple::RunLevelStateBranch;
+    using CLevel10_Temple::RunRedCrystalWatchers;
 
 protected:
     bool SaveNow() override { return true; }
@@ -582,6 +583,31 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
     // The other obelisk swings the other way from its own start.
     run(u"cobj_10__3");
     EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -0.6981317f + 0.3926991f, 1e-5f);
+}
+
+TEST_F(TempleStory2Test, TheRedRoomCrystalsMoveOneStepAFrameAndOpenTheBox) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    const struct {
+        const char16_t* event;
+        int from;
+        int next;
+        int last;
+    } scenes[] = {{u"blue_crystal", 2, 3, 4}, {u"blue_crystal", 6, 7, 8}, {u"green_crystal", 2, 3, 4}};
+    for (const auto& scene : scenes) {
+        temple.SetInteractive(false);
+        SetEvent(scene.event, scene.from);
+        temple.RunRedCrystalWatchers();
+        EXPECT_EQ(Event(scene.event), scene.next) << scene.from;
+        ASSERT_TRUE(PassUntil([&] { return Event(scene.event) == scene.last; }, 5000)) << scene.from;
+        EXPECT_TRUE(temple.IsInteractive()) << scene.from;
+    }
+    EXPECT_EQ(Event(u"tota_opened"), 1);
+    CScreenItem* box = temple.FindItemById(u"kit_04__3", CScreenItem::kKindItem, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->state, CScreenItem::kStateActive);
+    EXPECT_FALSE(box->locked);
+    EXPECT_FALSE(box->keyForLocked);
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
