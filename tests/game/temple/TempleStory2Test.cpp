@@ -404,6 +404,13 @@ TEST_F(TempleStory2Test, TheKnifePlaysItsThreeCuesAndRocksAgainstTheCrystal) {
     }
     const std::vector<std::pair<int, std::uint32_t>> expected{{-1, 0}, {1, 10}, {2, 610}, {3, 1400}};
     EXPECT_EQ(cues, expected);
+    // Past two seconds the crystal fades; once it has, the knife hides and the action ends, and a
+    // later run of it ends at once.
+    m_now = start + 2010;
+    ASSERT_TRUE(PassUntil([&] { return temple.UpdateContactObjectAction(m_now, &id); }, 2000));
+    EXPECT_EQ(Ani(u"cobj_knife_for_lift__1")->GetAlpha(), 0);
+    EXPECT_EQ(Ani(u"cobj_broken_lift__1")->GetAlpha(), 0);
+    EXPECT_TRUE(temple.UpdateContactObjectAction(m_now, &id));
     // Other ids end at once.
     const std::u16string other = u"cobj_99__3";
     EXPECT_TRUE(temple.UpdateContactObjectAction(start, &other));
@@ -608,6 +615,29 @@ TEST_F(TempleStory2Test, TheRedRoomCrystalsMoveOneStepAFrameAndOpenTheBox) {
     EXPECT_EQ(box->state, CScreenItem::kStateActive);
     EXPECT_FALSE(box->locked);
     EXPECT_FALSE(box->keyForLocked);
+}
+
+TEST_F(TempleStory2Test, TheChainLaunchesTheGreenAndSpidersMinigamesThroughAScreenEntry) {
+    const struct {
+        int state;
+        const char16_t* from;
+        int pending;
+        int after;
+        int mode;
+    } launches[] = {{13, u"id_room3", CLevel10_Temple::kStepOpenGreen, 14, CLevel10_Temple::kModeGreen},
+                    {35, u"id_room2", CLevel10_Temple::kStepOpenSpiders, 36, CLevel10_Temple::kModeSpiders}};
+    for (const auto& launch : launches) {
+        BuildIn(launch.from);
+        PassFor(100);
+        SetEvent(u"level_state", launch.state);
+        Pass();
+        EXPECT_EQ(Event(u"level_state"), launch.after) << launch.state;
+        EXPECT_EQ(Temple().GetPendingRoomStep(), launch.pending) << launch.state;
+        EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << launch.state;
+        ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == launch.mode; }, 2000)) << launch.state;
+        EXPECT_EQ(Screen(), u"id_room3") << launch.state;
+        EXPECT_EQ(Temple().GetPendingRoomStep(), -1) << launch.state;
+    }
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
