@@ -140,9 +140,9 @@ protected:
     // The "level_state" chain runs the branch of the one value matched (see kLevelStateChain).
     virtual void RunEffectSteps(std::uint32_t) {}
     virtual void RunFirstRoomWatchers(std::uint32_t) {}
-    virtual void RunLevelStateBranch(int, std::uint32_t) {}
-    virtual void RunRedRoomWatchers(std::uint32_t) {}
-    virtual void RunRoomSteps(std::uint32_t) {}
+    virtual void RunLevelStateBranch(int value, std::uint32_t now);
+    virtual void RunRedRoomWatchers(std::uint32_t now);
+    virtual void RunRoomSteps(std::uint32_t now);
 
     // The fifth room's parts that the rooms fill in.
     virtual void CancelStatuetteDrag(int, int, int) {}
@@ -334,4 +334,50 @@ protected:
     bool m_roomFiveActive = false;
     int m_statuetteReturnStep = -1;
     int m_sarcophagusState = -1;
+
+    // Green and red rooms, the lift's flight and the contact-object sequences
+public:
+    bool UpdateContactObjectAction(std::uint32_t now, const std::u16string* contactId) override;
+    void OnDrawContactObjectLayer(const SpriteHolder& holder, const std::u16string* contactId) override;
+    void GreenSwayStep(std::uint32_t now);
+    void StoneFallStep(std::uint32_t now);
+    void LiftFloatStep(std::uint32_t now);
+    void LiftFlightStep(std::uint32_t now);
+    void PortalRoomStep(std::uint32_t now);
+    void RedRoomStep(std::uint32_t now);
+    // The direction of (x, y) in radians.
+    static float VectorAngle(float x, float y);
+    // How many of the knife's cues have played (-1 none).
+    int GetKnifeCueState() const { return m_actionCueState; }
+
+protected:
+    void RunGreenRoomBranch(int value, std::uint32_t now);
+    void RunGateAndLiftBranch(int value, std::uint32_t now);
+    void RunSecondStatueWatcher(std::uint32_t now);
+    void RunRedCrystalWatchers();
+    void RunPedestalRise(std::uint32_t now);
+    void RunPedestalCrystals(std::uint32_t now);
+    bool KnifeAction(std::uint32_t now);
+    bool StaffChargeAction(std::uint32_t now, bool leftSphere);
+    bool StaffDischargeAction(std::uint32_t now, bool rightObelisk);
+    void StaffFlash(PointF from, PointF to, std::uint32_t colour);
+    // Script words: relative moves, fades, held animations, the find list, releases, launches.
+    void ScriptMoveBy(int object, int dx, int dy, int durationMs);
+    void ScriptFade(int object, int alpha, int durationMs);
+    void ScriptPlayHold(int object, int animation);
+    void ScriptRefreshFindList();
+    CScreenItem* ScriptReleaseItem(const char16_t* id);
+    void ScriptLaunchRoomMinigame(int step, const std::u16string& screenId);
+    void ScriptStartSmoke(int emitter, const ParticleRect& rect, int durationMs, int scale, int rate, PointF at);
+    // An absent emitter counts as settled, or a step waiting on its dust would never end.
+    bool IsEmitterSettled(int emitter) const;
+    int StatueLid();
+
+    int m_statueLidAni = -1;
+    PointF m_stonePosition{};
+    int m_stonesTimer = -1;
+    std::array<int, 3> m_liftFlightTimers{-1, -1, -1};
+    int m_actionTimerB = -1;
+    int m_sharedTimerStart = -1;
+    std::array<int, 3> m_postamentTimers{-1, -1, -1};
 };

@@ -1,0 +1,337 @@
+#include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "game/scene/ContactObject.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char16_t* kCueLidOpens = u"зеленая комната - открылась крышка с зеленым лучем";
+constexpr const char16_t* kCueBeamAppears = u"зеленая комната - появляется зеленый луч";
+constexpr const char16_t* kCueGateOpens = u"зеленая комната - шлюз открывается и выезжает лифт";
+
+struct GreenFade {
+    const char16_t* id;
+    int alpha;
+};
+
+constexpr GreenFade kBeamsLightUp[] = {
+    {u"cobj_01__2", 255}, {u"cobj_02__2", 128}, {u"cobj_03__2", 255}, {u"cobj_04__2", 153}, {u"cobj_05__2", 76}};
+constexpr GreenFade kRaysLightUp[] = {
+    {u"cobj_06__2", 102}, {u"cobj_07__2", 128}, {u"cobj_08__2", 255}, {u"cobj_09__2", 153}, {u"cobj_10__2", 76}};
+constexpr const char16_t* kRisingStones[] = {u"cobj_26__2", u"cobj_27__2", u"cobj_28__2", u"cobj_29__2",
+                                             u"cobj_30__2", u"cobj_31__2", u"cobj_33__2"};
+constexpr const char16_t* kLiftFromBasement[] = {u"cobj_20__2", u"spr_ani_02__2", u"cobj_21__2", u"cobj_22__2",
+                                                 u"cobj_23__2", u"cobj_24__2",    u"cobj_44__2"};
+constexpr const char16_t* kLiftParts[] = {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"};
+constexpr const char16_t* kGatePieces[] = {u"cobj_40__2", u"cobj_41__2", u"cobj_42__2", u"cobj_43__2"};
+
+} // namespace
+
+// The chain's branches: the first room's values lie below the green room's.
+void CLevel10_Temple::RunLevelStateBranch(int value, std::uint32_t now) {
+    if (value >= 13 && value <= 25)
+        RunGreenRoomBranch(value, now);
+    else if (value == 2600 || value == 2601 || (value >= 26 && value <= 42))
+        RunGateAndLiftBranch(value, now);
+}
+
+// ---- Script words ----
+
+void CLevel10_Temple::ScriptMoveBy(int object, int dx, int dy, int durationMs) {
+    const EAniObject* ani = GetAniObject(object);
+    if (!ani)
+        return;
+    const int x = static_cast<int>(ani->GetPosition().x) + dx;
+    const int y = static_cast<int>(ani->GetPosition().y) + dy;
+    SetObjectParam(object, kObjMoveTo, (x & 0xFFFF) | (y << 16), durationMs);
+}
+
+void CLevel10_Temple::ScriptFade(int object, int alpha, int durationMs) {
+    SetObjectParam(object, kObjFadeTo, alpha, durationMs);
+}
+
+void CLevel10_Temple::ScriptPlayHold(int object, int animation) {
+    SetObjectParam(object, kObjPlay, animation, 1);
+    SetObjectParam(object, kObjHoldLastFrame, 1, 0);
+}
+
+void CLevel10_Temple::ScriptRefreshFindList() {
+    RebuildFindList(true);
+    if (InterfacePanelScene::IsInventoryOpen())
+        InterfacePanelScene::SetInventoryOpen(false, false, true, 0, -1);
+}
+
+CScreenItem* CLevel10_Temple::ScriptReleaseItem(const char16_t* id) {
+    CScreenItem* item = FindItemById(id, CScreenItem::kKindItem, false);
+    if (!item)
+        return nullptr;
+    item->locked = false;
+    item->keyForLocked = false;
+    item->state = CScreenItem::kStateActive;
+    return item;
+}
+
+void CLevel10_Temple::ScriptLaunchRoomMinigame(int step, const std::u16string& screenId) {
+    m_pendingRoomStep = step;
+    GoToScreen(screenId, 500, nullptr, false, true);
+}
+
+void CLevel10_Temple::ScriptStartSmoke(int emitter, const ParticleRect& rect, int durationMs, int scale, int rate,
+                                       PointF at) {
+    ParticleRect spawn = rect;
+    SetParticleSpawnRect(emitter, &spawn);
+    SetParticleParam(emitter, kPartStart, durationMs, 0);
+    if (scale > 0)
+        SetParticleParam(emitter, kPartScaleRange, scale, scale);
+    if (rate > 0)
+        SetParticleParam(emitter, kPartRate, rate, 0);
+    SetObjectParamF(emitter, kObjPosition, at.x, at.y);
+}
+
+bool CLevel10_Temple::IsEmitterSettled(int emitter) const {
+    const ParticleSystem2d* system = GetParticleSystem(emitter);
+    return !system || (!system->IsRunning() && system->GetLiveCount() == 0);
+}
+
+// The lid is not saved; a game restored mid-scene finds it again.
+int CLevel10_Temple::StatueLid() {
+    if (m_statueLidAni == -1)
+        m_statueLidAni = TreeObject(u"spr_ani_00__2");
+    return m_statueLidAni;
+}
+
+// ---- Beams and stones ----
+
+void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
+    switch (value) {
+    case 13:
+        if (IsObjectPlaying(TreeObject(u"spr_ani_01__2")))
+            return;
+        if (const std::u16string* current = GetCurrentScreenId())
+            ScriptLaunchRoomMinigame(kStepOpenGreen, *current);
+        SetEvent(u"level_state", 14);
+        return;
+    case 16:
+        if (IsObjectPlaying(m_portalCrystalAni))
+            return;
+        SetEvent(u"level_state", 17);
+        m_statueLidAni = TreeObject(u"spr_ani_00__2");
+        ScriptPlayHold(m_statueLidAni, 0);
+        PlayCue(kCueLidOpens);
+        return;
+    case 17:
+        if (IsObjectPlaying(StatueLid()))
+            return;
+        StopCue(kCueLidOpens);
+        SetAlpha(m_statueLidAni, 0);
+        SetAlpha(TreeObject(u"cobj_00__2"), 255);
+        SetAlpha(TreeObject(u"cobj_36__2"), 255);
+        m_greenBeamSprites = {TreeObject(u"cobj_01__2"), TreeObject(u"cobj_02__2"), TreeObject(u"cobj_03__2")};
+        for (const GreenFade& fade : kBeamsLightUp)
+            ScriptFade(TreeObject(fade.id), fade.alpha, 1000);
+        SetEvent(u"level_state", 18);
+        m_greenBeamPhase = 0;
+        PlayCue(kCueBeamAppears);
+        return;
+    case 18:
+        if (IsObjectFading(m_greenBeamSprites[0]))
+            return;
+        PlayCue(kCueBeamAppears);
+        for (const GreenFade& fade : kRaysLightUp)
+            ScriptFade(TreeObject(fade.id), fade.alpha, 1000);
+        m_greenRaySprites = {TreeObject(u"cobj_06__2"), TreeObject(u"cobj_07__2"), TreeObject(u"cobj_08__2")};
+        m_greenRayPhase = 0;
+        SetEvent(u"level_state", 19);
+        for (const char16_t* id : {u"cobj_25__2", u"cobj_32__2", u"cobj_34__2"})
+            ScriptFade(TreeObject(id), 0, 1000);
+        return;
+    case 20:
+        PlayCue(u"зеленая комната - поднимаются камни");
+        for (const char16_t* id : kRisingStones)
+            ScriptMoveBy(TreeObject(id), 0, -135, 2000);
+        SetEvent(u"level_state", 21);
+        return;
+    case 21: {
+        if (IsObjectMoving(TreeObject(u"cobj_33__2")))
+            return;
+        m_stonesStep = 0;
+        SetEvent(u"level_state", 22);
+        SetEvent(u"move_stones", 1);
+        const int stone = TreeObject(u"cobj_30__2");
+        SetObjectParam(stone, kObjOrientation, 1, 1);
+        if (const EAniObject* ani = GetAniObject(stone))
+            m_stonePosition = ani->GetPosition();
+        return;
+    }
+    case 23:
+        for (const GreenFade& fade : kRaysLightUp)
+            ScriptFade(TreeObject(fade.id), 0, 1000);
+        SetEvent(u"level_state", 24);
+        return;
+    case 24:
+        if (IsObjectFading(m_greenRaySprites[0]))
+            return;
+        for (const GreenFade& fade : kBeamsLightUp)
+            ScriptFade(TreeObject(fade.id), 0, 1000);
+        SetEvent(u"level_state", 25);
+        m_greenRayPhase = -1;
+        return;
+    case 25:
+        if (IsObjectFading(m_greenBeamSprites[0]))
+            return;
+        SetEvent(u"level_state", 2600);
+        m_greenBeamPhase = -1;
+        SetAlpha(StatueLid(), 255);
+        SetAlpha(TreeObject(u"cobj_00__2"), 0);
+        SetAlpha(TreeObject(u"cobj_36__2"), 0);
+        ScriptPlayHold(m_statueLidAni, 1);
+        PlayCue(kCueLidOpens);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Gate and lift ----
+
+void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
+    auto state = [this](int next) { SetEvent(u"level_state", next); };
+    switch (value) {
+    case 2600:
+        if (IsObjectPlaying(StatueLid()))
+            return;
+        StopCue(kCueLidOpens);
+        ScriptFade(TreeObject(u"cobj_40__2"), 255, 1000);
+        ScriptFade(TreeObject(u"cobj_41__2"), 255, 1000);
+        state(2601);
+        return;
+    case 2601:
+        if (!IsObjectFading(TreeObject(u"cobj_40__2")))
+            state(26);
+        return;
+    case 26:
+        state(27);
+        ScriptFade(TreeObject(u"cobj_39__2"), 255, 300);
+        return;
+    case 27:
+        if (IsObjectFading(TreeObject(u"cobj_39__2")))
+            return;
+        state(28);
+        ScriptFade(TreeObject(u"cobj_39__2"), 0, 300);
+        return;
+    case 28:
+        if (IsObjectFading(TreeObject(u"cobj_39__2")))
+            return;
+        state(29);
+        for (const char16_t* id : kGatePieces)
+            ScriptMoveBy(TreeObject(id), 0, 21, 1000);
+        return;
+    case 29:
+        if (IsObjectMoving(TreeObject(u"cobj_43__2")))
+            return;
+        state(30);
+        ScriptFade(TreeObject(u"cobj_49__2"), 255, 1000);
+        return;
+    case 30:
+        if (IsObjectFading(TreeObject(u"cobj_49__2")))
+            return;
+        state(31);
+        ScriptMoveBy(TreeObject(u"cobj_40__2"), -87, 0, 1000);
+        ScriptMoveBy(TreeObject(u"cobj_42__2"), -87, 0, 1000);
+        ScriptMoveBy(TreeObject(u"cobj_41__2"), 173, 0, 1000);
+        ScriptMoveBy(TreeObject(u"cobj_43__2"), 173, 0, 1000);
+        PlayCue(kCueGateOpens);
+        return;
+    case 31:
+        if (IsObjectMoving(TreeObject(u"cobj_43__2")))
+            return;
+        state(32);
+        for (const char16_t* id : kLiftFromBasement)
+            ScriptMoveBy(TreeObject(id), 0, -180, 2000);
+        return;
+    case 32:
+        if (IsObjectMoving(TreeObject(u"cobj_44__2")))
+            return;
+        state(33);
+        SetEvent(u"lift_from_podval", 1);
+        StopCue(kCueGateOpens);
+        // Only the lock flags: the item keeps the state it has.
+        if (CScreenItem* kit = FindItemById(u"kit_00__2", CScreenItem::kKindItem, false)) {
+            kit->keyForLocked = false;
+            kit->locked = false;
+        }
+        ScriptRefreshFindList();
+        GiveControlBack();
+        Dialog(u"id_dlg_green_show_up_lift");
+        return;
+    case 34:
+        if (IsObjectFading(TreeObject(u"cobj_21__2")))
+            return;
+        state(37);
+        SetEvent(u"minigame_green", 2);
+        return;
+    case 35:
+        if (IsObjectPlaying(TreeObject(u"spr_ani_02__2")))
+            return;
+        ScriptLaunchRoomMinigame(kStepOpenSpiders, u"id_room3");
+        state(36);
+        return;
+    case 37:
+        if (IsObjectPlaying(TreeObject(u"spr_ani_02__2")))
+            return;
+        ScriptFade(TreeObject(u"cobj_20__2"), 255, 1000);
+        ScriptFade(TreeObject(u"cobj_23__2"), 255, 1000);
+        ScriptFade(TreeObject(u"cobj_24__2"), 128, 1000);
+        state(38);
+        return;
+    case 38:
+        if (IsObjectFading(TreeObject(u"cobj_20__2")))
+            return;
+        SetAlpha(TreeObject(u"cobj_49__2"), 0);
+        for (std::size_t i = 0; i < m_liftSprites.size(); ++i)
+            m_liftSprites[i] = TreeObject(kLiftParts[i]);
+        m_liftPhase = 0;
+        state(39);
+        return;
+    case 40:
+        for (const char16_t* id : kLiftParts)
+            ScriptMoveBy(TreeObject(id), 0, -60, 2000);
+        state(41);
+        return;
+    case 41:
+        if (IsObjectMoving(TreeObject(u"cobj_20__2")))
+            return;
+        for (const char16_t* id : kLiftParts) {
+            if (CContactObject* part = FindContactObjectById(id, GetRootScreen()))
+                part->drawMode = CContactObject::kDrawSuperFront;
+        }
+        state(42);
+        m_liftPhase = 2;
+        m_liftFloatSeconds = static_cast<float>(now - static_cast<std::uint32_t>(m_liftFloatStart)) / 1000.0f;
+        for (std::size_t i = 0; i < m_liftSprites.size(); ++i) {
+            if (const EAniObject* ani = GetAniObject(m_liftSprites[i]))
+                m_liftBasePositions[i] = ani->GetPosition();
+        }
+        return;
+    case 42:
+        SetEvent(u"lift_flying", 1);
+        for (std::size_t i = 0; i < m_flyingSprites.size(); ++i) {
+            const std::u16string id = u"cobj_" + std::u16string(1, u'0' + char16_t((i + 11) / 10)) +
+                                      std::u16string(1, u'0' + char16_t((i + 11) % 10)) + u"__2";
+            CContactObject* step = FindContactObjectById(id, GetRootScreen());
+            m_flyingContactObjects[i] = step;
+            m_flyingSprites[i] = step ? TreeObject(id.c_str()) : -1;
+            if (const EAniObject* ani = GetAniObject(m_flyingSprites[i]))
+                m_flyingStartPositions[i] = ani->GetPosition();
+            SetAlpha(m_flyingSprites[i], 255);
+        }
+        state(43);
+        m_liftFlightStep[0] = 0;
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,655 @@
+// The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
+// crystal, and the knife's sequence, on the demo temple with the level's own script.
+#include "engine/scene/AniObject.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "game/scene/ContactObject.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+#include "tests/game/levels/LevelHostTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The level as the game builds it, its script members opened to the tests.
+class StoryTemple : public CLevel10_Temple {
+public:
+    using CLevel10_Temple::m_flyingStartPositions;
+    using CLevel10_Temple::m_greenBeamPhase;
+    using CLevel10_Temple::m_greenBeamSprites;
+    using CLevel10_Temple::m_greenRayPhase;
+    using CLevel10_Temple::m_greenRaySprites;
+    using CLevel10_Temple::m_liftBasePositions;
+    using CLevel10_Temple::m_liftFlightStep;
+    using CLevel10_Temple::m_liftFloatSeconds;
+    using CLevel10_Temple::m_liftPhase;
+    using CLevel10_Temple::m_liftSprites;
+    using CLevel10_Temple::m_postamentCrystalShown;
+    using CLevel10_Temple::m_postamentPartStarted;
+    using CLevel10_Temple::m_redLaunchPending;
+    using CLevel10_Temple::m_staffState;
+    using CLevel10_Temple::m_staffTimer;
+    using CLevel10_Temple::m_stonePosition;
+    using CLevel10_Temple::m_stonesStep;
+    using CLevel10_Temple::RunLevelStateBranch;
+    using CLevel10_Temple::RunRedCrystalWatchers;
+
+protected:
+    bool SaveNow() override { return true; }
+    void EndGame() override {}
+};
+
+class TempleStory2Test : public leveltest::LevelHostTest<StoryTemple> {
+protected:
+    void Pass(std::uint32_t ms = 20) override {
+        m_level->Update(m_now);
+        m_now += ms;
+    }
+    // Room play in the green (or another) room, the first dialogue already heard.
+    void BuildIn(const char16_t* screen) {
+        m_host.Game().Command(kCmdSetSceneParameter, 0);
+        ASSERT_TRUE(BuildLevel(false));
+        SetEvent(u"find_father", 1);
+        Temple().GoToScreen(screen, -1, nullptr, false, false);
+    }
+    StoryTemple& Temple() { return *m_level; }
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    int Object(const char16_t* id) { return m_level->FindObjectByName(id, nullptr); }
+    EAniObject* Ani(const char16_t* id) { return m_level->GetAniObject(Object(id)); }
+    PointF Position(const char16_t* id) {
+        const EAniObject* ani = Ani(id);
+        return ani ? ani->GetPosition() : PointF{-9999, -9999};
+    }
+    std::u16string Screen() {
+        const std::u16string* id = m_level->GetCurrentScreenId();
+        return id ? *id : std::u16string();
+    }
+    CContactObject* Contact(const char16_t* id) { return m_level->FindContactObjectById(id, m_level->GetRootScreen()); }
+};
+
+TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
+    BuildIn(u"id_room3");
+    SetEvent(u"level_state", 16);
+    std::vector<int> seen{16};
+    auto note = [&] {
+        const int value = Event(u"level_state");
+        if (value != seen.back())
+            seen.push_back(value);
+    };
+    // The player's use of the lift (33 -> 34) comes from its reaction; here the test stands in.
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            note();
+            return seen.back() == 33;
+        },
+        30000));
+    SetEvent(u"level_state", 34);
+    seen.push_back(34);
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            note();
+            return seen.back() == 44;
+        },
+        30000));
+    const std::vector<int> expected{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 2600, 2601, 26, 27, 28,
+                                    29, 30, 31, 32, 33, 34, 37, 38, 39, 40, 41,   42,   43, 44};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Event(u"lift_from_podval"), 1);
+    EXPECT_EQ(Event(u"minigame_green"), 2);
+    EXPECT_EQ(Event(u"lift_flying"), 1);
+    EXPECT_EQ(Event(u"red_room_open"), 1);
+    EXPECT_EQ(Event(u"move_stones"), 1);
+    // What the chain leaves lit: the lift's frame shown, the gate's glow and the beams gone.
+    EXPECT_EQ(Ani(u"cobj_20__2")->GetAlpha(), 255);
+    EXPECT_EQ(Ani(u"cobj_49__2")->GetAlpha(), 0);
+    for (const char16_t* id : {u"cobj_01__2", u"cobj_06__2", u"cobj_10__2"})
+        EXPECT_EQ(Ani(id)->GetAlpha(), 0);
+    EXPECT_EQ(Ani(u"cobj_40__2")->GetAlpha(), 255);
+    // The lift's parts are drawn in front once it hovers.
+    for (const char16_t* id : {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"}) {
+        ASSERT_NE(Contact(id), nullptr);
+        EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
+    }
+}
+
+TEST_F(TempleStory2Test, TheGatePiecesDropTogetherThenPartUnequally) {
+    BuildIn(u"id_room3");
+    const PointF left = Position(u"cobj_40__2");
+    const PointF right = Position(u"cobj_41__2");
+    SetEvent(u"level_state", 28);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 33; }, 10000));
+    EXPECT_EQ(Position(u"cobj_40__2").x, static_cast<float>(static_cast<int>(left.x) - 87));
+    EXPECT_EQ(Position(u"cobj_40__2").y, static_cast<float>(static_cast<int>(left.y) + 21));
+    EXPECT_EQ(Position(u"cobj_41__2").x, static_cast<float>(static_cast<int>(right.x) + 173));
+    EXPECT_EQ(Position(u"cobj_41__2").y, static_cast<float>(static_cast<int>(right.y) + 21));
+}
+
+TEST_F(TempleStory2Test, TheSwayFlickersWithinItsAlphasAndLetsTheScriptOnInItsWindow) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.m_greenBeamSprites = {Object(u"cobj_01__2"), Object(u"cobj_02__2"), Object(u"cobj_03__2")};
+    temple.m_greenRaySprites = {Object(u"cobj_06__2"), Object(u"cobj_07__2"), Object(u"cobj_08__2")};
+    temple.m_greenBeamPhase = 0;
+    temple.m_greenRayPhase = 0;
+    const std::uint32_t start = 50000;
+    temple.GreenSwayStep(start);
+
+    // At 1.5 s (f 0.3): the 15-pixel sway and the flicker of each of the six sprites.
+    temple.GreenSwayStep(start + 1500);
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+        int alpha;
+    } at1500[] = {
+        {u"cobj_01__2", 210.135f, 0, 251}, {u"cobj_02__2", 130.703f, 131, 229}, {u"cobj_03__2", 163.568f, 0, 233},
+        {u"cobj_06__2", 681.135f, 0, 174}, {u"cobj_07__2", 726.703f, 0, 141},   {u"cobj_08__2", 691.568f, 0, 160},
+    };
+    for (const auto& row : at1500) {
+        const EAniObject* ani = Ani(row.id);
+        ASSERT_NE(ani, nullptr);
+        EXPECT_NEAR(ani->GetPosition().x, row.x, 0.01f) << std::string(row.id, row.id + 10);
+        EXPECT_EQ(ani->GetPosition().y, row.y);
+        EXPECT_EQ(ani->GetAlpha(), row.alpha) << std::string(row.id, row.id + 10);
+    }
+
+    // A whole period: every alpha between 127 and 255, each sprite flickering over most of it.
+    for (const auto& row : at1500) {
+        int low = 255;
+        int high = 0;
+        for (std::uint32_t t = 0; t <= 10000; t += 7) {
+            temple.GreenSwayStep(start + t);
+            low = std::min<int>(low, Ani(row.id)->GetAlpha());
+            high = std::max<int>(high, Ani(row.id)->GetAlpha());
+        }
+        EXPECT_GE(low, 127);
+        EXPECT_LE(low, 130);
+        EXPECT_GE(high, 254);
+    }
+
+    // "level_state" 19 moves on only while the rays have swayed more than 2.5 s and less than 5 s.
+    const struct {
+        std::uint32_t at;
+        int after;
+    } window[] = {{2500, 19}, {2501, 20}, {4999, 20}, {5000, 19}, {7000, 19}};
+    for (const auto& row : window) {
+        SetEvent(u"level_state", 19);
+        temple.GreenSwayStep(start + row.at);
+        EXPECT_EQ(Event(u"level_state"), row.after) << row.at;
+    }
+    // A stopped group is left where it is.
+    temple.m_greenRayPhase = -1;
+    const PointF before = Position(u"cobj_06__2");
+    SetEvent(u"level_state", 19);
+    temple.GreenSwayStep(start + 3000);
+    EXPECT_EQ(Position(u"cobj_06__2").x, before.x);
+    EXPECT_EQ(Event(u"level_state"), 19);
+}
+
+TEST_F(TempleStory2Test, TheStonesFallInOneSecondAndTheirDustEndsTheStep) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.m_stonePosition = {600, 200};
+    temple.m_stonesStep = 0;
+    const std::uint32_t start = 60000;
+    temple.StoneFallStep(start);
+    EXPECT_EQ(temple.m_stonesStep, 1);
+
+    // Half a second: f is 0.25 sideways and 0.0625 downwards.
+    temple.StoneFallStep(start + 500);
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+    } atHalf[] = {{u"cobj_26__2", 867.0f, 383.25f},   {u"cobj_29__2", 844.0f, 331.5f},
+                  {u"cobj_33__2", 893.0f, 321.375f},  {u"cobj_27__2", 669.75f, 365.0f},
+                  {u"cobj_28__2", 495.5f, 314.4375f}, {u"cobj_31__2", 483.5f, 309.875f},
+                  {u"cobj_30__2", 612.0f, 215.1875f}};
+    for (const auto& row : atHalf) {
+        EXPECT_NEAR(Position(row.id).x, row.x, 0.01f) << std::string(row.id, row.id + 10);
+        EXPECT_NEAR(Position(row.id).y, row.y, 0.01f) << std::string(row.id, row.id + 10);
+    }
+    EXPECT_NEAR(Ani(u"cobj_30__2")->GetRotation(), 0.25f * 15.0f * 3.1415925f / 180.0f, 1e-5f);
+
+    // Exactly one second is still the fall; the next moment ends it wherever "level_state" was.
+    SetEvent(u"level_state", 7);
+    temple.StoneFallStep(start + 1000);
+    EXPECT_EQ(temple.m_stonesStep, 1);
+    EXPECT_EQ(Event(u"level_state"), 7);
+    temple.StoneFallStep(start + 1001);
+    EXPECT_EQ(temple.m_stonesStep, 2);
+    EXPECT_EQ(Event(u"level_state"), 23);
+    EXPECT_NEAR(Position(u"cobj_30__2").x, 648.0f, 0.01f);
+    EXPECT_NEAR(Position(u"cobj_30__2").y, 443.0f, 0.01f);
+    EXPECT_EQ(Contact(u"cobj_30__2")->drawMode, CContactObject::kDrawDefault);
+
+    // The dust keeps the step while it blows; once it has settled the step is done.
+    const int smoke = temple.GetSmokeEmitters()[0];
+    ASSERT_NE(smoke, -1);
+    temple.StoneFallStep(start + 1020);
+    EXPECT_EQ(temple.m_stonesStep, 2);
+    ASSERT_TRUE(PassUntil([&] { return temple.m_stonesStep == -1; }, 20000));
+
+    // Without an emitter the dust counts as settled at once.
+    temple.m_stonesStep = 2;
+    temple.RemoveObject(smoke, true);
+    temple.StoneFallStep(start + 30000);
+    EXPECT_EQ(temple.m_stonesStep, -1);
+}
+
+TEST_F(TempleStory2Test, TheLiftGlowsThenDriftsAboutItsRaisedPlace) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    const char16_t* parts[] = {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"};
+    for (std::size_t i = 0; i < 5; ++i)
+        temple.m_liftSprites[i] = Object(parts[i]);
+    temple.m_liftPhase = 0;
+    const std::uint32_t start = 70000;
+    temple.LiftFloatStep(start);
+    EXPECT_EQ(temple.m_liftPhase, 1);
+
+    const struct {
+        std::uint32_t at;
+        int before;
+        int after;
+    } toForty[] = {{1000, 39, 39}, {1001, 39, 40}, {1500, 38, 38}};
+    for (const auto& row : toForty) {
+        SetEvent(u"level_state", row.before);
+        temple.LiftFloatStep(start + row.at);
+        EXPECT_EQ(Event(u"level_state"), row.after) << row.at;
+    }
+    // The two lights at 1.125 s: |sin 2πf| is 0.7071.
+    temple.LiftFloatStep(start + 1125);
+    EXPECT_EQ(Ani(u"cobj_23__2")->GetAlpha(), 165);
+    EXPECT_EQ(Ani(u"cobj_24__2")->GetAlpha(), 217);
+
+    // Floating with a phase of 0.5 s, 1.5 s after the start: g is 1.
+    temple.m_liftPhase = 2;
+    temple.m_liftFloatSeconds = 0.5f;
+    for (std::size_t i = 0; i < 5; ++i)
+        temple.m_liftBasePositions[i] = {100.0f * static_cast<float>(i), 300.0f};
+    temple.LiftFloatStep(start + 1500);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(Position(parts[i]).x, 100.0f * static_cast<float>(i) + std::cos(4.0707963f), 1e-4f);
+        EXPECT_NEAR(Position(parts[i]).y, 300.0f + std::sin(3.8f), 1e-4f);
+    }
+}
+
+TEST_F(TempleStory2Test, TheStairwayFliesInThreeOverlappingGroupsAndOpensTheRedRoom) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    temple.SetInteractive(false);
+    const std::uint32_t start = 80000;
+    temple.RunLevelStateBranch(42, start);
+    EXPECT_EQ(Event(u"level_state"), 43);
+    EXPECT_EQ(Event(u"lift_flying"), 1);
+    ASSERT_NE(Contact(u"cobj_11__2"), nullptr);
+    ASSERT_NE(Contact(u"cobj_19__2"), nullptr);
+    const PointF first = temple.m_flyingStartPositions[0];
+    const PointF last = temple.m_flyingStartPositions[8];
+
+    // The start call sets up only; the flight begins on the next.
+    temple.LiftFlightStep(start);
+    EXPECT_EQ(temple.m_liftFlightStep[0], 1);
+    EXPECT_EQ(Position(u"cobj_11__2").x, first.x);
+
+    struct Moment {
+        const char* what;
+        std::uint32_t at = 0;
+    };
+    Moment moments[] = {
+        {"group 0 in front"}, {"group 1 flies"}, {"group 2 flies"}, {"group 2 in front"}, {"level_state 44"}};
+    auto mark = [&](Moment& moment, bool now, std::uint32_t t) {
+        if (now && moment.at == 0)
+            moment.at = t;
+    };
+    for (std::uint32_t t = 10; t <= 4200; t += 10) {
+        temple.LiftFlightStep(start + t);
+        mark(moments[0], Contact(u"cobj_11__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[1], temple.m_liftFlightStep[1] == 2, t);
+        mark(moments[2], temple.m_liftFlightStep[2] == 3, t);
+        mark(moments[3], Contact(u"cobj_19__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[4], Event(u"level_state") == 44, t);
+        if (t == 1000) {
+            // Half-way: the straight path plus the 75-pixel dip.
+            EXPECT_NEAR(Position(u"cobj_11__2").x, first.x + (547.0f - first.x) * 0.5f, 0.01f);
+            EXPECT_NEAR(Position(u"cobj_11__2").y, first.y + (441.0f - first.y) * 0.5f + 75.0f, 0.01f);
+        }
+    }
+    const std::uint32_t expected[] = {1010, 1010, 2020, 3830, 4030};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(moments[i].at, expected[i]) << moments[i].what;
+    EXPECT_EQ(temple.m_liftFlightStep, (std::array<int, 3>{2, 3, 4}));
+    EXPECT_EQ(Event(u"red_room_open"), 1);
+    EXPECT_TRUE(temple.IsInteractive());
+
+    // Hovering about the targets, group 2's clock 1500 ms ahead while the lift flies.
+    temple.LiftFlightStep(start + 5000);
+    const float t0 = (5000.0f - 2010.0f) / 1000.0f;
+    EXPECT_NEAR(Position(u"cobj_11__2").x, 547.0f + 2.0f * std::cos(1.7f * t0 + 1.5707963f), 1e-3f);
+    EXPECT_NEAR(Position(u"cobj_11__2").y, 441.0f + 2.0f * std::sin(2.3f * t0), 1e-3f);
+    const float t2 = (5000.0f - 4030.0f + 1500.0f) / 1000.0f;
+    EXPECT_NEAR(Position(u"cobj_19__2").x, 504.0f + 2.0f * std::cos(1.7f * t2 + 1.5707963f), 1e-3f);
+    EXPECT_NEAR(Position(u"cobj_19__2").y, 504.0f + 2.0f * std::sin(2.3f * t2), 1e-3f);
+    (void)last;
+}
+
+TEST_F(TempleStory2Test, ThePedestalPartsStartTwoHundredMillisecondsApartAndSettle) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    SetEvent(u"level_state", 50);
+    // On the level's own frames, 10 ms apart, so that the moves run as they are started.
+    const std::uint32_t start = m_now;
+    std::uint32_t started[3] = {0, 0, 0};
+    while (Event(u"level_state") == 50 && m_now - start < 4000) {
+        Pass(10);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (temple.m_postamentPartStarted[i] && started[i] == 0)
+                started[i] = m_now - 10 - start;
+        }
+    }
+    // Each part waits more than 200 ms times its number from the first frame.
+    EXPECT_EQ(started[0], 10u);
+    EXPECT_EQ(started[1], 210u);
+    EXPECT_EQ(started[2], 410u);
+    ASSERT_EQ(Event(u"level_state"), 5111);
+    const std::uint32_t settled = m_now;
+    // All three arrive together.
+    for (const char16_t* part : {u"cobj_07__3", u"cobj_08__3", u"cobj_09__3"})
+        EXPECT_FALSE(temple.IsObjectMoving(Object(part)));
+    EXPECT_LE(settled - start, 2100u);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 51; }, 4000));
+    EXPECT_GT(m_now - settled, 1500u);
+    EXPECT_LE(m_now - settled, 1560u);
+}
+
+TEST_F(TempleStory2Test, TheCrystalTurnsOneRadianASecondFromTheBeam) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    SetEvent(u"postament_crystal_show", 2);
+    const std::uint32_t start = 90000;
+    temple.RedRoomStep(start);
+    EXPECT_EQ(Event(u"postament_crystal_show"), 3);
+    EXPECT_TRUE(temple.m_postamentCrystalShown);
+    temple.RedRoomStep(start + 3141);
+    EXPECT_NEAR(Ani(u"cobj_02__3")->GetRotation(), 3.141f, 1e-4f);
+    EXPECT_NEAR(Ani(u"cobj_03__3")->GetRotation(), 3.141f, 1e-4f);
+}
+
+TEST_F(TempleStory2Test, TheKnifePlaysItsThreeCuesAndRocksAgainstTheCrystal) {
+    BuildIn(u"id_room2");
+    StoryTemple& temple = Temple();
+    const std::u16string id = u"cobj_broken_lift__1";
+    const std::uint32_t start = 100000;
+    EXPECT_FALSE(temple.UpdateContactObjectAction(start, &id));
+    std::vector<std::pair<int, std::uint32_t>> cues;
+    for (std::uint32_t t = 0; t <= 1990; t += 10) {
+        EXPECT_FALSE(temple.UpdateContactObjectAction(start + t, &id));
+        if (cues.empty() || cues.back().first != temple.GetKnifeCueState())
+            cues.push_back({temple.GetKnifeCueState(), t});
+        if (t == 500) {
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").x, 461.0f, 1e-3f);
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").y, 336.0f, 1e-3f);
+        }
+        if (t == 1000) {
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").x, 444.0f, 1e-3f);
+            EXPECT_NEAR(Position(u"cobj_knife_for_lift__1").y, 353.0f, 1e-3f);
+        }
+    }
+    const std::vector<std::pair<int, std::uint32_t>> expected{{-1, 0}, {1, 10}, {2, 610}, {3, 1400}};
+    EXPECT_EQ(cues, expected);
+    // Past two seconds the crystal fades; once it has, the knife hides and the action ends, and a
+    // later run of it ends at once.
+    m_now = start + 2010;
+    ASSERT_TRUE(PassUntil([&] { return temple.UpdateContactObjectAction(m_now, &id); }, 2000));
+    EXPECT_EQ(Ani(u"cobj_knife_for_lift__1")->GetAlpha(), 0);
+    EXPECT_EQ(Ani(u"cobj_broken_lift__1")->GetAlpha(), 0);
+    EXPECT_TRUE(temple.UpdateContactObjectAction(m_now, &id));
+    // Other ids end at once.
+    const std::u16string other = u"cobj_99__3";
+    EXPECT_TRUE(temple.UpdateContactObjectAction(start, &other));
+}
+
+TEST_F(TempleStory2Test, ThePortalRisesOneRowAFrameAndWaitsForItsDust) {
+    BuildIn(u"id_room");
+    StoryTemple& temple = Temple();
+    SetEvent(u"return_in_blue_room_state", 2);
+    const std::uint32_t start = 110000;
+    const struct {
+        std::uint32_t at;
+        int state;
+    } rows[] = {{0, 250}, {1, 250}, {1000, 250}, {1001, 251}, {1002, 3}};
+    for (const auto& row : rows) {
+        temple.PortalRoomStep(start + row.at);
+        EXPECT_EQ(Event(u"return_in_blue_room_state"), row.state) << row.at;
+    }
+    // On frames: the parts arrive, the dust falls, and the view changes when it has settled,
+    // not before 2.5 s after the arrival.
+    m_now = start + 1020;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 4; }, 8000));
+    EXPECT_EQ(Event(u"standup_portal"), 1);
+    const std::uint32_t arrived = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 5; }, 10000));
+    EXPECT_GT(m_now - arrived, 2500u);
+    EXPECT_EQ(Event(u"dlg_say_first_show_portal"), 1);
+    EXPECT_TRUE(PassUntil([&] { return Screen() == u"id_room4"; }, 2000));
+
+    // Dust still blowing holds the view past the 2.5 s.
+    const int smoke = temple.GetSmokeEmitters()[0];
+    SetEvent(u"return_in_blue_room_state", 4);
+    temple.m_staffTimer = -1;
+    temple.SetParticleParam(smoke, kPartStart, 10000, 0);
+    temple.PortalRoomStep(start + 50000);
+    temple.PortalRoomStep(start + 53000);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 4);
+    // Without the emitter the wait is the 2.5 s alone.
+    temple.RemoveObject(smoke, true);
+    temple.m_staffTimer = -1;
+    temple.PortalRoomStep(start + 60000);
+    temple.PortalRoomStep(start + 62500);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 4);
+    temple.PortalRoomStep(start + 62501);
+    EXPECT_EQ(Event(u"return_in_blue_room_state"), 5);
+}
+
+TEST_F(TempleStory2Test, TheTwoLocksShareTheirTimerAndThePlatformWaitsItsTurns) {
+    BuildIn(u"id_room");
+    StoryTemple& temple = Temple();
+    const std::uint32_t start = 120000;
+    SetEvent(u"portal_red_lock", 2);
+    temple.PortalRoomStep(start);
+    EXPECT_EQ(Event(u"portal_red_lock"), 3990);
+    SetEvent(u"portal_green_lock", 2);
+    temple.PortalRoomStep(start + 600);
+    EXPECT_EQ(Event(u"portal_green_lock"), 3991);
+    // The second lock restarted the shared timer: both wait 1 s from it.
+    const struct {
+        std::uint32_t at;
+        int red;
+        int green;
+    } locks[] = {{1001, 3990, 3991}, {1600, 3990, 3991}, {1601, 3, 3}};
+    for (const auto& row : locks) {
+        temple.PortalRoomStep(start + row.at);
+        EXPECT_EQ(Event(u"portal_red_lock"), row.red) << row.at;
+        EXPECT_EQ(Event(u"portal_green_lock"), row.green) << row.at;
+    }
+    // Both open: the platform starts in the same call, after the locks, and runs its timed rows.
+    EXPECT_EQ(Event(u"portal_platform_state"), 1111);
+    const std::uint32_t open = start + 1601;
+    const struct {
+        std::uint32_t at;
+        int platform;
+    } platform[] = {{0, 1111}, {1000, 1111}, {1001, 1112}, {2501, 1112}, {2502, 1113}, {4002, 1113}, {4003, 1}};
+    for (const auto& row : platform) {
+        temple.PortalRoomStep(open + row.at);
+        EXPECT_EQ(Event(u"portal_platform_state"), row.platform) << row.at;
+    }
+    EXPECT_EQ(Event(u"task_run_time_gate"), 2);
+    EXPECT_FALSE(temple.IsInteractive());
+}
+
+TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
+    BuildIn(u"id_room2");
+    StoryTemple& temple = Temple();
+    SetEvent(u"statuya2_state", 289);
+    Pass(20);
+    const std::uint32_t first = m_now - 20;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 2; }, 3000));
+    EXPECT_GT(m_now - 20 - first, 1000u);
+    EXPECT_LE(m_now - 20 - first, 1020u);
+    const std::uint32_t lifted = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 3; }, 5000));
+    EXPECT_GE(m_now - lifted, 1980u);
+    EXPECT_EQ(Event(u"move_cats"), 1);
+    EXPECT_TRUE(temple.IsInteractive());
+    CScreenItem* kit = temple.FindItemById(u"kit_01__1", CScreenItem::kKindItem, false);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->state, CScreenItem::kStateActive);
+    EXPECT_FALSE(kit->locked);
+    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().x, 130.0f);
+    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().y, 554.0f);
+
+    // The red launch: once, on the first frame more than 2 s after the first that sees it.
+    temple.m_redLaunchPending = true;
+    Pass(20);
+    const std::uint32_t armed = m_now - 20;
+    std::uint32_t launched = 0;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (launched == 0 && temple.GetPendingRoomStep() == CLevel10_Temple::kStepOpenRed)
+                launched = m_now - 20;
+            return launched != 0;
+        },
+        3000));
+    EXPECT_EQ(launched - armed, 2020u);
+    EXPECT_FALSE(temple.m_redLaunchPending);
+    EXPECT_TRUE(PassUntil([&] { return temple.GetLevelMode() == CLevel10_Temple::kModeRed; }, 2000));
+}
+
+TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneState) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    ASSERT_NE(temple.GetPosoxsBig()[0], -1);
+    ASSERT_NE(temple.GetPosoxsBig()[1], -1);
+    // The moments each state is first seen, the sequence run on the level's frames.
+    auto run = [&](const char16_t* contact) {
+        const std::u16string id = contact;
+        std::vector<std::pair<int, std::uint32_t>> states;
+        const std::uint32_t begin = m_now;
+        bool done = false;
+        while (!done && m_now - begin < 20000) {
+            Pass(10);
+            done = temple.UpdateContactObjectAction(m_now, &id);
+            if (states.empty() || states.back().first != temple.m_staffState)
+                states.push_back({temple.m_staffState, m_now - begin});
+        }
+        EXPECT_TRUE(done);
+        return states;
+    };
+    auto gap = [](const std::vector<std::pair<int, std::uint32_t>>& states, int from, int to) -> std::uint32_t {
+        std::uint32_t a = 0;
+        std::uint32_t b = 0;
+        for (const auto& [state, at] : states) {
+            if (state == from && a == 0)
+                a = at;
+            if (state == to && b == 0)
+                b = at;
+        }
+        return b - a;
+    };
+    const auto charge = run(u"cobj_17__3");
+    std::vector<int> order;
+    for (const auto& entry : charge)
+        order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, -1}));
+    // The spark's charge lasts more than a second and the staff is held up more than 1.5 s.
+    EXPECT_GT(gap(charge, 1, 2), 1000u);
+    EXPECT_LE(gap(charge, 1, 2), 1020u);
+    EXPECT_GT(gap(charge, 4, 5), 1500u);
+    EXPECT_LE(gap(charge, 4, 5), 1520u);
+    EXPECT_EQ(temple.GetAniObject(temple.GetPosoxsBig()[0])->GetPosition().x, -1000.0f);
+
+    const auto discharge = run(u"cobj_12__3");
+    order.clear();
+    for (const auto& entry : discharge)
+        order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<int>{0, 1111, 1, 2, 3, 4, 5, -1}));
+    EXPECT_GT(gap(discharge, 1111, 1), 700u);
+    EXPECT_LE(gap(discharge, 1111, 1), 720u);
+    EXPECT_GT(gap(discharge, 2, 3), 500u);
+    EXPECT_GT(gap(discharge, 4, 5), 1000u);
+    EXPECT_LE(gap(discharge, 4, 5), 1020u);
+    // The swing ends π/8 past its start, backwards for this obelisk.
+    EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -1.0471976f - 0.3926991f, 1e-5f);
+    // The other obelisk swings the other way from its own start.
+    run(u"cobj_10__3");
+    EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -0.6981317f + 0.3926991f, 1e-5f);
+}
+
+TEST_F(TempleStory2Test, TheRedRoomCrystalsMoveOneStepAFrameAndOpenTheBox) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    const struct {
+        const char16_t* event;
+        int from;
+        int next;
+        int last;
+    } scenes[] = {{u"blue_crystal", 2, 3, 4}, {u"blue_crystal", 6, 7, 8}, {u"green_crystal", 2, 3, 4}};
+    for (const auto& scene : scenes) {
+        temple.SetInteractive(false);
+        SetEvent(scene.event, scene.from);
+        temple.RunRedCrystalWatchers();
+        EXPECT_EQ(Event(scene.event), scene.next) << scene.from;
+        ASSERT_TRUE(PassUntil([&] { return Event(scene.event) == scene.last; }, 5000)) << scene.from;
+        EXPECT_TRUE(temple.IsInteractive()) << scene.from;
+    }
+    EXPECT_EQ(Event(u"tota_opened"), 1);
+    CScreenItem* box = temple.FindItemById(u"kit_04__3", CScreenItem::kKindItem, false);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->state, CScreenItem::kStateActive);
+    EXPECT_FALSE(box->locked);
+    EXPECT_FALSE(box->keyForLocked);
+}
+
+TEST_F(TempleStory2Test, TheChainLaunchesTheGreenAndSpidersMinigamesThroughAScreenEntry) {
+    const struct {
+        int state;
+        const char16_t* from;
+        int pending;
+        int after;
+        int mode;
+    } launches[] = {{13, u"id_room3", CLevel10_Temple::kStepOpenGreen, 14, CLevel10_Temple::kModeGreen},
+                    {35, u"id_room2", CLevel10_Temple::kStepOpenSpiders, 36, CLevel10_Temple::kModeSpiders}};
+    for (const auto& launch : launches) {
+        BuildIn(launch.from);
+        PassFor(100);
+        SetEvent(u"level_state", launch.state);
+        Pass();
+        EXPECT_EQ(Event(u"level_state"), launch.after) << launch.state;
+        EXPECT_EQ(Temple().GetPendingRoomStep(), launch.pending) << launch.state;
+        EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << launch.state;
+        ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == launch.mode; }, 2000)) << launch.state;
+        EXPECT_EQ(Screen(), u"id_room3") << launch.state;
+        EXPECT_EQ(Temple().GetPendingRoomStep(), -1) << launch.state;
+    }
+}
+
+TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
+    constexpr float kPi = 3.1415927f;
+    const struct {
+        float x;
+        float y;
+        float angle;
+    } cases[] = {{0, 1, kPi / 2},       {0, 0, -kPi / 2},  {0, -2, -kPi / 2}, {1, 1, kPi / 4}, {-1, 1, 3 * kPi / 4},
+                 {-1, -1, 5 * kPi / 4}, {1, -1, -kPi / 4}, {-2, 0, kPi},      {3, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(CLevel10_Temple::VectorAngle(c.x, c.y), c.angle, 1e-6f) << c.x << " " << c.y;
+}
+
+} // namespace
