@@ -11,6 +11,8 @@
 #include "game/levels/level06/Level06Registration.h"
 #include "game/levels/level07/Level07Registration.h"
 #include "game/levels/level08/Level08Registration.h"
+#include "game/levels/level11/Level11Registration.h"
+#include "game/levels/level12/Level12Registration.h"
 #include "game/scene/SceneRegistration.h"
 #include "game/story/StoryRegistration.h"
 #include "game/temple/level/TempleRegistration.h"
@@ -32,6 +34,8 @@ void RegisterGameLayer() {
     RegisterLevel07Module();
     RegisterLevel08Module();
     RegisterTempleModule();
+    RegisterLevel11Module();
+    RegisterLevel12Module();
 }
 
 } // namespace game

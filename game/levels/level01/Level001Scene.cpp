@@ -199,8 +199,8 @@ bool Level001Scene::Init() {
             const PointF at = paper->GetPosition();
             paper->SetPosition(at.x, at.y + kCupsPaperDrop);
         }
-        SetObjectParam(m_own[kChandelier1], kObjPivotOffset, 66, 0);
-        SetObjectParam(m_own[kChandelier2], kObjPivotOffset, 85, 0);
+        SetObjectParam(m_own[kChandelier1], kObjPivotOffset, kChandelierPivotFirst, 0);
+        SetObjectParam(m_own[kChandelier2], kObjPivotOffset, kChandelierPivotSecond, 0);
 
         CreateKeySparkles();
         if (!CreateLightMotes()) {
@@ -272,9 +272,9 @@ void Level001Scene::UpdateAnimations(std::uint32_t now) {
         m_chandelierStart = time;
     const std::array<float, 2> swing =
         ChandelierAngles(time - m_chandelierStart, m_chandelierSpeed, m_chandelierAmplitude);
-    SetObjectParam(m_own[kChandelier2], kObjPivotOffset, 66, 0);
+    SetObjectParam(m_own[kChandelier2], kObjPivotOffset, kChandelierPivotFirst, 0);
     SetObjectParamF(m_own[kChandelier2], kObjRotation, swing[1], 0.0f);
-    SetObjectParam(m_own[kChandelier1], kObjPivotOffset, 85, 0);
+    SetObjectParam(m_own[kChandelier1], kObjPivotOffset, kChandelierPivotSecond, 0);
     SetObjectParamF(m_own[kChandelier1], kObjRotation, swing[0], 0.0f);
 }
 

@@ -14,6 +14,10 @@ namespace level01 {
 constexpr int kDefaultLightSpeed = 1200;
 constexpr int kDefaultChandelierSpeed = 3000;
 constexpr int kDefaultChandelierAmplitude = 2;
+// The chandeliers' pivot offsets (x; y is 0). Building gives chandelier 1 the first and
+// chandelier 2 the second; every frame gives them the other way round, which then holds.
+constexpr int kChandelierPivotFirst = 66;
+constexpr int kChandelierPivotSecond = 85;
 
 // A parameter that divides: 0 or below gives the fallback.
 int DividingParam(int value, int fallback);

@@ -5,6 +5,7 @@
 #include "game/story/FirstTitle.h"
 #include "game/temple/level/TempleEffects.h"
 #include "game/temple/level/TempleTeleport.h"
+#include "game/temple/level/TempleTools.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CContactObject;
+class CScreenItem;
 class ParticleSystem2d;
 class TiXmlElement;
 
@@ -228,4 +231,108 @@ private:
     std::array<CSphereSwirl, 3> m_sphereSwirls;
     std::array<PointF, 5> m_statuetteHomePositions{};
     std::array<int, 5> m_hintSparkles{-1, -1, -1, -1, -1};
+
+    // Saving and restoring, tools, draw layers, comics phases and hooks
+public:
+    void PlayTakeSound(CScreenItem* item) override;
+    int OnTakenItemArrived(CScreenItem* item) override;
+    int OnTakenItemStored(CScreenItem* item) override;
+    bool GetItemFlightStart(CScreenItem* item, PointF& start) override;
+    bool IsItemDrawn(CScreenItem* item) override;
+    void OnComicsEnd() override;
+    void OnGudgetValue(int value) override;
+    void OnGudgetTarget(bool found, int value, CScreenItem* item) override;
+    void AfterAllTaken() override;
+    void DrawOverScreen(const SpriteHolder& holder) override;
+    void DrawBeforePanel(const SpriteHolder& holder) override;
+    void DrawBeforeGudget(const SpriteHolder& holder) override;
+    void OnBeforeDrawContactObject(const SpriteHolder& holder, const std::u16string* contactId) override;
+    void OnAfterDrawContactObject(const SpriteHolder& holder, const std::u16string* contactId) override;
+
+    // Fade cycles, the move sequence and the tween effect (kind 0 electric flash, 2 latch opening).
+    void AddFadeCycle(const char16_t* contactId, const std::vector<std::uint8_t>& alphas);
+    void UpdateFadeCycles(std::uint32_t now);
+    void ClearFadeCycles();
+    void AddMoveStep(const char16_t* contactId, PointF offset, int moveTime, int nextAfter);
+    void StartMoveSequence();
+    void UpdateMoveSequence(std::uint32_t now);
+    bool IsMoveSequenceRunning() const { return m_moveStepIndex != -1; }
+    void ClearMoveSequence();
+    void StartTweenEffect(int kind);
+    void UpdateTweenEffect(std::uint32_t now);
+    void DrawTweenEffect(const SpriteHolder& holder);
+
+    // Motion steps and effect starters.
+    void Room2SwayStep(std::uint32_t now);
+    void FloatRedCrystals(std::uint32_t now);
+    void StartScreenShake(int durationMs);
+    void UpdateScreenShake(std::uint32_t now);
+    void StopScreenShake();
+    void SetGreenRay(int index, bool off);
+    void StartLiftDust();
+    void StartBoxTeleport();
+    void RestoreLiftFlight();
+
+    // The side save's file name for a profile save file name: its last four characters replaced.
+    static std::u16string SideSaveName(const std::u16string& profileFile);
+
+protected:
+    // The side save goes through here so that tests can make it fail.
+    virtual bool WriteSideSave(const std::u16string& fileName);
+    // Comics steps of a screen entry, the end of the level and the red room's collection.
+    void RunComicsEntrySteps();
+    bool EndTempleLevel();
+    void StartRedRoomCollection();
+    void RestoreRoomsFromEvents();
+    void RestoreQueueValues();
+    void SaveQueueValues();
+    void ResetRunningActionsAfterLoad();
+    void DrawIfExists(const SpriteHolder& holder, int object);
+
+    bool m_puffPending = false;
+    int m_puffObject = -1;
+    bool m_columnsPending = false;
+    bool m_columnsMoving = false;
+    bool m_statueWakePending = false;
+    std::vector<FadeCycle> m_fadeCycles;
+    int m_fadeCycleSpare = -1;
+    std::vector<MoveStep> m_moveSteps;
+    int m_moveStepIndex = -1;
+    int m_boxTeleportPhase = -1;
+    std::array<int, 3> m_greenBeamSprites{-1, -1, -1};
+    int m_greenBeamPhase = -1;
+    int m_greenBeamTimer = -1;
+    std::array<int, 3> m_greenRaySprites{-1, -1, -1};
+    int m_greenRayPhase = -1;
+    int m_greenRayTimer = -1;
+    int m_actionTimerA = -1;
+    int m_stonesStep = -1;
+    std::array<int, 5> m_liftSprites{-1, -1, -1, -1, -1};
+    std::array<PointF, 5> m_liftBasePositions{};
+    int m_liftPhase = -1;
+    float m_liftFloatSeconds = 0.0f;
+    int m_liftFloatStart = -1;
+    std::array<int, 3> m_liftFlightStep{-1, -1, -1};
+    std::array<int, 9> m_flyingSprites{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<CContactObject*, 9> m_flyingContactObjects{};
+    std::array<PointF, 9> m_flyingStartPositions{};
+    std::array<int, 3> m_flightStates{-1, -1, -1};
+    std::array<int, 3> m_flightTimers{-1, -1, -1};
+    bool m_redLaunchPending = false;
+    std::array<std::uint8_t, 3> m_postamentPartStarted{0, 0, 0};
+    int m_postamentTimer = -1;
+    bool m_postamentCrystalShown = false;
+    int m_staffState = -1;
+    int m_staffTimer = -1;
+    bool m_shakeActive = false;
+    int m_shakeStart = -1;
+    std::vector<PointF*> m_shakeTargets;
+    std::vector<PointF> m_shakeHomePositions;
+    int m_floatStart = -1;
+    std::array<int, 2> m_kitTwoTimers{-1, -1};
+    bool m_spheresActive = false;
+    bool m_spheresAppearing = false;
+    bool m_roomFiveActive = false;
+    int m_statuetteReturnStep = -1;
+    int m_sarcophagusState = -1;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/walk/BankWalk.h"
+#include "tests/support/walk/BarReturnWalk.h"
 #include "tests/support/walk/BarWalk.h"
 #include "tests/support/walk/CampWalk.h"
 #include "tests/support/walk/FrontEndWalk.h"

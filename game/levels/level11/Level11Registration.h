@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The camp again as scene 17.
+void RegisterLevel11Module();
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The bar again as scene 18.
+void RegisterLevel12Module();
+
+} // namespace game
