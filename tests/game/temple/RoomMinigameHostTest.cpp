@@ -12,7 +12,7 @@
 namespace templetest {
 namespace {
 
-class StandInMinigame : public EAbstractScene {
+class RecordingHostedScene : public EAbstractScene {
 public:
     bool Init() override {
         m_veil = AddAniObject(u"interface1/white_point.xml");
@@ -56,10 +56,10 @@ private:
 };
 
 TEST(RoomMinigameHost, StepsTheClockForwardsInputAndRecordsEventsInOrder) {
-    MinigameHost host(std::make_unique<StandInMinigame>());
+    MinigameHost host(std::make_unique<RecordingHostedScene>());
     ASSERT_TRUE(host.Ready());
     ASSERT_TRUE(host.Init());
-    auto& scene = host.As<StandInMinigame>();
+    auto& scene = host.As<RecordingHostedScene>();
 
     host.Pass(30);
     EXPECT_EQ(scene.updates, (std::vector<std::uint32_t>{MinigameHost::kStartTime, MinigameHost::kStartTime + 20}));
@@ -79,13 +79,13 @@ TEST(RoomMinigameHost, StepsTheClockForwardsInputAndRecordsEventsInOrder) {
     host.SecondPress(7, 8);
     host.Release(9, 10);
     host.RightPress(11, 12);
-    using In = StandInMinigame::Input;
+    using In = RecordingHostedScene::Input;
     EXPECT_EQ(scene.inputs, (std::vector<In>{{'M', 5, 6}, {'L', 5, 6}, {'2', 7, 8}, {'U', 9, 10}, {'R', 11, 12}}));
     EXPECT_EQ(host.Message(5, 1), 51);
 }
 
 TEST(RoomMinigameHost, DrawsTheSceneAloneOnBlack) {
-    MinigameHost host(std::make_unique<StandInMinigame>());
+    MinigameHost host(std::make_unique<RecordingHostedScene>());
     ASSERT_TRUE(host.Ready());
     ASSERT_TRUE(host.Init());
     host.Step();
