@@ -287,7 +287,6 @@ protected:
     void RestoreQueueValues();
     void SaveQueueValues();
     void ResetRunningActionsAfterLoad();
-    void DrawIfExists(const SpriteHolder& holder, int object);
 
     bool m_puffPending = false;
     int m_puffObject = -1;

@@ -42,6 +42,8 @@ void CLevel10_Temple::Update(std::uint32_t now) {
     RunLevelStateChain(now);
     RunRedRoomWatchers(now);
     RunRoomSteps(now);
+    Room2SwayStep(now);
+    UpdateScreenShake(now);
 }
 
 void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
@@ -74,6 +76,9 @@ void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
     for (CSphereSwirl& swirl : m_sphereSwirls)
         swirl.Update(now);
     UpdateObject(now, m_novaSwirlObject);
+    UpdateTweenEffect(now);
+    UpdateFadeCycles(now);
+    UpdateMoveSequence(now);
     for (const auto* group : {&m_electricEmitters, &m_smokeEmitters}) {
         for (const int handle : *group)
             UpdateObject(now, handle);

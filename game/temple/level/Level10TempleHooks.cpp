@@ -1,13 +1,10 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
 #include "game/temple/level/Level10Temple.h"
 #include "game/temple/minigames/MinigameProtocol.h"
-
-#include <tinyxml.h>
 
 namespace {
 
@@ -224,27 +221,6 @@ void CLevel10_Temple::StartLastMinigameBoards() {
         minigame->OnMessage(kMinigameStart, 0);
 }
 
-// ---- Saving ----
-
-bool CLevel10_Temple::SaveLevelState(TiXmlElement* element) {
-    if (!element)
-        return false;
-    element->SetAttribute("state", m_stage);
-    element->SetAttribute("comics_state", m_comicsState);
-    return true;
-}
-
-bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
-    if (!element)
-        return false;
-    XmlQueryInt(element, "state", m_stage);
-    XmlQueryInt(element, "comics_state", m_comicsState);
-    // The last minigame hears its start only from its launcher, so a load in its mode starts it.
-    if (m_stage == kModeLast && GetMinigameForMode(kModeLast))
-        StartLastMinigameBoards();
-    return true;
-}
-
 // ---- Screens ----
 
 void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
@@ -286,7 +262,9 @@ void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
         StartFinishComics();
         return;
     }
-    RunPendingRoomStep();
+    if (RunPendingRoomStep())
+        return;
+    RunComicsEntrySteps();
 }
 
 void CLevel10_Temple::PlayPortalCues(const std::u16string& screen) {
@@ -474,6 +452,8 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
         SetObjectParam(RootObject(u"spr_ani_02__2"), kObjPlay, 1, 1);
         SetEvent(u"level_state", 37);
     }
+    if (m_screenEntryCommand == 3)
+        StartRedRoomCollection();
 }
 
 void CLevel10_Temple::OnScreenItemsCollected(std::u16string screenId) {
