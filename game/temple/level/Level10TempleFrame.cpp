@@ -64,6 +64,8 @@ void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
 
 void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
     RunEffectSteps(now);
+    ReturnStatuettesStep(now);
+    SarcophagusStep(now);
     for (CTempleGreenFire& fire : m_greenFires)
         fire.Update(now);
     m_novaStar.Update(now);
@@ -75,6 +77,7 @@ void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
     UpdateObject(now, m_gadgetSparkle);
     for (CSphereSwirl& swirl : m_sphereSwirls)
         swirl.Update(now);
+    SphereMergeStep(now);
     UpdateObject(now, m_novaSwirlObject);
     UpdateTweenEffect(now);
     UpdateFadeCycles(now);
