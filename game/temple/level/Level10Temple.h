@@ -384,6 +384,7 @@ protected:
     bool FinishSarcophagusFadeIn();
     void RefreshFindList();
     void PlayAnimationOnce(int object, int animation);
+    void SetGudgetStep(int step) { m_gudgetStep = step; }
     // Hint answers: a refusal dialogue (1), or a hint from the item's inventory place or at a point (2).
     int RefuseHint(const char16_t* dialog);
     int HintFromItem(CScreenItem* item, int mode, PointF target);
