@@ -185,7 +185,8 @@ int CLevel10_Temple::RoomPress(int x, int y, int keys) {
     m_clickFree = true;
     const bool outside = dragging && IsOutsidePostaments(x, y);
     const int result = GameScene::OnLButtonDown(x, y, keys);
-    if (dragging) {
+    // Asked again: a press that put the statuette down leaves the hand cursor shown.
+    if (m_draggedStatuette != -1) {
         if (outside && m_clickFree) {
             const EInputState& input = GlobalInputState();
             CancelStatuetteDrag(input.mouseX, input.mouseY, 0);

@@ -41,7 +41,10 @@ TEST_F(TempleStory1Test, TheBoxAppearsAfterOneSecondAndTheStatueTalksAfterTwoAnd
         bool boxReleased;
         int dialogEvent;
     } steps[] = {
-        {1000, 0, false, 0}, {1001, 1, true, 0}, {2500, 1, true, 0}, {2501, -1, true, 1},
+        {1000, 0, false, 0},
+        {1001, 1, true, 0},
+        {2500, 1, true, 0},
+        {2501, -1, true, 1},
     };
     for (const auto& step : steps) {
         FrameAt(start + step.after);
@@ -74,7 +77,8 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
         {0, 0, 642.0f, 340.0f},
         {0, 1, 512.0f + 130.0f * std::cos(2 * pi / 3), 340.0f + 130.0f * std::sin(2 * pi / 3)},
         // Halfway in time the radius has shrunk by only 1/32 and the turn is -pi/8.
-        {2500, 0, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-pi / 8), 340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-pi / 8)},
+        {2500, 0, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-pi / 8),
+         340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-pi / 8)},
         {2500, 2, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-pi / 8 + 4 * pi / 3),
          340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-pi / 8 + 4 * pi / 3)},
         {5000, 0, 512.0f, 340.0f},
@@ -141,11 +145,7 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         bool interactive;
     } cases[] = {
         {"nothing waits", {}, 0, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
-        {"the collect steps",
-         {{u"level_state", 9}},
-         0,
-         {{u"start_collect_for_rect", 1}},
-         true},
+        {"the collect steps", {{u"level_state", 9}}, 0, {{u"start_collect_for_rect", 1}}, true},
         {"the second collect step", {{u"start_collect_for_rect", 1}}, 0, {{u"start_collect_for_rect", 2}}, true},
         {"the last minigame's help",
          {{u"dlg_first_say_in_last_minigame", 1}},
@@ -215,11 +215,7 @@ TEST_F(TempleStory1Test, AGadgetGroupStartsWhenEveryMarkedPlaceHasFadedHoweverFe
         std::vector<int> notices;
         int noticesBeforeStart; // -1: never
     } cases[] = {
-        {1, {1}, 1},
-        {2, {1, 1}, 2},
-        {2, {2}, 1},
-        {5, {3, 1, 1}, 3},
-        {3, {1, 1}, -1},
+        {1, {1}, 1}, {2, {1, 1}, 2}, {2, {2}, 1}, {5, {3, 1, 1}, 3}, {3, {1, 1}, -1},
     };
     for (const auto& c : cases) {
         BuildQuiet();
@@ -246,6 +242,44 @@ TEST_F(TempleStory1Test, TakingTheGadgetStartsItsGroupEvenWithAShortFindList) {
     EXPECT_EQ(Temple().GetGudgetStep(), marked == 0 ? 1 : 0);
     ASSERT_TRUE(PassUntil([&] { return Temple().IsGroupModeActive(); }, 3000)) << marked;
     EXPECT_EQ(Temple().GetGudgetStep(), 1);
+}
+
+TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
+    BuildQuiet();
+    SetEvent(u"level_state", 2);
+    Temple().SetStatueWakePending(true);
+    Pass();
+    EXPECT_FALSE(Temple().IsStatueWakePending());
+    EXPECT_EQ(Event(u"level_state"), 3);
+    EXPECT_EQ(Temple().FadeCycleCount(), 3u);
+    EXPECT_EQ(Dialog(), u"id_dlg_statuya_talk");
+    auto endDialog = [&] {
+        Temple().CancelDialog();
+        Temple().OnDialogEnd(Now());
+    };
+    endDialog();
+    EXPECT_EQ(Event(u"blue_room_bug_state"), 1);
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == CLevel10_Temple::kModeBlue; }, 5000));
+    EXPECT_EQ(Event(u"blue_room_bug_state"), 2);
+    auto* blue = dynamic_cast<StandInMinigame*>(Temple().GetMinigame(1));
+    ASSERT_NE(blue, nullptr);
+    Temple().CancelDialog();
+    blue->PublishCode(kMinigameFinished);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"blue_room_bug_state") == 5; }, 5000));
+    EXPECT_EQ(Event(u"level_state"), 4);
+    EXPECT_EQ(Temple().FadeCycleCount(), 0u);
+    EXPECT_EQ(Temple().GetBoxTeleportPhase(), 0);
+    ASSERT_TRUE(PassUntil([&] { return Dialog() == u"id_dlg_statuya_o_skatulke"; }, 4000));
+    PassFor(600);
+    endDialog();
+    EXPECT_EQ(Event(u"level_state"), 5);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 6; }, 2000));
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 7; }, 10000));
+    EXPECT_FALSE(Temple().IsShaking());
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 8; }, 5000));
+    EXPECT_EQ(Event(u"green_room_open"), 1);
+    EXPECT_TRUE(Temple().IsInteractive());
+    EXPECT_TRUE(CueOn(u"конец открытия двери"));
 }
 
 } // namespace
