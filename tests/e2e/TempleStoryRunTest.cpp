@@ -70,4 +70,29 @@ TEST_F(TempleStoryRun, TheStatuettesOpenTheSarcophagus) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// The menu's presses are presses outside the postaments: the carried statuette goes home before
+// the save, and the continued room is whole.
+TEST_F(TempleStoryRun, AStatuetteInHandIsBackHomeAfterALeaveAndContinue) {
+    // The main menu is the real one here: the run leaves through it and continues.
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_menu));
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
+    ASSERT_TRUE(walker.Run(ClickStatuette(1) + ClickPostament(4) + ClickStatuette(2))) << walker.Failure();
+    ASSERT_EQ(Temple()->Event(u"room5_taked_obj"), 2);
+    ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel10Temple)) << walker.Failure();
+    ASSERT_TRUE(walk::TempleReady(walker, "the fifth room again")) << walker.Failure();
+    CLevel10_Temple* temple = Temple();
+    ASSERT_NE(temple, nullptr);
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room5");
+    EXPECT_EQ(temple->Event(u"room5_taked_obj"), 0);
+    EXPECT_EQ(temple->Event(u"room5_statuetka2_state"), 0);
+    EXPECT_EQ(temple->Event(u"room5_postament4_state"), 11);
+    EXPECT_TRUE(temple->IsMinigameMode());
+    ASSERT_TRUE(walker.Run(ClickStatuette(2) + ClickPostament(3))) << walker.Failure();
+    EXPECT_EQ(temple->Event(u"room5_postament3_state"), 12);
+    EXPECT_EQ(temple->Event(u"room5_statuetka2_state"), 2);
+    EXPECT_EQ(temple->Event(u"room5_taked_obj"), 0);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace
