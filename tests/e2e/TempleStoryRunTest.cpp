@@ -70,6 +70,36 @@ TEST_F(TempleStoryRun, TheStatuettesOpenTheSarcophagus) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// The three energy cells collected as a group: the spheres spiral in, flash and leave the
+// energy cell, which the player receives once the statue's line has been clicked away.
+TEST_F(TempleStoryRun, TheBlueRoomsSpheresMergeIntoTheEnergyCell) {
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 0, kSceneMainMenu, m_menu));
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::TempleFirstArrival(walker)) << walker.Failure();
+    CLevel10_Temple* temple = Temple();
+    ASSERT_NE(temple, nullptr);
+    temple->SetEvent(u"level_state", 1);
+    temple->EndGroupMode(false);
+    EXPECT_EQ(temple->Event(u"level_blue_state"), 1);
+    EXPECT_EQ(temple->Event(u"find_spheres"), 2);
+    ASSERT_TRUE(walker.Run("wait 4000\ncapture e2e_temple_blue_merge\n")) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return temple->Event(u"level_blue_state") == 3; }, "the flash over", 4000))
+        << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil(
+        [&] {
+            if (temple->IsDialogRunning())
+                walker.Run("click 512 300\nwait 60\n");
+            return temple->Event(u"level_blue_state") == 4;
+        },
+        "the energy cell given", 8000))
+        << walker.Failure();
+    GameHost::ScriptRun run;
+    run.captures = std::move(walker.captures);
+    // The first room's own frame is the first arrival run's golden.
+    testsupport::ExpectCapturedGolden(run.captures, "e2e_temple_blue_merge");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 // The menu's presses are presses outside the postaments: the carried statuette goes home before
 // the save, and the continued room is whole.
 TEST_F(TempleStoryRun, AStatuetteInHandIsBackHomeAfterALeaveAndContinue) {

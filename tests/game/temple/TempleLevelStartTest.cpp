@@ -14,7 +14,7 @@ TEST_F(TempleLevelTest, HandedOverStateChoosesTheStart) {
         int mode;
         const char16_t* screen;
         const char16_t* dialog;
-        int openMinigame; // the stand-in shown in the mode, 0 for none
+        int openMinigame;   // the stand-in shown in the mode, 0 for none
         bool panelMinigame; // the game scene's minigame panel is on
     } cases[] = {
         {0, 0, u"id_room", u"", 0, false},
