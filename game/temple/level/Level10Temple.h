@@ -336,6 +336,7 @@ protected:
     int m_sarcophagusState = -1;
 
     // The blue room's story, collections, dialogue ends, the fifth room and hints
+    // (Level10TempleStory1.cpp, ...Collect.cpp, ...Contacts.cpp, ...Statuettes.cpp, ...Hints.cpp)
 public:
     void OnDialogEnd(std::uint32_t time) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
