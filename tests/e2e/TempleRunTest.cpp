@@ -153,7 +153,8 @@ TEST_F(TempleRun, EachMinigameOpensFromTheTempleAndItsResultComesBack) {
             auto* last = dynamic_cast<RunStandInMinigame*>(temple->GetMinigame(5));
             ASSERT_NE(last, nullptr);
             EXPECT_EQ(last->starts, 2);
-            EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 1);
+            // Set with the help line; its end, clicked away, puts it back.
+            EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 0);
             EXPECT_EQ(temple->GetComicsState(), 3);
             EXPECT_TRUE(temple->IsComicsPlaying());
         }

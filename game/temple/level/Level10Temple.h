@@ -139,16 +139,16 @@ protected:
     // The per-frame script's pieces that the rooms fill in; the frame calls them in its order.
     // The "level_state" chain runs the branch of the one value matched (see kLevelStateChain).
     virtual void RunEffectSteps(std::uint32_t) {}
-    virtual void RunFirstRoomWatchers(std::uint32_t) {}
+    virtual void RunFirstRoomWatchers(std::uint32_t now);
     virtual void RunLevelStateBranch(int value, std::uint32_t now);
     virtual void RunRedRoomWatchers(std::uint32_t now);
     virtual void RunRoomSteps(std::uint32_t now);
 
     // The fifth room's parts that the rooms fill in.
-    virtual void CancelStatuetteDrag(int, int, int) {}
-    virtual void MoveDraggedStatuette(int, int, int) {}
-    virtual void EnterFifthRoom() {}
-    virtual void CheckFifthRoomExit() {}
+    virtual void CancelStatuetteDrag(int x, int y, int keys);
+    virtual void MoveDraggedStatuette(int x, int y, int keys);
+    virtual void EnterFifthRoom();
+    virtual void CheckFifthRoomExit();
 
     // The end of the game's commands and the save go through here so that tests see them.
     virtual void EndGame();
@@ -380,4 +380,69 @@ protected:
     int m_actionTimerB = -1;
     int m_sharedTimerStart = -1;
     std::array<int, 3> m_postamentTimers{-1, -1, -1};
+
+    // The blue room's story, collections, dialogue ends, the fifth room and hints
+    // (Level10TempleStory1.cpp, ...Collect.cpp, ...Contacts.cpp, ...Statuettes.cpp, ...Hints.cpp)
+public:
+    void OnDialogEnd(std::uint32_t time) override;
+    void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
+    void OnCollectAllEnd() override;
+    void OnPanelNotify(int count) override;
+    void EndGroupMode(bool clearFilter) override;
+    void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
+    void OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) override;
+    void OnContactObjectActionDone(const std::u16string* contactId) override;
+    int ShowLevelHint(CScreenItem* item) override;
+    int ShowLevelItemHint(CScreenItem* item) override;
+
+    void SphereMergeStep(std::uint32_t now);
+    bool OnStatuetteClick(const std::u16string& contactId);
+    bool AllPostamentsOccupied();
+    bool IsRightStatuetteCombination();
+    void OnRightStatuetteCombination();
+    void OnBadStatuetteCombination();
+    void SarcophagusStep(std::uint32_t now);
+    void ReturnStatuettesStep(std::uint32_t now);
+    void SolveStatuettePuzzle();
+    // A save keeps only "room5_taked_obj": the carried statuette's event name comes back from it.
+    void RestoreStatuetteInHand();
+
+    CSphereSwirl& GetSphereSwirl(int index) { return m_sphereSwirls.at(static_cast<std::size_t>(index)); }
+    const std::u16string& GetStatuetteName() const { return m_statuetteName; }
+    int GetSarcophagusState() const { return m_sarcophagusState; }
+    int GetBoxTeleportPhase() const { return m_boxTeleportPhase; }
+    int GetGudgetStep() const { return m_gudgetStep; }
+
+protected:
+    // The first room's "level_state" branches (5 to 7); false for any other value.
+    bool RunFirstRoomBranch(int value, std::uint32_t now);
+    void StatueWakeWatcher();
+    void BeetleWatcher();
+    void BoxTeleportWatcher(std::uint32_t now);
+    // The statuette event name or home object of statuette 1 .. 5; empty / -1 out of range.
+    static std::u16string StatuetteEventName(int statuette);
+    static std::u16string PostamentEventName(int postament);
+    // Pick-up of statuette k into the hand (its home object follows the mouse).
+    void TakeStatuetteInHand(int statuette);
+    void SetHandCursor(bool on);
+    // Every postament occupied: the right arrangement opens the sarcophagus, any other only talks.
+    void CheckStatuetteCombination();
+    // The hand-back when "id_room5" has faded in after the sarcophagus opened; true ends the hook.
+    bool FinishSarcophagusFadeIn();
+    void RefreshFindList();
+    void PlayAnimationOnce(int object, int animation);
+    void SetGudgetStep(int step) { m_gudgetStep = step; }
+    // Hint answers: a refusal dialogue (1), or a hint from the item's inventory place or at a point (2).
+    int RefuseHint(const char16_t* dialog);
+    int HintFromItem(CScreenItem* item, int mode, PointF target);
+    int HintAt(int mode, PointF point);
+    // Marks the find list shown; the gadget group starts once the marked places have faded out.
+    void StartGadgetListFade();
+
+    int m_boxTeleportStart = -1;
+    int m_spheresTimer = -1;
+    int m_sarcophagusTimer = -1;
+    std::u16string m_statuetteName;
+    // Places of the find list still fading out before a gadget group starts; -1 none.
+    int m_gadgetListFading = -1;
 };

@@ -64,6 +64,8 @@ void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
 
 void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
     RunEffectSteps(now);
+    ReturnStatuettesStep(now);
+    SarcophagusStep(now);
     for (CTempleGreenFire& fire : m_greenFires)
         fire.Update(now);
     m_novaStar.Update(now);
@@ -75,6 +77,7 @@ void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
     UpdateObject(now, m_gadgetSparkle);
     for (CSphereSwirl& swirl : m_sphereSwirls)
         swirl.Update(now);
+    SphereMergeStep(now);
     UpdateObject(now, m_novaSwirlObject);
     UpdateTweenEffect(now);
     UpdateFadeCycles(now);
@@ -182,7 +185,8 @@ int CLevel10_Temple::RoomPress(int x, int y, int keys) {
     m_clickFree = true;
     const bool outside = dragging && IsOutsidePostaments(x, y);
     const int result = GameScene::OnLButtonDown(x, y, keys);
-    if (dragging) {
+    // Asked again: a press that put the statuette down leaves the hand cursor shown.
+    if (m_draggedStatuette != -1) {
         if (outside && m_clickFree) {
             const EInputState& input = GlobalInputState();
             CancelStatuetteDrag(input.mouseX, input.mouseY, 0);

@@ -32,6 +32,8 @@ constexpr const char16_t* kGatePieces[] = {u"cobj_40__2", u"cobj_41__2", u"cobj_
 
 // The chain's branches: the first room's values lie below the green room's.
 void CLevel10_Temple::RunLevelStateBranch(int value, std::uint32_t now) {
+    if (RunFirstRoomBranch(value, now))
+        return;
     if (value >= 13 && value <= 25)
         RunGreenRoomBranch(value, now);
     else if (value == 2600 || value == 2601 || (value >= 26 && value <= 42))

@@ -419,6 +419,8 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
         Dialog(u"id_dlg_red_first");
         SetEvent(u"take_all_items3", 1);
     }
+    if (FinishSarcophagusFadeIn())
+        return;
     if (Event(u"level_state") == 4 && Event(u"blue_room_bug_state") == 2)
         SetEvent(u"blue_room_bug_state", 3);
     const int chains = Event(u"return_in_blue_room_state");

@@ -127,6 +127,7 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     }
     RestoreRoomsFromEvents();
     RestoreQueueValues();
+    RestoreStatuetteInHand();
     ResetRunningActionsAfterLoad();
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
     if (m_stage == kModeLast && GetMinigameForMode(kModeLast))

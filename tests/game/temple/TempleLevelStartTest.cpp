@@ -14,17 +14,19 @@ TEST_F(TempleLevelTest, HandedOverStateChoosesTheStart) {
         int mode;
         const char16_t* screen;
         const char16_t* dialog;
-        int openMinigame; // the stand-in shown in the mode, 0 for none
+        int openMinigame;   // the stand-in shown in the mode, 0 for none
+        bool panelMinigame; // the game scene's minigame panel is on
     } cases[] = {
-        {0, 0, u"id_room", u"", 0},
-        {1, 1, u"id_room", u"", 0},
-        {2, 2, u"id_room", u"id_dlg_minigame_blue_help", 1},
-        {3, 3, u"id_room3", u"id_dlg_minigame_green_help", 2},
-        {4, 4, u"id_room4", u"id_dlg_minigame_red_help", 3},
-        {5, 5, u"id_room3", u"id_dlg_minigame_spiders_help", 4},
-        {6, 6, u"id_room", u"", 5},
-        {666, 0, u"id_room5", u"", 0},
-        {9, 9, u"id_room", u"", 0},
+        {0, 0, u"id_room", u"", 0, false},
+        {1, 1, u"id_room", u"", 0, false},
+        {2, 2, u"id_room", u"id_dlg_minigame_blue_help", 1, true},
+        {3, 3, u"id_room3", u"id_dlg_minigame_green_help", 2, true},
+        {4, 4, u"id_room4", u"id_dlg_minigame_red_help", 3, true},
+        {5, 5, u"id_room3", u"id_dlg_minigame_spiders_help", 4, true},
+        {6, 6, u"id_room", u"", 5, true},
+        // The unsolved fifth room is played like a minigame and helps on the first visit.
+        {666, 0, u"id_room5", u"id_dlg_room5_first_help", 0, true},
+        {9, 9, u"id_room", u"", 0, false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Build(c.start)) << c.start;
@@ -33,7 +35,7 @@ TEST_F(TempleLevelTest, HandedOverStateChoosesTheStart) {
         EXPECT_EQ(Screen(), c.screen) << c.start;
         EXPECT_EQ(Dialog(), c.dialog) << c.start;
         EXPECT_EQ(Temple().IsComicsPlaying(), c.start == 1) << c.start;
-        EXPECT_EQ(Temple().IsMinigameMode(), c.openMinigame != 0) << c.start;
+        EXPECT_EQ(Temple().IsMinigameMode(), c.panelMinigame) << c.start;
         EXPECT_EQ(Temple().GetPendingRoomStep(), -1) << c.start;
         // Only the last minigame is told to start; the others start as they are built.
         EXPECT_EQ(Minigame(5).Count(kMinigameStart), c.start == 6 ? 1 : 0) << c.start;

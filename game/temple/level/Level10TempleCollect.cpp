@@ -1,0 +1,146 @@
+#include "engine/core/Game.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "game/scene/GameScreen.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char16_t* kCueAura = u"загорается аура";
+constexpr int kDiaryHistoryTab = 2;
+
+} // namespace
+
+void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
+    const std::u16string id = item ? item->id : std::u16string();
+    if (id == u"kit_01__3")
+        rebuildFindList = false;
+    if (id == u"kit_03" || id == u"kit_04__3")
+        SetEvent(u"task_take_tota_count", Event(u"task_take_tota_count") + 1);
+    GameScene::OnItemCollected(item, rebuildFindList);
+    m_kitPowerPending = false;
+    EGame* game = GetGame();
+    EGameDialogSystem* gameStore = game ? &game->GetDialogSystem() : nullptr;
+    if (id == u"kit_power") {
+        GiveControlBack();
+        SetEvent(u"take_power", 1);
+        DnevnikScene::RefreshTasks(gameStore, &GetEventStore());
+    }
+    if (id == u"kit_02") {
+        GoToScreen(u"id_room4", 500, nullptr, false, true);
+        SetEvent(u"room5_opened", 0);
+        return;
+    }
+    if (id == u"kit_00") {
+        SetEvent(u"gudget_take", 1);
+        SetInventoryOpen(false, false, false, 0, 300);
+        StartCollectAllEffect(false);
+        StartGadgetListFade();
+        TakeControl();
+        m_gudgetStep = 0;
+        SetGameEvent(u"temple_gudget", 1);
+        DnevnikScene::OpenTabPages(kDiaryHistoryTab, 18, gameStore, false);
+    }
+    if (Event(u"green_crystal_state") == 2 && Event(u"star_rychag_state") == 2 && id == u"kit_01") {
+        SetObjectParam(RootObject(u"cobj_02"), kObjMoveTo, 177 | (642 << 16), 2000);
+        SetObjectParam(RootObject(u"cobj_03"), kObjMoveTo, 533 | (643 << 16), 2000);
+        SetObjectParam(RootObject(u"cobj_00"), kObjFadeTo, 0, 2000);
+        SetObjectParam(RootObject(u"cobj_01"), kObjFadeTo, 0, 2000);
+        for (const int smoke : m_smokeEmitters)
+            SetParticleParam(smoke, kPartStart, -1, 0);
+        m_statueWakePending = true;
+        TakeControl();
+    }
+    if (id == u"kit_04__3") {
+        const int lamp = TreeObject(u"spr_ani_12__3");
+        SetObjectParam(lamp, kObjPlay, 1, 1);
+        SetObjectParam(lamp, kObjHoldLastFrame, 1, 0);
+    }
+    if ((id == u"kit_02__3" && Event(u"rr_take_red_crystal") == 1) ||
+        (id == u"kit_03__3" && Event(u"rr_take_green_crystal") == 1)) {
+        for (const char16_t* beam : {u"cobj_02__3", u"cobj_03__3", u"cobj_04__3", u"spr_ani_02__3"})
+            SetObjectParam(TreeObject(beam), kObjFadeTo, 0, 500);
+    }
+    if (id == u"kit_02__1") {
+        SetGameEvent(u"temple_posox", 1);
+        DnevnikScene::OpenTabPages(kDiaryHistoryTab, 19, gameStore, false);
+    }
+}
+
+// The panel reports the marked places as their fade-outs end, possibly over several updates, and
+// never for an empty list: count them down so that a short list still starts the group.
+void CLevel10_Temple::StartGadgetListFade() {
+    m_gadgetListFading = std::min(MarkFindListShown(), 7);
+    if (m_gadgetListFading <= 0)
+        OnPanelNotify(0);
+}
+
+void CLevel10_Temple::OnCollectAllEnd() {
+    if (Event(u"start_collect_for_rect") == 1)
+        SetEvent(u"start_collect_for_rect", 2);
+    if (Event(u"level_state") == 10 && Event(u"start_collect_for_rect") == 0)
+        SetEvent(u"start_collect_for_rect", 1);
+    if (Event(u"start_collect_gudget_in_red_room") == 1 && Event(u"task_run_time_gate") == 1 &&
+        Event(u"collect_all_red_crystals") == 0)
+        SetEvent(u"collect_all_red_crystals", 1);
+    GameScene::OnCollectAllEnd();
+    const int state = Event(u"level_state");
+    if (state == 0) {
+        for (CSphereSwirl& swirl : m_sphereSwirls)
+            swirl.Start(true);
+        ShowGudget(true, 0, 1);
+        PlayCue(kCueAura);
+        SetEvent(u"level_state", 1);
+    } else if (state == 10) {
+        ShowGudget(true, 1, 0);
+        SetEvent(u"level_state", 11);
+        PlayCue(kCueAura);
+    }
+    if ((IsCurrentScreen(u"id_room2") && Event(u"level_state") == 12) ||
+        (IsCurrentScreen(u"id_room4") && Event(u"start_collect_gudget_in_red_room") == 1)) {
+        RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
+        SetEvent(u"start_collect_gudget_in_red_room", 2);
+    }
+}
+
+void CLevel10_Temple::OnPanelNotify(int count) {
+    InterfacePanelScene::OnPanelNotify(count);
+    if (m_gadgetListFading < 0)
+        return;
+    m_gadgetListFading -= count;
+    if (m_gadgetListFading > 0)
+        return;
+    m_gadgetListFading = -1;
+    if (m_gudgetStep == 0) {
+        m_gudgetStep = 1;
+        m_progressAni = RootObject(u"prog_ani_00");
+        StartGroupMode({u"mod_it_02", u"mod_it_01", u"mod_it_00"}, m_progressAni, u"kit_group", true);
+    } else if (m_gudgetStep == 3) {
+        m_gudgetStep = 4;
+        m_progressAni = TreeObject(u"prog_ani_00__1");
+        StartGroupMode({u"mod_it_02__1", u"mod_it_01__1", u"mod_it_00__1", u"mod_it_01__2", u"mod_it_00__2"},
+                       m_progressAni, u"kit_00__1", true);
+    }
+}
+
+void CLevel10_Temple::EndGroupMode(bool clearFilter) {
+    clearFilter = clearFilter || Event(u"level_state") == 11 || IsCurrentScreen(u"id_room4");
+    GameScene::EndGroupMode(clearFilter);
+    SetInventoryOpenNow(false);
+    const int state = Event(u"level_state");
+    if (state == 1) {
+        SetCursorVisible(false, true);
+        SetInteractive(false);
+        InterfacePanelScene::SetButtonsEnabled(false, true);
+        SetEvent(u"level_blue_state", 1);
+        m_spheresTimer = -1;
+        m_spheresAppearing = true;
+        SetEvent(u"find_spheres", 2);
+        PlayCue(u"3 сферы вращаются");
+    } else if (state == 11) {
+        SetEvent(u"level_state", 12);
+        SetEvent(u"old_paz_state", 3);
+    }
+}

@@ -1,0 +1,265 @@
+// The fifth room: statuettes picked up, put down and swapped, the completion check, the carry
+// cancelled, the automatic solution, the sarcophagus's timing and values from saves.
+#include "engine/scene/AniObject.h"
+#include "game/scene/ScreenItem.h"
+#include "tests/game/temple/TempleStoryEnv.h"
+
+#include <tinyxml.h>
+
+#include <array>
+#include <string>
+
+namespace templetest {
+namespace {
+
+constexpr std::array<const char16_t*, 5> kHome{u"cobj_00__4", u"cobj_01__4", u"cobj_02__4", u"cobj_03__4",
+                                               u"cobj_04__4"};
+constexpr std::array<const char16_t*, 5> kPostament{u"cobj_12__4", u"cobj_13__4", u"cobj_14__4", u"cobj_15__4",
+                                                    u"cobj_16__4"};
+
+std::u16string StatuetteEvent(int k) {
+    return u"room5_statuetka" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"_state";
+}
+std::u16string PostamentEvent(int p) {
+    return u"room5_postament" + std::u16string(1, static_cast<char16_t>(u'0' + p)) + u"_state";
+}
+
+class TempleFifthRoomTest : public TempleStoryTest {
+protected:
+    void BuildFifthRoom() {
+        ASSERT_TRUE(Build(666));
+        ASSERT_TRUE(ArriveAt(u"id_room5"));
+        Temple().CancelDialog();
+        ASSERT_EQ(Temple().GetSarcophagusState(), -1);
+    }
+    // What the home statuette's use record does, then the click's hook.
+    void PickUp(int k) {
+        SetEvent(StatuetteEvent(k).c_str(), 1);
+        SetEvent(u"room5_taked_obj", k);
+        Temple().Use(kHome[static_cast<std::size_t>(k - 1)]);
+    }
+    void PutOn(int p) { Temple().Use(kPostament[static_cast<std::size_t>(p - 1)]); }
+    int Statuette(int k) { return Event(StatuetteEvent(k).c_str()); }
+    int Postament(int p) { return Event(PostamentEvent(p).c_str()); }
+    std::array<int, 5> Postaments() {
+        std::array<int, 5> values{};
+        for (int p = 1; p <= 5; ++p)
+            values[static_cast<std::size_t>(p - 1)] = Postament(p);
+        return values;
+    }
+};
+
+TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
+    BuildFifthRoom();
+    EXPECT_TRUE(Temple().IsMinigameMode());
+    EXPECT_EQ(Event(u"room5_ingame_now"), 1);
+    EXPECT_EQ(Event(u"room5_first_help"), 1);
+    // Mouse moves carry the statuette only once the room has been entered.
+    PickUp(3);
+    const int carried = Temple().GetDraggedStatuette();
+    ASSERT_NE(carried, -1);
+    Temple().Follow(300, 200);
+    EXPECT_EQ(Temple().GetAniObject(carried)->GetPosition().x, 300.0f);
+    Temple().SetRoomFiveActive(false);
+    Temple().Follow(100, 100);
+    EXPECT_EQ(Temple().GetAniObject(carried)->GetPosition().x, 300.0f);
+}
+
+TEST_F(TempleFifthRoomTest, StatuettesArePickedUpPutDownAndSwapped) {
+    BuildFifthRoom();
+    PickUp(3);
+    EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka3_state");
+    EXPECT_EQ(Temple().GetDraggedStatuette(), Object(u"cobj_02__4"));
+    EXPECT_FALSE(Temple().IsCursorVisible());
+    PutOn(1);
+    EXPECT_EQ(Postament(1), 13);
+    EXPECT_EQ(Statuette(3), 2);
+    EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+    EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
+    EXPECT_TRUE(Temple().IsCursorVisible());
+    EXPECT_FALSE(Visible(u"cobj_02__4"));
+    EXPECT_TRUE(Visible(u"cobj_05__4"));
+    // Statuette 2 put where 3 stands: 3 comes back into the hand.
+    PickUp(2);
+    PutOn(1);
+    EXPECT_EQ(Postament(1), 12);
+    EXPECT_EQ(Statuette(2), 2);
+    EXPECT_EQ(Statuette(3), 1);
+    EXPECT_EQ(Event(u"room5_taked_obj"), 3);
+    EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka3_state");
+    EXPECT_EQ(Temple().GetDraggedStatuette(), Object(u"cobj_02__4"));
+    EXPECT_TRUE(Visible(u"cobj_02__4"));
+    EXPECT_FALSE(Visible(u"cobj_05__4"));
+    EXPECT_FALSE(Temple().IsCursorVisible());
+    // Taken off an occupied postament with nothing else in hand.
+    PutOn(2);
+    EXPECT_EQ(Postament(2), 13);
+    PutOn(2);
+    EXPECT_EQ(Postament(2), 0);
+    EXPECT_EQ(Statuette(3), 1);
+    EXPECT_EQ(Event(u"room5_taked_obj"), 3);
+    // A home statuette whose use record did not take it is not the puzzle's.
+    const int before = Temple().GetDraggedStatuette();
+    Temple().Use(u"cobj_04__4");
+    EXPECT_EQ(Temple().GetDraggedStatuette(), before);
+}
+
+TEST_F(TempleFifthRoomTest, OnlyTheRightArrangementOpensTheSarcophagus) {
+    const struct {
+        std::array<int, 5> statuetteOnPostament;
+        bool right;
+    } cases[] = {
+        {{3, 2, 5, 1, 4}, true},  {{2, 3, 5, 1, 4}, false}, {{3, 2, 5, 4, 1}, false},
+        {{1, 2, 3, 4, 5}, false}, {{4, 1, 5, 2, 3}, false},
+    };
+    for (const auto& c : cases) {
+        BuildFifthRoom();
+        for (int p = 1; p <= 5; ++p) {
+            PickUp(c.statuetteOnPostament[static_cast<std::size_t>(p - 1)]);
+            // Four postaments occupied are not checked.
+            EXPECT_EQ(Temple().GetSarcophagusState(), -1);
+            PutOn(p);
+        }
+        EXPECT_EQ(Temple().GetSarcophagusState(), c.right ? 0 : -1) << c.statuetteOnPostament[0];
+        EXPECT_EQ(Dialog(), c.right ? u"" : u"id_dlg_room5_bad_combo") << c.statuetteOnPostament[0];
+        if (c.right) {
+            EXPECT_FALSE(Temple().IsInteractive());
+        }
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(Statuette(k), 2) << k;
+    }
+}
+
+TEST_F(TempleFifthRoomTest, ASwapThatFillsTheLastPostamentIsCheckedAtOnce) {
+    BuildFifthRoom();
+    const std::array<int, 5> wrong{2, 3, 5, 1, 4};
+    for (int p = 1; p <= 5; ++p) {
+        PickUp(wrong[static_cast<std::size_t>(p - 1)]);
+        PutOn(p);
+    }
+    Temple().CancelDialog();
+    // 2 lifted from postament 1 and put on 2 brings 3 into the hand; 3 on postament 1 completes it.
+    PutOn(1);
+    EXPECT_EQ(Postament(1), 0);
+    PutOn(2);
+    EXPECT_EQ(Event(u"room5_taked_obj"), 3);
+    EXPECT_EQ(Temple().GetSarcophagusState(), -1);
+    PutOn(1);
+    EXPECT_EQ(Postaments(), (std::array<int, 5>{13, 12, 15, 11, 14}));
+    EXPECT_EQ(Temple().GetSarcophagusState(), 0);
+}
+
+TEST_F(TempleFifthRoomTest, CancellingPutsTheStatuetteBackHome) {
+    BuildFifthRoom();
+    Temple().SetCursorVisible(false, true);
+    Temple().Cancel(10, 10);
+    EXPECT_FALSE(Temple().IsCursorVisible()); // nothing in hand: nothing changes
+    const PointF home = Temple().GetStatuetteHomePositions()[3];
+    PickUp(4);
+    const int carried = Temple().GetDraggedStatuette();
+    Temple().Follow(500, 400);
+    Temple().Cancel(500, 400);
+    const EAniObject* statuette = Temple().GetAniObject(carried);
+    EXPECT_EQ(statuette->GetPosition().x, home.x);
+    EXPECT_EQ(statuette->GetPosition().y, home.y);
+    EXPECT_TRUE(statuette->IsVisible());
+    EXPECT_EQ(Statuette(4), 0);
+    EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+    EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
+    EXPECT_EQ(Temple().GetStatuetteName(), u"");
+    EXPECT_TRUE(Temple().IsCursorVisible());
+    EXPECT_TRUE(CueOn(u"5-я комната - взяли статуэтку"));
+}
+
+TEST_F(TempleFifthRoomTest, TheSkipSolvesWhateverStandsWhere) {
+    BuildFifthRoom();
+    PickUp(1);
+    PutOn(1);
+    PickUp(5);
+    Temple().SolveStatuettePuzzle();
+    EXPECT_EQ(Postaments(), (std::array<int, 5>{13, 12, 15, 11, 14}));
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(Statuette(k), 2) << k;
+        EXPECT_FALSE(Visible(kHome[static_cast<std::size_t>(k - 1)])) << k;
+    }
+    EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+    EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
+    EXPECT_EQ(Temple().GetSarcophagusState(), 0);
+}
+
+TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
+    BuildFifthRoom();
+    Temple().SolveStatuettePuzzle();
+    const std::uint32_t start = Now();
+    FrameAt(start);
+    const struct {
+        std::uint32_t after;
+        int state;
+    } steps[] = {{2500, 0}, {2501, 1}};
+    for (const auto& step : steps) {
+        FrameAt(start + step.after);
+        EXPECT_EQ(Temple().GetSarcophagusState(), step.state) << step.after;
+    }
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 21; }, 1000));
+    // The wait starts on the frame after the fade has ended.
+    const std::uint32_t fadeEnd = Now();
+    FrameAt(fadeEnd);
+    FrameAt(fadeEnd + 1000);
+    EXPECT_EQ(Temple().GetSarcophagusState(), 21);
+    FrameAt(fadeEnd + 1001);
+    EXPECT_EQ(Temple().GetSarcophagusState(), 2);
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 5; }, 10000));
+    EXPECT_EQ(Event(u"unlock_rychag_in_room5"), 1);
+    EXPECT_FALSE(Temple().IsMinigameMode());
+    EXPECT_TRUE(Temple().IsInteractive());
+    CScreenItem* key = Temple().FindItemById(u"kit_02", 1, false);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->state, CScreenItem::kStateActive);
+    EXPECT_FALSE(key->locked);
+}
+
+TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused) {
+    const struct {
+        int carried;
+        int onPostament1;
+    } cases[] = {{7, 0}, {-2, 0}, {0, 16}, {0, 9 + 0}, {3, 21}};
+    for (const auto& c : cases) {
+        BuildFifthRoom();
+        SetEvent(u"room5_taked_obj", c.carried);
+        SetEvent(u"room5_postament1_state", c.onPostament1);
+        ::testing::internal::CaptureStderr();
+        PutOn(1);
+        Temple().Cancel(5, 5);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        const bool bad = c.carried < 0 || c.carried > 5 || c.onPostament1 > 15;
+        EXPECT_EQ(warnings.find("is not 1 to 5") != std::string::npos, bad) << c.carried << " " << c.onPostament1;
+        EXPECT_EQ(Postament(1), c.onPostament1) << c.carried << " " << c.onPostament1;
+    }
+}
+
+TEST_F(TempleFifthRoomTest, AStatuetteInHandAfterALoadCanStillBePutDownOrCancelled) {
+    for (const bool cancel : {false, true}) {
+        BuildFifthRoom();
+        PickUp(2);
+        TiXmlElement saved("level");
+        ASSERT_TRUE(Temple().SaveLevelState(&saved));
+        BuildFifthRoom();
+        // The events come back with the level's store, "room5_taked_obj" among them.
+        SetEvent(StatuetteEvent(2).c_str(), 1);
+        SetEvent(u"room5_taked_obj", 2);
+        ASSERT_TRUE(Temple().LoadLevelState(&saved));
+        EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka2_state");
+        if (cancel) {
+            Temple().Cancel(5, 5);
+            EXPECT_EQ(Statuette(2), 0);
+        } else {
+            PutOn(4);
+            EXPECT_EQ(Statuette(2), 2);
+            EXPECT_EQ(Postament(4), 12);
+        }
+        EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+    }
+}
+
+} // namespace
+} // namespace templetest
