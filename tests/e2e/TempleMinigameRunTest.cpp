@@ -8,6 +8,7 @@
 #include "engine/core/GameCodes.h"
 #include "game/temple/level/Level10Temple.h"
 #include "game/temple/minigames/Minigame04Scene.h"
+#include "game/temple/minigames/MinigameProtocol.h"
 #include "game/temple/minigames/TempleRoomMinigame.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
@@ -70,8 +71,18 @@ private:
     bool m_capturing = false;
 };
 
-// The four rooms' minigames, each played to its end over the temple: the result event is
-// published and the minigame has nothing left to do.
+// Counts the "finished" results a minigame publishes.
+class FinishedCount : public event_system::IEventListener {
+public:
+    bool OnEvent(void*, event_system::CEvent* event) override {
+        count += event && event->m_type == kMinigameFinished ? 1 : 0;
+        return true;
+    }
+    int count = 0;
+};
+
+// The four rooms' minigames, each played to its end over the temple: the result is published
+// once and the minigame has nothing left to do.
 TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEnd) {
     const struct {
         int state;
@@ -93,8 +104,12 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEn
             ASSERT_TRUE(run.walker.Run("wait 2600\ncapture e2e_temple_real_green_opened\n")) << run.walker.Failure();
             testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_real_green_opened"});
         }
-        ASSERT_TRUE(c.play(run.walker)) << c.state << ": " << run.walker.Failure();
         EAbstractScene* minigame = run.temple->GetMinigame(c.state - 1);
+        ASSERT_NE(minigame, nullptr) << c.state;
+        FinishedCount finished;
+        minigame->Subscribe(kMinigameFinished, &finished);
+        EXPECT_EQ(finished.count, 0) << c.state;
+        ASSERT_TRUE(c.play(run.walker)) << c.state << ": " << run.walker.Failure();
         EXPECT_TRUE(run.walker.PassUntil(
             [&] {
                 if (auto* room = dynamic_cast<TempleRoomMinigame*>(minigame))
@@ -104,6 +119,9 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEn
             },
             "the minigame's result published", 1500))
             << c.state << ": " << run.walker.Failure();
+        ASSERT_TRUE(run.walker.Run("wait 500\n"));
+        EXPECT_EQ(finished.count, 1) << c.state;
+        minigame->Unsubscribe(-1, &finished);
         run.Finish();
     }
 }
