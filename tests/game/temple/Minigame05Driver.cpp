@@ -1,6 +1,6 @@
 #include "tests/game/temple/Minigame05Driver.h"
 
-#include <algorithm>
+#include "tests/game/temple/support/MG5MovePlanner.h"
 
 namespace templetest {
 
@@ -67,58 +67,6 @@ bool Minigame05Driver::Move(int from, int to) {
         20000);
 }
 
-int Minigame05Driver::ReachableFreeCell(int from, const std::vector<int>& avoid) {
-    MG5_AbstractLevel& board = Board();
-    for (int cell = 0; cell < board.GetCellCount(); ++cell) {
-        if (board.GetCell(cell).IsOccupied() || std::find(avoid.begin(), avoid.end(), cell) != avoid.end())
-            continue;
-        board.FindPath(board.GetCell(from).GetPosition(), board.GetCell(cell).GetPosition());
-        if (!board.HasNoPath())
-            return cell;
-    }
-    return -1;
-}
-
-std::pair<int, int> Minigame05Driver::PlanMove(const MG5_Shape& shape) {
-    MG5_AbstractLevel& board = Board();
-    std::vector<int> cells;
-    for (const BallCell* cell : shape.GetCells())
-        cells.push_back(cell->GetId());
-    const auto chipKind = [&](int cell) {
-        const int chip = board.ChipOnCell(cell);
-        return chip == -1 ? 0 : board.GetChips()[static_cast<std::size_t>(chip)].GetKind();
-    };
-    // A chip of another colour in the shape goes out of it.
-    for (const int cell : cells) {
-        if (chipKind(cell) != 0 && chipKind(cell) != shape.GetKind()) {
-            const int to = ReachableFreeCell(cell, cells);
-            if (to != -1)
-                return {cell, to};
-        }
-    }
-    // A chip of the shape's colour from outside goes into a free cell of it.
-    for (const int target : cells) {
-        if (board.GetCell(target).IsOccupied())
-            continue;
-        for (int from = 0; from < board.GetCellCount(); ++from) {
-            if (std::find(cells.begin(), cells.end(), from) != cells.end() || chipKind(from) != shape.GetKind())
-                continue;
-            board.FindPath(board.GetCell(from).GetPosition(), board.GetCell(target).GetPosition());
-            if (!board.HasNoPath())
-                return {from, target};
-        }
-    }
-    // Otherwise any chip outside moves, so that new chips come.
-    for (int from = 0; from < board.GetCellCount(); ++from) {
-        if (chipKind(from) == 0 || std::find(cells.begin(), cells.end(), from) != cells.end())
-            continue;
-        const int to = ReachableFreeCell(from, cells);
-        if (to != -1)
-            return {from, to};
-    }
-    return {-1, -1};
-}
-
 bool Minigame05Driver::SolveBoard(int maxTurns) {
     for (int turn = 0; turn < maxTurns; ++turn) {
         if (!m_host.PassUntil([&] { return IsPlayable() || Scene().GetState() >= CTemple_Minigame05Scene::kSolved; },
@@ -129,18 +77,12 @@ bool Minigame05Driver::SolveBoard(int maxTurns) {
             return true;
         if (!IsPlayable())
             continue;
-        const MG5_Shape* shape = nullptr;
-        for (const MG5_Shape& candidate : Board().GetShapes()) {
-            if (candidate.HasPictures() && !candidate.IsOpen()) {
-                shape = &candidate;
-                break;
-            }
-        }
+        const MG5_Shape* shape = NextClosedShape(Board());
         if (!shape) {
             m_host.Step();
             continue;
         }
-        const auto [from, to] = PlanMove(*shape);
+        const auto [from, to] = PlanChipMove(Board(), *shape);
         if (from == -1) {
             ClickReload();
             continue;

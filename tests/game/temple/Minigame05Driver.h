@@ -43,10 +43,6 @@ public:
     bool OnEvent(void* sender, event_system::CEvent* event) override;
 
 private:
-    // The next move toward opening the shape, or {-1, -1}.
-    std::pair<int, int> PlanMove(const MG5_Shape& shape);
-    int ReachableFreeCell(int from, const std::vector<int>& avoid);
-
     MinigameHost m_host;
     bool m_ready = false;
 };

@@ -1,0 +1,183 @@
+// The temple's real minigames end to end: the game object, booted in-process and headless on the
+// generated demo game folder, enters the temple with the state that opens each minigame; the
+// minigame's rules line is dismissed, the minigame is played by presses worked out from its own
+// state (the spiders' room by the side panel's skip once charged) to its end; the last
+// minigame's solve comes back to the temple as the finish comics. A run started as
+// VORREL_START=16:<state> asks opens the same minigames.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/temple/level/Level10Temple.h"
+#include "game/temple/minigames/Minigame04Scene.h"
+#include "game/temple/minigames/MinigameProtocol.h"
+#include "game/temple/minigames/TempleRoomMinigame.h"
+#include "tests/game/support/LevelStart.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/walk/LevelWalks.h"
+#include "tools/input_script/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using testsupport::GameHost;
+
+// Every stderr line of a run that has all five minigames: none is expected, so each is shown.
+void ExpectQuietRun(const std::string& captured, int state) {
+    std::istringstream lines(captured);
+    std::string line;
+    while (std::getline(lines, line))
+        ADD_FAILURE() << state << ": " << line;
+}
+
+// The temple at the state, with its minigame open and the minigame's rules line dismissed.
+class TempleMinigameStart {
+public:
+    explicit TempleMinigameStart(int state) : m_state(state) {}
+
+    ::testing::AssertionResult Open() {
+        if (!testsupport::StartLevelRun(host, kSceneLevel10Temple, m_state, kSceneMainMenu, next))
+            return ::testing::AssertionFailure() << "the game did not start";
+        ::testing::internal::CaptureStderr();
+        m_capturing = true;
+        if (!walk::TempleMinigameOpen(walker, m_state))
+            return ::testing::AssertionFailure() << walker.Failure();
+        temple = walk::Temple(walker);
+        return ::testing::AssertionSuccess();
+    }
+    // The run's stderr checked, and the game shut down.
+    void Finish() {
+        m_capturing = false;
+        ExpectQuietRun(::testing::internal::GetCapturedStderr(), m_state);
+        EXPECT_EQ(host.Shutdown(), 0) << m_state;
+    }
+    ~TempleMinigameStart() {
+        if (m_capturing)
+            ::testing::internal::GetCapturedStderr();
+    }
+
+    std::shared_ptr<testsupport::LevelStandInRecord> next = std::make_shared<testsupport::LevelStandInRecord>();
+    GameHost host;
+    walk::Walker walker{host};
+    CLevel10_Temple* temple = nullptr;
+
+private:
+    int m_state;
+    bool m_capturing = false;
+};
+
+// Counts the "finished" results a minigame publishes.
+class FinishedCount : public event_system::IEventListener {
+public:
+    bool OnEvent(void*, event_system::CEvent* event) override {
+        count += event && event->m_type == kMinigameFinished ? 1 : 0;
+        return true;
+    }
+    int count = 0;
+};
+
+// The four rooms' minigames, each played to its end over the temple: the result is published
+// once and the minigame has nothing left to do.
+TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEnd) {
+    const struct {
+        int state;
+        const char16_t* room; // where the minigame opens
+        std::function<bool(walk::Walker&)> play;
+    } cases[] = {
+        {2, u"id_room", walk::TempleSolveBlue},
+        {3, u"id_room3", walk::TempleSolveGreen},
+        {4, u"id_room4", walk::TempleSolveRed},
+        {5, u"id_room3", walk::TempleSkipSpiders},
+    };
+    for (const auto& c : cases) {
+        TempleMinigameStart run(c.state);
+        ASSERT_TRUE(run.Open()) << c.state;
+        EXPECT_EQ(*run.temple->GetCurrentScreenId(), c.room) << c.state;
+        EXPECT_EQ(run.temple->GetMinigameForMode(c.state), run.temple->GetMinigame(c.state - 1)) << c.state;
+        // The green room just opened over the temple: its scrambled picture, veil, star and panel.
+        if (c.state == 3) {
+            ASSERT_TRUE(run.walker.Run("wait 2600\ncapture e2e_temple_real_green_opened\n")) << run.walker.Failure();
+            testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_real_green_opened"});
+        }
+        EAbstractScene* minigame = run.temple->GetMinigame(c.state - 1);
+        ASSERT_NE(minigame, nullptr) << c.state;
+        FinishedCount finished;
+        minigame->Subscribe(kMinigameFinished, &finished);
+        EXPECT_EQ(finished.count, 0) << c.state;
+        ASSERT_TRUE(c.play(run.walker)) << c.state << ": " << run.walker.Failure();
+        EXPECT_TRUE(run.walker.PassUntil(
+            [&] {
+                if (auto* room = dynamic_cast<TempleRoomMinigame*>(minigame))
+                    return room->GetState() == TempleRoomMinigame::kStateDone;
+                auto* spiders = dynamic_cast<CTemple_Minigame04Scene*>(minigame);
+                return spiders && spiders->GetState() == CTemple_Minigame04Scene::kStateDone;
+            },
+            "the minigame's result published", 1500))
+            << c.state << ": " << run.walker.Failure();
+        ASSERT_TRUE(run.walker.Run("wait 500\n"));
+        EXPECT_EQ(finished.count, 1) << c.state;
+        minigame->Unsubscribe(-1, &finished);
+        run.Finish();
+    }
+}
+
+// The last minigame from its opening: the cover, the briefing and its help line, the three boards
+// solved by computed moves; its solve comes back to the temple as the finish comics.
+TEST(TempleMinigameRun, TheRealLastMinigameIsPlayedThroughAndTheFinishComicsFollow) {
+    TempleMinigameStart run(CLevel10_Temple::kModeLast);
+    ASSERT_TRUE(run.Open());
+    EXPECT_EQ(*run.temple->GetCurrentScreenId(), u"id_room");
+    ASSERT_TRUE(walk::TempleSolveLast(run.walker)) << run.walker.Failure();
+    CLevel10_Temple* temple = run.temple;
+    EXPECT_TRUE(run.walker.PassUntil(
+        [&] {
+            return temple->GetLevelMode() == CLevel10_Temple::kModeComics && !temple->IsScreenFadeRunning() &&
+                   temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == u"id_room";
+        },
+        "the finish comics", 1500))
+        << run.walker.Failure();
+    EXPECT_EQ(temple->Event(u"minigame_last"), 2);
+    EXPECT_FALSE(temple->IsMinigameMode());
+    EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 1);
+    EXPECT_EQ(temple->GetComicsState(), 3);
+    EXPECT_TRUE(temple->IsComicsPlaying());
+    run.Finish();
+}
+
+// What VORREL_START=16:<state> gives the script run: once the start-up has handed over, the temple
+// opens with that state, in that minigame's mode with the minigame built.
+TEST(TempleMinigameRun, AStartRequestForTheTempleWithAMinigameStateOpensThatMinigame) {
+    for (int state = CLevel10_Temple::kModeBlue; state <= CLevel10_Temple::kModeLast; ++state) {
+        inputscript::StartRequest request;
+        ASSERT_TRUE(inputscript::ParseStartRequest("16:" + std::to_string(state), request)) << state;
+        GameHost host;
+        ASSERT_TRUE(host.UseBuiltDemoGame());
+        host.WriteProfile(testsupport::kDemoProfileTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        auto menu = std::make_shared<testsupport::LevelStandInRecord>();
+        host.Options().registerGameLayer = [menu] {
+            game::RegisterGameLayer();
+            testsupport::RegisterLogosStandIn(kSceneMainMenu, std::nullopt);
+            testsupport::RegisterLevelStandIn(kSceneMainMenu, menu);
+        };
+        ASSERT_TRUE(host.Start()) << state;
+        GameHost::ScriptHooks hooks;
+        hooks.settings.start = request;
+        const GameHost::ScriptRun run = host.RunScript("when scene 16\nwait 1000\n", hooks);
+        EXPECT_EQ(run.status, 0) << state;
+        EXPECT_EQ(menu->builds, 1) << state;
+        auto* temple = dynamic_cast<CLevel10_Temple*>(host.Game().GetCurrentScene());
+        ASSERT_NE(temple, nullptr) << state;
+        EXPECT_EQ(temple->GetLevelMode(), state);
+        EXPECT_TRUE(temple->IsMinigameMode()) << state;
+        EXPECT_NE(temple->GetMinigameForMode(state), nullptr) << state;
+        EXPECT_EQ(temple->GetMinigameForMode(state), temple->GetMinigame(state - 1)) << state;
+        EXPECT_EQ(host.Shutdown(), 0) << state;
+    }
+}
+
+} // namespace
