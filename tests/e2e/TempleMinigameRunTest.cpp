@@ -82,17 +82,18 @@ public:
 };
 
 // The four rooms' minigames, each played to its end over the temple: the result is published
-// once and the minigame has nothing left to do.
-TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEnd) {
+// once, and the temple takes it back into its room with the minigame marked solved.
+TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesBack) {
     const struct {
         int state;
-        const char16_t* room; // where the minigame opens
+        const char16_t* room;   // where the minigame opens and returns to
+        const char16_t* solved; // its event, 2 once solved
         std::function<bool(walk::Walker&)> play;
     } cases[] = {
-        {2, u"id_room", walk::TempleSolveBlue},
-        {3, u"id_room3", walk::TempleSolveGreen},
-        {4, u"id_room4", walk::TempleSolveRed},
-        {5, u"id_room3", walk::TempleSkipSpiders},
+        {2, u"id_room", u"minigame_blue", walk::TempleSolveBlue},
+        {3, u"id_room3", u"minigame_green", walk::TempleSolveGreen},
+        {4, u"id_room4", u"minigame_red", walk::TempleSolveRed},
+        {5, u"id_room3", u"minigame_spiders", walk::TempleSkipSpiders},
     };
     for (const auto& c : cases) {
         TempleMinigameStart run(c.state);
@@ -119,7 +120,16 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndIsPlayedToItsEn
             },
             "the minigame's result published", 1500))
             << c.state << ": " << run.walker.Failure();
-        ASSERT_TRUE(run.walker.Run("wait 500\n"));
+        CLevel10_Temple* temple = run.temple;
+        EXPECT_TRUE(run.walker.PassUntil(
+            [&] {
+                return temple->GetLevelMode() == 0 && !temple->IsScreenFadeRunning() &&
+                       temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == c.room;
+            },
+            "back in the room", 5000))
+            << c.state << ": " << run.walker.Failure();
+        EXPECT_FALSE(temple->IsMinigameMode()) << c.state;
+        EXPECT_EQ(temple->Event(c.solved), 2) << c.state;
         EXPECT_EQ(finished.count, 1) << c.state;
         minigame->Unsubscribe(-1, &finished);
         run.Finish();
@@ -143,7 +153,8 @@ TEST(TempleMinigameRun, TheRealLastMinigameIsPlayedThroughAndTheFinishComicsFoll
         << run.walker.Failure();
     EXPECT_EQ(temple->Event(u"minigame_last"), 2);
     EXPECT_FALSE(temple->IsMinigameMode());
-    EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 1);
+    // Set for the briefing's help line; its dialogue end put it back.
+    EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 0);
     EXPECT_EQ(temple->GetComicsState(), 3);
     EXPECT_TRUE(temple->IsComicsPlaying());
     run.Finish();

@@ -38,7 +38,7 @@ void CTemple_Minigame04Scene::Update(std::uint32_t now) {
     case kStateReport: {
         m_state = kStateDone;
         event_system::CEvent finished(kMinigameFinished);
-        Publish(this, &finished);
+        Publish(static_cast<event_system::CEventPublisher*>(this), &finished);
         break;
     }
     default:

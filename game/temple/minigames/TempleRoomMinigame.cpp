@@ -203,7 +203,7 @@ void TempleRoomMinigame::PlayCue(std::u16string_view cue) {
 void TempleRoomMinigame::PublishFinished() {
     m_state = kStateDone;
     event_system::CEvent finished(kMinigameFinished);
-    Publish(this, &finished);
+    Publish(static_cast<event_system::CEventPublisher*>(this), &finished);
 }
 
 void TempleRoomMinigame::ShowItem(AniItem& item, bool visible) {
