@@ -55,6 +55,8 @@ protected:
         m_host.Game().Command(kCmdSetSceneParameter, 0);
         ASSERT_TRUE(BuildLevel(false));
         SetEvent(u"find_father", 1);
+        // The red room's first-entry comics already seen: these tests play the room itself.
+        SetEvent(u"room3_comics", 1);
         Temple().GoToScreen(screen, -1, nullptr, false, false);
     }
     StoryTemple& Temple() { return *m_level; }
