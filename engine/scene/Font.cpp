@@ -116,26 +116,32 @@ int ExactFrameSize(int surface, double pixels, double basis) {
 
 } // namespace
 
-EFont::EFont() : m_codes(kCodeCount) {}
+EFont::EFont() = default;
 
 EFont::~EFont() = default;
 
 const FontGlyph* EFont::FindGlyph(std::uint32_t code) const {
     if (code >= static_cast<std::uint32_t>(kCodeCount))
         return nullptr;
-    const int index = m_codes[code].glyph;
-    return index < 0 ? nullptr : &m_glyphs[static_cast<std::size_t>(index)];
+    const FontCodeTable::Entry* entry = m_codes.Find(code);
+    return !entry || entry->glyph < 0 ? nullptr : &m_glyphs[static_cast<std::size_t>(entry->glyph)];
 }
 
-int EFont::AnimationOf(char16_t code) const {
-    return code < kCodeCount ? m_codes[code].animation : -1;
+const FontGlyph* EFont::DrawnGlyphOf(char16_t code, int* animation) const {
+    if (code >= kCodeCount)
+        return nullptr;
+    const FontCodeTable::Entry* entry = m_codes.Find(code);
+    if (!entry || entry->animation < 0)
+        return nullptr;
+    *animation = entry->animation;
+    return &m_glyphs[static_cast<std::size_t>(entry->glyph)];
 }
 
 void EFont::AddGlyph(const FontGlyph& glyph) {
     if (m_glyphs.size() >= static_cast<std::size_t>(kMaxGlyphs) || glyph.code >= static_cast<std::uint32_t>(kCodeCount))
         return;
     m_glyphs.push_back(glyph);
-    m_codes[glyph.code].glyph = static_cast<int>(m_glyphs.size()) - 1;
+    m_codes.At(glyph.code).glyph = static_cast<int>(m_glyphs.size()) - 1;
 }
 
 bool EFont::Load(std::u16string_view name) {
@@ -388,10 +394,9 @@ void EFont::BuildFrames() {
         divideX = static_cast<float>(record.imageWidth);
         divideY = static_cast<float>(record.imageHeight);
     }
-    for (int code = 0; code < kCodeCount; ++code) {
-        CodeEntry& entry = m_codes[static_cast<std::size_t>(code)];
+    m_codes.ForEachInCodeOrder([&](std::uint32_t, FontCodeTable::Entry& entry) {
         if (entry.glyph < 0)
-            continue;
+            return;
         FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(entry.glyph)];
         if (m_coordMode == kCoordPixels) {
             glyph.pixelWidth = static_cast<double>(glyph.right) - glyph.left;
@@ -410,7 +415,7 @@ void EFont::BuildFrames() {
             frame.width = ExactFrameSize(record.surfaceWidth, glyph.pixelWidth, glyph.basisWidth);
             frame.height = ExactFrameSize(record.surfaceHeight, glyph.pixelHeight, glyph.basisHeight);
         }
-    }
+    });
 }
 
 // ---- Measuring and drawing ----
@@ -420,10 +425,11 @@ float EFont::MeasureText(std::u16string_view text) {
     float width = 0.0f;
     int last = -1;
     for (char16_t c : text) {
-        const int animation = AnimationOf(c);
-        if (animation < 0)
+        int animation = -1;
+        const FontGlyph* found = DrawnGlyphOf(c, &animation);
+        if (!found)
             continue;
-        const FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(m_codes[c].glyph)];
+        const FontGlyph& glyph = *found;
         const AniAnimation& frames = m_animations[static_cast<std::size_t>(animation)];
         const float frameWidth = frames.frames.empty() ? 0.0f : static_cast<float>(frames.frames[0].width) * sx;
         width += (static_cast<float>(m_letterSpacing) + glyph.spaceBefore) * sx + frameWidth + glyph.spaceAfter * sx;
@@ -462,10 +468,11 @@ void EFont::RenderText(const SpriteHolder& holder, std::u16string_view text, flo
     const float cosR = std::cos(-r);
     const float sinR = std::sin(-r);
     for (char16_t c : text) {
-        const int animation = AnimationOf(c);
-        if (animation < 0)
+        int animation = -1;
+        const FontGlyph* found = DrawnGlyphOf(c, &animation);
+        if (!found)
             continue;
-        const FontGlyph& glyph = m_glyphs[static_cast<std::size_t>(m_codes[c].glyph)];
+        const FontGlyph& glyph = *found;
         const float before = static_cast<float>(m_letterSpacing) + glyph.spaceBefore;
         x += r == 0.0f ? before : cosR * before;
 

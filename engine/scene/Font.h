@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/AniObject.h"
+#include "engine/scene/FontCodeTable.h"
 
 #include <cstdint>
 #include <string>
@@ -87,22 +88,17 @@ protected:
     void RenderText(const SpriteHolder& holder, std::u16string_view text, float x, float y, int justify);
 
 private:
-    struct CodeEntry {
-        int glyph = -1;
-        int animation = -1;
-    };
-
     bool LoadLineForm(const std::u16string& path);
     bool LoadXmlForm(const std::u16string& path);
     bool LoadScript(const std::u16string& path);
     void ParseCharLine(std::string_view rest, float textureWidth, float textureHeight);
     void AddGlyph(const FontGlyph& glyph);
     void BuildFrames();
-    // The animation of a code unit, or -1.
-    int AnimationOf(char16_t code) const;
+    // The glyph of a code unit that has an animation, or null.
+    const FontGlyph* DrawnGlyphOf(char16_t code, int* animation) const;
 
     std::vector<FontGlyph> m_glyphs;
-    std::vector<CodeEntry> m_codes;
+    FontCodeTable m_codes;
     int m_texture = -1;
     int m_coordMode = kCoordTexture;
     float m_justifyWidth = 0.0f;
