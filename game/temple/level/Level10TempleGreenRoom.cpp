@@ -134,6 +134,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
         m_greenBeamSprites = {TreeObject(u"cobj_01__2"), TreeObject(u"cobj_02__2"), TreeObject(u"cobj_03__2")};
         for (const GreenFade& fade : kBeamsLightUp)
             ScriptFade(TreeObject(fade.id), fade.alpha, 1000);
+        SetGreenRay(0, false);
         SetEvent(u"level_state", 18);
         m_greenBeamPhase = 0;
         PlayCue(kCueBeamAppears);
@@ -144,6 +145,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
         PlayCue(kCueBeamAppears);
         for (const GreenFade& fade : kRaysLightUp)
             ScriptFade(TreeObject(fade.id), fade.alpha, 1000);
+        SetGreenRay(1, false);
         m_greenRaySprites = {TreeObject(u"cobj_06__2"), TreeObject(u"cobj_07__2"), TreeObject(u"cobj_08__2")};
         m_greenRayPhase = 0;
         SetEvent(u"level_state", 19);
@@ -171,6 +173,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
     case 23:
         for (const GreenFade& fade : kRaysLightUp)
             ScriptFade(TreeObject(fade.id), 0, 1000);
+        SetGreenRay(1, true);
         SetEvent(u"level_state", 24);
         return;
     case 24:
@@ -178,6 +181,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
             return;
         for (const GreenFade& fade : kBeamsLightUp)
             ScriptFade(TreeObject(fade.id), 0, 1000);
+        SetGreenRay(0, true);
         SetEvent(u"level_state", 25);
         m_greenRayPhase = -1;
         return;
@@ -245,6 +249,7 @@ void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
         ScriptMoveBy(TreeObject(u"cobj_42__2"), -87, 0, 1000);
         ScriptMoveBy(TreeObject(u"cobj_41__2"), 173, 0, 1000);
         ScriptMoveBy(TreeObject(u"cobj_43__2"), 173, 0, 1000);
+        StartLiftDust();
         PlayCue(kCueGateOpens);
         return;
     case 31:
