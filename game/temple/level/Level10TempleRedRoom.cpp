@@ -133,6 +133,7 @@ void CLevel10_Temple::RunRedCrystalWatchers() {
 // ---- Red room step ----
 
 void CLevel10_Temple::RedRoomStep(std::uint32_t now) {
+    FloatRedCrystals(now);
     RunPedestalRise(now);
     if (Event(u"left_postament_tail") == 2 && Event(u"right_postament_tail") == 2 &&
         !IsObjectFading(TreeObject(u"cobj_05__3")) && !IsObjectFading(TreeObject(u"cobj_06__3"))) {
@@ -272,6 +273,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
     } else if (rising == 251) {
         for (const char16_t* id : kRisingPortalParts)
             ScriptMoveBy(TreeObject(id), 0, -373, 5000);
+        StartScreenShake(-1);
         PlayCue(u"синяя комната2 - звук землетрясения");
         PlayCue(u"синяя комната2 - поднятие портала на цепях");
         CScreenItem* kit = FindItemById(u"kit_03", CScreenItem::kKindItem, false);
@@ -284,6 +286,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
         SetEvent(u"standup_portal", 1);
         StopCue(u"синяя комната2 - поднятие портала на цепях");
         ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{0, 0, 352, 37}, 1000, 0, 0, PointF{364, 553});
+        StopScreenShake();
         m_staffTimer = -1;
         SetEvent(u"return_in_blue_room_state", 4);
     } else if (rising == 4) {
