@@ -138,6 +138,7 @@ void CLevel10_Temple::StaffFlash(PointF from, PointF to, std::uint32_t colour) {
         SetObjectParam(sheet, kObjPlay, 2, 1);
         SetObjectParam(sheet, kObjColor, static_cast<int>(colour), 0);
     }
+    StartTweenEffect(0);
 }
 
 bool CLevel10_Temple::StaffChargeAction(std::uint32_t now, bool leftSphere) {
