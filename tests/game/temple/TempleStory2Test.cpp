@@ -1,6 +1,7 @@
 // The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
 // crystal, and the knife's sequence, on the demo temple with the level's own script.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,7 @@ public:
     using CLevel10_Temple::m_greenBeamSprites;
     using CLevel10_Temple::m_greenRayPhase;
     using CLevel10_Temple::m_greenRaySprites;
+    using CLevel10_Temple::m_kitTwoTimers;
     using CLevel10_Temple::m_liftBasePositions;
     using CLevel10_Temple::m_liftFlightStep;
     using CLevel10_Temple::m_liftFloatSeconds;
@@ -32,6 +35,7 @@ public:
     using CLevel10_Temple::m_postamentCrystalShown;
     using CLevel10_Temple::m_postamentPartStarted;
     using CLevel10_Temple::m_redLaunchPending;
+    using CLevel10_Temple::m_shakeActive;
     using CLevel10_Temple::m_staffState;
     using CLevel10_Temple::m_staffTimer;
     using CLevel10_Temple::m_stonePosition;
@@ -118,6 +122,54 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
         ASSERT_NE(Contact(id), nullptr);
         EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
     }
+}
+
+TEST_F(TempleStory2Test, TheGreenRaysComeWithTheirBeamsAndGoWithThemAndTheGateRaisesDust) {
+    BuildIn(u"id_room3");
+    StoryTemple& temple = Temple();
+    ParticleSystem2d* rays[] = {temple.GetParticleSystem(temple.GetGlowEmitters()[0]),
+                                temple.GetParticleSystem(temple.GetGlowEmitters()[1])};
+    ParticleSystem2d* dust = temple.GetParticleSystem(temple.GetSmokeEmitters()[0]);
+    ASSERT_NE(rays[0], nullptr);
+    ASSERT_NE(rays[1], nullptr);
+    ASSERT_NE(dust, nullptr);
+    // Which ray runs when each value is first reached (after the branch that set it).
+    struct Seen {
+        int value;
+        bool first;
+        bool second;
+    };
+    std::vector<Seen> seen;
+    SetEvent(u"level_state", 16);
+    bool dustAtGate = false;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            const int value = Event(u"level_state");
+            if (seen.empty() || seen.back().value != value)
+                seen.push_back({value, rays[0]->IsRunning(), rays[1]->IsRunning()});
+            if (value == 31 && dust->IsRunning() && dust->GetPosition().x == 590.0f && dust->GetPosition().y == 490.0f)
+                dustAtGate = true;
+            return value == 33;
+        },
+        30000));
+    auto at = [&](int value) -> Seen {
+        for (const Seen& entry : seen)
+            if (entry.value == value)
+                return entry;
+        ADD_FAILURE() << value << " not seen";
+        return {value, false, false};
+    };
+    const Seen expected[] = {{17, false, false}, {18, true, false},  {19, true, true},
+                             {24, true, false},  {25, false, false}, {26, false, false}};
+    for (const Seen& row : expected) {
+        const Seen got = at(row.value);
+        EXPECT_EQ(got.first, row.first) << row.value;
+        EXPECT_EQ(got.second, row.second) << row.value;
+    }
+    // The rays stand at their places in the room.
+    EXPECT_EQ(rays[0]->GetPosition().x, 122.0f);
+    EXPECT_EQ(rays[1]->GetPosition().x, 660.0f);
+    EXPECT_TRUE(dustAtGate);
 }
 
 TEST_F(TempleStory2Test, TheGatePiecesDropTogetherThenPartUnequally) {
@@ -426,15 +478,26 @@ TEST_F(TempleStory2Test, ThePortalRisesOneRowAFrameAndWaitsForItsDust) {
     const struct {
         std::uint32_t at;
         int state;
-    } rows[] = {{0, 250}, {1, 250}, {1000, 250}, {1001, 251}, {1002, 3}};
+        bool shaking;
+    } rows[] = {{0, 250, false}, {1, 250, false}, {1000, 250, false}, {1001, 251, false}, {1002, 3, true}};
     for (const auto& row : rows) {
         temple.PortalRoomStep(start + row.at);
         EXPECT_EQ(Event(u"return_in_blue_room_state"), row.state) << row.at;
+        EXPECT_EQ(temple.m_shakeActive, row.shaking) << row.at;
     }
     // On frames: the parts arrive, the dust falls, and the view changes when it has settled,
     // not before 2.5 s after the arrival.
     m_now = start + 1020;
-    ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 4; }, 8000));
+    // The room shakes until the parts arrive, however long they take.
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (Event(u"return_in_blue_room_state") == 3) {
+                EXPECT_TRUE(temple.m_shakeActive);
+            }
+            return Event(u"return_in_blue_room_state") == 4;
+        },
+        8000));
+    EXPECT_FALSE(temple.m_shakeActive);
     EXPECT_EQ(Event(u"standup_portal"), 1);
     const std::uint32_t arrived = m_now;
     ASSERT_TRUE(PassUntil([&] { return Event(u"return_in_blue_room_state") == 5; }, 10000));
@@ -539,17 +602,37 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
     StoryTemple& temple = Temple();
     ASSERT_NE(temple.GetPosoxsBig()[0], -1);
     ASSERT_NE(temple.GetPosoxsBig()[1], -1);
+    // The flash's two sheets: their alphas when the flash starts, and the brightest each reaches.
+    struct Flash {
+        int startAlpha[2] = {-1, -1};
+        int brightest[2] = {0, 0};
+    };
+    auto sheetAlpha = [&](std::size_t i) {
+        return static_cast<int>(temple.GetAniObject(temple.GetElectricToSheet()[i])->GetAlpha());
+    };
+    ASSERT_NE(temple.GetElectricToSheet()[0], -1);
+    ASSERT_NE(temple.GetElectricToSheet()[1], -1);
     // The moments each state is first seen, the sequence run on the level's frames.
-    auto run = [&](const char16_t* contact) {
+    auto run = [&](const char16_t* contact, int flashState, Flash* flash = nullptr) {
         const std::u16string id = contact;
         std::vector<std::pair<int, std::uint32_t>> states;
         const std::uint32_t begin = m_now;
         bool done = false;
+        bool flashed = false;
         while (!done && m_now - begin < 20000) {
             Pass(10);
             done = temple.UpdateContactObjectAction(m_now, &id);
             if (states.empty() || states.back().first != temple.m_staffState)
                 states.push_back({temple.m_staffState, m_now - begin});
+            if (flash && temple.m_staffState == flashState && !flashed) {
+                flashed = true;
+                for (std::size_t i = 0; i < 2; ++i)
+                    flash->startAlpha[i] = sheetAlpha(i);
+            }
+            if (flash && flashed) {
+                for (std::size_t i = 0; i < 2; ++i)
+                    flash->brightest[i] = std::max(flash->brightest[i], sheetAlpha(i));
+            }
         }
         EXPECT_TRUE(done);
         return states;
@@ -565,7 +648,9 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
         }
         return b - a;
     };
-    const auto charge = run(u"cobj_17__3");
+    // Both flashes fade their sheets in from nothing to full.
+    Flash chargeFlash;
+    const auto charge = run(u"cobj_17__3", 1, &chargeFlash);
     std::vector<int> order;
     for (const auto& entry : charge)
         order.push_back(entry.first);
@@ -577,7 +662,14 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
     EXPECT_LE(gap(charge, 4, 5), 1520u);
     EXPECT_EQ(temple.GetAniObject(temple.GetPosoxsBig()[0])->GetPosition().x, -1000.0f);
 
-    const auto discharge = run(u"cobj_12__3");
+    Flash dischargeFlash;
+    const auto discharge = run(u"cobj_12__3", 2, &dischargeFlash);
+    for (const Flash* flash : {&chargeFlash, &dischargeFlash}) {
+        EXPECT_EQ(flash->startAlpha[0], 0);
+        EXPECT_EQ(flash->startAlpha[1], 0);
+        EXPECT_EQ(flash->brightest[0], 255);
+        EXPECT_EQ(flash->brightest[1], 255);
+    }
     order.clear();
     for (const auto& entry : discharge)
         order.push_back(entry.first);
@@ -590,8 +682,20 @@ TEST_F(TempleStory2Test, TheStaffChargesAndDischargesInTimedStatesSharingOneStat
     // The swing ends π/8 past its start, backwards for this obelisk.
     EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -1.0471976f - 0.3926991f, 1e-5f);
     // The other obelisk swings the other way from its own start.
-    run(u"cobj_10__3");
+    run(u"cobj_10__3", 2);
     EXPECT_NEAR(temple.GetAniObject(temple.GetPosoxsBig()[1])->GetRotation(), -0.6981317f + 0.3926991f, 1e-5f);
+}
+
+TEST_F(TempleStory2Test, TheRedRoomStepStartsTheReleasedCrystalsFloating) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    temple.m_kitTwoTimers = {-1, -1};
+    temple.RedRoomStep(130000);
+    EXPECT_EQ(temple.m_kitTwoTimers[0], 130000);
+    EXPECT_EQ(temple.m_kitTwoTimers[1], 130000);
+    // A running float keeps its clock.
+    temple.RedRoomStep(131000);
+    EXPECT_EQ(temple.m_kitTwoTimers[0], 130000);
 }
 
 TEST_F(TempleStory2Test, TheRedRoomCrystalsMoveOneStepAFrameAndOpenTheBox) {
