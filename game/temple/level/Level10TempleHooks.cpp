@@ -46,8 +46,12 @@ bool CLevel10_Temple::CanOpenInGameMenu(bool interactionAllowed) {
 
 int CLevel10_Temple::SkipMinigame(float amount) {
     EMinigameHelpScene::SkipMinigame(amount);
-    if (EAbstractScene* minigame = GetMinigameForMode(m_stage))
-        minigame->OnMessage(kMinigameSkip, 0);
+    if (m_stage >= kModeBlue && m_stage <= kModeLast) {
+        if (EAbstractScene* minigame = GetMinigameForMode(m_stage))
+            minigame->OnMessage(kMinigameSkip, 0);
+    } else if (m_sarcophagusState == -1 && Event(u"room5_ingame_now") == 1) {
+        SolveStatuettePuzzle();
+    }
     return 1;
 }
 

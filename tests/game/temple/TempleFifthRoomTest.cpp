@@ -187,6 +187,20 @@ TEST_F(TempleFifthRoomTest, TheSkipSolvesWhateverStandsWhere) {
     EXPECT_EQ(Temple().GetSarcophagusState(), 0);
 }
 
+TEST_F(TempleFifthRoomTest, TheSkipButtonSolvesTheRoomOnlyWhileItIsPlayed) {
+    BuildFifthRoom();
+    // Outside the room's play the skip leaves the statuettes alone.
+    SetEvent(u"room5_ingame_now", 0);
+    EXPECT_EQ(Temple().SkipMinigame(1.0f), 1);
+    EXPECT_EQ(Postaments(), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Temple().GetSarcophagusState(), -1);
+
+    SetEvent(u"room5_ingame_now", 1);
+    EXPECT_EQ(Temple().SkipMinigame(1.0f), 1);
+    EXPECT_EQ(Postaments(), (std::array<int, 5>{13, 12, 15, 11, 14}));
+    EXPECT_EQ(Temple().GetSarcophagusState(), 0);
+}
+
 TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
     BuildFifthRoom();
     Temple().SolveStatuettePuzzle();
