@@ -199,6 +199,15 @@ TEST_F(TempleFifthRoomTest, TheSkipButtonSolvesTheRoomOnlyWhileItIsPlayed) {
     EXPECT_EQ(Temple().SkipMinigame(1.0f), 1);
     EXPECT_EQ(Postaments(), (std::array<int, 5>{13, 12, 15, 11, 14}));
     EXPECT_EQ(Temple().GetSarcophagusState(), 0);
+
+    // Once the sarcophagus has begun to open, a second skip does not start it over.
+    const std::uint32_t start = Now();
+    FrameAt(start);
+    FrameAt(start + 2501);
+    ASSERT_EQ(Temple().GetSarcophagusState(), 1);
+    SetEvent(u"room5_ingame_now", 1);
+    Temple().SkipMinigame(1.0f);
+    EXPECT_EQ(Temple().GetSarcophagusState(), 1);
 }
 
 TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
