@@ -392,6 +392,7 @@ public:
     void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
     void OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) override;
     void OnContactObjectActionDone(const std::u16string* contactId) override;
+    void OnUseNotMatched(const std::u16string* contactId, const std::u16string* itemId) override;
     int ShowLevelHint(CScreenItem* item) override;
     int ShowLevelItemHint(CScreenItem* item) override;
 

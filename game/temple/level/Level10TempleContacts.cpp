@@ -1,3 +1,4 @@
+#include "engine/core/Game.h"
 #include "engine/data/EventList.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
@@ -211,4 +212,15 @@ void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId)
     }
     if (is(u"cobj_21__2", u"green_lift_state", 1))
         TakeControl();
+}
+
+// A click with an empty hand on the red room's lever slot that no use took marks the slot as
+// seen; the diary's tasks read that mark.
+void CLevel10_Temple::OnUseNotMatched(const std::u16string* contactId, const std::u16string* itemId) {
+    GameScene::OnUseNotMatched(contactId, itemId);
+    if (!contactId || !itemId || *contactId != u"cobj_15__3" || *itemId != kNoneId || Event(u"click_to_paz") != 0)
+        return;
+    SetEvent(u"click_to_paz", 1);
+    EGame* game = GetGame();
+    DnevnikScene::RefreshTasks(game ? &game->GetDialogSystem() : nullptr, &GetEventStore());
 }

@@ -102,6 +102,34 @@ TEST_F(TempleStory3Test, TheSceptreRingWakesTheStatue) {
     EXPECT_EQ(Dialog(), u"id_dlg_statuya_talk");
 }
 
+// Only an empty-hand click on the red room's lever slot, before it was marked, marks it.
+TEST_F(TempleStory3Test, AnUnmatchedEmptyHandClickOnTheLeverSlotMarksItOnce) {
+    const struct {
+        const char16_t* contact;
+        const char16_t* item;
+        int before;
+        int after;
+    } cases[] = {
+        {u"cobj_15__3", u"none", 0, 1},
+        {u"cobj_15__3", u"kit_02", 0, 0},
+        {u"cobj_14__3", u"none", 0, 0},
+        {u"cobj_15__3", u"none", 1, 1},
+        {u"cobj_15__3", u"none", 2, 2},
+    };
+    for (const auto& c : cases) {
+        BuildQuiet();
+        SetEvent(u"click_to_paz", c.before);
+        const std::u16string contact(c.contact);
+        const std::u16string item(c.item);
+        Temple().OnUseNotMatched(&contact, &item);
+        EXPECT_EQ(Event(u"click_to_paz"), c.after) << std::string(contact.begin(), contact.end()) << " "
+                                                   << std::string(item.begin(), item.end()) << " " << c.before;
+    }
+    BuildQuiet();
+    Temple().OnUseNotMatched(nullptr, nullptr);
+    EXPECT_EQ(Event(u"click_to_paz"), 0);
+}
+
 TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
     const struct {
         const char* what;
