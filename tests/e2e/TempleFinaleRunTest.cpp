@@ -70,9 +70,8 @@ protected:
         ASSERT_EQ(Temple()->OnTakenItemArrived(key), 1);
         ASSERT_TRUE(walker.PassUntil([&] { return Temple() && Temple()->IsComicsPlaying(); }, "the treu comics") &&
                     walker.Run("wait 1500\nclick 512 384\nwait 500\n") &&
-                    walker.PassUntil(
-                        [&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; }, "the camp",
-                        3000))
+                    walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; },
+                                     "the camp", 3000))
             << walker.Failure();
         ASSERT_TRUE(walk::CampReturnStart(walker, "") && walker.Run("wait 1000\n") && walk::CampReturnTent(walker) &&
                     walk::CampReturnDigSite(walker))
@@ -122,7 +121,8 @@ TEST_F(TempleFinaleRun, TheSkipButtonOnScreenSolvesTheStatuettes) {
     ASSERT_TRUE(walk::TempleSkipFifthRoom(walker)) << walker.Failure();
     const int rightStatuettes[] = {3, 2, 5, 1, 4};
     for (int p = 1; p <= 5; ++p) {
-        const std::u16string postament = u"room5_postament" + std::u16string(1, static_cast<char16_t>(u'0' + p)) + u"_state";
+        const std::u16string postament =
+            u"room5_postament" + std::u16string(1, static_cast<char16_t>(u'0' + p)) + u"_state";
         EXPECT_EQ(temple->Event(postament.c_str()), 10 + rightStatuettes[p - 1]) << p;
     }
     EXPECT_TRUE(walker.PassUntil([&] { return temple->GetSarcophagusState() == 5; }, "the sarcophagus open", 10000))

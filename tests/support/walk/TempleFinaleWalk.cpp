@@ -116,7 +116,8 @@ bool TempleAfterReturnComics(Walker& walker) {
 }
 
 bool TempleRedRoomCollection(Walker& walker) {
-    if (!TakeWithTheGadget(walker, {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"}))
+    if (!TakeWithTheGadget(walker,
+                           {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"}))
         return false;
     return walker.PassUntil(
                [&] {
@@ -150,7 +151,8 @@ bool TempleOldDeviceAndRedMinigame(Walker& walker) {
         !TempleMinigameOpen(walker, CLevel10_Temple::kModeRed) || !TempleSolveRed(walker))
         return false;
     return walker.PassUntil([&] { return walker.Value(u"level_state") == 51; }, "the pedestal risen", 3000) &&
-           walker.CheckValue(u"minigame_red", 2) && TempleReadyOn(walker, u"id_room4", "the red room after the pedestal");
+           walker.CheckValue(u"minigame_red", 2) &&
+           TempleReadyOn(walker, u"id_room4", "the red room after the pedestal");
 }
 
 bool TempleSkipFifthRoom(Walker& walker) {
