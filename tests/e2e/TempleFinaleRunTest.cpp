@@ -85,6 +85,8 @@ protected:
 TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
     walk::Walker walker(m_host);
     ToTheCampAndBack(walker);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(walk::TempleFromTheCampToTheEnd(walker)) << walker.Failure();
     // The first arrival's frame is its own run's golden.
     for (const char* name : {"e2e_temple_finale_fifth_room", "e2e_temple_finale_closing_title"})
