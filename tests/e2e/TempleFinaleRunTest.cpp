@@ -178,6 +178,11 @@ TEST_F(TempleFinaleRun, AnAutosaveWithAStatuetteInHandContinuesIntoASolvableRoom
     ASSERT_TRUE(again.Run(rest)) << again.Failure();
     EXPECT_TRUE(again.PassUntil([&] { return temple->GetSarcophagusState() == 5; }, "the sarcophagus open", 10000))
         << again.Failure();
+    // Every statuette stands on a postament and none is left in hand, the continued one included.
+    EXPECT_EQ(temple->Event(u"room5_taked_obj"), 0);
+    for (const char16_t* statuette : {u"room5_statuetka1_state", u"room5_statuetka2_state", u"room5_statuetka3_state",
+                                      u"room5_statuetka4_state", u"room5_statuetka5_state"})
+        EXPECT_EQ(temple->Event(statuette), 2) << walk::Narrow(statuette);
     EXPECT_EQ(temple->Event(u"unlock_rychag_in_room5"), 1);
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
