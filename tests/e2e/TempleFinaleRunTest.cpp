@@ -1,0 +1,190 @@
+// The temple's second half end to end by presses: the real game object, booted headless on the
+// demo game, plays the temple to its treu comics, goes through the real camp and comes back
+// through the side save; from there the player's presses carry the story on to the closing
+// title and the main menu, where the finished game's save is gone.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/core/ProfilesData.h"
+#include "game/GameLayer.h"
+#include "game/scene/AutoSaveHelper.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+#include "platform/Clock.h"
+#include "tests/game/support/LevelStart.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameHost;
+
+// An attribute of the file's element found by a path of element names from the root, where a
+// step "name@key=value" takes the first child of that name whose key has that value; "" when
+// there is none.
+std::string Saved(const fs::path& file, const std::vector<std::string>& path, const char* attribute) {
+    TiXmlDocument document;
+    document.Parse(testsupport::ReadFileText(file).c_str());
+    const TiXmlElement* at = document.RootElement();
+    for (const std::string& step : path) {
+        const std::size_t key = step.find('@');
+        const std::size_t equals = step.find('=');
+        const std::string name = step.substr(0, key);
+        const TiXmlElement* child = at ? at->FirstChildElement(name.c_str()) : nullptr;
+        for (; child && key != std::string::npos; child = child->NextSiblingElement(name.c_str())) {
+            const char* value = child->Attribute(step.substr(key + 1, equals - key - 1).c_str());
+            if (value && step.substr(equals + 1) == value)
+                break;
+        }
+        at = child;
+    }
+    const char* value = at ? at->Attribute(attribute) : nullptr;
+    return value ? value : "";
+}
+
+class TempleFinaleRun : public ::testing::Test {
+protected:
+    CLevel10_Temple* Temple() { return dynamic_cast<CLevel10_Temple*>(m_host.Game().GetCurrentScene()); }
+    fs::path UserFile(const char* name) { return m_host.UserFolder(testsupport::kDemoProfileTitle) / name; }
+
+    // The temple played to its treu comics (the key item's arrival given), the real camp's run,
+    // and the camp's hand-back: the temple is being rebuilt from its side save. The main menu is
+    // the real one.
+    void ToTheCampAndBack(walk::Walker& walker) {
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 0, kSceneLevel09Mine, m_standIn));
+        ASSERT_TRUE(walk::TempleFirstArrival(walker)) << walker.Failure();
+        Temple()->GetEventStore().SetEventValue(u"room3_comics", 1);
+        CScreenItem* key = Temple()->FindItemById(u"kit_01__3", 1, false);
+        ASSERT_NE(key, nullptr);
+        ASSERT_EQ(Temple()->OnTakenItemArrived(key), 1);
+        ASSERT_TRUE(walker.PassUntil([&] { return Temple() && Temple()->IsComicsPlaying(); }, "the treu comics") &&
+                    walker.Run("wait 1500\nclick 512 384\nwait 500\n") &&
+                    walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; },
+                                     "the camp", 3000))
+            << walker.Failure();
+        ASSERT_TRUE(walk::CampReturnStart(walker, "") && walker.Run("wait 1000\n") && walk::CampReturnTent(walker) &&
+                    walk::CampReturnDigSite(walker))
+            << walker.Failure();
+    }
+
+    std::shared_ptr<testsupport::LevelStandInRecord> m_standIn = std::make_shared<testsupport::LevelStandInRecord>();
+    GameHost m_host;
+};
+
+TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
+    walk::Walker walker(m_host);
+    ToTheCampAndBack(walker);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(walk::TempleFromTheCampToTheEnd(walker)) << walker.Failure();
+    // The first arrival's frame is its own run's golden.
+    for (const char* name : {"e2e_temple_finale_fifth_room", "e2e_temple_finale_closing_title"})
+        testsupport::ExpectCapturedGolden(walker.captures, name);
+
+    // The finished game: the profile stays, its save is gone and so is its progress; the
+    // game-wide events are back at their loaded values.
+    EXPECT_FALSE(fs::exists(UserFile("profile1.xml")));
+    const fs::path profiles = UserFile("profiles.xml");
+    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=current_profile"}, "value"), "A");
+    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    CProfilesData& list = m_host.Game().GetProfiles();
+    const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->levelNumber, -1);
+    EXPECT_EQ(profile->state, -1);
+    EXPECT_EQ(profile->saveDocument, nullptr);
+    for (const char16_t* name : {u"return_to_temple_from_indeez2", u"indeez_return_key"})
+        EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(name), 0) << walk::Narrow(name);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The fifth room entered as after the return (start 666): the minigame panel's skip, pressed on
+// screen once its charge is full, sets the statuettes right and opens the sarcophagus.
+TEST_F(TempleFinaleRun, TheSkipButtonOnScreenSolvesTheStatuettes) {
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_standIn));
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
+    CLevel10_Temple* temple = Temple();
+    ASSERT_NE(temple, nullptr);
+    // One statuette out of place: the skip sets it right wherever it stands.
+    ASSERT_TRUE(walker.Run(walk::StatuetteClick(1) + walk::PostamentClick(1))) << walker.Failure();
+    ASSERT_EQ(temple->Event(u"room5_postament1_state"), 11);
+    ASSERT_TRUE(walk::TempleSkipFifthRoom(walker)) << walker.Failure();
+    const int rightStatuettes[] = {3, 2, 5, 1, 4};
+    for (int p = 1; p <= 5; ++p) {
+        const std::u16string postament =
+            u"room5_postament" + std::u16string(1, static_cast<char16_t>(u'0' + p)) + u"_state";
+        EXPECT_EQ(temple->Event(postament.c_str()), 10 + rightStatuettes[p - 1]) << p;
+    }
+    EXPECT_TRUE(walker.PassUntil([&] { return temple->GetSarcophagusState() == 5; }, "the sarcophagus open", 10000))
+        << walker.Failure();
+    EXPECT_EQ(temple->Event(u"unlock_rychag_in_room5"), 1);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The menu's presses send a carried statuette home, so only the five-minute autosave catches one
+// in hand: the clock is moved past it while statuette 2 is carried, the game is closed, started
+// again from the real logos and continued from the main menu. The room comes back sound, the
+// statuette in hand or at home, and is solved.
+TEST_F(TempleFinaleRun, AnAutosaveWithAStatuetteInHandContinuesIntoASolvableRoom) {
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_standIn));
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
+    ASSERT_TRUE(walker.Run(walk::StatuetteClick(1) + walk::PostamentClick(4) + walk::StatuetteClick(2)))
+        << walker.Failure();
+    ASSERT_EQ(Temple()->Event(u"room5_taked_obj"), 2);
+    const fs::path save = UserFile("profile1.xml");
+    const auto savedInHand = [&] {
+        return fs::exists(save) &&
+               Saved(save, {"game_scene_data", "level_events", "events", "event@name=room5_taked_obj"}, "value") == "2";
+    };
+    ASSERT_FALSE(savedInHand());
+    platform::clock::AdvanceMilliseconds(CAutoSaveHelper::kPeriodMs);
+    ASSERT_TRUE(walker.PassUntil(savedInHand, "the autosave with the statuette in hand", 50)) << walker.Failure();
+    EXPECT_EQ(m_host.Shutdown(), 0);
+
+    // The game again, from the real logos: the main menu's start continues the saved temple.
+    m_host.Options().registerGameLayer = [] { game::RegisterGameLayer(); };
+    ASSERT_TRUE(m_host.Start());
+    walk::Walker again(m_host);
+    ASSERT_TRUE(again.Run("at 7500\nclick 20 20\nat 15000\nclick 20 20\nat 24500\nclick 20 20\nwhen scene 14\n"
+                          "wait 1000\nclick 747 430\nwhen scene 16\n") &&
+                walk::TempleReady(again, "the fifth room continued"))
+        << again.Failure();
+    CLevel10_Temple* temple = Temple();
+    ASSERT_NE(temple, nullptr);
+    ASSERT_EQ(*temple->GetCurrentScreenId(), u"id_room5");
+    EXPECT_TRUE(temple->IsMinigameMode());
+    EXPECT_EQ(temple->Event(u"room5_postament4_state"), 11);
+    EXPECT_EQ(temple->Event(u"room5_statuetka1_state"), 2);
+    const int carried = temple->Event(u"room5_taked_obj");
+    // In hand or home, the statuette and the hand agree.
+    ASSERT_TRUE(carried == 0 || carried == 2) << carried;
+    EXPECT_EQ(temple->Event(u"room5_statuetka2_state"), carried == 2 ? 1 : 0);
+    std::string rest = carried == 2 ? walk::PostamentClick(2) : walk::StatuetteClick(2) + walk::PostamentClick(2);
+    rest += walk::StatuetteClick(3) + walk::PostamentClick(1) + walk::StatuetteClick(5) + walk::PostamentClick(3) +
+            walk::StatuetteClick(4) + walk::PostamentClick(5);
+    ASSERT_TRUE(again.Run(rest)) << again.Failure();
+    EXPECT_TRUE(again.PassUntil([&] { return temple->GetSarcophagusState() == 5; }, "the sarcophagus open", 10000))
+        << again.Failure();
+    // Every statuette stands on a postament and none is left in hand, the continued one included.
+    EXPECT_EQ(temple->Event(u"room5_taked_obj"), 0);
+    for (const char16_t* statuette : {u"room5_statuetka1_state", u"room5_statuetka2_state", u"room5_statuetka3_state",
+                                      u"room5_statuetka4_state", u"room5_statuetka5_state"})
+        EXPECT_EQ(temple->Event(statuette), 2) << walk::Narrow(statuette);
+    EXPECT_EQ(temple->Event(u"unlock_rychag_in_room5"), 1);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+} // namespace
