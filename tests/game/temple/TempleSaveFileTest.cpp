@@ -420,5 +420,36 @@ TEST_F(TempleSaveFileTest, AHandWrittenSaveWhileTheLiftFloatsRestoresItsOffsetEx
     }
 }
 
+// A damaged save whose fade cycles point past their alphas: each such cycle starts again at its
+// first alpha, the damage is told once however many cycles carry it, and every value after the
+// cycles is still read in its place.
+TEST_F(TempleSaveFileTest, FadeCyclesPastTheirAlphasStartAgainWithOneWarning) {
+    ASSERT_TRUE(Build(0, true));
+    GiveEverySavedMemberAValue();
+    Field(SaveFileMembers::kFadeCycles) = {{Object(u"cobj_30"), {128, 255}, 2, 55, 500},
+                                           {Object(u"cobj_31"), {255, 128}, 1, 0, 500},
+                                           {Object(u"cobj_32"), {178, 128, 255}, -1, 66, 300}};
+    std::vector<SavedRow> expected = SavedRows();
+    // The rows of the three cycles follow the six values and the count; their positions are second.
+    ASSERT_EQ(expected[7].name, "fade cycle");
+    expected[7].numbers[1] = 0;
+    expected[11].numbers[1] = 0;
+    const std::u16string name = u"temple_fade_cycles.xml";
+    ASSERT_TRUE(Temple().SaveGame(&name, 0));
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadSave(name, document));
+
+    RestoreFrom(document);
+    const std::vector<std::string> warnings = WarningsBesideTheDiary();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("outside its alphas"), std::string::npos) << warnings[0];
+    const std::vector<SavedRow> after = SavedRows();
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(after[i].numbers, expected[i].numbers) << expected[i].name;
+    // The restarted cycles run from their first alphas.
+    PassFor(100);
+}
+
 } // namespace
 } // namespace templetest
