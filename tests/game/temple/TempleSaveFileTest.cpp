@@ -309,9 +309,8 @@ TEST_F(TempleSaveFileTest, EveryModeComesBackFromItsSaveFile) {
 
 // A save file written by hand while the green room's lift floats after the stairway's flight: the
 // temple's values in the order of its 43 rows (no fade cycle), the handles those of this level's
-// objects. The float offset
-// comes back as the float the file's text names, bit for bit, and the first frame puts each lift
-// part where the float's formula puts it for that offset.
+// objects. The float offset comes back as the float the file's text names, bit for bit, and the
+// first frame puts each lift part where the float's formula puts it for that offset.
 TEST_F(TempleSaveFileTest, AHandWrittenSaveWhileTheLiftFloatsRestoresItsOffsetExactly) {
     const struct {
         const char* text;
