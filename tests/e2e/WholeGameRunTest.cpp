@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -73,28 +72,34 @@ std::string SavedGlobalEvent(const fs::path& save, const std::string& name) {
 
 // The game-wide events each level sets for the diary and the levels after it, as the save made
 // at the temple's arrival must carry them: every level before it has set its own; the temple's
-// and the camp return's are still unset. The demo camp has no scheme to take.
-const std::pair<const char*, const char*> kGlobalEventsAtTheTemple[] = {
-    {"open_bookmarks_state", "1"}, // the prologue
-    {"dnevnik_open_recept", "1"},  // the bar
-    {"recept_1half_take", "1"},    //
-    {"recept_2half_take", "1"},    //
-    {"main_pers_change_clothes", "1"},
-    {"banker_scheme_take", "1"},    // the bank
-    {"bank_poezd_scheme", "1"},     //
-    {"kuznica_podkova1_take", "1"}, // the smithy
-    {"kuznica_podkova2_take", "1"}, // the sheriff's office
-    {"sherif_richagi", "1"},        //
-    {"hizhina_dnevnik_take", "1"},  // the camp, from the hut's diary
-    {"indeez_scheme_take", "0"},    //
-    {"indeez_letter_take", "1"},    // the hut again
-    {"dnevnik_medalion1", "1"},     // the bar again
-    {"dnevnik_medalion2", "1"},     // the mine
-    {"shaxta_scheme", "1"},         //
-    {"temple_posox", "0"},          // the temple
-    {"temple_gudget", "0"},         //
-    {"indeez_return_key", "0"},     //
-    {"return_to_temple_from_indeez2", "0"},
+// and the camp return's are still unset. The demo camp has no scheme to take. The clothes follow
+// the level being entered (1 for the temple).
+struct GlobalEvent {
+    const char* name;
+    const char* value;
+    const char* setBy;
+};
+const GlobalEvent kGlobalEventsAtTheTemple[] = {
+    {"open_bookmarks_state", "1", "the prologue"},
+    {"dnevnik_open_recept", "1", "the bar"},
+    {"recept_1half_take", "1", "the bar"},
+    {"recept_2half_take", "1", "the bar"},
+    {"banker_scheme_take", "1", "the bank"},
+    {"bank_poezd_scheme", "1", "the bank"},
+    {"kuznica_podkova1_take", "1", "the smithy"},
+    {"kuznica_podkova2_take", "1", "the sheriff's office"},
+    {"sherif_richagi", "1", "the sheriff's office"},
+    {"hizhina_dnevnik_take", "1", "the camp"},
+    {"indeez_scheme_take", "0", "the camp"},
+    {"indeez_letter_take", "1", "the hut again"},
+    {"dnevnik_medalion1", "1", "the bar again"},
+    {"dnevnik_medalion2", "1", "the mine"},
+    {"shaxta_scheme", "1", "the mine"},
+    {"temple_posox", "0", "the temple"},
+    {"temple_gudget", "0", "the temple"},
+    {"indeez_return_key", "0", "the temple"},
+    {"return_to_temple_from_indeez2", "0", "the temple"},
+    {"main_pers_change_clothes", "1", "the scene change"},
 };
 
 // The pages the continued levels' diaries had opened, in the order of the continues: the demo
@@ -144,8 +149,8 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     const fs::path save = user / "profile1.xml";
     EXPECT_EQ(Saved(save, {"common_data"}, "level_number"), std::to_string(kSceneLevel10Temple));
     EXPECT_EQ(Saved(save, {"common_data"}, "current_scene"), "id_room");
-    for (const auto& [name, value] : kGlobalEventsAtTheTemple)
-        EXPECT_EQ(SavedGlobalEvent(save, name), value) << name;
+    for (const GlobalEvent& event : kGlobalEventsAtTheTemple)
+        EXPECT_EQ(SavedGlobalEvent(save, event.name), event.value) << event.name << ", set by " << event.setBy;
     EXPECT_FALSE(fs::exists(user / "profile1_save_temple.xml"));
 
     // ---- The temple, the camp's return and the end of the game join the run here. ----
