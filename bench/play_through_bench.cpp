@@ -5,7 +5,10 @@
 // - BankToSheriffPlayThrough: levels 03 to 05, from the bar's request for the bank (the logos
 //   ask in its place) through the bank, the smithy and the sheriff's office (left a second time
 //   in its plates stage) to the office's request for the railway (a stand-in).
-// The clock is hand-driven (20 ms a pass); the wall time is the real time the walk took.
+// - WholeGamePlayThrough: the real logos with no profile through every level in the story's
+//   order to the temple's first arrival, on the real scenes with no stand-in.
+// The clock is hand-driven (20 ms a pass, 30 ms in full screen, where the game waits 10 ms more);
+// the wall time is the real time the walk took.
 // Counters, over passes outside loading (no loading screen, no scene change under way, every
 // texture in):
 // - slowest_frame_ms: the slowest pass of the frame loop (drawing, update, one event), and the
@@ -16,7 +19,9 @@
 // - updates_over_4ms: how many updates took longer than that target (a loaded machine shows
 //   single outliers here rather than a slow scene);
 // - slowest_event_ms: the slowest handling of the pass's one input event;
-// - passes: the passes of the whole walk; measured: those outside loading.
+// - passes: the passes of the whole walk; measured: those outside loading;
+// - peak_memory_mb (WholeGamePlayThrough): the process's peak resident memory over the walk
+//   (VmHWM, reset before each repetition where the kernel allows it).
 #include "engine/core/Game.h"
 #include "engine/core/GameBoot.h"
 #include "engine/core/GameCodes.h"
@@ -36,8 +41,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -182,5 +190,42 @@ void BankToSheriffPlayThrough(benchmark::State& state) {
     ReportTimes(state, times);
 }
 BENCHMARK(BankToSheriffPlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Writing 5 to clear_refs starts the peak resident size afresh, so each repetition measures its
+// own walk rather than the largest of the process so far.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            double kilobytes = 0.0;
+            fields >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+void WholeGamePlayThrough(benchmark::State& state) {
+    PassTimes times;
+    double peakMb = 0.0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        const bool walked = TimedWalk(
+            state, times,
+            [](testsupport::GameHost& host) { host.Options().registerGameLayer = game::RegisterGameLayer; },
+            [](walk::Walker& walker) { return walk::PlayToTheTemple(walker); });
+        if (!walked)
+            return;
+        peakMb = std::max(peakMb, PeakMemoryMb());
+    }
+    ReportTimes(state, times);
+    state.counters["peak_memory_mb"] = peakMb;
+}
+BENCHMARK(WholeGamePlayThrough)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -61,6 +61,7 @@ build_sanitize() {
     cmake --build build-sanitize --parallel "$jobs"
 }
 stage build-sanitize build_sanitize
-# The layering check reads the sources, not the build: the normal pass has run it.
+# The layering check reads the sources, not the build, and the whole game played through
+# (label whole_game) takes minutes under the sanitizers: the normal pass has run both.
 stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
-    --label-exclude '^layering$'
+    --label-exclude '^(layering|whole_game)$'

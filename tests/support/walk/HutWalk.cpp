@@ -111,8 +111,13 @@ bool HutSolveTheLock(Walker& walker) {
         if (!HutTurnRing(walker, ring))
             return false;
     }
+    return HutLockWon(walker);
+}
+
+bool HutLockWon(Walker& walker) {
     CLevel07_Hizhina* hut = HutOf(walker);
-    return walker.PassUntil([&] { return walker.Value(u"minigame_complete") == 1; }, "the lock won") &&
+    return walker.Check(hut != nullptr, "not in the hut") &&
+           walker.PassUntil([&] { return walker.Value(u"minigame_complete") == 1; }, "the lock won") &&
            walker.Check(hut->GetMode() == CLevel07_Hizhina::kModeRoom, "the lock did not give the room back") &&
            walker.PassUntil([&] { return walker.Value(u"safe_state") == 4; }, "the safe's door open") &&
            UntilHutQuiet(walker);

@@ -20,6 +20,8 @@ bool HutOpenTheLock(Walker& walker);
 bool HutTurnRing(Walker& walker, int ring);
 // The three rings turned; the safe opens on its own and the lock gives the room back.
 bool HutSolveTheLock(Walker& walker);
+// After the third ring: the lock won, the room given back and the safe's door open.
+bool HutLockWon(Walker& walker);
 // The acid and the pipette taken from the safe, the acid on the chest, the chest opened and the
 // diary taken: the viewer opens.
 bool HutSafeAndChest(Walker& walker);

@@ -18,6 +18,7 @@
 #include "tests/support/walk/TempleMinigameWalk.h"
 #include "tests/support/walk/TempleWalk.h"
 #include "tests/support/walk/Walker.h"
+#include "tests/support/walk/WholeGameWalk.h"
 
 #include <functional>
 

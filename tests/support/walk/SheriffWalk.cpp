@@ -270,14 +270,30 @@ bool SheriffFinish(Walker& walker) {
            walker.Run("wait 1500\nclick 900 700\nwait 1500\n");
 }
 
-bool SheriffBrushAndLever(Walker& walker) {
-    Level005Scene_Sherif* office = Office(walker);
+// The safe's "open" line starts half a second after its door has swung open; a back press that
+// comes in with it is lost, as it is for a player, who clicks the line away and presses again.
+bool BackToTheBackRoom(Walker& walker, Level005Scene_Sherif* office) {
     int x = 0;
     int y = 0;
-    return walker.Check(office != nullptr, "not in the office") &&
-           walker.Check(BackButtonPoint(*office, x, y), "no back button") && walker.Press(x, y) &&
-           walker.PassUntil([&] { return OnScreen(office, level05::kScrRoom2) && walker.Idle(); }, "the back room") &&
-           walker.Press(890, 490) &&
+    if (!walker.Check(office != nullptr, "not in the office") ||
+        !walker.Check(BackButtonPoint(*office, x, y), "no back button"))
+        return false;
+    for (int press = 0; press < 3; ++press) {
+        if (!walker.Press(x, y) ||
+            !walker.PassUntil(
+                [&] { return office->IsDialogRunning() || (OnScreen(office, level05::kScrRoom2) && walker.Idle()); },
+                "the back room") ||
+            !LinesOver(walker))
+            return false;
+        if (OnScreen(office, level05::kScrRoom2))
+            return walker.PassUntil([&] { return walker.Idle(); }, "the back room idle");
+    }
+    return walker.Fail("the back room: the back press lost three times");
+}
+
+bool SheriffBrushAndLever(Walker& walker) {
+    Level005Scene_Sherif* office = Office(walker);
+    return BackToTheBackRoom(walker, office) && walker.Press(890, 490) &&
            walker.PassUntil([&] { return walker.Value(u"schetka_state") == 1 && walker.Idle(); }, "the brush wet") &&
            walker.TakeAt(u"id_kit_rychag", 320, 608) && walker.TakeAt(u"id_kit_01_01", 435, 622) &&
            walker.PassUntil([&] { return walker.Collected(u"id_kit_01_04"); }, "the tool bag taken apart");

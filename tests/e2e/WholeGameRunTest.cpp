@@ -1,0 +1,161 @@
+// The whole demo game played through in one run: the real game object, booted in-process and
+// headless on the generated demo game folder with every scene the game layer registers and no
+// stand-in, from the real logos with no profiles file through every level in the story's order,
+// each left through the in-game menu with its save and continued from the main menu once. The
+// profile's files are checked where the run stands.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/GameLayer.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameHost;
+
+constexpr const char* kDemoTitle = "Vorrel Demo";
+
+// The levels in the order the story hands over from one to the next, up to the temple.
+const int kLevelsToTheTemple[] = {
+    kSceneLevel00Excavation, kSceneLevel002,         kSceneLevel001,         kSceneLevel003,
+    kSceneLevel004Smithy,    kSceneLevel005Sheriff,  kSceneLevel006Railroad, kSceneLevel07Hut,
+    kSceneLevel08Indians,    kSceneLevel13HutReturn, kSceneLevel12BarReturn, kSceneLevel09Mine,
+};
+
+// The scenes a first start shows, then each level reached through a loading screen, left to the
+// main menu and continued through another: a level that was skipped, played twice, left twice or
+// not continued changes this list.
+std::vector<int> ExpectedScenesToTheTemple() {
+    std::vector<int> scenes{kSceneLogos, kSceneFirstLoading, kSceneMainMenu};
+    for (const int level : kLevelsToTheTemple)
+        scenes.insert(scenes.end(), {kSceneLoading, level, kSceneLoading, kSceneMainMenu, kSceneLoading, level});
+    scenes.insert(scenes.end(), {kSceneLoading, kSceneLevel10Temple});
+    return scenes;
+}
+
+// An attribute of the file's element found by a path of element names from the root, where a
+// step "name@key=value" takes the first child of that name whose key has that value; "" when
+// there is none.
+std::string Saved(const fs::path& file, const std::vector<std::string>& path, const char* attribute) {
+    TiXmlDocument document;
+    document.Parse(testsupport::ReadFileText(file).c_str());
+    const TiXmlElement* at = document.RootElement();
+    for (const std::string& step : path) {
+        const std::size_t key = step.find('@');
+        const std::size_t equals = step.find('=');
+        const std::string name = step.substr(0, key);
+        const TiXmlElement* child = at ? at->FirstChildElement(name.c_str()) : nullptr;
+        for (; child && key != std::string::npos; child = child->NextSiblingElement(name.c_str())) {
+            const char* value = child->Attribute(step.substr(key + 1, equals - key - 1).c_str());
+            if (value && step.substr(equals + 1) == value)
+                break;
+        }
+        at = child;
+    }
+    const char* value = at ? at->Attribute(attribute) : nullptr;
+    return value ? value : "";
+}
+
+std::string SavedGlobalEvent(const fs::path& save, const std::string& name) {
+    return Saved(save, {"game_scene_data", "global_events", "events", "event@name=" + name}, "value");
+}
+
+// The game-wide events each level sets for the diary and the levels after it, as the save made
+// at the temple's arrival must carry them: every level before it has set its own; the temple's
+// and the camp return's are still unset. The demo camp has no scheme to take. The clothes follow
+// the level being entered (1 for the temple).
+struct GlobalEvent {
+    const char* name;
+    const char* value;
+    const char* setBy;
+};
+const GlobalEvent kGlobalEventsAtTheTemple[] = {
+    {"open_bookmarks_state", "1", "the prologue"},
+    {"dnevnik_open_recept", "1", "the bar"},
+    {"recept_1half_take", "1", "the bar"},
+    {"recept_2half_take", "1", "the bar"},
+    {"banker_scheme_take", "1", "the bank"},
+    {"bank_poezd_scheme", "1", "the bank"},
+    {"kuznica_podkova1_take", "1", "the smithy"},
+    {"kuznica_podkova2_take", "1", "the sheriff's office"},
+    {"sherif_richagi", "1", "the sheriff's office"},
+    {"hizhina_dnevnik_take", "1", "the camp"},
+    {"indeez_scheme_take", "0", "the camp"},
+    {"indeez_letter_take", "1", "the hut again"},
+    {"dnevnik_medalion1", "1", "the bar again"},
+    {"dnevnik_medalion2", "1", "the mine"},
+    {"shaxta_scheme", "1", "the mine"},
+    {"temple_posox", "0", "the temple"},
+    {"temple_gudget", "0", "the temple"},
+    {"indeez_return_key", "0", "the temple"},
+    {"return_to_temple_from_indeez2", "0", "the temple"},
+    {"main_pers_change_clothes", "1", "the scene change"},
+};
+
+// The pages the continued levels' diaries had opened, in the order of the continues: the demo
+// diary's book has 10, so each continue from the railway on reads its save's count bounded.
+const int kBoundedDiaryPages[] = {14, 16, 18, 20, 22, 24};
+
+void ExpectBoundedDiaryWarnings(const std::string& stderrText) {
+    std::istringstream lines(stderrText);
+    std::string line;
+    std::size_t index = 0;
+    for (; std::getline(lines, line); ++index) {
+        ASSERT_LT(index, std::size(kBoundedDiaryPages)) << line;
+        const std::string head =
+            "warning: saved diary: \"opened_page\" " + std::to_string(kBoundedDiaryPages[index]) + " (line ";
+        EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+        EXPECT_NE(line.find(") is beyond the book (10 pages); read as 10"), std::string::npos) << line;
+    }
+    EXPECT_EQ(index, std::size(kBoundedDiaryPages));
+}
+
+TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
+    GameHost host;
+    ASSERT_TRUE(host.UseBuiltDemoGame());
+    host.Options().registerGameLayer = game::RegisterGameLayer;
+    const fs::path user = host.UserFolder(kDemoTitle);
+    ASSERT_FALSE(fs::exists(user / "profiles.xml"));
+    ASSERT_TRUE(host.Start());
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(host);
+    std::vector<int> scenes;
+    walker.afterPass = [&] {
+        const int id = host.Game().GetCurrentSceneId();
+        if (scenes.empty() || scenes.back() != id)
+            scenes.push_back(id);
+    };
+    std::vector<int> continued;
+    ASSERT_TRUE(walk::PlayToTheTemple(walker, [&](int level) { continued.push_back(level); })) << walker.Failure();
+    ExpectBoundedDiaryWarnings(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(continued, std::vector<int>(std::begin(kLevelsToTheTemple), std::end(kLevelsToTheTemple)));
+    EXPECT_EQ(scenes, ExpectedScenesToTheTemple());
+
+    // The profile made in the front end; its save the one the temple wrote on its arrival, over
+    // the mine's, with what every level before it gave the game; no side save yet.
+    const fs::path profiles = user / "profiles.xml";
+    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
+    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    const fs::path save = user / "profile1.xml";
+    EXPECT_EQ(Saved(save, {"common_data"}, "level_number"), std::to_string(kSceneLevel10Temple));
+    EXPECT_EQ(Saved(save, {"common_data"}, "current_scene"), "id_room");
+    for (const GlobalEvent& event : kGlobalEventsAtTheTemple)
+        EXPECT_EQ(SavedGlobalEvent(save, event.name), event.value) << event.name << ", set by " << event.setBy;
+    EXPECT_FALSE(fs::exists(user / "profile1_save_temple.xml"));
+
+    // ---- The temple, the camp's return and the end of the game join the run here. ----
+
+    EXPECT_EQ(host.Shutdown(), 0);
+}
+
+} // namespace
