@@ -21,11 +21,11 @@
 #include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <filesystem>
 #include <memory>
@@ -39,6 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameHost;
+using testsupport::SavedAttribute;
 
 constexpr const char* kDemoTitle = "Vorrel Demo";
 
@@ -79,29 +80,6 @@ void ExpectSurvived(walk::Walker& walker, walk::Stop at) {
         for (const std::u16string_view id : survivors.taken)
             EXPECT_TRUE(walker.Collected(id)) << walk::Narrow(id);
     }
-}
-
-// An attribute of the file's element found by a path of element names from the root, where a
-// step "name@key=value" takes the first child of that name whose key has that value; "" when
-// there is none.
-std::string Saved(const fs::path& file, const std::vector<std::string>& path, const char* attribute) {
-    TiXmlDocument document;
-    document.Parse(testsupport::ReadFileText(file).c_str());
-    const TiXmlElement* at = document.RootElement();
-    for (const std::string& step : path) {
-        const std::size_t key = step.find('@');
-        const std::size_t equals = step.find('=');
-        const std::string name = step.substr(0, key);
-        const TiXmlElement* child = at ? at->FirstChildElement(name.c_str()) : nullptr;
-        for (; child && key != std::string::npos; child = child->NextSiblingElement(name.c_str())) {
-            const char* value = child->Attribute(step.substr(key + 1, equals - key - 1).c_str());
-            if (value && step.substr(equals + 1) == value)
-                break;
-        }
-        at = child;
-    }
-    const char* value = at ? at->Attribute(attribute) : nullptr;
-    return value ? value : "";
 }
 
 TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
@@ -185,34 +163,34 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
     ExpectTheNextLevelAsked(host, walker, farewell, *next);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-    EXPECT_EQ(scenes, (std::vector<int>{kSceneLogos,    kSceneFirstLoading,      kSceneMainMenu,
-                                        kSceneLoading,  kSceneLevel00Excavation, kSceneLoading,
-                                        kSceneMainMenu, kSceneLoading,           kSceneLevel00Excavation,
-                                        kSceneLoading,  kSceneLevel002,          kSceneLoading,
-                                        kSceneMainMenu, kSceneLoading,           kSceneLevel002,
-                                        kSceneLoading,  kSceneLevel001,          kSceneLoading,
-                                        kSceneMainMenu, kSceneLoading,           kSceneLevel001,
-                                        kSceneLoading,  kSceneLevel003}));
+    EXPECT_EQ(scenes,
+              (std::vector<int>{
+                  kSceneLogos,    kSceneFirstLoading, kSceneMainMenu, kSceneLoading,           kSceneLevel00Excavation,
+                  kSceneLoading,  kSceneMainMenu,     kSceneLoading,  kSceneLevel00Excavation, kSceneLoading,
+                  kSceneLevel002, kSceneLoading,      kSceneMainMenu, kSceneLoading,           kSceneLevel002,
+                  kSceneLoading,  kSceneLevel001,     kSceneLoading,  kSceneMainMenu,          kSceneLoading,
+                  kSceneLevel001, kSceneLoading,      kSceneLevel003}));
     // The profile made in the front end; its save is the one the last leave wrote, in the bar's
     // hall before the machine, with what was done there.
     const fs::path profiles = user / "profiles.xml";
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
     const fs::path save = user / "profile1.xml";
-    EXPECT_EQ(Saved(save, {"common_data"}, "level_number"), "2");
-    EXPECT_EQ(Saved(save, {"common_data"}, "current_scene"), "id_scr_hall");
+    EXPECT_EQ(SavedAttribute(save, {"common_data"}, "level_number"), "2");
+    EXPECT_EQ(SavedAttribute(save, {"common_data"}, "current_scene"), "id_scr_hall");
     const std::pair<const char*, const char*> events[] = {{"beer_cups_given", "1"},
                                                           {"shkaf_open", "1"},
                                                           {"open_xolodilnik", "1"},
                                                           {"cxema1_take", "1"},
                                                           {"coctail_out", "0"}};
     for (const auto& [name, value] : events)
-        EXPECT_EQ(
-            Saved(save, {"game_scene_data", "level_events", "events", std::string("event@name=") + name}, "value"),
-            value)
+        EXPECT_EQ(SavedAttribute(save, {"game_scene_data", "level_events", "events", std::string("event@name=") + name},
+                                 "value"),
+                  value)
             << name;
     for (const char* id : {"id_jin", "obj_mug", "mod_it_id_beer_cup10"})
-        EXPECT_EQ(Saved(save, {"game_scene_data", "items", std::string("item@id_name=") + id}, "state"), "7") << id;
+        EXPECT_EQ(SavedAttribute(save, {"game_scene_data", "items", std::string("item@id_name=") + id}, "state"), "7")
+            << id;
     EXPECT_EQ(host.Shutdown(), 0);
 }
 

@@ -14,11 +14,11 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,29 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameHost;
-
-// An attribute of the file's element found by a path of element names from the root, where a
-// step "name@key=value" takes the first child of that name whose key has that value; "" when
-// there is none.
-std::string Saved(const fs::path& file, const std::vector<std::string>& path, const char* attribute) {
-    TiXmlDocument document;
-    document.Parse(testsupport::ReadFileText(file).c_str());
-    const TiXmlElement* at = document.RootElement();
-    for (const std::string& step : path) {
-        const std::size_t key = step.find('@');
-        const std::size_t equals = step.find('=');
-        const std::string name = step.substr(0, key);
-        const TiXmlElement* child = at ? at->FirstChildElement(name.c_str()) : nullptr;
-        for (; child && key != std::string::npos; child = child->NextSiblingElement(name.c_str())) {
-            const char* value = child->Attribute(step.substr(key + 1, equals - key - 1).c_str());
-            if (value && step.substr(equals + 1) == value)
-                break;
-        }
-        at = child;
-    }
-    const char* value = at ? at->Attribute(attribute) : nullptr;
-    return value ? value : "";
-}
+using testsupport::SavedAttribute;
 
 class TempleFinaleRun : public ::testing::Test {
 protected:
@@ -96,8 +74,8 @@ TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
     // game-wide events are back at their loaded values.
     EXPECT_FALSE(fs::exists(UserFile("profile1.xml")));
     const fs::path profiles = UserFile("profiles.xml");
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=current_profile"}, "value"), "A");
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "A");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
     CProfilesData& list = m_host.Game().GetProfiles();
     const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
     ASSERT_NE(profile, nullptr);
@@ -147,7 +125,8 @@ TEST_F(TempleFinaleRun, AnAutosaveWithAStatuetteInHandContinuesIntoASolvableRoom
     const fs::path save = UserFile("profile1.xml");
     const auto savedInHand = [&] {
         return fs::exists(save) &&
-               Saved(save, {"game_scene_data", "level_events", "events", "event@name=room5_taked_obj"}, "value") == "2";
+               SavedAttribute(save, {"game_scene_data", "level_events", "events", "event@name=room5_taked_obj"},
+                              "value") == "2";
     };
     ASSERT_FALSE(savedInHand());
     platform::clock::AdvanceMilliseconds(CAutoSaveHelper::kPeriodMs);

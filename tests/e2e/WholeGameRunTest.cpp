@@ -7,11 +7,11 @@
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <filesystem>
 #include <sstream>
@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::GameHost;
+using testsupport::SavedAttribute;
 
 constexpr const char* kDemoTitle = "Vorrel Demo";
 
@@ -43,31 +44,8 @@ std::vector<int> ExpectedScenesToTheTemple() {
     return scenes;
 }
 
-// An attribute of the file's element found by a path of element names from the root, where a
-// step "name@key=value" takes the first child of that name whose key has that value; "" when
-// there is none.
-std::string Saved(const fs::path& file, const std::vector<std::string>& path, const char* attribute) {
-    TiXmlDocument document;
-    document.Parse(testsupport::ReadFileText(file).c_str());
-    const TiXmlElement* at = document.RootElement();
-    for (const std::string& step : path) {
-        const std::size_t key = step.find('@');
-        const std::size_t equals = step.find('=');
-        const std::string name = step.substr(0, key);
-        const TiXmlElement* child = at ? at->FirstChildElement(name.c_str()) : nullptr;
-        for (; child && key != std::string::npos; child = child->NextSiblingElement(name.c_str())) {
-            const char* value = child->Attribute(step.substr(key + 1, equals - key - 1).c_str());
-            if (value && step.substr(equals + 1) == value)
-                break;
-        }
-        at = child;
-    }
-    const char* value = at ? at->Attribute(attribute) : nullptr;
-    return value ? value : "";
-}
-
 std::string SavedGlobalEvent(const fs::path& save, const std::string& name) {
-    return Saved(save, {"game_scene_data", "global_events", "events", "event@name=" + name}, "value");
+    return SavedAttribute(save, {"game_scene_data", "global_events", "events", "event@name=" + name}, "value");
 }
 
 // The game-wide events each level sets for the diary and the levels after it, as the save made
@@ -144,11 +122,11 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     // The profile made in the front end; its save the one the temple wrote on its arrival, over
     // the mine's, with what every level before it gave the game; no side save yet.
     const fs::path profiles = user / "profiles.xml";
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
-    EXPECT_EQ(Saved(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
     const fs::path save = user / "profile1.xml";
-    EXPECT_EQ(Saved(save, {"common_data"}, "level_number"), std::to_string(kSceneLevel10Temple));
-    EXPECT_EQ(Saved(save, {"common_data"}, "current_scene"), "id_room");
+    EXPECT_EQ(SavedAttribute(save, {"common_data"}, "level_number"), std::to_string(kSceneLevel10Temple));
+    EXPECT_EQ(SavedAttribute(save, {"common_data"}, "current_scene"), "id_room");
     for (const GlobalEvent& event : kGlobalEventsAtTheTemple)
         EXPECT_EQ(SavedGlobalEvent(save, event.name), event.value) << event.name << ", set by " << event.setBy;
     EXPECT_FALSE(fs::exists(user / "profile1_save_temple.xml"));
