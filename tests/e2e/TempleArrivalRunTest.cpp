@@ -1,0 +1,72 @@
+// The temple's first half played by presses on the demo game: the real game object, booted
+// in-process and headless, enters the temple (scene 16) as the mine hands it over; the player
+// takes the ring, finds the energy cells with the gadget, puts the merged cell into the
+// sceptre's ring, solves the beetle's minigame and watches the earthquake open the stair.
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/temple/level/Level10Temple.h"
+#include "tests/game/support/LevelStart.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using testsupport::GameHost;
+
+class TempleArrivalRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 0, kSceneMainMenu, m_menu));
+        ::testing::internal::CaptureStderr();
+        m_capturing = true;
+    }
+    void TearDown() override {
+        if (m_capturing)
+            ::testing::internal::GetCapturedStderr();
+    }
+    // The run wrote nothing to stderr; the game shuts down cleanly.
+    void Finish() {
+        m_capturing = false;
+        std::istringstream lines(::testing::internal::GetCapturedStderr());
+        std::string line;
+        while (std::getline(lines, line))
+            ADD_FAILURE() << line;
+        EXPECT_EQ(m_host.Shutdown(), 0);
+    }
+
+    std::shared_ptr<testsupport::LevelStandInRecord> m_menu = std::make_shared<testsupport::LevelStandInRecord>();
+    GameHost m_host;
+    walk::Walker m_walker{m_host};
+    bool m_capturing = false;
+};
+
+TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
+    ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker, "e2e_temple_blue_merge_played")) << m_walker.Failure();
+    CLevel10_Temple* temple = walk::Temple(m_walker);
+    ASSERT_NE(temple, nullptr);
+    // The ring, the three cells and the merged cell, each once.
+    EXPECT_EQ(temple->Event(u"gudget_take"), 1);
+    EXPECT_EQ(temple->Event(u"find_spheres"), 2);
+    EXPECT_EQ(temple->Event(u"level_state"), 1);
+    EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"temple_gudget"), 1);
+    EXPECT_FALSE(temple->IsGroupModeActive());
+    EXPECT_TRUE(m_walker.Collected(u"kit_power"));
+    ASSERT_TRUE(walk::TempleBlueRoomStatue(m_walker)) << m_walker.Failure();
+    EXPECT_EQ(temple->Event(u"minigame_blue"), 2);
+    EXPECT_EQ(temple->Event(u"blue_room_bug_state"), 5);
+    EXPECT_EQ(temple->Event(u"skatulka_state"), 1);
+    EXPECT_EQ(temple->Event(u"statuya_dialog_o_skatulke"), 2);
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room");
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
+    testsupport::ExpectCapturedGoldens(m_walker.captures, {"e2e_temple_first_room", "e2e_temple_blue_merge_played"});
+    Finish();
+}
+
+} // namespace

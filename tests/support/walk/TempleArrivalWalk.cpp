@@ -1,0 +1,94 @@
+#include "tests/support/walk/TempleArrivalWalk.h"
+
+#include "game/scene/Gudget.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+#include "tests/support/walk/TempleMinigameWalk.h"
+#include "tests/support/walk/TempleWalk.h"
+
+#include <initializer_list>
+
+namespace walk {
+namespace {
+
+// Where the ring lies, under the sparkle that marks it.
+constexpr int kRingX = 746;
+constexpr int kRingY = 618;
+// The sceptre's ring: a press there, with the energy cell in hand, puts the cell into it (the
+// inventory stays locked while the room's find list runs, so the ring takes a press).
+constexpr int kSceptreRingX = 450;
+constexpr int kSceptreRingY = 598;
+
+bool TempleIdle(Walker& walker, const std::string& what) {
+    walker.Pass();
+    return walker.PassUntil([&] { return Temple(walker) && walker.Idle(); }, what);
+}
+
+// Each group item taken where the gadget points, once the gadget has flown in: the pointer rests
+// there until the item shows, then presses it.
+bool TakeWithTheGadget(Walker& walker, std::initializer_list<const char16_t*> ids) {
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Check(temple != nullptr, "not in the temple"))
+        return false;
+    const auto taken = [&] {
+        int count = 0;
+        for (const char16_t* id : ids)
+            count += walker.Collected(id) ? 1 : 0;
+        return count;
+    };
+    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
+        const CGudget& gadget = temple->GetGudget();
+        if (!walker.PassUntil(
+                [&] {
+                    return walker.Idle() && temple->GetGroupState() == GameScene::kGroupCollecting &&
+                           gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
+                           gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
+                },
+                "the gadget pointing at an energy cell"))
+            return false;
+        const PointF target = gadget.GetTarget();
+        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
+            !walker.PassUntil([&] { return taken() > count; }, "an energy cell taken at " + at))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
+    if (!TempleFirstArrival(walker))
+        return false;
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Press(kRingX, kRingY) ||
+        !walker.PassUntil([&] { return walker.Collected(u"kit_00"); }, "the ring taken") ||
+        !walker.PassUntil([&] { return temple->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
+                          "the energy cells' group") ||
+        !TakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) ||
+        !walker.PassUntil([&] { return walker.Value(u"level_blue_state") == 1; }, "the spheres' merge"))
+        return false;
+    if (!mergeCapture.empty() && !walker.Run("wait 4000\ncapture " + mergeCapture + "\n"))
+        return false;
+    return TempleReady(walker, "the energy cell handed over") && walker.CheckValue(u"level_blue_state", 4) &&
+           walker.CheckValue(u"take_power", 1) && TempleIdle(walker, "the room idle with the energy cell");
+}
+
+bool TempleBlueRoomStatue(Walker& walker) {
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Check(temple != nullptr, "not in the temple") || !walker.Press(kSceptreRingX, kSceptreRingY) ||
+        !walker.CheckValue(u"scipetr_state", 2) || !TempleMinigameOpen(walker, CLevel10_Temple::kModeBlue) ||
+        !TempleSolveBlue(walker))
+        return false;
+    return walker.PassUntil(
+               [&] {
+                   temple = Temple(walker);
+                   if (temple && temple->IsDialogRunning())
+                       walker.Run("click 512 300\nwait 60\n");
+                   return temple && walker.Value(u"level_state") == 8 && walker.Idle();
+               },
+               "the stair open", 3000) &&
+           walker.CheckValue(u"green_room_open", 1);
+}
+
+} // namespace walk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tests/support/walk/Walker.h"
+
+#include <string>
+
+// The temple from its first arrival to the trip to the camp, played by presses on the demo
+// game: each step starts where the one before left the temple and ends with the temple ready
+// for the player, so tests can stop between them.
+namespace walk {
+
+// The first arrival's line clicked away, the ring under its sparkle pressed, the three energy
+// cells taken where the gadget points; the spheres merge (captured as `mergeCapture` 4 s into
+// the spiral, when one is named) and the energy cell is handed over.
+bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture = "");
+// The energy cell put into the sceptre's ring by a press on it: the statue wakes and talks, the beetle opens the
+// blue minigame, which is solved; the box's part arrives, the statue talks of it, and the
+// earthquake opens the stair ("level_state" 8).
+bool TempleBlueRoomStatue(Walker& walker);
+
+} // namespace walk
