@@ -69,4 +69,16 @@ TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
     Finish();
 }
 
+TEST_F(TempleArrivalRun, TheOpenStairLeadsThroughThePortalRoomIntoTheGreenRoom) {
+    ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker) && walk::TempleBlueRoomStatue(m_walker)) << m_walker.Failure();
+    ASSERT_TRUE(walk::TempleToThePortalRoom(m_walker)) << m_walker.Failure();
+    ASSERT_TRUE(walk::TempleToTheGreenRoom(m_walker, "e2e_temple_green_room")) << m_walker.Failure();
+    CLevel10_Temple* temple = walk::Temple(m_walker);
+    ASSERT_NE(temple, nullptr);
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
+    EXPECT_EQ(temple->Event(u"level_state"), 8);
+    testsupport::ExpectCapturedGoldens(m_walker.captures, {"e2e_temple_first_room", "e2e_temple_green_room"});
+    Finish();
+}
+
 } // namespace

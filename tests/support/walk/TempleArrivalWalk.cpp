@@ -24,6 +24,23 @@ bool TempleIdle(Walker& walker, const std::string& what) {
     return walker.PassUntil([&] { return Temple(walker) && walker.Idle(); }, what);
 }
 
+// The right edge of every room leads on to the next.
+constexpr int kRightEdgeX = 960;
+constexpr int kRightEdgeY = 400;
+
+bool TempleOnScreen(Walker& walker, std::u16string_view id) {
+    CLevel10_Temple* temple = Temple(walker);
+    const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
+    return current && *current == id;
+}
+
+// A press on the right edge, on until the next room is current and ready for the player.
+bool ThroughTheRightEdge(Walker& walker, std::u16string_view to) {
+    return walker.Press(kRightEdgeX, kRightEdgeY) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, to); }, "on to " + Narrow(to)) &&
+           TempleReady(walker, Narrow(to) + " ready") && TempleIdle(walker, Narrow(to) + " idle");
+}
+
 // Each group item taken where the gadget points, once the gadget has flown in: the pointer rests
 // there until the item shows, then presses it.
 bool TakeWithTheGadget(Walker& walker, std::initializer_list<const char16_t*> ids) {
@@ -89,6 +106,15 @@ bool TempleBlueRoomStatue(Walker& walker) {
                },
                "the stair open", 3000) &&
            walker.CheckValue(u"green_room_open", 1);
+}
+
+bool TempleToThePortalRoom(Walker& walker) {
+    return ThroughTheRightEdge(walker, u"id_room2");
+}
+
+bool TempleToTheGreenRoom(Walker& walker, const std::string& capture) {
+    return ThroughTheRightEdge(walker, u"id_room3") &&
+           (capture.empty() || walker.Run("wait 600\ncapture " + capture + "\n"));
 }
 
 } // namespace walk

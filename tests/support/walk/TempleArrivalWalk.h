@@ -17,5 +17,11 @@ bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture = "")
 // blue minigame, which is solved; the box's part arrives, the statue talks of it, and the
 // earthquake opens the stair ("level_state" 8).
 bool TempleBlueRoomStatue(Walker& walker);
+// Up the stair through the blue room's right edge into the portal room, its first line clicked
+// away.
+bool TempleToThePortalRoom(Walker& walker);
+// On through the portal room's right edge into the green room (captured as `capture` once
+// the room is the player's, when one is named).
+bool TempleToTheGreenRoom(Walker& walker, const std::string& capture = "");
 
 } // namespace walk
