@@ -69,15 +69,24 @@ TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
     Finish();
 }
 
-TEST_F(TempleArrivalRun, TheOpenStairLeadsThroughThePortalRoomIntoTheGreenRoom) {
+TEST_F(TempleArrivalRun, TheGreenRoomByPressesSendsTheStairwayToTheRedRoom) {
     ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker) && walk::TempleBlueRoomStatue(m_walker)) << m_walker.Failure();
     ASSERT_TRUE(walk::TempleToThePortalRoom(m_walker)) << m_walker.Failure();
     ASSERT_TRUE(walk::TempleToTheGreenRoom(m_walker, "e2e_temple_green_room")) << m_walker.Failure();
     CLevel10_Temple* temple = walk::Temple(m_walker);
     ASSERT_NE(temple, nullptr);
-    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
     EXPECT_EQ(temple->Event(u"level_state"), 8);
-    testsupport::ExpectCapturedGoldens(m_walker.captures, {"e2e_temple_first_room", "e2e_temple_green_room"});
+    ASSERT_TRUE(walk::TempleGreenRoomCells(m_walker)) << m_walker.Failure();
+    EXPECT_FALSE(temple->IsGroupModeActive());
+    EXPECT_TRUE(m_walker.Collected(u"kit_00__1"));
+    ASSERT_TRUE(walk::TempleGreenRoomMinigame(m_walker)) << m_walker.Failure();
+    EXPECT_EQ(temple->Event(u"minigame_green"), 2);
+    EXPECT_EQ(temple->Event(u"move_stones"), 1);
+    ASSERT_TRUE(walk::TempleGreenRoomLift(m_walker, "e2e_temple_green_flight")) << m_walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
+    testsupport::ExpectCapturedGoldens(m_walker.captures,
+                                       {"e2e_temple_first_room", "e2e_temple_green_room", "e2e_temple_green_flight"});
     Finish();
 }
 

@@ -18,20 +18,39 @@ constexpr int kRingY = 618;
 // inventory stays locked while the room's find list runs, so the ring takes a press).
 constexpr int kSceptreRingX = 450;
 constexpr int kSceptreRingY = 598;
+// The right edge of every room leads on to the next.
+constexpr int kRightEdgeX = 960;
+constexpr int kRightEdgeY = 400;
+// The green room's scarab slot, the tablet's place below it and the lift once it has risen.
+constexpr int kScarabX = 830;
+constexpr int kScarabY = 465;
+constexpr int kTabletX = 95;
+constexpr int kTabletY = 625;
+constexpr int kLiftX = 803;
+constexpr int kLiftY = 40;
 
 bool TempleIdle(Walker& walker, const std::string& what) {
     walker.Pass();
     return walker.PassUntil([&] { return Temple(walker) && walker.Idle(); }, what);
 }
 
-// The right edge of every room leads on to the next.
-constexpr int kRightEdgeX = 960;
-constexpr int kRightEdgeY = 400;
-
 bool TempleOnScreen(Walker& walker, std::u16string_view id) {
     CLevel10_Temple* temple = Temple(walker);
     const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
     return current && *current == id;
+}
+
+// On until the temple's "level_state" is the value and the room is the player's again, each
+// line that runs meanwhile clicked away.
+bool TempleStateReached(Walker& walker, int value, const std::string& what, int maxPasses) {
+    return walker.PassUntil(
+        [&] {
+            CLevel10_Temple* temple = Temple(walker);
+            if (temple && temple->IsDialogRunning())
+                walker.Run("click 512 300\nwait 60\n");
+            return temple && walker.Value(u"level_state") == value && walker.Idle();
+        },
+        what, maxPasses);
 }
 
 // A press on the right edge, on until the next room is current and ready for the player.
@@ -92,19 +111,9 @@ bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
 }
 
 bool TempleBlueRoomStatue(Walker& walker) {
-    CLevel10_Temple* temple = Temple(walker);
-    if (!walker.Check(temple != nullptr, "not in the temple") || !walker.Press(kSceptreRingX, kSceptreRingY) ||
-        !walker.CheckValue(u"scipetr_state", 2) || !TempleMinigameOpen(walker, CLevel10_Temple::kModeBlue) ||
-        !TempleSolveBlue(walker))
-        return false;
-    return walker.PassUntil(
-               [&] {
-                   temple = Temple(walker);
-                   if (temple && temple->IsDialogRunning())
-                       walker.Run("click 512 300\nwait 60\n");
-                   return temple && walker.Value(u"level_state") == 8 && walker.Idle();
-               },
-               "the stair open", 3000) &&
+    return walker.Check(Temple(walker) != nullptr, "not in the temple") && walker.Press(kSceptreRingX, kSceptreRingY) &&
+           walker.CheckValue(u"scipetr_state", 2) && TempleMinigameOpen(walker, CLevel10_Temple::kModeBlue) &&
+           TempleSolveBlue(walker) && TempleStateReached(walker, 8, "the stair open", 3000) &&
            walker.CheckValue(u"green_room_open", 1);
 }
 
@@ -115,6 +124,29 @@ bool TempleToThePortalRoom(Walker& walker) {
 bool TempleToTheGreenRoom(Walker& walker, const std::string& capture) {
     return ThroughTheRightEdge(walker, u"id_room3") &&
            (capture.empty() || walker.Run("wait 600\ncapture " + capture + "\n"));
+}
+
+bool TempleGreenRoomCells(Walker& walker) {
+    return walker.Press(kScarabX, kScarabY) &&
+           walker.PassUntil([&] { return walker.Value(u"level_state") == 11; }, "the gadget lit again") &&
+           TakeWithTheGadget(walker,
+                             {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1", u"mod_it_02__1"}) &&
+           TempleStateReached(walker, 12, "the tablet handed over", 700) && walker.CheckValue(u"old_paz_state", 3);
+}
+
+bool TempleGreenRoomMinigame(Walker& walker) {
+    return walker.Press(kTabletX, kTabletY) && walker.CheckValue(u"old_paz_state", 4) &&
+           TempleMinigameOpen(walker, CLevel10_Temple::kModeGreen) && TempleSolveGreen(walker) &&
+           TempleStateReached(walker, 33, "the lift risen", 3000) && walker.CheckValue(u"lift_from_podval", 1);
+}
+
+bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture) {
+    if (!walker.Press(kLiftX, kLiftY) || !walker.CheckValue(u"green_lift_state", 1) ||
+        !walker.PassUntil([&] { return walker.Value(u"lift_flying") == 1; }, "the stairway flying", 1500))
+        return false;
+    if (!flightCapture.empty() && !walker.Run("wait 2000\ncapture " + flightCapture + "\n"))
+        return false;
+    return TempleStateReached(walker, 44, "the stairway flown", 3000) && walker.CheckValue(u"red_room_open", 1);
 }
 
 } // namespace walk

@@ -24,4 +24,14 @@ bool TempleToThePortalRoom(Walker& walker);
 // the room is the player's, when one is named).
 bool TempleToTheGreenRoom(Walker& walker, const std::string& capture = "");
 
+// The scarab pressed into its slot: the gadget lights again and the five energy cells of the
+// green room are taken where it points; the tablet is handed over ("level_state" 12).
+bool TempleGreenRoomCells(Walker& walker);
+// The tablet's place pressed: the latch rises and opens the green minigame, which is solved;
+// the beams, the stones and the gate follow, and the lift rises ("level_state" 33).
+bool TempleGreenRoomMinigame(Walker& walker);
+// The risen lift pressed: the stairway flies (captured as `flightCapture` 2 s into the
+// flight, when one is named) and the way to the red room opens ("level_state" 44).
+bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture = "");
+
 } // namespace walk
