@@ -6,12 +6,15 @@
 #include "engine/core/GameCodes.h"
 #include "game/temple/level/Level10Temple.h"
 #include "tests/game/support/LevelStart.h"
+#include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -88,6 +91,48 @@ TEST_F(TempleArrivalRun, TheGreenRoomByPressesSendsTheStairwayToTheRedRoom) {
     testsupport::ExpectCapturedGoldens(m_walker.captures,
                                        {"e2e_temple_first_room", "e2e_temple_green_room", "e2e_temple_green_flight"});
     Finish();
+}
+
+// The whole first half, with one leave and continue once the stair is open; the main menu is
+// the real one here. The demo diary's bookmarks book has fewer pages than the temple opens, so
+// the continued save's bookmark page is read back bounded, with its one warning.
+TEST(TempleArrivalToTheCamp, TheFirstHalfByPressesEndsInTheCampWithTheSideSave) {
+    GameHost host;
+    auto mine = std::make_shared<testsupport::LevelStandInRecord>();
+    ASSERT_TRUE(testsupport::StartLevelRun(host, kSceneLevel10Temple, 0, kSceneLevel09Mine, mine));
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(host);
+    const bool reached = walk::TempleToTheCamp(walker);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reached) << walker.Failure() << "\n" << stderrText;
+    EXPECT_EQ(host.Game().GetCurrentSceneId(), kSceneLevel11IndiansReturn);
+    EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
+    EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(u"indeez_return_key"), 1);
+    EXPECT_EQ(mine->builds, 0);
+
+    // The side save holds the temple as the return must rebuild it: the red room, the comics
+    // mode with the after-return comics next, and the first half's story.
+    const std::filesystem::path sideSave = host.UserFolder(testsupport::kDemoProfileTitle) / "profile1_save_temple.xml";
+    ASSERT_TRUE(std::filesystem::is_regular_file(sideSave));
+    const std::string saved = testsupport::ReadFileText(sideSave);
+    for (const char* expected : {
+             "level_number=\"16\" current_scene=\"id_room4\"",
+             "<user_data state=\"1\" comics_state=\"2\"",
+             "<event name=\"level_state\" value=\"44\" />",
+             "<event name=\"red_room_open\" value=\"1\" />",
+             "<event name=\"room5_opened\" value=\"1\" />",
+             "<event name=\"find_father\" value=\"2\" />",
+             "<event name=\"minigame_blue\" value=\"2\" />",
+             "<event name=\"minigame_green\" value=\"2\" />",
+             "<event name=\"return_to_temple_from_indeez2\" value=\"1\" />",
+         })
+        EXPECT_NE(saved.find(expected), std::string::npos) << expected;
+
+    std::istringstream lines(stderrText);
+    std::string line;
+    while (std::getline(lines, line))
+        EXPECT_EQ(line.rfind("warning: saved diary: \"opened_page\" 26 ", 0), 0u) << line;
+    EXPECT_EQ(host.Shutdown(), 0);
 }
 
 } // namespace

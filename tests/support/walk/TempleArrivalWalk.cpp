@@ -1,5 +1,7 @@
 #include "tests/support/walk/TempleArrivalWalk.h"
 
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
 #include "game/scene/Gudget.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
@@ -28,6 +30,9 @@ constexpr int kTabletX = 95;
 constexpr int kTabletY = 625;
 constexpr int kLiftX = 803;
 constexpr int kLiftY = 40;
+// The red room's old device, where the key of the trip to the camp lies.
+constexpr int kKeyX = 803;
+constexpr int kKeyY = 220;
 
 bool TempleIdle(Walker& walker, const std::string& what) {
     walker.Pass();
@@ -91,6 +96,18 @@ bool TakeWithTheGadget(Walker& walker, std::initializer_list<const char16_t*> id
     return true;
 }
 
+// Presses on the temple's comics until the temple has left its comics mode.
+bool ThroughTheComics(Walker& walker, const std::string& what) {
+    for (int i = 0; i < 12; ++i) {
+        CLevel10_Temple* temple = Temple(walker);
+        if (!temple || temple->GetLevelMode() != CLevel10_Temple::kModeComics)
+            return true;
+        if (!walker.Run("wait 900\nclick 512 384\nwait 300\n"))
+            return false;
+    }
+    return walker.Fail(what + ": the comics still playing");
+}
+
 } // namespace
 
 bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
@@ -147,6 +164,36 @@ bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture) {
     if (!flightCapture.empty() && !walker.Run("wait 2000\ncapture " + flightCapture + "\n"))
         return false;
     return TempleStateReached(walker, 44, "the stairway flown", 3000) && walker.CheckValue(u"red_room_open", 1);
+}
+
+bool TempleToTheRedRoom(Walker& walker) {
+    return walker.Press(kRightEdgeX, kRightEdgeY) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, u"id_room4") && Temple(walker)->IsComicsPlaying(); },
+                            "the red room's first comics") &&
+           ThroughTheComics(walker, "the red room's first comics") && TempleReady(walker, "the red room ready") &&
+           TempleIdle(walker, "the red room idle") && walker.CheckValue(u"room3_comics", 1);
+}
+
+bool TempleRedRoomKey(Walker& walker) {
+    if (!walker.Press(kKeyX, kKeyY) ||
+        !walker.PassUntil([&] { return Temple(walker) && Temple(walker)->IsComicsPlaying(); }, "the treu comics"))
+        return false;
+    for (int i = 0; i < 12 && walker.Ok() && walker.Host().Game().GetCurrentSceneId() != kSceneLevel11IndiansReturn;
+         ++i) {
+        if (Temple(walker) && !walker.Run("wait 900\nclick 512 384\nwait 300\n"))
+            return false;
+        walker.Pass();
+    }
+    return walker.PassUntil([&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; },
+                            "the camp", 3000);
+}
+
+bool TempleToTheCamp(Walker& walker) {
+    return TempleBlueRoomSpheres(walker) && TempleBlueRoomStatue(walker) &&
+           walker.LeaveAndContinue(kSceneLevel10Temple) && TempleReady(walker, "the temple continued") &&
+           TempleToThePortalRoom(walker) && TempleToTheGreenRoom(walker) && TempleGreenRoomCells(walker) &&
+           TempleGreenRoomMinigame(walker) && TempleGreenRoomLift(walker) && TempleToTheRedRoom(walker) &&
+           TempleRedRoomKey(walker);
 }
 
 } // namespace walk

@@ -34,4 +34,15 @@ bool TempleGreenRoomMinigame(Walker& walker);
 // flight, when one is named) and the way to the red room opens ("level_state" 44).
 bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture = "");
 
+// Through the right edge into the red room, its first comics clicked through.
+bool TempleToTheRedRoom(Walker& walker);
+// The key pressed where it lies: its arrival plays the treu comics, clicked through; their end
+// writes the side save and sends the game to the camp (scene 17).
+bool TempleRedRoomKey(Walker& walker);
+// From the temple current at its first arrival (16 with 0) to the camp (scene 17) current after
+// the treu comics and the side save: the blue room, left through the in-game menu and continued
+// from the main menu once the stair is open, then the portal room, the green room and the red
+// room's key.
+bool TempleToTheCamp(Walker& walker);
+
 } // namespace walk
