@@ -30,7 +30,7 @@ constexpr int kTabletX = 95;
 constexpr int kTabletY = 625;
 constexpr int kLiftX = 803;
 constexpr int kLiftY = 40;
-// The red room's old device, where the key of the trip to the camp lies.
+// Where the key of the trip to the camp lies in the red room.
 constexpr int kKeyX = 803;
 constexpr int kKeyY = 220;
 

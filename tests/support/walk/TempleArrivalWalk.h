@@ -13,12 +13,11 @@ namespace walk {
 // cells taken where the gadget points; the spheres merge (captured as `mergeCapture` 4 s into
 // the spiral, when one is named) and the energy cell is handed over.
 bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture = "");
-// The energy cell put into the sceptre's ring by a press on it: the statue wakes and talks, the beetle opens the
-// blue minigame, which is solved; the box's part arrives, the statue talks of it, and the
-// earthquake opens the stair ("level_state" 8).
+// The energy cell put into the sceptre's ring by a press on it: the statue wakes and talks, the
+// beetle opens the blue minigame, which is solved; the box's part arrives, the statue talks of
+// it, and the earthquake opens the stair ("level_state" 8).
 bool TempleBlueRoomStatue(Walker& walker);
-// Up the stair through the blue room's right edge into the portal room, its first line clicked
-// away.
+// Up the stair through the blue room's right edge into the portal room.
 bool TempleToThePortalRoom(Walker& walker);
 // On through the portal room's right edge into the green room (captured as `capture` once
 // the room is the player's, when one is named).
