@@ -14,6 +14,7 @@
 #include "tests/support/walk/RailwayWalk.h"
 #include "tests/support/walk/SheriffWalk.h"
 #include "tests/support/walk/SmithyWalk.h"
+#include "tests/support/walk/TempleArrivalWalk.h"
 #include "tests/support/walk/TempleFinaleWalk.h"
 #include "tests/support/walk/TempleMinigameWalk.h"
 #include "tests/support/walk/TempleWalk.h"

@@ -1,0 +1,199 @@
+#include "tests/support/walk/TempleArrivalWalk.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/scene/Gudget.h"
+#include "game/scene/ScreenItem.h"
+#include "game/temple/level/Level10Temple.h"
+#include "tests/support/walk/TempleMinigameWalk.h"
+#include "tests/support/walk/TempleWalk.h"
+
+#include <initializer_list>
+
+namespace walk {
+namespace {
+
+// Where the ring lies, under the sparkle that marks it.
+constexpr int kRingX = 746;
+constexpr int kRingY = 618;
+// The sceptre's ring: a press there, with the energy cell in hand, puts the cell into it (the
+// inventory stays locked while the room's find list runs, so the ring takes a press).
+constexpr int kSceptreRingX = 450;
+constexpr int kSceptreRingY = 598;
+// The right edge of every room leads on to the next.
+constexpr int kRightEdgeX = 960;
+constexpr int kRightEdgeY = 400;
+// The green room's scarab slot, the tablet's place below it and the lift once it has risen.
+constexpr int kScarabX = 830;
+constexpr int kScarabY = 465;
+constexpr int kTabletX = 95;
+constexpr int kTabletY = 625;
+constexpr int kLiftX = 803;
+constexpr int kLiftY = 40;
+// Where the key of the trip to the camp lies in the red room.
+constexpr int kKeyX = 803;
+constexpr int kKeyY = 220;
+
+bool TempleIdle(Walker& walker, const std::string& what) {
+    walker.Pass();
+    return walker.PassUntil([&] { return Temple(walker) && walker.Idle(); }, what);
+}
+
+bool TempleOnScreen(Walker& walker, std::u16string_view id) {
+    CLevel10_Temple* temple = Temple(walker);
+    const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
+    return current && *current == id;
+}
+
+// On until the temple's "level_state" is the value and the room is the player's again, each
+// line that runs meanwhile clicked away.
+bool TempleStateReached(Walker& walker, int value, const std::string& what, int maxPasses) {
+    return walker.PassUntil(
+        [&] {
+            CLevel10_Temple* temple = Temple(walker);
+            if (temple && temple->IsDialogRunning())
+                walker.Run("click 512 300\nwait 60\n");
+            return temple && walker.Value(u"level_state") == value && walker.Idle();
+        },
+        what, maxPasses);
+}
+
+// A press on the right edge, on until the next room is current and ready for the player.
+bool ThroughTheRightEdge(Walker& walker, std::u16string_view to) {
+    return walker.Press(kRightEdgeX, kRightEdgeY) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, to); }, "on to " + Narrow(to)) &&
+           TempleReady(walker, Narrow(to) + " ready") && TempleIdle(walker, Narrow(to) + " idle");
+}
+
+// Each group item taken where the gadget points, once the gadget has flown in: the pointer rests
+// there until the item shows, then presses it.
+bool TakeWithTheGadget(Walker& walker, std::initializer_list<const char16_t*> ids) {
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Check(temple != nullptr, "not in the temple"))
+        return false;
+    const auto taken = [&] {
+        int count = 0;
+        for (const char16_t* id : ids)
+            count += walker.Collected(id) ? 1 : 0;
+        return count;
+    };
+    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
+        const CGudget& gadget = temple->GetGudget();
+        if (!walker.PassUntil(
+                [&] {
+                    return walker.Idle() && temple->GetGroupState() == GameScene::kGroupCollecting &&
+                           gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
+                           gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
+                },
+                "the gadget pointing at an energy cell"))
+            return false;
+        const PointF target = gadget.GetTarget();
+        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
+            !walker.PassUntil([&] { return taken() > count; }, "an energy cell taken at " + at))
+            return false;
+    }
+    return true;
+}
+
+// Presses on the temple's comics until the temple has left its comics mode.
+bool ThroughTheComics(Walker& walker, const std::string& what) {
+    for (int i = 0; i < 12; ++i) {
+        CLevel10_Temple* temple = Temple(walker);
+        if (!temple || temple->GetLevelMode() != CLevel10_Temple::kModeComics)
+            return true;
+        if (!walker.Run("wait 900\nclick 512 384\nwait 300\n"))
+            return false;
+    }
+    return walker.Fail(what + ": the comics still playing");
+}
+
+} // namespace
+
+bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
+    if (!TempleFirstArrival(walker))
+        return false;
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Press(kRingX, kRingY) ||
+        !walker.PassUntil([&] { return walker.Collected(u"kit_00"); }, "the ring taken") ||
+        !walker.PassUntil([&] { return temple->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
+                          "the energy cells' group") ||
+        !TakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) ||
+        !walker.PassUntil([&] { return walker.Value(u"level_blue_state") == 1; }, "the spheres' merge"))
+        return false;
+    if (!mergeCapture.empty() && !walker.Run("wait 4000\ncapture " + mergeCapture + "\n"))
+        return false;
+    return TempleReady(walker, "the energy cell handed over") && walker.CheckValue(u"level_blue_state", 4) &&
+           walker.CheckValue(u"take_power", 1) && TempleIdle(walker, "the room idle with the energy cell");
+}
+
+bool TempleBlueRoomStatue(Walker& walker) {
+    return walker.Check(Temple(walker) != nullptr, "not in the temple") && walker.Press(kSceptreRingX, kSceptreRingY) &&
+           walker.CheckValue(u"scipetr_state", 2) && TempleMinigameOpen(walker, CLevel10_Temple::kModeBlue) &&
+           TempleSolveBlue(walker) && TempleStateReached(walker, 8, "the stair open", 3000) &&
+           walker.CheckValue(u"green_room_open", 1);
+}
+
+bool TempleToThePortalRoom(Walker& walker) {
+    return ThroughTheRightEdge(walker, u"id_room2");
+}
+
+bool TempleToTheGreenRoom(Walker& walker, const std::string& capture) {
+    return ThroughTheRightEdge(walker, u"id_room3") &&
+           (capture.empty() || walker.Run("wait 600\ncapture " + capture + "\n"));
+}
+
+bool TempleGreenRoomCells(Walker& walker) {
+    return walker.Press(kScarabX, kScarabY) &&
+           walker.PassUntil([&] { return walker.Value(u"level_state") == 11; }, "the gadget lit again") &&
+           TakeWithTheGadget(walker,
+                             {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1", u"mod_it_02__1"}) &&
+           TempleStateReached(walker, 12, "the tablet handed over", 700) && walker.CheckValue(u"old_paz_state", 3);
+}
+
+bool TempleGreenRoomMinigame(Walker& walker) {
+    return walker.Press(kTabletX, kTabletY) && walker.CheckValue(u"old_paz_state", 4) &&
+           TempleMinigameOpen(walker, CLevel10_Temple::kModeGreen) && TempleSolveGreen(walker) &&
+           TempleStateReached(walker, 33, "the lift risen", 3000) && walker.CheckValue(u"lift_from_podval", 1);
+}
+
+bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture) {
+    if (!walker.Press(kLiftX, kLiftY) || !walker.CheckValue(u"green_lift_state", 1) ||
+        !walker.PassUntil([&] { return walker.Value(u"lift_flying") == 1; }, "the stairway flying", 1500))
+        return false;
+    if (!flightCapture.empty() && !walker.Run("wait 2000\ncapture " + flightCapture + "\n"))
+        return false;
+    return TempleStateReached(walker, 44, "the stairway flown", 3000) && walker.CheckValue(u"red_room_open", 1);
+}
+
+bool TempleToTheRedRoom(Walker& walker) {
+    return walker.Press(kRightEdgeX, kRightEdgeY) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, u"id_room4") && Temple(walker)->IsComicsPlaying(); },
+                            "the red room's first comics") &&
+           ThroughTheComics(walker, "the red room's first comics") && TempleReady(walker, "the red room ready") &&
+           TempleIdle(walker, "the red room idle") && walker.CheckValue(u"room3_comics", 1);
+}
+
+bool TempleRedRoomKey(Walker& walker) {
+    if (!walker.Press(kKeyX, kKeyY) ||
+        !walker.PassUntil([&] { return Temple(walker) && Temple(walker)->IsComicsPlaying(); }, "the treu comics"))
+        return false;
+    for (int i = 0; i < 12 && walker.Ok() && walker.Host().Game().GetCurrentSceneId() != kSceneLevel11IndiansReturn;
+         ++i) {
+        if (Temple(walker) && !walker.Run("wait 900\nclick 512 384\nwait 300\n"))
+            return false;
+        walker.Pass();
+    }
+    return walker.PassUntil([&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; },
+                            "the camp", 3000);
+}
+
+bool TempleToTheCamp(Walker& walker) {
+    return TempleBlueRoomSpheres(walker) && TempleBlueRoomStatue(walker) &&
+           walker.LeaveAndContinue(kSceneLevel10Temple) && TempleReady(walker, "the temple continued") &&
+           TempleToThePortalRoom(walker) && TempleToTheGreenRoom(walker) && TempleGreenRoomCells(walker) &&
+           TempleGreenRoomMinigame(walker) && TempleGreenRoomLift(walker) && TempleToTheRedRoom(walker) &&
+           TempleRedRoomKey(walker);
+}
+
+} // namespace walk
