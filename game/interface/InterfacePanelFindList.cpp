@@ -114,6 +114,10 @@ void InterfacePanelScene::MarkChangedFindListEntries() {
         entry.state = previous.state;
         entry.stateStart = previous.stateStart;
         const bool sameId = entry.id == previous.id;
+        // A place the paper is clearing goes on clearing, shown or not: its owner waits for the
+        // report its fade gives.
+        if (sameId && previous.state == PanelFindListEntry::kCleared)
+            continue;
         if ((!sameId || entry.variant != previous.variant || !entry.shown) && !entry.id.empty()) {
             entry.state = PanelFindListEntry::kAppearing;
             entry.stateStart = -1;

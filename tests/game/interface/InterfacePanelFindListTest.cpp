@@ -177,6 +177,23 @@ TEST_F(FindListTest, EntriesThatFinishTogetherAreReportedOnce) {
     RunUntil(start + 2000, kFindListStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
 
+    // A rebuild while the paper clears keeps every marked place clearing, a hidden one too, so
+    // all of them are reported.
+    Rebuild({u"a", u"b", u"c", u"d", u"e", u"f", u"g"});
+    RunUntil(m_now + 600, kFindListStep);
+    m_panel->Take();
+    EXPECT_EQ(m_panel->MarkFindListShown(), 7);
+    m_panel->BackupFindList();
+    m_panel->ClearFindList();
+    const std::u16string hidden = u"name";
+    for (int i = 0; i < 7; ++i) {
+        const std::u16string id(1, static_cast<char16_t>(u'a' + i));
+        m_panel->AddFindListEntry(0, id, -1, &hidden, i < 3, false, true, 1, Item(i + 1));
+    }
+    m_panel->MarkChangedFindListEntries();
+    RunUntil(m_now + 600, kFindListStep);
+    EXPECT_THAT(m_panel->Take(), ElementsAre("notify 7"));
+
     // Taken: fading ones are reported, one without the fade goes at once and silently.
     const std::u16string name = u"name";
     m_panel->ClearFindList();

@@ -39,12 +39,6 @@ bool TempleIdle(Walker& walker, const std::string& what) {
     return walker.PassUntil([&] { return Temple(walker) && walker.Idle(); }, what);
 }
 
-bool TempleOnScreen(Walker& walker, std::u16string_view id) {
-    CLevel10_Temple* temple = Temple(walker);
-    const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
-    return current && *current == id;
-}
-
 // On until the temple's "level_state" is the value and the room is the player's again, each
 // line that runs meanwhile clicked away.
 bool TempleStateReached(Walker& walker, int value, const std::string& what, int maxPasses) {
@@ -63,37 +57,6 @@ bool ThroughTheRightEdge(Walker& walker, std::u16string_view to) {
     return walker.Press(kRightEdgeX, kRightEdgeY) &&
            walker.PassUntil([&] { return TempleOnScreen(walker, to); }, "on to " + Narrow(to)) &&
            TempleReady(walker, Narrow(to) + " ready") && TempleIdle(walker, Narrow(to) + " idle");
-}
-
-// Each group item taken where the gadget points, once the gadget has flown in: the pointer rests
-// there until the item shows, then presses it.
-bool TakeWithTheGadget(Walker& walker, std::initializer_list<const char16_t*> ids) {
-    CLevel10_Temple* temple = Temple(walker);
-    if (!walker.Check(temple != nullptr, "not in the temple"))
-        return false;
-    const auto taken = [&] {
-        int count = 0;
-        for (const char16_t* id : ids)
-            count += walker.Collected(id) ? 1 : 0;
-        return count;
-    };
-    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
-        const CGudget& gadget = temple->GetGudget();
-        if (!walker.PassUntil(
-                [&] {
-                    return walker.Idle() && temple->GetGroupState() == GameScene::kGroupCollecting &&
-                           gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
-                           gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
-                },
-                "the gadget pointing at an energy cell"))
-            return false;
-        const PointF target = gadget.GetTarget();
-        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
-        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
-            !walker.PassUntil([&] { return taken() > count; }, "an energy cell taken at " + at))
-            return false;
-    }
-    return true;
 }
 
 // Presses on the temple's comics until the temple has left its comics mode.
@@ -118,7 +81,7 @@ bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
         !walker.PassUntil([&] { return walker.Collected(u"kit_00"); }, "the ring taken") ||
         !walker.PassUntil([&] { return temple->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
                           "the energy cells' group") ||
-        !TakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) ||
+        !TempleTakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) ||
         !walker.PassUntil([&] { return walker.Value(u"level_blue_state") == 1; }, "the spheres' merge"))
         return false;
     if (!mergeCapture.empty() && !walker.Run("wait 4000\ncapture " + mergeCapture + "\n"))
@@ -146,8 +109,8 @@ bool TempleToTheGreenRoom(Walker& walker, const std::string& capture) {
 bool TempleGreenRoomCells(Walker& walker) {
     return walker.Press(kScarabX, kScarabY) &&
            walker.PassUntil([&] { return walker.Value(u"level_state") == 11; }, "the gadget lit again") &&
-           TakeWithTheGadget(walker,
-                             {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1", u"mod_it_02__1"}) &&
+           TempleTakeWithTheGadget(
+               walker, {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1", u"mod_it_02__1"}) &&
            TempleStateReached(walker, 12, "the tablet handed over", 700) && walker.CheckValue(u"old_paz_state", 3);
 }
 

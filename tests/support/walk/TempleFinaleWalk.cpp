@@ -14,15 +14,9 @@
 namespace walk {
 namespace {
 
-bool OnTempleScreen(Walker& walker, std::u16string_view id) {
-    CLevel10_Temple* temple = Temple(walker);
-    const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
-    return current && *current == id;
-}
-
 // On until the temple is the player's again, then on the screen.
 bool TempleReadyOn(Walker& walker, std::u16string_view id, const std::string& what) {
-    return TempleReady(walker, what) && walker.Check(OnTempleScreen(walker, id), what + ": not on " + Narrow(id));
+    return TempleReady(walker, what) && walker.Check(TempleOnScreen(walker, id), what + ": not on " + Narrow(id));
 }
 
 // The panel's back button, found where the panel draws it.
@@ -37,36 +31,6 @@ bool PressTempleBackButton(Walker& walker) {
     return walker.Fail("no back button on the temple's panel");
 }
 
-// The group's finds lie hidden until the gadget finds them: the pointer goes where the gadget
-// points, which shows the find there, and presses it; until each of them is taken.
-bool TakeWithTheGadget(Walker& walker, const std::vector<std::u16string_view>& ids) {
-    const auto countTaken = [&] {
-        int count = 0;
-        for (const std::u16string_view id : ids)
-            count += walker.Collected(id) ? 1 : 0;
-        return count;
-    };
-    for (int taken = countTaken(); taken < static_cast<int>(ids.size()); ++taken) {
-        CLevel10_Temple* temple = Temple(walker);
-        if (!walker.Check(temple != nullptr, "not in the temple") || !TempleReady(walker, "the room before a find"))
-            return false;
-        const CGudget& gadget = temple->GetGudget();
-        if (!walker.PassUntil(
-                [&] {
-                    return walker.Idle() && gadget.HasTarget() && gadget.IsVisible() &&
-                           gadget.GetFadeState() == CGudget::kShown;
-                },
-                "the gadget pointing at a find"))
-            return false;
-        const PointF target = gadget.GetTarget();
-        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
-        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
-            !walker.PassUntil([&] { return countTaken() > taken; }, "a find taken at " + at))
-            return false;
-    }
-    return true;
-}
-
 // The red room's find list, which keeps the inventory locked while it runs.
 bool RedRoomFinds(Walker& walker) {
     CLevel10_Temple* temple = Temple(walker);
@@ -76,16 +40,16 @@ bool RedRoomFinds(Walker& walker) {
 
 // The fifth room's passage is the red room's right edge.
 bool IntoTheFifthRoom(Walker& walker) {
-    return walker.Check(OnTempleScreen(walker, u"id_room4"), "not in the red room") &&
+    return walker.Check(TempleOnScreen(walker, u"id_room4"), "not in the red room") &&
            walker.Run("move 962 400\nwait 60\nclick 962 400\nwait 100\n") &&
-           walker.PassUntil([&] { return OnTempleScreen(walker, u"id_room5"); }, "into the fifth room", 1000) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, u"id_room5"); }, "into the fifth room", 1000) &&
            TempleReadyOn(walker, u"id_room5", "the fifth room given to the player");
 }
 
 // The back button leads from the fifth room to the red room.
 bool BackToTheRedRoom(Walker& walker) {
     return PressTempleBackButton(walker) &&
-           walker.PassUntil([&] { return OnTempleScreen(walker, u"id_room4"); }, "back in the red room", 1000) &&
+           walker.PassUntil([&] { return TempleOnScreen(walker, u"id_room4"); }, "back in the red room", 1000) &&
            TempleReadyOn(walker, u"id_room4", "the red room given to the player");
 }
 
@@ -109,15 +73,15 @@ bool TempleAfterReturnComics(Walker& walker) {
     return walker.PassUntil(
         [&] {
             CLevel10_Temple* temple = Temple(walker);
-            return temple && OnTempleScreen(walker, u"id_room4") && temple->GetLevelMode() == 0 &&
+            return temple && TempleOnScreen(walker, u"id_room4") && temple->GetLevelMode() == 0 &&
                    temple->IsGroupModeActive();
         },
         "the red room's collection", 3000);
 }
 
 bool TempleRedRoomCollection(Walker& walker) {
-    if (!TakeWithTheGadget(walker,
-                           {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"}))
+    if (!TempleTakeWithTheGadget(walker,
+                                 {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"}))
         return false;
     return walker.PassUntil(
                [&] {
@@ -157,7 +121,7 @@ bool TempleOldDeviceAndRedMinigame(Walker& walker) {
 
 bool TempleSkipFifthRoom(Walker& walker) {
     CLevel10_Temple* temple = Temple(walker);
-    if (!walker.Check(temple != nullptr && OnTempleScreen(walker, u"id_room5"), "not in the fifth room"))
+    if (!walker.Check(temple != nullptr && TempleOnScreen(walker, u"id_room5"), "not in the fifth room"))
         return false;
     const int passes = temple->GetPeriod() / 20 + 200;
     return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", passes) &&

@@ -1,7 +1,9 @@
+#include <cstdio>
 #include "tests/support/walk/TempleWalk.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/scene/Gudget.h"
 #include "game/temple/level/Level10Temple.h"
 
 namespace walk {
@@ -54,6 +56,44 @@ bool TempleMinigameOpen(Walker& walker, int mode) {
 
 bool TempleCtrlClick(Walker& walker) {
     return TempleReady(walker, "the room ready for the Ctrl+click") && walker.Run("click 512 300 ctrl\n");
+}
+
+bool TempleOnScreen(Walker& walker, std::u16string_view id) {
+    CLevel10_Temple* temple = Temple(walker);
+    const std::u16string* current = temple ? temple->GetCurrentScreenId() : nullptr;
+    return current && *current == id;
+}
+
+bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_view>& ids) {
+    const auto taken = [&] {
+        int count = 0;
+        for (const std::u16string_view id : ids)
+            count += walker.Collected(id) ? 1 : 0;
+        return count;
+    };
+    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
+        CLevel10_Temple* temple = Temple(walker);
+        if (!walker.Check(temple != nullptr, "not in the temple"))
+            return false;
+        const CGudget& gadget = temple->GetGudget();
+        if (!walker.PassUntil(
+                [&] {
+                    if (temple->IsDialogRunning())
+                        walker.Run("click 512 300\nwait 60\n");
+                    return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
+                           gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
+                },
+                "the gadget pointing at a group item")) {
+            printf("DBG taken=%d idle=%d en=%d tgt=%d vis=%d fade=%d can=%d group=%d\n", taken(), walker.Idle(), gadget.IsEnabled(), gadget.HasTarget(), gadget.IsVisible(), (int)gadget.GetFadeState(), temple->CanInteractNow(nullptr), (int)temple->GetGroupState());
+            return false;
+        }
+        const PointF target = gadget.GetTarget();
+        const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
+            !walker.PassUntil([&] { return taken() > count; }, "a group item taken at " + at))
+            return false;
+    }
+    return true;
 }
 
 } // namespace walk

@@ -2,6 +2,10 @@
 
 #include "tests/support/walk/Walker.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 class CLevel10_Temple;
 
 // The temple (scene 16) played by presses. Its minigame modes and the stretches in which the
@@ -20,6 +24,11 @@ bool TempleReady(Walker& walker, const std::string& what);
 bool TempleFirstArrival(Walker& walker);
 // The minigame of the mode (2 .. 6) open, its rules line clicked away.
 bool TempleMinigameOpen(Walker& walker, int mode);
+// The temple current and showing the screen.
+bool TempleOnScreen(Walker& walker, std::u16string_view id);
+// A gadget group's items, hidden until the gadget finds them: for each, the pointer rests where
+// the gadget points until the item shows, then presses it; on until every one is taken.
+bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_view>& ids);
 // Ctrl+click on the room: with the developer switch the closing title starts.
 bool TempleCtrlClick(Walker& walker);
 
