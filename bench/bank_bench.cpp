@@ -25,21 +25,7 @@ public:
 
 void BankBuild(benchmark::State& state) {
     BankGame game(Level003Scene::kModeRoom);
-    if (!game.m_level) {
-        state.SkipWithError("the bank did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Level003Scene::kModeRoom);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel003);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the bank was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the bank");
 }
 BENCHMARK(BankBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 

@@ -26,21 +26,7 @@ public:
 
 void CampBuild(benchmark::State& state) {
     CampGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the camp did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, 0);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel08Indians);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the camp was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the camp");
 }
 BENCHMARK(CampBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -141,20 +141,7 @@ BENCHMARK(DemoLevelBusyUpdate)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void DemoLevelBuild(benchmark::State& state) {
     DemoLevelGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the demo level did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel001);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the demo level was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the demo level");
 }
 BENCHMARK(DemoLevelBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -26,23 +26,8 @@ public:
 };
 
 void HutBuild(benchmark::State& state) {
-    const int start = static_cast<int>(state.range(0));
-    HutGame game(start);
-    if (!game.m_level) {
-        state.SkipWithError("the hut did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, start);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel07Hut);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the hut was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(elapsed.count());
-    }
+    HutGame game(static_cast<int>(state.range(0)));
+    game.TimeBuilds(state, "the hut");
 }
 BENCHMARK(HutBuild)->Arg(1)->Arg(666)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

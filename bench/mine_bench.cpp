@@ -26,21 +26,7 @@ public:
 
 void MineBuild(benchmark::State& state) {
     MineGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the mine did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, 0);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel09Mine);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the mine was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the mine");
 }
 BENCHMARK(MineBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -27,21 +27,7 @@ public:
 
 void RailwayBuild(benchmark::State& state) {
     RailwayGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the railway did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Level006Scene_Railroad::kModePuzzle);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel006Railroad);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the railway was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the railway");
 }
 BENCHMARK(RailwayBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -73,21 +73,7 @@ BENCHMARK(SmithyUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 
 void SmithyBuild(benchmark::State& state) {
     SmithyGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the smithy did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Scene::kModeRoom);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel004Smithy);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the smithy was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the smithy");
 }
 BENCHMARK(SmithyBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
