@@ -128,7 +128,6 @@ private:
 
     // Ambient motions (Level08Scene.cpp).
     void UpdateAmbient(std::uint32_t now);
-    void UpdateSkyProps(std::uint32_t now);
     float UpdateTransmitterSwing(std::uint32_t now);
     void UpdateSparks(float swing);
     void UpdateFireGrowth(std::uint32_t now);
@@ -199,3 +198,11 @@ private:
     int m_swingStart = -1;
     int m_own[kOwnCount];
 };
+
+namespace level08 {
+
+// The two props crossing the camp's sky, on either visit: each moves on, and one that has
+// arrived at the right edge starts its next crossing from its start point.
+void MoveSkyProps(GameScene& scene, std::uint32_t now);
+
+} // namespace level08

@@ -318,7 +318,7 @@ void CLevel08_Indeez::Update(std::uint32_t now) {
 }
 
 void CLevel08_Indeez::UpdateAmbient(std::uint32_t now) {
-    UpdateSkyProps(now);
+    level08::MoveSkyProps(*this, now);
     const float swing = UpdateTransmitterSwing(now);
     UpdateSparks(swing);
     SetObjectParamF(m_own[kFire], kObjPosition, static_cast<float>(500 + RandomInt() % 70), 490.0f);
@@ -326,7 +326,7 @@ void CLevel08_Indeez::UpdateAmbient(std::uint32_t now) {
     UpdatePulsingProps(now);
 }
 
-void CLevel08_Indeez::UpdateSkyProps(std::uint32_t now) {
+void level08::MoveSkyProps(GameScene& scene, std::uint32_t now) {
     struct SkyProp {
         const char16_t* id;
         PointF start;
@@ -334,12 +334,15 @@ void CLevel08_Indeez::UpdateSkyProps(std::uint32_t now) {
     };
     static constexpr SkyProp kProps[] = {{kCoSkyProp1, {-300.0f, 18.0f}, 400000},
                                          {kCoSkyProp2, {-180.0f, 41.0f}, 470000}};
+    CGameScreen* root = scene.GetRootScreen();
+    if (!root)
+        return;
     for (const SkyProp& prop : kProps) {
-        const int handle = Contact(prop.id, true);
-        EAniObject* object = GetAniObject(handle);
+        const int handle = scene.GetContactObjectAniId(prop.id, root);
+        EAniObject* object = scene.GetAniObject(handle);
         if (!object)
             continue;
-        UpdateObject(now, handle);
+        scene.UpdateObject(now, handle);
         if (object->IsMoving())
             continue;
         object->SetPosition(prop.start.x, prop.start.y);

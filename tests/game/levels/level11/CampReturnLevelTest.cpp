@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace level11test {
 namespace {
@@ -259,6 +260,29 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
     m_now = start + 1500;
     Pass();
     EXPECT_NEAR(Contact(u"cobj_transmitter")->GetRotation(), std::sin(1.5f) * 3.1415925f / 180.0f * 3.0f, 1e-6f);
+}
+
+// The sky props cross as on the first visit (their pace is pinned by the first camp's tests),
+// but only while the stage is play: in the comics a stopped one stays where it is.
+TEST_F(CampReturnTest, TheSkyPropsStartOverOutsideTheComicsOnly) {
+    for (const int stage : {0, 1}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(Build(stage, true));
+        ASSERT_EQ(Camp().GetStage(), stage);
+        Camp().Enter(u"id_room");
+        Pass();
+        for (const auto& [id, startX, y] :
+             {std::tuple{u"cobj_09__1", -300.0f, 18.0f}, {u"cobj_10__1", -180.0f, 41.0f}}) {
+            EAniObject* object = Contact(id);
+            ASSERT_NE(object, nullptr);
+            object->StopMove();
+            object->SetPosition(700.0f, 300.0f);
+            Pass();
+            EXPECT_FLOAT_EQ(object->GetPosition().x, stage == 0 ? startX : 700.0f);
+            EXPECT_FLOAT_EQ(object->GetPosition().y, stage == 0 ? y : 300.0f);
+            EXPECT_EQ(object->IsMoving(), stage == 0);
+        }
+    }
 }
 
 TEST_F(CampReturnTest, TheTimedSaveRunsOnlyInALevelEnteredFromTheTemple) {
