@@ -31,19 +31,18 @@ public:
     int saves = 0;
 };
 
-// A level whose changes through black wait for RunChange and whose hint effects are only
-// written down; the level declares its own GoToScreen(id, fade) and ShowHint(mode, points).
-template <typename Level> class ScreenRecordingLevel : public Level {
+// A level whose screen changes are written down, a change through black held until RunChange,
+// which does what the end of the fade does: the switch, then the screen shown. The level
+// declares its own GoToScreen(id, fade).
+template <typename Level> class HeldScreenChanges : public Level {
 public:
     bool GoToScreen(std::u16string targetId, int fade) override {
         screenRequests.push_back({targetId, fade});
         if (fade == -1)
             return Level::GoToScreen(std::move(targetId), fade);
+        if (!CanHoldChange(targetId))
+            return false;
         pendingScreen = std::move(targetId);
-        return true;
-    }
-    bool ShowHint(int mode, const std::vector<PointF>& points) override {
-        hints.push_back({mode, points});
         return true;
     }
 
@@ -54,7 +53,6 @@ public:
         this->OnScreenShown(&shown);
         screenRequests.clear();
     }
-    // What the end of the fade does for the change held back.
     void RunChange() {
         if (pendingScreen.empty())
             return;
@@ -63,6 +61,24 @@ public:
         Level::GoToScreen(id, -1);
         this->OnScreenShown(&id);
     }
+
+    std::vector<std::pair<std::u16string, int>> screenRequests;
+    std::u16string pendingScreen;
+
+protected:
+    // Whether a change through black to the screen is taken; every one unless a level says not.
+    virtual bool CanHoldChange(const std::u16string&) { return true; }
+};
+
+// Held screen changes, with hint effects only written down and the contact objects at hand; the
+// level declares its own ShowHint(mode, points).
+template <typename Level> class ScreenRecordingLevel : public HeldScreenChanges<Level> {
+public:
+    bool ShowHint(int mode, const std::vector<PointF>& points) override {
+        hints.push_back({mode, points});
+        return true;
+    }
+
     // A contact object's action step, as the game scene calls it while the action runs.
     bool Act(std::uint32_t now, const char16_t* id) {
         const std::u16string contact(id);
@@ -75,8 +91,6 @@ public:
         int mode;
         std::vector<PointF> points;
     };
-    std::vector<std::pair<std::u16string, int>> screenRequests;
-    std::u16string pendingScreen;
     std::vector<Hint> hints;
 };
 
