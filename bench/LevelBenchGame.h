@@ -15,10 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -79,6 +81,16 @@ public:
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
             state.SetIterationTime(elapsed.count());
         }
+    }
+
+    // One frame's time on the clock, then the level's update alone, its time (ms) kept.
+    void TimeUpdate(std::vector<double>& samples) {
+        platform::clock::AdvanceMilliseconds(kLevelFrameMs);
+        const auto now = static_cast<std::uint32_t>(m_host.Game().GetTimeMs(true));
+        const auto start = std::chrono::steady_clock::now();
+        m_level->Update(now);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        samples.push_back(elapsed.count());
     }
 
     void Frame() {

@@ -5,14 +5,13 @@
 //   track laid by the skip, the burst, the train's run with its steam and wheels, the finish
 //   comics' start. Reports the slowest as "max_ms" (target at most 4 ms) and the median.
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level06/Level006Scene_Railroad.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -57,11 +56,7 @@ void RailwaySlowestUpdate(benchmark::State& state) {
             return;
         }
     }
-    if (updates.empty())
-        return;
-    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
-    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(RailwaySlowestUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
