@@ -319,8 +319,7 @@ void CLevel08_Indeez::Update(std::uint32_t now) {
 
 void CLevel08_Indeez::UpdateAmbient(std::uint32_t now) {
     level08::MoveSkyProps(*this, now);
-    const float swing = UpdateTransmitterSwing(now);
-    UpdateSparks(swing);
+    UpdateTransmitter(now);
     SetObjectParamF(m_own[kFire], kObjPosition, static_cast<float>(500 + RandomInt() % 70), 490.0f);
     UpdateFireGrowth(now);
     UpdatePulsingProps(now);
@@ -350,23 +349,27 @@ void level08::MoveSkyProps(GameScene& scene, std::uint32_t now) {
     }
 }
 
-float CLevel08_Indeez::UpdateTransmitterSwing(std::uint32_t now) {
+void CLevel08_Indeez::UpdateTransmitter(std::uint32_t now) {
     if (m_swingStart == -1)
         m_swingStart = static_cast<int>(now);
-    const float swing = TransmitterSwing(static_cast<float>(static_cast<int>(now) - m_swingStart) / 1000.0f);
-    SetObjectParamF(Contact(kCoTransmitter), kObjRotation, swing, 0.0f);
-    return swing;
+    const float seconds = static_cast<float>(static_cast<int>(now) - m_swingStart) / 1000.0f;
+    level08::SwingTransmitter(*this, seconds, m_own[kSpark1], m_own[kSpark2]);
 }
 
-void CLevel08_Indeez::UpdateSparks(float swing) {
+void level08::SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark) {
+    const float swing = TransmitterSwing(seconds);
+    CGameScreen* screen = scene.GetCurrentScreen();
+    scene.SetObjectParamF(screen ? scene.GetContactObjectAniId(kCoTransmitter, screen) : -1, kObjRotation, swing, 0.0f);
+    // Three draws a frame, in this order: the first spark's distance, the second's side, its
+    // place on that side.
     const PointF first = SparkPoint(RandomUnit(), swing);
-    SetObjectParamF(m_own[kSpark1], kObjPosition, first.x, first.y);
+    scene.SetObjectParamF(firstSpark, kObjPosition, first.x, first.y);
     if (RandomUnit() <= 0.5f) {
         const float u = RandomUnit();
-        SetObjectParamF(m_own[kSpark2], kObjPosition, 685.0f, 302.0f + 17.0f * u);
+        scene.SetObjectParamF(secondSpark, kObjPosition, 685.0f, 302.0f + 17.0f * u);
     } else {
         const float u = RandomUnit();
-        SetObjectParamF(m_own[kSpark2], kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
+        scene.SetObjectParamF(secondSpark, kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
     }
 }
 

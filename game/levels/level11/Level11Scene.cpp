@@ -152,19 +152,7 @@ void CLevel11_IndeezReturn::UpdateTransmitter(std::uint32_t now) {
     if (m_transmitterStart == -1)
         m_transmitterStart = static_cast<int>(now);
     const float seconds = static_cast<float>(now - static_cast<std::uint32_t>(m_transmitterStart)) / 1000.0f;
-    const float swing = level08::TransmitterSwing(seconds);
-    SetObjectParamF(Contact(kCoTransmitter, false), kObjRotation, swing, 0.0f);
-    // Three draws a frame, in this order: the first spark's distance, the second's side, its
-    // place on that side.
-    const PointF first = level08::SparkPoint(RandomUnit(), swing);
-    SetObjectParamF(m_sparks[0], kObjPosition, first.x, first.y);
-    if (RandomUnit() > 0.5f) {
-        const float v = RandomUnit();
-        SetObjectParamF(m_sparks[1], kObjPosition, 597.0f - 4.0f * v, 292.0f + 20.0f * v);
-    } else {
-        const float v = RandomUnit();
-        SetObjectParamF(m_sparks[1], kObjPosition, 685.0f, 302.0f + 17.0f * v);
-    }
+    level08::SwingTransmitter(*this, seconds, m_sparks[0], m_sparks[1]);
 }
 
 void CLevel11_IndeezReturn::UpdateFlames() {
