@@ -4,6 +4,8 @@
 // runs both sides, the leading side alternating, so that both meet the same state of a shared
 // machine. Each side's median time and the ratio of the medians become counters; run it with
 // repetitions and read the median of "ratio".
+#include "bench/SampleCounters.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,14 +23,6 @@ struct PairedSide {
     // Untimed clean-up after each run; may be empty.
     std::function<void()> reset;
 };
-
-inline double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0.0;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // Reports "<name>_us" for each side and "ratio" = first / second.
 inline void RunPaired(benchmark::State& state, const PairedSide& first, const PairedSide& second) {

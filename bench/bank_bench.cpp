@@ -5,15 +5,13 @@
 //   (argument 0), on the safe board with the pointer over a button (1) and in the room (2);
 //   reports the slowest as "max_ms" (target at most 4 ms) and the median as "median_ms".
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level03/Level003Scene.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -25,21 +23,7 @@ public:
 
 void BankBuild(benchmark::State& state) {
     BankGame game(Level003Scene::kModeRoom);
-    if (!game.m_level) {
-        state.SkipWithError("the bank did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Level003Scene::kModeRoom);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel003);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the bank was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the bank");
 }
 BENCHMARK(BankBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
@@ -62,18 +46,9 @@ void BankSlowestUpdate(benchmark::State& state) {
     level->OnMouseMove(which == 0 ? 590 : 240, which == 0 ? 380 : 210, 0);
     std::vector<double> updates;
     for (auto _ : state) {
-        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
-        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
-        const auto start = std::chrono::steady_clock::now();
-        level->Update(now);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        updates.push_back(elapsed.count());
+        game.TimeUpdate(updates);
     }
-    if (updates.empty())
-        return;
-    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
-    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(BankSlowestUpdate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -5,16 +5,14 @@
 //   strength, the steam, the sparks and the dust running; reports the slowest as "max_ms"
 //   (target at most 4 ms) and the median as "median_ms".
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -26,21 +24,7 @@ public:
 
 void CampBuild(benchmark::State& state) {
     CampGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the camp did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, 0);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel08Indians);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the camp was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the camp");
 }
 BENCHMARK(CampBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
@@ -59,18 +43,9 @@ void CampUpdate(benchmark::State& state) {
             particles->Start(-1);
     std::vector<double> updates;
     for (auto _ : state) {
-        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
-        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
-        const auto start = std::chrono::steady_clock::now();
-        camp.Update(now);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        updates.push_back(elapsed.count());
+        game.TimeUpdate(updates);
     }
-    if (updates.empty())
-        return;
-    std::sort(updates.begin(), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
-    state.counters["max_ms"] = updates.back();
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(CampUpdate)->Unit(benchmark::kMillisecond)->Iterations(600);
 

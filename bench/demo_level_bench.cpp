@@ -9,18 +9,17 @@
 // - DemoLevelBuild: from command 17 to the hand-over with the textures loaded (target at most
 //   300 ms).
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/scene/GameScene.h"
-#include "platform/Clock.h"
 #include "platform/src/GraphicsInternal.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -83,13 +82,6 @@ public:
     }
 };
 
-void ReportMedian(benchmark::State& state, std::vector<double>& samples) {
-    if (samples.empty())
-        return;
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-}
-
 void DemoLevelBusyFrame(benchmark::State& state) {
     DemoLevelGame game;
     if (!game.m_level) {
@@ -114,7 +106,7 @@ void DemoLevelBusyFrame(benchmark::State& state) {
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
         frames.push_back(elapsed.count());
     }
-    ReportMedian(state, frames);
+    bench::ReportMedian(state, frames);
 }
 BENCHMARK(DemoLevelBusyFrame)->Args({1, 1})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -128,33 +120,15 @@ void DemoLevelBusyUpdate(benchmark::State& state) {
     std::vector<double> updates;
     for (auto _ : state) {
         game.KeepFading();
-        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
-        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
-        const auto start = std::chrono::steady_clock::now();
-        game.m_level->Update(now);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        updates.push_back(elapsed.count());
+        game.TimeUpdate(updates);
     }
-    ReportMedian(state, updates);
+    bench::ReportMedian(state, updates);
 }
 BENCHMARK(DemoLevelBusyUpdate)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void DemoLevelBuild(benchmark::State& state) {
     DemoLevelGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the demo level did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel001);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the demo level was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the demo level");
 }
 BENCHMARK(DemoLevelBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 

@@ -5,16 +5,14 @@
 //   clouds, snake and steam (argument 1) or in the ring lock with a ring dragged round
 //   (argument 666); reports the slowest as "max_ms" (target at most 4 ms) and the median.
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level07/HutGeometry.h"
 #include "game/levels/level07/Level07Hizhina.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,23 +24,8 @@ public:
 };
 
 void HutBuild(benchmark::State& state) {
-    const int start = static_cast<int>(state.range(0));
-    HutGame game(start);
-    if (!game.m_level) {
-        state.SkipWithError("the hut did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, start);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel07Hut);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the hut was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(elapsed.count());
-    }
+    HutGame game(static_cast<int>(state.range(0)));
+    game.TimeBuilds(state, "the hut");
 }
 BENCHMARK(HutBuild)->Arg(1)->Arg(666)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
@@ -72,18 +55,9 @@ void HutSlowestUpdate(benchmark::State& state) {
             hut.OnMouseMove(static_cast<int>(level07::kRingCentre.x + 306.0f * std::cos(a)),
                             static_cast<int>(level07::kRingCentre.y + 306.0f * std::sin(a)), 1);
         }
-        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
-        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
-        const auto begin = std::chrono::steady_clock::now();
-        hut.Update(now);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - begin;
-        updates.push_back(elapsed.count());
+        game.TimeUpdate(updates);
     }
-    if (updates.empty())
-        return;
-    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
-    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(HutSlowestUpdate)->Arg(1)->Arg(666)->Unit(benchmark::kMillisecond)->Iterations(600);
 

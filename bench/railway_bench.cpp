@@ -5,14 +5,13 @@
 //   track laid by the skip, the burst, the train's run with its steam and wheels, the finish
 //   comics' start. Reports the slowest as "max_ms" (target at most 4 ms) and the median.
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level06/Level006Scene_Railroad.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -27,21 +26,7 @@ public:
 
 void RailwayBuild(benchmark::State& state) {
     RailwayGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the railway did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Level006Scene_Railroad::kModePuzzle);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel006Railroad);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the railway was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the railway");
 }
 BENCHMARK(RailwayBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
@@ -71,11 +56,7 @@ void RailwaySlowestUpdate(benchmark::State& state) {
             return;
         }
     }
-    if (updates.empty())
-        return;
-    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
-    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(RailwaySlowestUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,6 +1,7 @@
 // Saving the demo level into the profile's file, and applying that save to the level built anew,
 // with the real game object headless on the demo content. The timed save must never stall a
 // frame noticeably: each is meant to take at most 20 ms. Reports the median as "median_ms".
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/XmlDocument.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -68,13 +68,6 @@ private:
     testsupport::GameHost m_host;
 };
 
-void ReportMedian(benchmark::State& state, std::vector<double>& times) {
-    if (times.empty())
-        return;
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-}
-
 void SaveDemoLevel(benchmark::State& state) {
     DemoLevelGame game;
     DemoLevelScene* level = game.Level();
@@ -93,7 +86,7 @@ void SaveDemoLevel(benchmark::State& state) {
         }
         times.push_back(elapsed.count());
     }
-    ReportMedian(state, times);
+    bench::ReportMedian(state, times);
 }
 BENCHMARK(SaveDemoLevel)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -126,7 +119,7 @@ void LoadDemoLevelSave(benchmark::State& state) {
         fresh.reset();
         state.ResumeTiming();
     }
-    ReportMedian(state, times);
+    bench::ReportMedian(state, times);
 }
 BENCHMARK(LoadDemoLevelSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 

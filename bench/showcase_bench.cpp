@@ -1,6 +1,7 @@
 // One frame of the game with the engine showcase current, headless on the software renderer:
 // the frame loop's pass (the scene's update, its drawing and the present) on the demo content.
 // Reports the median frame as "median_ms"; the target is at most 8 ms.
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "platform/Clock.h"
@@ -12,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -69,10 +69,7 @@ void ShowcaseFrame(benchmark::State& state) {
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
         frames.push_back(elapsed.count());
     }
-    if (frames.empty())
-        return;
-    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    bench::ReportMedian(state, frames);
 }
 BENCHMARK(ShowcaseFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

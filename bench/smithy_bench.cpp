@@ -5,15 +5,13 @@
 //   board with a wrong lever sending every lever home again and again and the sparks flying
 //   (first argument 0 and 1). Reports "median_ms" and the slowest, "max_ms" (target at most 4 ms).
 #include "bench/LevelBenchGame.h"
+#include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -56,38 +54,15 @@ void SmithyUpdate(benchmark::State& state) {
     for (auto _ : state) {
         if (board)
             game.KeepLeversMoving();
-        platform::clock::AdvanceMilliseconds(bench::kLevelFrameMs);
-        const auto now = static_cast<std::uint32_t>(game.m_host.Game().GetTimeMs(true));
-        const auto start = std::chrono::steady_clock::now();
-        game.m_level->Update(now);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        updates.push_back(elapsed.count());
+        game.TimeUpdate(updates);
     }
-    if (updates.empty())
-        return;
-    state.counters["max_ms"] = *std::max_element(updates.begin(), updates.end());
-    std::nth_element(updates.begin(), updates.begin() + static_cast<std::ptrdiff_t>(updates.size() / 2), updates.end());
-    state.counters["median_ms"] = updates[updates.size() / 2];
+    bench::ReportSlowestAndMedian(state, updates);
 }
 BENCHMARK(SmithyUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void SmithyBuild(benchmark::State& state) {
     SmithyGame game;
-    if (!game.m_level) {
-        state.SkipWithError("the smithy did not start");
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.m_host.Game().Command(kCmdSetSceneParameter, Scene::kModeRoom);
-        game.m_host.Game().Command(kCmdGoToScene, kSceneLevel004Smithy);
-        if (!game.UntilLevel(true)) {
-            state.SkipWithError("the smithy was not handed over");
-            return;
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-    }
+    game.TimeBuilds(state, "the smithy");
 }
 BENCHMARK(SmithyBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -318,15 +318,14 @@ void CLevel08_Indeez::Update(std::uint32_t now) {
 }
 
 void CLevel08_Indeez::UpdateAmbient(std::uint32_t now) {
-    UpdateSkyProps(now);
-    const float swing = UpdateTransmitterSwing(now);
-    UpdateSparks(swing);
+    level08::MoveSkyProps(*this, now);
+    UpdateTransmitter(now);
     SetObjectParamF(m_own[kFire], kObjPosition, static_cast<float>(500 + RandomInt() % 70), 490.0f);
     UpdateFireGrowth(now);
     UpdatePulsingProps(now);
 }
 
-void CLevel08_Indeez::UpdateSkyProps(std::uint32_t now) {
+void level08::MoveSkyProps(GameScene& scene, std::uint32_t now) {
     struct SkyProp {
         const char16_t* id;
         PointF start;
@@ -334,12 +333,15 @@ void CLevel08_Indeez::UpdateSkyProps(std::uint32_t now) {
     };
     static constexpr SkyProp kProps[] = {{kCoSkyProp1, {-300.0f, 18.0f}, 400000},
                                          {kCoSkyProp2, {-180.0f, 41.0f}, 470000}};
+    CGameScreen* root = scene.GetRootScreen();
+    if (!root)
+        return;
     for (const SkyProp& prop : kProps) {
-        const int handle = Contact(prop.id, true);
-        EAniObject* object = GetAniObject(handle);
+        const int handle = scene.GetContactObjectAniId(prop.id, root);
+        EAniObject* object = scene.GetAniObject(handle);
         if (!object)
             continue;
-        UpdateObject(now, handle);
+        scene.UpdateObject(now, handle);
         if (object->IsMoving())
             continue;
         object->SetPosition(prop.start.x, prop.start.y);
@@ -347,23 +349,27 @@ void CLevel08_Indeez::UpdateSkyProps(std::uint32_t now) {
     }
 }
 
-float CLevel08_Indeez::UpdateTransmitterSwing(std::uint32_t now) {
+void CLevel08_Indeez::UpdateTransmitter(std::uint32_t now) {
     if (m_swingStart == -1)
         m_swingStart = static_cast<int>(now);
-    const float swing = TransmitterSwing(static_cast<float>(static_cast<int>(now) - m_swingStart) / 1000.0f);
-    SetObjectParamF(Contact(kCoTransmitter), kObjRotation, swing, 0.0f);
-    return swing;
+    const float seconds = static_cast<float>(static_cast<int>(now) - m_swingStart) / 1000.0f;
+    level08::SwingTransmitter(*this, seconds, m_own[kSpark1], m_own[kSpark2]);
 }
 
-void CLevel08_Indeez::UpdateSparks(float swing) {
+void level08::SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark) {
+    const float swing = TransmitterSwing(seconds);
+    CGameScreen* screen = scene.GetCurrentScreen();
+    scene.SetObjectParamF(screen ? scene.GetContactObjectAniId(kCoTransmitter, screen) : -1, kObjRotation, swing, 0.0f);
+    // Three draws a frame, in this order: the first spark's distance, the second's side, its
+    // place on that side.
     const PointF first = SparkPoint(RandomUnit(), swing);
-    SetObjectParamF(m_own[kSpark1], kObjPosition, first.x, first.y);
+    scene.SetObjectParamF(firstSpark, kObjPosition, first.x, first.y);
     if (RandomUnit() <= 0.5f) {
         const float u = RandomUnit();
-        SetObjectParamF(m_own[kSpark2], kObjPosition, 685.0f, 302.0f + 17.0f * u);
+        scene.SetObjectParamF(secondSpark, kObjPosition, 685.0f, 302.0f + 17.0f * u);
     } else {
         const float u = RandomUnit();
-        SetObjectParamF(m_own[kSpark2], kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
+        scene.SetObjectParamF(secondSpark, kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
     }
 }
 

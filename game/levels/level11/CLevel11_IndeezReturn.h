@@ -59,7 +59,6 @@ private:
     void RegisterCues();
     void CreateSparks();
     void SetSwing(std::uint32_t now);
-    void UpdateClouds(std::uint32_t now);
     void UpdateTransmitter(std::uint32_t now);
     void UpdateFlames();
     void StartCrystalSearch();

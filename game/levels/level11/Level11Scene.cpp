@@ -3,6 +3,7 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Motion.h"
 #include "game/levels/level11/CLevel11_IndeezReturn.h"
 
@@ -22,15 +23,6 @@ constexpr ReturnCue kReturnCues[] = {
     {kCueTent, u"sounds/01/s9_009.ogg", 14},  {kCueAura, u"sounds/01/s13_000.ogg", 0},
     {kCueWalk, u"sounds/01/sg_015.ogg", 0},
 };
-
-// A cloud's crossing after the first: from its start point to x 1024 in ms.
-struct CloudCrossing {
-    const char16_t* id;
-    PointF start;
-    int ms;
-};
-constexpr CloudCrossing kCloudCrossings[] = {{kCoCloud1, {-300.0f, 18.0f}, 400000},
-                                             {kCoCloud2, {-180.0f, 41.0f}, 470000}};
 
 // Object command 14's target: x in the low, y in the high 16 bits.
 int PackedPoint(int x, int y) {
@@ -138,7 +130,7 @@ void CLevel11_IndeezReturn::Update(std::uint32_t now) {
     } else {
         GameScene::Update(now);
         StartCrystalSearch();
-        UpdateClouds(now);
+        level08::MoveSkyProps(*this, now);
         UpdateTransmitter(now);
         UpdateFlames();
     }
@@ -156,37 +148,11 @@ void CLevel11_IndeezReturn::StartCrystalSearch() {
     SetEvent(kEvFindCrystals, 1);
 }
 
-void CLevel11_IndeezReturn::UpdateClouds(std::uint32_t now) {
-    for (const CloudCrossing& cloud : kCloudCrossings) {
-        const int handle = Contact(cloud.id, true);
-        EAniObject* object = GetAniObject(handle);
-        if (!object)
-            continue;
-        UpdateObject(now, handle);
-        if (object->IsMoving())
-            continue;
-        object->SetPosition(cloud.start.x, cloud.start.y);
-        object->MoveTo(1024.0f, cloud.start.y, cloud.ms);
-    }
-}
-
 void CLevel11_IndeezReturn::UpdateTransmitter(std::uint32_t now) {
     if (m_transmitterStart == -1)
         m_transmitterStart = static_cast<int>(now);
     const float seconds = static_cast<float>(now - static_cast<std::uint32_t>(m_transmitterStart)) / 1000.0f;
-    const float swing = level08::TransmitterSwing(seconds);
-    SetObjectParamF(Contact(kCoTransmitter, false), kObjRotation, swing, 0.0f);
-    // Three draws a frame, in this order: the first spark's distance, the second's side, its
-    // place on that side.
-    const PointF first = level08::SparkPoint(RandomUnit(), swing);
-    SetObjectParamF(m_sparks[0], kObjPosition, first.x, first.y);
-    if (RandomUnit() > 0.5f) {
-        const float v = RandomUnit();
-        SetObjectParamF(m_sparks[1], kObjPosition, 597.0f - 4.0f * v, 292.0f + 20.0f * v);
-    } else {
-        const float v = RandomUnit();
-        SetObjectParamF(m_sparks[1], kObjPosition, 685.0f, 302.0f + 17.0f * v);
-    }
+    level08::SwingTransmitter(*this, seconds, m_sparks[0], m_sparks[1]);
 }
 
 void CLevel11_IndeezReturn::UpdateFlames() {

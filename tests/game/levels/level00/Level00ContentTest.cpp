@@ -12,6 +12,7 @@
 #include "game/scene/GameScreen.h"
 #include "game/scene/LevelDescription.h"
 #include "game/scene/LevelTitle.h"
+#include "tests/game/levels/LevelHostTest.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
@@ -38,17 +39,7 @@ public:
 std::vector<std::string> WarningsOf(const std::function<void()>& call) {
     ::testing::internal::CaptureStderr();
     call();
-    std::vector<std::string> lines;
-    std::string captured = ::testing::internal::GetCapturedStderr();
-    std::size_t start = 0;
-    while (start < captured.size()) {
-        std::size_t end = captured.find('\n', start);
-        if (end == std::string::npos)
-            end = captured.size();
-        lines.push_back(captured.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+    return leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
 }
 
 class Level00ContentTest : public ::testing::Test {

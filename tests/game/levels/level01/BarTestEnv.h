@@ -3,6 +3,7 @@
 #include "engine/audio/SfxItem.h"
 #include "game/levels/level01/Level001Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace level01test {
 
 // The bar with the scene operations it asks for written down, and the collected counts set by
 // the test.
-class RecordingBar : public Level001Scene {
+class RecordingBar : public leveltest::HeldScreenChanges<Level001Scene> {
 public:
     struct Command {
         std::u16string id;
@@ -30,17 +31,6 @@ public:
         PointF point;
     };
 
-    // A change through black is held until RunChange, which does what the end of the fade
-    // does: the switch, then the screen shown.
-    bool GoToScreen(std::u16string targetId, int fade) override {
-        screenRequests.push_back({targetId, fade});
-        if (fade == -1)
-            return Level001Scene::GoToScreen(std::move(targetId), fade);
-        if (!FindScreen(targetId, GetRootScreen()) || !pendingScreen.empty())
-            return false;
-        pendingScreen = std::move(targetId);
-        return true;
-    }
     bool SendContactObjectCommand(std::u16string id, int command, int a, int b) override {
         commands.push_back({id, command, a, b});
         if (beforeCommand)
@@ -66,27 +56,13 @@ public:
     int GetCollectedKeyItemCount() override { return collectedKeys; }
     int CountFindItemsTotal() override { return findTotal; }
     int CountKeyItemsTotal() override { return keyTotal; }
+    // A second change while one is held, or one to a screen that is not there, is refused.
+    bool CanHoldChange(const std::u16string& targetId) override {
+        return FindScreen(targetId, GetRootScreen()) && pendingScreen.empty();
+    }
 
-    // The screen becomes current at once, with its entry and shown steps.
-    void Enter(const char16_t* id) {
-        GoToScreen(id, -1);
-        const std::u16string shown(id);
-        OnScreenShown(&shown);
-        screenRequests.clear();
-    }
-    // The screen change asked with a fade ends.
-    void RunChange() {
-        if (pendingScreen.empty())
-            return;
-        const std::u16string id = std::move(pendingScreen);
-        pendingScreen.clear();
-        Level001Scene::GoToScreen(id, -1);
-        OnScreenShown(&id);
-    }
     void SetMinigame(bool on) { SetMinigameMode(on, false); }
 
-    std::vector<std::pair<std::u16string, int>> screenRequests;
-    std::u16string pendingScreen;
     std::vector<Command> commands;
     // Runs as each command is sent, before it takes effect.
     std::function<void()> beforeCommand;

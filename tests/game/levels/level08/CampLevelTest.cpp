@@ -342,6 +342,46 @@ TEST_F(CampTest, AmbientMotionsDrawTheirRandomNumbersInOrder) {
     }
 }
 
+// The two sky props cross from their start points to the right edge, each at its own pace; one
+// that has arrived (or was stopped) starts over from its start point in the same frame.
+TEST_F(CampTest, SkyPropsCrossAtTheirPaceAndStartOver) {
+    const struct {
+        const char16_t* id;
+        float startX, y;
+        std::uint32_t ms;
+    } props[] = {{u"cobj_09__1", -300.0f, 18.0f, 400000}, {u"cobj_10__1", -180.0f, 41.0f, 470000}};
+    for (const auto& prop : props) {
+        SCOPED_TRACE(prop.ms);
+        BuildInTent();
+        Pass();
+        EAniObject* object = Camp().ContactAni(prop.id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->IsMoving());
+        object->StopMove();
+        object->SetPosition(700.0f, 300.0f);
+        Pass();
+        EXPECT_FLOAT_EQ(object->GetPosition().x, prop.startX);
+        EXPECT_FLOAT_EQ(object->GetPosition().y, prop.y);
+        ASSERT_TRUE(object->IsMoving());
+        // The crossing's clock starts at the next update.
+        const std::uint32_t start = m_now;
+        Pass();
+        m_now = start + prop.ms / 2;
+        Pass();
+        EXPECT_FLOAT_EQ(object->GetPosition().x, prop.startX + (1024.0f - prop.startX) / 2.0f);
+        EXPECT_FLOAT_EQ(object->GetPosition().y, prop.y);
+        m_now = start + prop.ms - 20;
+        Pass();
+        EXPECT_TRUE(object->IsMoving());
+        EXPECT_GT(object->GetPosition().x, 1023.0f);
+        // The frame it arrives in sends it off again.
+        m_now = start + prop.ms;
+        Pass();
+        EXPECT_FLOAT_EQ(object->GetPosition().x, prop.startX);
+        EXPECT_TRUE(object->IsMoving());
+    }
+}
+
 } // namespace
 } // namespace level08test
 

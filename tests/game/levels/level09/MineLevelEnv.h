@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/audio/SfxItem.h"
 #include "game/levels/level09/CLevel09_Shaxta.h"
-#include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,76 +14,26 @@ namespace level09test {
 
 // The mine with the scene operations it asks for written down: changes through black are held
 // until RunChange, hints and dialogues are only recorded.
-class RecordingMine : public CLevel09_Shaxta {
+class RecordingMine : public leveltest::ScreenRecordingLevel<CLevel09_Shaxta> {
 public:
-    bool GoToScreen(std::u16string targetId, int fade) override {
-        screenRequests.push_back({targetId, fade});
-        if (fade == -1)
-            return CLevel09_Shaxta::GoToScreen(std::move(targetId), fade);
-        pendingScreen = std::move(targetId);
-        return true;
-    }
-    bool ShowHint(int mode, const std::vector<PointF>& points) override {
-        hints.push_back({mode, points});
-        return true;
-    }
     void Dialog(const char16_t* id, int delayMs) override {
         dialogs.push_back({id, delayMs});
         CLevel09_Shaxta::Dialog(id, delayMs);
     }
 
-    // The screen becomes current at once, with its entry and shown steps.
-    void Enter(const char16_t* id) {
-        CLevel09_Shaxta::GoToScreen(id, -1);
-        const std::u16string shown(id);
-        OnScreenShown(&shown);
-        screenRequests.clear();
-    }
-    void RunChange() {
-        if (pendingScreen.empty())
-            return;
-        const std::u16string id = std::move(pendingScreen);
-        pendingScreen.clear();
-        CLevel09_Shaxta::GoToScreen(id, -1);
-        OnScreenShown(&id);
-    }
-    bool Act(std::uint32_t now, const char16_t* id) {
-        const std::u16string contact(id);
-        return UpdateContactObjectAction(now, &contact);
-    }
-    int ContactHandle(const char16_t* id) { return GetContactObjectAniId(id, GetRootScreen()); }
-    EAniObject* ContactAni(const char16_t* id) { return GetAniObject(ContactHandle(id)); }
-
-    struct Hint {
-        int mode;
-        std::vector<PointF> points;
-    };
-    std::vector<std::pair<std::u16string, int>> screenRequests;
-    std::u16string pendingScreen;
-    std::vector<Hint> hints;
     std::vector<std::pair<std::u16string, int>> dialogs;
 };
 
-// The mine on the real game (see LevelHostTest), built as a recording mine.
-class MineTest : public leveltest::LevelHostTest<RecordingMine> {
+// The mine on the real game, built as a recording mine.
+class MineTest : public leveltest::OwnClockLevelTest<RecordingMine> {
 protected:
-    bool Build(int startValue, bool applySave) {
-        m_host.Game().Command(kCmdSetSceneParameter, startValue);
-        return BuildLevel(applySave);
-    }
     // Built for a saved game in room mode, in the hall, nothing running.
     void BuildInHall() {
         ASSERT_TRUE(Build(0, true));
         m_level->Enter(u"id_room");
         ASSERT_EQ(m_level->GetMode(), 0);
     }
-    void Pass(std::uint32_t ms = 20) override {
-        m_level->Update(m_now);
-        m_now += ms;
-    }
     RecordingMine& Mine() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     ParticleSystem2d* Emitter(CLevel09_Shaxta::EmitterId which) { return m_level->Emitter(which); }
     // The time (ms after start) of every logged cue of that name.
     std::vector<std::uint32_t> CueTimes(const char16_t* cue) const {

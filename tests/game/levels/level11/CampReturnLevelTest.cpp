@@ -3,11 +3,13 @@
 // the return through the temple's side save, the camp's motions, the timed save and the saved
 // state.
 #include "engine/scene/ParticleSystem2d.h"
+#include "game/levels/level08/Level08Motion.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/level11/CampReturnTestEnv.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace level11test {
 namespace {
@@ -259,6 +261,67 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
     m_now = start + 1500;
     Pass();
     EXPECT_NEAR(Contact(u"cobj_transmitter")->GetRotation(), std::sin(1.5f) * 3.1415925f / 180.0f * 3.0f, 1e-6f);
+}
+
+// The sparks sit as on the first visit, with the transmitter's clock started at the first frame
+// of play: the first on the swinging ray the first camp draws it on, the second on one of the
+// mast's two sides, both sides turning up over a few frames.
+TEST_F(CampReturnTest, TheSparksFollowTheTransmitterFromTheFirstFrameOfPlay) {
+    ASSERT_TRUE(Build(0, true));
+    Camp().Enter(u"id_room");
+    int right = 0;
+    int left = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        Pass();
+        const float swing = level08::TransmitterSwing(static_cast<float>(frame * 20) / 1000.0f);
+        const PointF tip = level08::SparkPoint(0.0f, swing);
+        const PointF end = level08::SparkPoint(1.0f, swing);
+        const PointF first = Camp().GetParticleSystem(Camp().GetSpark(0))->GetPosition();
+        const PointF ray{end.x - tip.x, end.y - tip.y};
+        const float t = ((first.x - tip.x) * ray.x + (first.y - tip.y) * ray.y) / (ray.x * ray.x + ray.y * ray.y);
+        EXPECT_GE(t, -1e-4f);
+        EXPECT_LE(t, 1.0001f);
+        EXPECT_NEAR(first.x, tip.x + t * ray.x, 1e-3f);
+        EXPECT_NEAR(first.y, tip.y + t * ray.y, 1e-3f);
+        const PointF second = Camp().GetParticleSystem(Camp().GetSpark(1))->GetPosition();
+        if (second.x == 685.0f) {
+            ++right;
+            EXPECT_GE(second.y, 302.0f);
+            EXPECT_LE(second.y, 319.0f);
+        } else {
+            ++left;
+            EXPECT_GE(second.x, 593.0f);
+            EXPECT_LE(second.x, 597.0f);
+            EXPECT_NEAR(second.y, 292.0f + 5.0f * (597.0f - second.x), 1e-3f);
+        }
+    }
+    EXPECT_GT(right, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_NEAR(Contact(u"cobj_transmitter")->GetRotation(), level08::TransmitterSwing(0.78f), 1e-6f);
+}
+
+// The sky props cross as on the first visit (their pace is pinned by the first camp's tests),
+// but only while the stage is play: in the comics a stopped one stays where it is.
+TEST_F(CampReturnTest, TheSkyPropsStartOverOutsideTheComicsOnly) {
+    for (const int stage : {0, 1}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(Build(stage, true));
+        ASSERT_EQ(Camp().GetStage(), stage);
+        Camp().Enter(u"id_room");
+        Pass();
+        for (const auto& [id, startX, y] :
+             {std::tuple{u"cobj_09__1", -300.0f, 18.0f}, {u"cobj_10__1", -180.0f, 41.0f}}) {
+            EAniObject* object = Contact(id);
+            ASSERT_NE(object, nullptr);
+            object->StopMove();
+            object->SetPosition(700.0f, 300.0f);
+            Pass();
+            EXPECT_FLOAT_EQ(object->GetPosition().x, stage == 0 ? startX : 700.0f);
+            EXPECT_FLOAT_EQ(object->GetPosition().y, stage == 0 ? y : 300.0f);
+            EXPECT_EQ(object->IsMoving(), stage == 0);
+        }
+    }
 }
 
 TEST_F(CampReturnTest, TheTimedSaveRunsOnlyInALevelEnteredFromTheTemple) {

@@ -190,12 +190,10 @@ TEST_F(HutReturnTest, RestoreMendsWithControlGivenBack) {
         ASSERT_TRUE(Build(0, true));
         Hut().SetInteractive(false);
         Hut().SetCursorVisible(false, true);
-        ::testing::internal::CaptureStderr();
         ASSERT_TRUE(LoadFields("0", c.ints)) << c.name;
-        const std::vector<std::string> warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(Hut().GetWrongStatuetteCount(), c.replyAfter) << c.name;
         EXPECT_EQ(Hut().GetToolStep(), -1) << c.name;
-        EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.name;
+        EXPECT_EQ(m_warnings.size(), c.warns ? 1u : 0u) << c.name;
         if (c.ints[1] != -1) {
             EXPECT_TRUE(Hut().IsInteractive()) << c.name;
             EXPECT_TRUE(Hut().IsCursorVisible()) << c.name;

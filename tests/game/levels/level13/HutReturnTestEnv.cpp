@@ -3,8 +3,6 @@
 #include "engine/graphics/RenderWindow.h"
 #include "platform/Graphics.h"
 
-#include <tinyxml.h>
-
 namespace level13test {
 
 void HutReturnTest::BuildInRoom() {
@@ -30,26 +28,6 @@ void HutReturnTest::Draw() {
     renderer->Clear();
     m_level->Render(holder);
     renderer->Present();
-}
-
-std::u16string HutReturnTest::Dialog() {
-    const DialogRunState& run = m_level->GetRunState();
-    if (!run.pendingId.empty())
-        return run.pendingId;
-    const auto& dialogs = m_level->GetDialogs();
-    if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
-        return u"";
-    return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
-}
-
-bool HutReturnTest::LoadFields(const char* state, const std::vector<int>& ints) {
-    TiXmlElement element("user_data");
-    if (state)
-        element.SetAttribute("state", state);
-    m_level->ClearSaveQueues();
-    for (const int value : ints)
-        m_level->PushSaveInt(value);
-    return m_level->LoadLevelState(&element);
 }
 
 } // namespace level13test

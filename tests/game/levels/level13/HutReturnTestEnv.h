@@ -2,7 +2,7 @@
 
 #include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
-#include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -89,34 +89,16 @@ public:
     int roomDraws = 0;
 };
 
-// The level on the real game (see LevelHostTest).
-class HutReturnTest : public leveltest::LevelHostTest<RecordingHutReturn> {
+// The level on the real game, built as a recording hut.
+class HutReturnTest : public leveltest::OwnClockLevelTest<RecordingHutReturn> {
 protected:
-    bool Build(int startValue, bool applySave) {
-        m_host.Game().Command(kCmdSetSceneParameter, startValue);
-        return BuildLevel(applySave);
-    }
     // Built for a saved game (no intro, no autosave), on the room, logs cleared.
     void BuildInRoom();
-    void Pass(std::uint32_t ms = 20) override {
-        m_level->Update(m_now);
-        m_now += ms;
-    }
 
     RecordingHutReturn& Hut() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
-    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
     std::vector<std::u16string> CueNames() const;
     // One frame of the level drawn into the game's renderer.
     void Draw();
-    std::u16string Dialog();
-    // The level's fields from a hand-written save: the state, then the ints.
-    bool LoadFields(const char* state, const std::vector<int>& ints);
-    CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
 };
 
 } // namespace level13test

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/audio/SfxItem.h"
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "engine/scene/AniObject.h"
+#include "tests/game/levels/LevelHostTest.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace leveltest {
+
+// A level whose game saves are counted instead of written, so that a test sees each one and no
+// file is touched.
+template <typename Level> class SaveCountingLevel : public Level {
+public:
+    bool SaveGame(const std::u16string*, int) override {
+        ++saves;
+        return true;
+    }
+    // The screen becomes current at once, with its entry.
+    void Enter(const char16_t* id) { this->GoToScreen(id, -1, nullptr, false, false); }
+    int saves = 0;
+};
+
+// A level whose screen changes are written down, a change through black held until RunChange,
+// which does what the end of the fade does: the switch, then the screen shown. The level
+// declares its own GoToScreen(id, fade).
+template <typename Level> class HeldScreenChanges : public Level {
+public:
+    bool GoToScreen(std::u16string targetId, int fade) override {
+        screenRequests.push_back({targetId, fade});
+        if (fade == -1)
+            return Level::GoToScreen(std::move(targetId), fade);
+        if (!CanHoldChange(targetId))
+            return false;
+        pendingScreen = std::move(targetId);
+        return true;
+    }
+
+    // The screen becomes current at once, with its entry and shown steps.
+    void Enter(const char16_t* id) {
+        Level::GoToScreen(id, -1);
+        const std::u16string shown(id);
+        this->OnScreenShown(&shown);
+        screenRequests.clear();
+    }
+    void RunChange() {
+        if (pendingScreen.empty())
+            return;
+        const std::u16string id = std::move(pendingScreen);
+        pendingScreen.clear();
+        Level::GoToScreen(id, -1);
+        this->OnScreenShown(&id);
+    }
+
+    std::vector<std::pair<std::u16string, int>> screenRequests;
+    std::u16string pendingScreen;
+
+protected:
+    // Whether a change through black to the screen is taken; every one unless a level says not.
+    virtual bool CanHoldChange(const std::u16string&) { return true; }
+};
+
+// Held screen changes, with hint effects only written down and the contact objects at hand; the
+// level declares its own ShowHint(mode, points).
+template <typename Level> class ScreenRecordingLevel : public HeldScreenChanges<Level> {
+public:
+    bool ShowHint(int mode, const std::vector<PointF>& points) override {
+        hints.push_back({mode, points});
+        return true;
+    }
+
+    // A contact object's action step, as the game scene calls it while the action runs.
+    bool Act(std::uint32_t now, const char16_t* id) {
+        const std::u16string contact(id);
+        return this->UpdateContactObjectAction(now, &contact);
+    }
+    int ContactHandle(const char16_t* id) { return this->GetContactObjectAniId(id, this->GetRootScreen()); }
+    EAniObject* ContactAni(const char16_t* id) { return this->GetAniObject(ContactHandle(id)); }
+
+    struct Hint {
+        int mode;
+        std::vector<PointF> points;
+    };
+    std::vector<Hint> hints;
+};
+
+// A level on the real game (see LevelHostTest) that the test drives by calling its Update on the
+// test's clock, built with the start value the game holds; with the accessors its tests share.
+template <typename Level> class OwnClockLevelTest : public LevelHostTest<Level> {
+protected:
+    // The start value the game holds, then the level built.
+    bool Build(int startValue, bool applySave) {
+        this->m_host.Game().Command(kCmdSetSceneParameter, startValue);
+        return this->BuildLevel(applySave);
+    }
+    void Pass(std::uint32_t ms = 20) override {
+        this->m_level->Update(this->m_now);
+        this->m_now += ms;
+    }
+
+    int Event(const char16_t* name) { return this->m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { this->m_level->GetEventStore().SetEventValue(name, value); }
+    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
+        for (const auto& [name, value] : events)
+            SetEvent(name, value);
+    }
+    CScreenItem* Item(const char16_t* id) { return this->m_level->FindItemById(id, -1, false); }
+    bool CuePlaying(const char16_t* cue) {
+        const CSfxItem* item = this->m_level->GetLevelCues().Cue(this->m_level->GetLevelCues().FindCue(cue));
+        return item && item->IsPlaying();
+    }
+    // The dialogue that runs, or the one waiting for its delay; empty for none.
+    std::u16string Dialog() {
+        const DialogRunState& run = this->m_level->GetRunState();
+        if (!run.pendingId.empty())
+            return run.pendingId;
+        const auto& dialogs = this->m_level->GetDialogs();
+        if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
+            return u"";
+        return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
+    }
+    int TargetScene() { return this->m_host.Game().Command(kCmdGetTargetScene, 0); }
+    // The level's fields from a hand-written save: the state, then the save queue's ints; the
+    // warnings on the way are kept.
+    bool LoadFields(const char* state, const std::vector<int>& ints) {
+        TiXmlElement element("user_data");
+        if (state)
+            element.SetAttribute("state", state);
+        this->m_level->ClearSaveQueues();
+        for (const int value : ints)
+            this->m_level->PushSaveInt(value);
+        ::testing::internal::CaptureStderr();
+        const bool loaded = this->m_level->LoadLevelState(&element);
+        this->m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+        return loaded;
+    }
+};
+
+} // namespace leveltest
