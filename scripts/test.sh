@@ -50,7 +50,10 @@ stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeo
 # Leaks in the system's own libraries (display and sound drivers, font configuration) are
 # theirs to fix and are suppressed by library name; ours never are. The options apply to the
 # build too, which runs the tools and lists the tests.
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+# A 32 MB quarantine instead of 256 MB: freed blocks still wait there (about ten full frames)
+# before reuse, so a late use after free is still caught, but the heap stops growing into fresh
+# pages; the kernel's page faults were most of the pass's system time.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # -O1 builds much faster than the normal -O2 and still runs the suite quickly; -g1 keeps file and
@@ -61,7 +64,9 @@ build_sanitize() {
     cmake --build build-sanitize --parallel "$jobs"
 }
 stage build-sanitize build_sanitize
-# The layering check reads the sources, not the build, and the whole game played through
-# (label whole_game) takes minutes under the sanitizers: the normal pass has run both.
+# Labels the normal pass covers alone. The layering check reads the sources, not the build;
+# the whole game played through (whole_game) takes minutes under the sanitizers.
+sanitize_skipped_labels=(layering whole_game)
+skipped_pattern="^($(IFS='|'; echo "${sanitize_skipped_labels[*]}"))\$"
 stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
-    --label-exclude '^(layering|whole_game)$'
+    --label-exclude "$skipped_pattern"
