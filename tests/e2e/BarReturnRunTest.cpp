@@ -57,10 +57,7 @@ TEST_F(BarReturnRun, FromTheHutsStartValueThroughTheHallToTheMine) {
     EXPECT_EQ(m_mine->builds, 1);
     EXPECT_EQ(m_mine->startStage, 1);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_barreturn_hall"});
-    // The visit opens 22 bookmark pages of a diary whose demo book has 10: its save says so when
-    // the game continues.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 22 (line 131) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -102,8 +99,7 @@ TEST_F(BarReturnRun, AGameSavedWithTheExitPendingGoesOnToTheMineWhenContinued) {
     EXPECT_TRUE(MineShown(walker)) << walker.Failure();
     EXPECT_EQ(m_mine->builds, 1);
     EXPECT_EQ(m_mine->startStage, 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 22 (line 131) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -62,10 +62,7 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_camp_fire_night", "e2e_camp_letter"});
-    // The camp opens 18 bookmark pages of a diary whose demo book has 10: its save says so
-    // when the game continues.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 18 (line 220) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -93,11 +93,7 @@ TEST_F(HutReturnRun, AGameLeftWithAStatuettePlacedContinuesThere) {
     EXPECT_TRUE(Hut()->IsInteractive());
     // The game goes on: the second statuette.
     ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, 1)) << walker.Failure();
-    // The level opens 20 bookmark pages of a diary whose demo book has 10: its save says so when
-    // the game continues.
-    const std::string captured = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(captured.rfind("warning: saved diary: \"opened_page\" 20 (line", 0), 0u) << captured;
-    EXPECT_NE(captured.find("is beyond the book (10 pages); read as 10\n"), std::string::npos) << captured;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_bar->builds, 0);
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -109,10 +109,7 @@ TEST_F(HutRun, AGameLeftInTheRingLockContinuesThere) {
     EXPECT_TRUE(hut->IsMinigameMode());
     ASSERT_TRUE(walk::HutTurnRing(walker, 1) && walk::HutTurnRing(walker, 2)) << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return walker.Value(u"minigame_complete") == 1; }, "the lock won"));
-    // The hut opens 16 pages of the diary's first book, which the demo diary writes with 10: the
-    // continued game reads the saved count back as the book's end, and says so.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 16 (line 129) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

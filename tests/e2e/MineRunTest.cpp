@@ -63,10 +63,7 @@ TEST_F(MineRun, FromTheStartComicsThroughTheBoxTheGearsAndTheWaterToTheTemple) {
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_mine_bugs_glow", "e2e_mine_gears_solved"});
-    // The mine opens 24 bookmark pages of a diary whose demo book has 10: its save says so when
-    // the game continues.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 24 (line 240) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

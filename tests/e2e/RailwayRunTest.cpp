@@ -131,10 +131,7 @@ TEST_F(RailwayRun, LeftAndContinuedInThePuzzleItGoesOnFromTheSavedBoard) {
         << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return m_hut->builds > 0; }, "the hut built", 200));
     EXPECT_EQ(m_hut->startStage, 1);
-    // The railway opens the history book up to page 14; the demo's book has 10, so the continued
-    // game reads the saved count bounded.
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "warning: saved diary: \"opened_page\" 14 (line 107) is beyond the book (10 pages); read as 10\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

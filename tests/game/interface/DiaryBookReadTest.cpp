@@ -101,8 +101,9 @@ TEST_F(DiaryBookReadTest, TextsOfTheTextTableAreLookedUpLineByLine) {
 TEST_F(DiaryBookReadTest, TheDemoBooksReadWithTheirPagesAndBlankHistoryPages) {
     OpenDemoPack();
     InitBooks();
+    // The levels open up to 20 bookmark and 30 history pages: the demo books hold them all.
     EXPECT_EQ(Books().GetBookmarks().GetPageCount(), 20);
-    EXPECT_EQ(Books().GetHistory().GetPageCount(), 10);
+    EXPECT_EQ(Books().GetHistory().GetPageCount(), 30);
     EXPECT_TRUE(Books().GetBookmarks().GetFailure().empty());
 }
 

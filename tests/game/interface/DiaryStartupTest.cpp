@@ -67,7 +67,7 @@ TEST(DiaryStartup, TheGameReadsBothBooksAndItsResetCommandClosesThem) {
     CDiaryBooks* books = game::GameDiaryBooks();
     ASSERT_NE(books, nullptr);
     EXPECT_EQ(books->GetBookmarks().GetPageCount(), 20);
-    EXPECT_EQ(books->GetHistory().GetPageCount(), 10);
+    EXPECT_EQ(books->GetHistory().GetPageCount(), 30);
 
     EGameDialogSystem& store = host.Game().GetDialogSystem();
     store.SetEventValue(u"open_bookmarks_state", 1);

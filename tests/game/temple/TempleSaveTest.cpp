@@ -288,7 +288,7 @@ TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
         ASSERT_TRUE(t.LoadLevelState(&user));
         const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(Field(Fields::kPuffObject), 7) << c.name;
-        EXPECT_EQ(Field(Fields::kFadeCycles).size(), c.cycles) << c.name;
+        ASSERT_EQ(Field(Fields::kFadeCycles).size(), c.cycles) << c.name;
         if (c.cycles == 1) {
             EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0) << c.name;
         }
