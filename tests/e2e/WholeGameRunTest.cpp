@@ -5,6 +5,7 @@
 // profile's files are checked where the run stands.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/ProfilesData.h"
 #include "game/GameLayer.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/SavedFiles.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +36,29 @@ const int kLevelsToTheTemple[] = {
 // The scenes a first start shows, then each level reached through a loading screen, left to the
 // main menu and continued through another: a level that was skipped, played twice, left twice or
 // not continued changes this list.
+// From the temple's first arrival: the temple left and continued, the camp's return reached
+// through a loading screen, left and continued, the temple again, left and continued, and the
+// main menu through a loading screen after the closing title.
+const std::vector<int> kScenesFromTheTempleToTheEnd{kSceneLevel10Temple,
+                                                    kSceneLoading,
+                                                    kSceneMainMenu,
+                                                    kSceneLoading,
+                                                    kSceneLevel10Temple,
+                                                    kSceneLoading,
+                                                    kSceneLevel11IndiansReturn,
+                                                    kSceneLoading,
+                                                    kSceneMainMenu,
+                                                    kSceneLoading,
+                                                    kSceneLevel11IndiansReturn,
+                                                    kSceneLoading,
+                                                    kSceneLevel10Temple,
+                                                    kSceneLoading,
+                                                    kSceneMainMenu,
+                                                    kSceneLoading,
+                                                    kSceneLevel10Temple,
+                                                    kSceneLoading,
+                                                    kSceneMainMenu};
+
 std::vector<int> ExpectedScenesToTheTemple() {
     std::vector<int> scenes{kSceneLogos, kSceneFirstLoading, kSceneMainMenu};
     for (const int level : kLevelsToTheTemple)
@@ -80,24 +103,6 @@ const GlobalEvent kGlobalEventsAtTheTemple[] = {
     {"main_pers_change_clothes", "1", "the scene change"},
 };
 
-// The pages the continued levels' diaries had opened, in the order of the continues: the demo
-// diary's book has 10, so each continue from the railway on reads its save's count bounded.
-const int kBoundedDiaryPages[] = {14, 16, 18, 20, 22, 24};
-
-void ExpectBoundedDiaryWarnings(const std::string& stderrText) {
-    std::istringstream lines(stderrText);
-    std::string line;
-    std::size_t index = 0;
-    for (; std::getline(lines, line); ++index) {
-        ASSERT_LT(index, std::size(kBoundedDiaryPages)) << line;
-        const std::string head =
-            "warning: saved diary: \"opened_page\" " + std::to_string(kBoundedDiaryPages[index]) + " (line ";
-        EXPECT_EQ(line.rfind(head, 0), 0u) << line;
-        EXPECT_NE(line.find(") is beyond the book (10 pages); read as 10"), std::string::npos) << line;
-    }
-    EXPECT_EQ(index, std::size(kBoundedDiaryPages));
-}
-
 TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
@@ -115,7 +120,7 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     };
     std::vector<int> continued;
     ASSERT_TRUE(walk::PlayToTheTemple(walker, [&](int level) { continued.push_back(level); })) << walker.Failure();
-    ExpectBoundedDiaryWarnings(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(continued, std::vector<int>(std::begin(kLevelsToTheTemple), std::end(kLevelsToTheTemple)));
     EXPECT_EQ(scenes, ExpectedScenesToTheTemple());
 
@@ -131,7 +136,34 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
         EXPECT_EQ(SavedGlobalEvent(save, event.name), event.value) << event.name << ", set by " << event.setBy;
     EXPECT_FALSE(fs::exists(user / "profile1_save_temple.xml"));
 
-    // ---- The temple, the camp's return and the end of the game join the run here. ----
+    // The temple's first half to the treu comics and its side save, the camp's return, the
+    // temple rebuilt from the side save and played to the closing title and the main menu: each
+    // part left and continued once.
+    scenes.clear();
+    continued.clear();
+    ::testing::internal::CaptureStderr();
+    const bool ended = walk::TempleToTheCamp(walker) &&
+                       walk::PlayTheCampReturn(walker, [&](int level) { continued.push_back(level); }) &&
+                       walk::TempleFromTheCampToTheEnd(walker);
+    const std::string endStderr = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << walker.Failure() << "\n" << endStderr;
+    EXPECT_EQ(endStderr, "");
+    EXPECT_EQ(continued, std::vector<int>{kSceneLevel11IndiansReturn});
+    EXPECT_EQ(scenes, kScenesFromTheTempleToTheEnd);
+
+    // The finished game: the profile stays, current, with its save gone and its progress reset;
+    // the temple's trip events are back at their loaded values.
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
+    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
+    EXPECT_FALSE(fs::exists(save));
+    CProfilesData& list = host.Game().GetProfiles();
+    const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->levelNumber, -1);
+    EXPECT_EQ(profile->state, -1);
+    EXPECT_EQ(profile->saveDocument, nullptr);
+    for (const char16_t* name : {u"return_to_temple_from_indeez2", u"indeez_return_key"})
+        EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(name), 0) << walk::Narrow(name);
 
     EXPECT_EQ(host.Shutdown(), 0);
 }

@@ -1,5 +1,5 @@
-#include <cstdio>
 #include "tests/support/walk/TempleWalk.h"
+#include <cstdio>
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -32,8 +32,9 @@ bool TempleFirstArrival(Walker& walker) {
     if (!walker.Run("when scene 16\n") || !walker.PassUntil(
                                               [&] {
                                                   CLevel10_Temple* temple = Temple(walker);
-                                                  return temple && temple->Event(u"find_father") == 1 &&
-                                                         temple->IsDialogRunning();
+                                                  // Its line may already have been clicked away
+                                                  // by the press that ended the level before.
+                                                  return temple && temple->Event(u"find_father") == 1;
                                               },
                                               "the first arrival's line"))
         return false;
@@ -84,7 +85,9 @@ bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_vi
                            gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
                 },
                 "the gadget pointing at a group item")) {
-            printf("DBG taken=%d idle=%d en=%d tgt=%d vis=%d fade=%d can=%d group=%d\n", taken(), walker.Idle(), gadget.IsEnabled(), gadget.HasTarget(), gadget.IsVisible(), (int)gadget.GetFadeState(), temple->CanInteractNow(nullptr), (int)temple->GetGroupState());
+            printf("DBG taken=%d idle=%d en=%d tgt=%d vis=%d fade=%d can=%d group=%d\n", taken(), walker.Idle(),
+                   gadget.IsEnabled(), gadget.HasTarget(), gadget.IsVisible(), (int)gadget.GetFadeState(),
+                   temple->CanInteractNow(nullptr), (int)temple->GetGroupState());
             return false;
         }
         const PointF target = gadget.GetTarget();
