@@ -122,7 +122,9 @@ bool TempleGreenRoomMinigame(Walker& walker) {
 
 bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture) {
     if (!walker.Press(kLiftX, kLiftY) || !walker.CheckValue(u"green_lift_state", 1) ||
-        !walker.PassUntil([&] { return walker.Value(u"lift_flying") == 1; }, "the stairway flying", 1500))
+        !TempleMinigameOpen(walker, CLevel10_Temple::kModeSpiders) || !TempleSkipSpiders(walker) ||
+        !walker.PassUntil([&] { return walker.Value(u"lift_flying") == 1; }, "the stairway flying", 3000) ||
+        !walker.CheckValue(u"minigame_spiders", 2))
         return false;
     if (!flightCapture.empty() && !walker.Run("wait 2000\ncapture " + flightCapture + "\n"))
         return false;

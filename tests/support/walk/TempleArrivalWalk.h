@@ -29,7 +29,8 @@ bool TempleGreenRoomCells(Walker& walker);
 // The tablet's place pressed: the latch rises and opens the green minigame, which is solved;
 // the beams, the stones and the gate follow, and the lift rises ("level_state" 33).
 bool TempleGreenRoomMinigame(Walker& walker);
-// The risen lift pressed: the stairway flies (captured as `flightCapture` 2 s into the
+// The risen lift pressed: it wakes the spiders, whose minigame is skipped once its skip has
+// charged; then the stairway flies (captured as `flightCapture` 2 s into the
 // flight, when one is named) and the way to the red room opens ("level_state" 44).
 bool TempleGreenRoomLift(Walker& walker, const std::string& flightCapture = "");
 
