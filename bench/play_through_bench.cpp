@@ -6,7 +6,8 @@
 //   ask in its place) through the bank, the smithy and the sheriff's office (left a second time
 //   in its plates stage) to the office's request for the railway (a stand-in).
 // - WholeGamePlayThrough: the real logos with no profile through every level in the story's
-//   order to the temple's first arrival, on the real scenes with no stand-in.
+//   order, the temple with its five minigames, the camp's return and the temple again, to the
+//   closing title and the main menu, on the real scenes with no stand-in.
 // The clock is hand-driven (20 ms a pass, 30 ms in full screen, where the game waits 10 ms more);
 // the wall time is the real time the walk took.
 // Counters, over passes outside loading (no loading screen, no scene change under way, every
@@ -218,7 +219,10 @@ void WholeGamePlayThrough(benchmark::State& state) {
         const bool walked = TimedWalk(
             state, times,
             [](testsupport::GameHost& host) { host.Options().registerGameLayer = game::RegisterGameLayer; },
-            [](walk::Walker& walker) { return walk::PlayToTheTemple(walker); });
+            [](walk::Walker& walker) {
+                return walk::PlayToTheTemple(walker) && walk::TempleToTheCamp(walker) &&
+                       walk::PlayTheCampReturn(walker) && walk::TempleFromTheCampToTheEnd(walker);
+            });
         if (!walked)
             return;
         peakMb = std::max(peakMb, PeakMemoryMb());
