@@ -4,12 +4,12 @@
 // title and the main menu, where the finished game's save is gone.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/ProfilesData.h"
 #include "game/GameLayer.h"
 #include "game/scene/AutoSaveHelper.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
 #include "platform/Clock.h"
+#include "tests/e2e/FinishedGame.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -72,18 +72,7 @@ TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
 
     // The finished game: the profile stays, its save is gone and so is its progress; the
     // game-wide events are back at their loaded values.
-    EXPECT_FALSE(fs::exists(UserFile("profile1.xml")));
-    const fs::path profiles = UserFile("profiles.xml");
-    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "A");
-    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
-    CProfilesData& list = m_host.Game().GetProfiles();
-    const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
-    ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->levelNumber, -1);
-    EXPECT_EQ(profile->state, -1);
-    EXPECT_EQ(profile->saveDocument, nullptr);
-    for (const char16_t* name : {u"return_to_temple_from_indeez2", u"indeez_return_key"})
-        EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(name), 0) << walk::Narrow(name);
+    ExpectTheFinishedGame(m_host, m_host.UserFolder(testsupport::kDemoProfileTitle), "A");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -5,8 +5,8 @@
 // profile's files are checked where the run stands.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/core/ProfilesData.h"
 #include "game/GameLayer.h"
+#include "tests/e2e/FinishedGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
@@ -153,17 +153,7 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
 
     // The finished game: the profile stays, current, with its save gone and its progress reset;
     // the temple's trip events are back at their loaded values.
-    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), "Ann");
-    EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");
-    EXPECT_FALSE(fs::exists(save));
-    CProfilesData& list = host.Game().GetProfiles();
-    const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
-    ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->levelNumber, -1);
-    EXPECT_EQ(profile->state, -1);
-    EXPECT_EQ(profile->saveDocument, nullptr);
-    for (const char16_t* name : {u"return_to_temple_from_indeez2", u"indeez_return_key"})
-        EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(name), 0) << walk::Narrow(name);
+    ExpectTheFinishedGame(host, user, "Ann");
 
     EXPECT_EQ(host.Shutdown(), 0);
 }
