@@ -211,7 +211,9 @@ void ParticleSystem2d::AgeParticles(std::uint32_t now) {
         const float t = static_cast<float>(age) / static_cast<float>(p.life);
 
         const bool firstHalf = t < 0.5f;
-        const float u = firstHalf ? 2.0f * t : 2.0f * (t - 0.5f);
+        // A particle past its life dies in this pass; after a long pause of the clock its ramps
+        // would otherwise run far past the death values, out of the integers' range.
+        const float u = std::min(1.0f, firstHalf ? 2.0f * t : 2.0f * (t - 0.5f));
         const int alphaFrom = firstHalf ? m_alphaBirth : m_alphaMiddle;
         const int alphaTo = firstHalf ? m_alphaMiddle : m_alphaDeath;
         p.alpha = Ramp(alphaFrom, alphaTo, u);

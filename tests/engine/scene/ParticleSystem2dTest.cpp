@@ -222,6 +222,17 @@ TEST(ParticleSystem2d, ColourListAndColourRamp) {
             EXPECT_EQ(emitter.GetLiveParticle(0).color, s.color) << s.age;
         }
     }
+    {
+        SCOPED_TRACE("a long pause of the clock ends the life with the ramps inside their range");
+        SeedRandom(5);
+        ParticleSystem2d emitter;
+        emitter.SetLifeRange(1000, 1000);
+        // Red leaves in the second half: the ramp's widest channel.
+        emitter.SetColors(0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u);
+        BirthOne(emitter);
+        emitter.Update(21 + 10'000'000);
+        EXPECT_EQ(emitter.GetLiveCount(), 0);
+    }
 }
 
 TEST(ParticleSystem2d, AlphaScaleAndMotionOverALife) {
