@@ -162,7 +162,7 @@ bool DecodeKeptFile(const Texture& texture) {
     Texture::Impl& impl = *texture.GetImpl();
     if (impl.texture || impl.encoded.empty())
         return impl.texture != nullptr;
-    PixelBuffer pixels;
+    PixelBuffer& pixels = impl.owner->decoded;
     std::string error;
     const bool decoded = DecodeImage(impl.encoded.data(), impl.encoded.size(), impl.name, pixels, &error);
     impl.encoded.clear();

@@ -75,6 +75,9 @@ struct Renderer::Impl {
     // The replay's pixels, kept from read to read: a frame-sized buffer made anew for each read
     // costs more than the compare, above all under the sanitizers.
     PixelBuffer replayed;
+    // Files kept for a late decode are decoded here before their pixels go to the texture: one
+    // buffer for them all, not an image-sized block mapped anew for each.
+    PixelBuffer decoded;
 };
 
 struct Texture::Impl {

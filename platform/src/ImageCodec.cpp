@@ -253,11 +253,18 @@ bool SurfaceToPixels(SDL_Surface* surface, PixelBuffer& out) {
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view nameHint, PixelBuffer& out,
                  std::string* error, std::string* warning) {
-    out = PixelBuffer{};
+    // Emptied but with its memory kept: a caller that decodes into the same buffer again spares
+    // mapping a fresh image-sized block each time.
+    const auto empty = [&out] {
+        out.width = 0;
+        out.height = 0;
+        out.pixels.clear();
+    };
+    empty();
     if (warning)
         warning->clear();
     auto fail = [&](std::string reason) {
-        out = PixelBuffer{};
+        empty();
         if (error)
             *error = std::move(reason);
         return false;

@@ -201,6 +201,34 @@ TEST(ImageDecode, BadBytesFailWithAReason) {
     EXPECT_FALSE(gfx::DecodeImageFile("/nonexistent/x.png", image));
 }
 
+// Decoding into a buffer that already held a larger image gives exactly what a fresh buffer
+// gets, whatever path the format takes (the palette one blits onto the buffer's memory).
+TEST(ImageDecode, ABufferDecodedIntoAgainHoldsOnlyTheNewImage) {
+    const struct {
+        const char* label;
+        Bytes bytes;
+        const char* hint;
+    } cases[] = {{"png", Png(TwoByTwo()), "a.png"},
+                 {"palette bmp", PaletteBmp(), "a.bmp"},
+                 {"tga", Tga(), "a.tga"},
+                 {"jpeg", kJpeg, "a.jpg"}};
+    gfx::PixelBuffer reused;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        gfx::PixelBuffer fresh;
+        ASSERT_TRUE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), c.hint, fresh));
+        reused.Resize(64, 64, 0x5A5A5A5Au);
+        ASSERT_TRUE(gfx::DecodeImage(c.bytes.data(), c.bytes.size(), c.hint, reused));
+        EXPECT_EQ(reused.width, fresh.width);
+        EXPECT_EQ(reused.height, fresh.height);
+        EXPECT_EQ(reused.pixels, fresh.pixels);
+    }
+    const Bytes text{'n', 'o'};
+    EXPECT_FALSE(gfx::DecodeImage(text.data(), text.size(), "x.png", reused));
+    EXPECT_TRUE(reused.Empty());
+    EXPECT_TRUE(reused.pixels.empty());
+}
+
 // A TGA header of the given type, size and depth followed by body bytes.
 Bytes TgaHeader(int type, int width, int height, int depth, Bytes body = {}) {
     Bytes b{0, 0, std::uint8_t(type), 0, 0, 0, 0, 0};
