@@ -75,6 +75,22 @@ protected:
         return done();
     }
 
+    // The dialogue that runs, or the one waiting for its delay; empty for none.
+    std::u16string Dialog() {
+        const auto& run = m_level->GetRunState();
+        if (!run.pendingId.empty())
+            return run.pendingId;
+        const auto& dialogs = m_level->GetDialogs();
+        if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
+            return u"";
+        return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
+    }
+    // The current screen's id; empty for none.
+    std::u16string Screen() {
+        const std::u16string* id = m_level->GetCurrentScreenId();
+        return id ? *id : std::u16string();
+    }
+
     // The log outlives the game whose scenes write into it.
     testsupport::SceneLog m_scenes;
     testsupport::GameHost m_host;

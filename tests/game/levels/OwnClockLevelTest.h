@@ -119,16 +119,6 @@ protected:
         const CSfxItem* item = this->m_level->GetLevelCues().Cue(this->m_level->GetLevelCues().FindCue(cue));
         return item && item->IsPlaying();
     }
-    // The dialogue that runs, or the one waiting for its delay; empty for none.
-    std::u16string Dialog() {
-        const DialogRunState& run = this->m_level->GetRunState();
-        if (!run.pendingId.empty())
-            return run.pendingId;
-        const auto& dialogs = this->m_level->GetDialogs();
-        if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
-            return u"";
-        return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
-    }
     int TargetScene() { return this->m_host.Game().Command(kCmdGetTargetScene, 0); }
     // The level's fields from a hand-written save: the state, then the save queue's ints; the
     // warnings on the way are kept.

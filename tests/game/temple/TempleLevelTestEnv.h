@@ -141,9 +141,6 @@ protected:
     StandInMinigame& Minigame(int number) { return *m_level->StandIn(number); }
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
     void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
-    std::u16string Screen();
-    // The dialogue that runs, or the one waiting for its delay; empty for none.
-    std::u16string Dialog();
     // The cue's sound is heard (cues that share a file share it).
     bool CuePlaying(const char16_t* cue);
     // The cue was last played rather than stopped.

@@ -27,21 +27,6 @@ bool TempleStoryTest::ArriveAt(const char16_t* screen) {
     return PassUntil([&] { return Screen() == screen && !m_level->IsScreenFadeRunning(); }, 3000);
 }
 
-std::u16string TempleStoryTest::Screen() {
-    const std::u16string* id = m_level->GetCurrentScreenId();
-    return id ? *id : std::u16string();
-}
-
-std::u16string TempleStoryTest::Dialog() {
-    const DialogRunState& run = m_level->GetRunState();
-    if (!run.pendingId.empty())
-        return run.pendingId;
-    const auto& dialogs = m_level->GetDialogs();
-    if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
-        return u"";
-    return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
-}
-
 bool TempleStoryTest::CueOn(const char16_t* cue) {
     const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
     return item && item->IsPlaying();

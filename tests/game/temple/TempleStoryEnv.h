@@ -61,8 +61,6 @@ protected:
     StoryTemple& Temple() { return *m_level; }
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
     void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
-    std::u16string Screen();
-    std::u16string Dialog();
     bool CueOn(const char16_t* cue);
     bool WarnedOf(const std::string& part) const;
     // The animation object of a contact object anywhere in the screen tree.

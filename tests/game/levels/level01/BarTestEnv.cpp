@@ -22,16 +22,6 @@ void BarTest::Pass(std::uint32_t ms) {
     m_now += ms;
 }
 
-std::u16string BarTest::Dialog() {
-    const DialogRunState& run = m_level->GetRunState();
-    if (!run.pendingId.empty())
-        return run.pendingId;
-    const auto& dialogs = m_level->GetDialogs();
-    if (!run.running || run.dialogIndex < 0 || run.dialogIndex >= static_cast<int>(dialogs.size()))
-        return u"";
-    return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
-}
-
 std::u16string BarTest::Comics() {
     if (m_level->IsActionFormat()) {
         const CComicsScene2::COMICS* comics = m_level->GetComics2().GetCurrentComics();

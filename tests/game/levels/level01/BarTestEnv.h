@@ -98,8 +98,6 @@ protected:
         const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
         return item && item->IsPlaying();
     }
-    // The dialogue that runs, or the one waiting for its delay; empty for none.
-    std::u16string Dialog();
     // The comics that plays; empty for none.
     std::u16string Comics();
     EAniObject* Own(Level001Scene::Own which) { return m_level->GetAniObject(m_level->GetOwn(which)); }
