@@ -19,14 +19,3 @@ if(VORREL_SANITIZE OR VORREL_FUZZ)
         add_compile_options(-Wno-maybe-uninitialized)
     endif()
 endif()
-
-# The test executables' own sources in a checked build: unoptimised. Their code is mostly test
-# bodies full of assertion macros, which the optimiser takes about as long again as the
-# instrumentation to compile, for little gain at run time; the code under test keeps its
-# optimisation, and the normal build still compiles the tests optimised, with the warnings that
-# only the optimiser's analysis gives.
-function(vorrel_checked_test_sources target)
-    if(VORREL_SANITIZE OR VORREL_FUZZ)
-        target_compile_options(${target} PRIVATE -O0)
-    endif()
-endfunction()

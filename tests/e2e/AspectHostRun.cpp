@@ -1,4 +1,5 @@
 #include "tests/e2e/AspectHostRun.h"
+#include "tests/e2e/RunFolders.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -17,14 +18,12 @@ namespace aspectrun {
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 } // namespace
 
 bool StartOnDemo(testsupport::GameHost& host, const std::function<void()>& registerLevel) {
     if (!host.UseBuiltDemoGame())
         return false;
-    host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     host.Options().registerGameLayer = [registerLevel] {
         game::RegisterGameLayer();
         testsupport::RegisterFrontEndStandIns(kSceneLevel001);
@@ -36,7 +35,7 @@ bool StartOnDemo(testsupport::GameHost& host, const std::function<void()>& regis
 }
 
 testsupport::GameHost::ScriptRun RunToItsEnd(testsupport::GameHost& host, const char* script) {
-    testsupport::GameHost::ScriptRun run = host.RunScriptFile(kScripts / script);
+    testsupport::GameHost::ScriptRun run = host.RunScriptFile(e2e::kScripts / script);
     EXPECT_EQ(run.result.outcome, inputscript::ScriptRunner::Outcome::ScriptEnded) << script;
     EXPECT_EQ(run.status, 0) << script;
     return run;

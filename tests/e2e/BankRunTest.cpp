@@ -12,6 +12,7 @@
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +39,6 @@ protected:
     GameHost m_host;
 };
 
-// The first element of that name below the element, depth first.
-const TiXmlElement* FindElement(const TiXmlElement* element, const char* name) {
-    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
-         child = child->NextSiblingElement()) {
-        if (child->ValueStr() == name)
-            return child;
-        if (const TiXmlElement* found = FindElement(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     Start(3);
     ::testing::internal::CaptureStderr();
@@ -73,7 +62,7 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     // handle off, the notes still to come.
     TiXmlDocument save;
     ASSERT_TRUE(save.LoadFile((m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml").string().c_str()));
-    const TiXmlElement* userData = FindElement(save.RootElement(), "user_data");
+    const TiXmlElement* userData = testsupport::FindElementBelow(save.RootElement(), "user_data");
     ASSERT_NE(userData, nullptr);
     EXPECT_STREQ(userData->Attribute("state"), "2");
     EXPECT_STREQ(userData->Attribute("group_int"), "-1 0 4 0 3 1 3 -1 0 -1 1 0 -1 0 7 3 0 0 -1 0 ");

@@ -7,6 +7,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -21,14 +22,13 @@ namespace {
 
 using testsupport::GameHost;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 constexpr std::uint32_t kPeriod = CAutoSaveHelper::kPeriodMs;
 
 class DemoLevelAutoSave : public ::testing::Test {
 protected:
     void SetUp() override {
         m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel001);

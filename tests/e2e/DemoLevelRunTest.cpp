@@ -7,6 +7,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -22,12 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 TEST(DemoLevelRun, TheGameBuildsTheLevelBehindTheLoadingScreen) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
     host.Options().registerGameLayer = [] {
         game::RegisterGameLayer();
         testsupport::RegisterLogosStandIn(kSceneLevel001);

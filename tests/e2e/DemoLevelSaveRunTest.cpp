@@ -18,7 +18,9 @@
 #include "game/frontend/MMMainScene.h"
 #include "game/frontend/MainMenuScene.h"
 #include "platform/Input.h"
+#include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -41,21 +43,14 @@ using platform::events::Event;
 using platform::events::EventType;
 using testsupport::GameHost;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 constexpr const char* kSaveFile = "profile1.xml";
 
 fs::path GoldenSave() {
-    return fs::path(VORREL_E2E_FIXTURES) / "demo01_save.xml";
+    return e2e::kFixtures / "demo01_save.xml";
 }
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-Point Centre(const LevelRect& region) {
-    return {static_cast<int>(region.left + region.width / 2), static_cast<int>(region.top + region.height / 2)};
-}
+using demorun::Centre;
+using demorun::Point;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -83,7 +78,7 @@ protected:
     void SetUp() override {
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel001);
@@ -109,7 +104,7 @@ protected:
     }
 
     std::string SavedText(const char* name = kSaveFile) const {
-        return testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / name);
+        return testsupport::ReadFileText(m_host.UserFolder(e2e::kDemoTitle) / name);
     }
 
     // One event a pass, as the window system delivers them.
@@ -438,7 +433,7 @@ TEST_F(DemoLevelSaveRun, SavedBehindTheLoadingScreenTheLevelNumberIsTheTarget) {
     ASSERT_TRUE(m_host.Start());
     m_host.PassUntilScene(kSceneLevel002, 200);
     ASSERT_TRUE(SavingWhileLoadingLevel::saved);
-    const std::string text = testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / "while_loading.xml");
+    const std::string text = testsupport::ReadFileText(m_host.UserFolder(e2e::kDemoTitle) / "while_loading.xml");
     EXPECT_NE(text.find("<common_data level_number=\"3\" "), std::string::npos) << text;
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -9,6 +9,7 @@
 #include "game/GameLayer.h"
 #include "game/interface/CheatDnevnikScene.h"
 #include "game/interface/DiaryBooks.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -26,13 +27,11 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     testsupport::SceneLog log;
     host.Options().registerGameLayer = [&log] {
         game::RegisterGameLayer();
@@ -44,7 +43,7 @@ TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     };
     ASSERT_TRUE(host.Start());
 
-    const GameHost::ScriptRun run = host.RunScriptFile(kScripts / "diary_cheat.txt");
+    const GameHost::ScriptRun run = host.RunScriptFile(e2e::kScripts / "diary_cheat.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     testsupport::ExpectCapturedGoldens(run.captures,

@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // The main screen's name: centred on x 747 from y 300 in the demo's big font, 24 pixels a letter
 // (demo/frontend/data/scr_eng/mainmenu_init_params.xml), white on the dark panel.
@@ -40,7 +39,7 @@ TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMe
     ASSERT_TRUE(host.Start());
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };
-    ASSERT_EQ(host.RunScriptFile(kScripts / "startup_quick.txt", hooks).result.outcome, Outcome::ScriptEnded);
+    ASSERT_EQ(host.RunScriptFile(e2e::kScripts / "startup_quick.txt", hooks).result.outcome, Outcome::ScriptEnded);
     ASSERT_EQ(GetGame()->GetCurrentSceneId(), kSceneMainMenu);
 
     // Six letters, one of them the dotted one that lies outside the others' range.
@@ -49,7 +48,7 @@ TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMe
         host.RunScript("wait 1000\ntype " + name + "\nclick 747 540\nwait 600\ncapture main\n", hooks);
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(host.Shutdown(), 0);
-    EXPECT_NE(testsupport::ReadFileText(host.UserFolder(kDemoTitle) / "profiles.xml").find("value=\"" + name + "\""),
+    EXPECT_NE(testsupport::ReadFileText(host.UserFolder(e2e::kDemoTitle) / "profiles.xml").find("value=\"" + name + "\""),
               std::string::npos);
 
     ASSERT_EQ(run.captures.count("main"), 1u);

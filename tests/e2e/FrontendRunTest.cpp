@@ -8,6 +8,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "platform/Audio.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/AudioAnalysis.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -26,9 +27,6 @@ using testsupport::GameHost;
 using testsupport::PeakToneLevel;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-const fs::path kFixtures = VORREL_E2E_FIXTURES;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 // The demo's menu sounds (demo/frontend/generated.txt).
 constexpr double kClickHz = 900.0;
 constexpr double kHoverHz = 1500.0;
@@ -43,7 +41,7 @@ protected:
         // every run.
         GameHost::ScriptHooks hooks;
         hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };
-        const GameHost::ScriptRun start = m_host.RunScriptFile(kScripts / "startup_quick.txt", hooks);
+        const GameHost::ScriptRun start = m_host.RunScriptFile(e2e::kScripts / "startup_quick.txt", hooks);
         ASSERT_EQ(start.result.outcome, Outcome::ScriptEnded);
         ASSERT_EQ(GetGame()->GetCurrentSceneId(), kSceneMainMenu);
     }
@@ -52,7 +50,7 @@ protected:
 };
 
 TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) {
-    ASSERT_FALSE(fs::exists(m_host.UserFolder(kDemoTitle) / "profiles.xml"));
+    ASSERT_FALSE(fs::exists(m_host.UserFolder(e2e::kDemoTitle) / "profiles.xml"));
     // The first pass of the run, in the run's time: the menu has just become current.
     std::int64_t menuAt = -1;
     GameHost::ScriptHooks hooks;
@@ -60,7 +58,7 @@ TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) 
         if (menuAt < 0)
             menuAt = elapsedMs;
     };
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "frontend_profiles.txt", hooks);
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "frontend_profiles.txt", hooks);
 
     // The quit confirmation ended the game, cleanly.
     EXPECT_EQ(run.result.outcome, Outcome::GameQuit);
@@ -68,8 +66,8 @@ TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) 
     EXPECT_EQ(m_host.Shutdown(), 0);
 
     // One player left, with the options the script set, saved as the game quit.
-    const std::string saved = testsupport::ReadFileText(m_host.UserFolder(kDemoTitle) / "profiles.xml");
-    EXPECT_EQ(saved, testsupport::ReadFileText(kFixtures / "frontend_profiles.xml"));
+    const std::string saved = testsupport::ReadFileText(m_host.UserFolder(e2e::kDemoTitle) / "profiles.xml");
+    EXPECT_EQ(saved, testsupport::ReadFileText(e2e::kFixtures / "frontend_profiles.xml"));
 
     EXPECT_EQ(run.captures.size(), 5u);
     for (const char* name :

@@ -16,6 +16,7 @@
 #include "game/levels/level00/Level00Raskopki21.h"
 #include "game/scene/ScreenItem.h"
 #include "game/story/Level00ComicsScene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // What the game went through, pass by pass.
 struct Trace {
@@ -106,7 +105,7 @@ protected:
     GameHost::ScriptRun Run(const char* script) {
         GameHost::ScriptHooks hooks;
         hooks.afterPass = [this](std::int64_t) { m_trace.Note(); };
-        return m_host.RunScriptFile(kScripts / script, hooks);
+        return m_host.RunScriptFile(e2e::kScripts / script, hooks);
     }
 
     GameHost m_host;
@@ -116,7 +115,7 @@ protected:
 TEST_F(GameWalkRun, ANewGameIntoThePrologueLeftWithASaveThenContinuedAndClosed) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(m_host.Start());
-    const fs::path user = m_host.UserFolder(kDemoTitle);
+    const fs::path user = m_host.UserFolder(e2e::kDemoTitle);
 
     const GameHost::ScriptRun first = Run("walk_new_game.txt");
     ASSERT_EQ(first.result.outcome, Outcome::ScriptEnded) << "line " << first.result.line;

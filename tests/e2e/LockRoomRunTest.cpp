@@ -7,6 +7,7 @@
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
 #include "game/levels/level02/Level002Scene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -28,13 +29,12 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 class LockRoomRun : public ::testing::Test {
 protected:
     void Start(int stage) {
         ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [stage] {
             game::RegisterGameLayer();
             testsupport::RegisterLogosStandIn(kSceneLevel002, stage);

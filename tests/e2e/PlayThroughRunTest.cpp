@@ -16,6 +16,7 @@
 #include "game/levels/level00/Level00Raskopki21.h"
 #include "game/levels/level01/Level001Scene.h"
 #include "game/levels/level02/Level002Scene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/Drawing.h"
@@ -41,7 +42,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using testsupport::SavedAttribute;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // The bar's farewell, in its new clothes with key 2 and the cocktail, asked for scene 4 with stage
 // 3: the game built the stand-in with that stage and made it current.
@@ -85,7 +85,7 @@ void ExpectSurvived(walk::Walker& walker, walk::Stop at) {
 TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     const auto next = std::make_shared<testsupport::LevelStandInRecord>();
     host.Options().registerGameLayer = [next] {
         game::RegisterGameLayer();
@@ -118,7 +118,7 @@ TEST(PlayThroughRun, AFirstRunFromTheLogosThroughThePrologueTheLockRoomAndTheBar
         game::RegisterGameLayer();
         testsupport::RegisterLevelStandIn(kSceneLevel003, next);
     };
-    const fs::path user = host.UserFolder(kDemoTitle);
+    const fs::path user = host.UserFolder(e2e::kDemoTitle);
     ASSERT_FALSE(fs::exists(user / "profiles.xml"));
     ASSERT_TRUE(host.Start());
     ::testing::internal::CaptureStderr();

@@ -9,6 +9,7 @@
 #include "game/GameLayer.h"
 #include "game/levels/level00/Level00Raskopki21.h"
 #include "game/levels/level02/Level002Scene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -31,8 +32,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 void RemoveTextData(TiXmlElement* element) {
     if (!element)
@@ -57,7 +56,7 @@ protected:
         TiXmlPrinter printer;
         document.Accept(&printer);
         ASSERT_TRUE(m_host.WritePack(testsupport::DemoPackEntries({{level, printer.CStr()}})));
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         m_host.Options().registerGameLayer = [] {
             game::RegisterGameLayer();
             testsupport::RegisterFrontEndStandIns(kSceneLevel00Comics);
@@ -81,7 +80,7 @@ TEST_F(PrologueRun, TheTutorialIsOfferedAcceptedAndSkipped) {
             stepShown = stepShown || level->GetTutorial().GetState() == CTutorialScene::kStateStep;
         }
     };
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_tutorial_skip.txt", hooks);
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "prologue_tutorial_skip.txt", hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_prologue_question", "e2e_prologue_step_box"});
@@ -102,7 +101,7 @@ TEST_F(PrologueRun, TheTutorialIsOfferedAcceptedAndSkipped) {
 
 TEST_F(PrologueRun, TheTutorialIsDeclined) {
     ::testing::internal::CaptureStderr();
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_tutorial_declined.txt");
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "prologue_tutorial_declined.txt");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     CLevel00_Raskopki21* level = Level();
@@ -191,7 +190,7 @@ TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) 
 // comes back at step 7 with its box shown, and the rest of the steps play as before.
 TEST_F(PrologueRun, ASaveAtStepSevenContinuesTheTutorial) {
     ::testing::internal::CaptureStderr();
-    GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "prologue_walk_first.txt");
+    GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "prologue_walk_first.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     CLevel00_Raskopki21* level = Level();
     ASSERT_NE(level, nullptr);
@@ -234,7 +233,7 @@ TEST_F(PrologueRun, ASaveAtStepSevenContinuesTheTutorial) {
             steps.push_back(step);
         }
     };
-    run = m_host.RunScriptFile(kScripts / "prologue_walk_rest.txt", hooks);
+    run = m_host.RunScriptFile(e2e::kScripts / "prologue_walk_rest.txt", hooks);
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(restored);

@@ -10,6 +10,7 @@
 #include "engine/scene/EditField.h"
 #include "engine/scene/HorizSpin.h"
 #include "platform/Audio.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/AudioAnalysis.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -32,9 +33,7 @@ using testsupport::PeakToneLevel;
 using testsupport::Rms;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
 // The demo content's title, which names the per-user folder.
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // What the showcase went through, in its own time: 0 is its first update.
 struct ShowcaseTrace {
@@ -71,7 +70,7 @@ protected:
         ASSERT_TRUE(m_host.UseBuiltDemoGame());
         // A window of the logical size (full screen would add its frame wait to every pass)
         // with the game's drawn cursor, and music loud enough to measure.
-        m_host.WriteProfile(kDemoTitle,
+        m_host.WriteProfile(e2e::kDemoTitle,
                             "fullscreen=\"0\" special_cursor=\"1\" music_volume=\"60\" sound_volume=\"60\"");
         SceneRegistry::Instance().Register(kSceneLogos, [this](const SceneBuildContext& context) {
             return std::unique_ptr<EAbstractScene>(std::make_unique<ObservedShowcase>(context.game, m_trace));
@@ -86,7 +85,7 @@ protected:
             if (m_trace.startedAtMs < 0 && m_trace.lastTime == 0)
                 m_trace.startedAtMs = elapsedMs - inputscript::kDefaultFrameMs;
         };
-        GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / name, hooks);
+        GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / name, hooks);
         const std::size_t skip = m_trace.startedAtMs < 0 ? run.audio.size()
                                                          : static_cast<std::size_t>(m_trace.startedAtMs) *
                                                                platform::audio::kOutputRate / 1000 * 2;

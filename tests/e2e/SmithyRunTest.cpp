@@ -11,6 +11,7 @@
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +54,12 @@ std::vector<int> Numbers(const char* text) {
     return {std::istream_iterator<int>(in), std::istream_iterator<int>()};
 }
 
-const TiXmlElement* FindElement(const TiXmlElement* element, const char* name) {
-    for (; element; element = element->NextSiblingElement()) {
-        if (element->ValueStr() == name)
-            return element;
-        if (const TiXmlElement* inner = FindElement(element->FirstChildElement(), name))
-            return inner;
-    }
-    return nullptr;
-}
-
 SavedUserData ReadUserData(const std::filesystem::path& file) {
     SavedUserData data;
     TiXmlDocument document;
     if (!document.LoadFile(file.string().c_str()))
         return data;
-    const TiXmlElement* user = FindElement(document.RootElement(), "user_data");
+    const TiXmlElement* user = testsupport::FindElementBelow(document.RootElement(), "user_data");
     if (!user)
         return data;
     data.found = true;

@@ -13,6 +13,7 @@
 #include "game/frontend/MMFirstLoadingScene.h"
 #include "game/frontend/MMLoadingScene.h"
 #include "platform/Files.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // What the game went through, pass by pass.
 struct Trace {
@@ -76,7 +75,7 @@ protected:
             if (extra)
                 extra(elapsedMs);
         };
-        return m_host.RunScriptFile(kScripts / script, hooks);
+        return m_host.RunScriptFile(e2e::kScripts / script, hooks);
     }
 
     GameHost m_host;
@@ -137,11 +136,11 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
             return std::unique_ptr<EAbstractScene>(std::make_unique<StandInLevel>());
         });
     };
-    m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+    m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
     const std::string save = "<root_save_data><common_data level_number=\"12\" />"
                              "<user_data state=\"0\" /></root_save_data>";
     ASSERT_TRUE(
-        platform::files::WriteFileAtomically(m_host.UserFolder(kDemoTitle) / "profile1.xml", save.data(), save.size()));
+        platform::files::WriteFileAtomically(m_host.UserFolder(e2e::kDemoTitle) / "profile1.xml", save.data(), save.size()));
     ASSERT_TRUE(m_host.Start());
     ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
 
@@ -167,7 +166,7 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
 // Files a player's folder may hold after crashes and damage: a profile list or a save nested
 // far too deep once crashed every start before the menu, with nothing on stderr.
 TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) {
-    const fs::path folder = m_host.UserFolder(kDemoTitle);
+    const fs::path folder = m_host.UserFolder(e2e::kDemoTitle);
     const std::string deepList = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
     const std::string deepSave =
         "<root_save_data><common_data level_number=\"12\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
@@ -184,7 +183,7 @@ TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder);
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
         const std::string& deep = c.listIsDeep ? deepList : deepSave;
         ASSERT_TRUE(platform::files::WriteFileAtomically(folder / (c.listIsDeep ? "profiles.xml" : "profile1.xml"),
                                                          deep.data(), deep.size()));

@@ -9,6 +9,7 @@
 #include "game/GameLayer.h"
 #include "game/story/CheatComicsScene.h"
 #include "game/story/Level00ComicsScene.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -29,8 +30,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-const fs::path kScripts = VORREL_E2E_SCRIPTS;
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // A scene the game goes to, which writes down its id and the start parameter it finds.
 class ParameterStandIn : public EAbstractScene {
@@ -66,7 +65,7 @@ protected:
     void StartAt(int scene, const std::vector<int>& standIns) {
         if (!m_ownFolder)
             m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile(kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
+        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         std::vector<std::string>* log = &m_log;
         m_host.Options().registerGameLayer = [scene, standIns, log] {
             game::RegisterGameLayer();
@@ -112,7 +111,7 @@ protected:
 TEST_F(TitlesRun, WithoutInputTheOpeningShowsItsTitleThenItsComicsThenAsksForTheFirstLevel) {
     UseOpeningWithoutPages();
     StartAt(kSceneLevel00Comics, {kSceneLevel00Excavation});
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "opening_idle.txt");
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "opening_idle.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     // Command 22 came before command 17: the first level found its start parameter.
@@ -124,7 +123,7 @@ TEST_F(TitlesRun, WithoutInputTheOpeningShowsItsTitleThenItsComicsThenAsksForThe
 
 TEST_F(TitlesRun, AClickCutsTheOpeningsTitleShortAndClicksReadItsComics) {
     StartAt(kSceneLevel00Comics, {kSceneLevel00Excavation});
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "opening_clicked.txt");
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "opening_clicked.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(m_log, std::vector<std::string>{"init 12 parameter 0"});
@@ -134,7 +133,7 @@ TEST_F(TitlesRun, AClickCutsTheOpeningsTitleShortAndClicksReadItsComics) {
 
 TEST_F(TitlesRun, TheLocationGridSetsTheParameterAndGoesToTheScene) {
     StartAt(kSceneCheatLocation, {kSceneLevel001});
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "grid_locations.txt");
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "grid_locations.txt");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(m_log, std::vector<std::string>{"init 2 parameter 7"});
@@ -149,7 +148,7 @@ TEST_F(TitlesRun, TheComicsGridPlaysTheRailroadsFinishOverItsPictureAndComesBack
     GameHost::ScriptHooks hooks;
     hooks.settings.frameMs = 40;
     testing::internal::CaptureStderr();
-    const GameHost::ScriptRun run = m_host.RunScriptFile(kScripts / "grid_comics.txt", hooks);
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "grid_comics.txt", hooks);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);

@@ -7,6 +7,7 @@
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
 #include "tests/e2e/FinishedGame.h"
+#include "tests/e2e/RunFolders.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using testsupport::SavedAttribute;
 
-constexpr const char* kDemoTitle = "Vorrel Demo";
 
 // The levels in the order the story hands over from one to the next, up to the temple.
 const int kLevelsToTheTemple[] = {
@@ -107,7 +107,7 @@ TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
     host.Options().registerGameLayer = game::RegisterGameLayer;
-    const fs::path user = host.UserFolder(kDemoTitle);
+    const fs::path user = host.UserFolder(e2e::kDemoTitle);
     ASSERT_FALSE(fs::exists(user / "profiles.xml"));
     ASSERT_TRUE(host.Start());
     ::testing::internal::CaptureStderr();

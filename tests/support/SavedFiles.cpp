@@ -27,4 +27,15 @@ std::string SavedAttribute(const std::filesystem::path& file, const std::vector<
     return value ? value : "";
 }
 
+const TiXmlElement* FindElementBelow(const TiXmlElement* element, const char* name) {
+    for (const TiXmlElement* child = element ? element->FirstChildElement() : nullptr; child;
+         child = child->NextSiblingElement()) {
+        if (child->ValueStr() == name)
+            return child;
+        if (const TiXmlElement* found = FindElementBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace testsupport
