@@ -13,6 +13,11 @@ endif()
 if(VORREL_SANITIZE OR VORREL_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # Position-dependent executables: an instrumented test program as a PIE carries about a
+    # million dynamic relocations (the sanitizer's metadata of every global) that the loader
+    # applies at each start, which doubled the cost of every test process.
+    add_compile_options(-fno-pie)
+    add_link_options(-no-pie)
     # GCC's flow analysis misreads the instrumented code (std::function inside std::regex):
     # maybe-uninitialized warnings there are false; the normal build still reports real ones.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

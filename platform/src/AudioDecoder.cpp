@@ -14,6 +14,10 @@ namespace platform::audio::detail {
 namespace {
 
 constexpr int kChunkFrames = 2048;
+// The most frames a whole decode reserves up front from the length the file's header gives
+// (about a minute and a half at 44.1 kHz, far beyond any effect): a longer sound grows past it,
+// and a damaged header that claims more reserves no more than this.
+constexpr sf_count_t kMaxReservedFrames = sf_count_t{1} << 22;
 
 // Reads libsndfile's view of a byte buffer it does not own.
 struct MemoryFile {
@@ -134,6 +138,8 @@ bool DecodeWhole(const void* data, std::size_t size, std::vector<float>& stereoO
     }
     std::vector<float> raw(static_cast<std::size_t>(kChunkFrames) * info.channels);
     std::vector<float> stereo;
+    // Grown chunk by chunk, the buffer was copied over and over as it doubled.
+    stereo.reserve(static_cast<std::size_t>(std::min(info.frames, kMaxReservedFrames)) * 2);
     for (;;) {
         const sf_count_t n = sf_readf_float(file, raw.data(), kChunkFrames);
         if (n <= 0)
