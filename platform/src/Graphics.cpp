@@ -401,8 +401,11 @@ bool TriangleFillsSafely(const SDL_Vertex* vertices, const int* triangle, int te
         u[i] = static_cast<int>(corner.tex_coord.x * static_cast<float>(textureWidth));
         v[i] = static_cast<int>(corner.tex_coord.y * static_cast<float>(textureHeight));
     }
+    // Plain comparisons rather than initializer lists: this runs for every turned sprite, and the
+    // lists' temporary arrays cost more than the sums under the address sanitizer.
     const auto lastTexel = [](const int* values) {
-        const auto [low, high] = std::minmax({values[0], values[1], values[2]});
+        const int low = std::min(values[0], std::min(values[1], values[2]));
+        const int high = std::max(values[0], std::max(values[1], values[2]));
         return static_cast<std::int64_t>(values[2] == high && high > low ? high - 1 : values[2]);
     };
     const auto edge = [&](int from, int to, std::int64_t px, std::int64_t py) {
@@ -413,19 +416,25 @@ bool TriangleFillsSafely(const SDL_Vertex* vertices, const int* triangle, int te
         return false;
     // The edge values change linearly, so the corners of the pixels tested (a pixel spare all
     // round) bound them.
-    const auto [lowX, highX] = std::minmax({x[0], x[1], x[2]});
-    const auto [lowY, highY] = std::minmax({y[0], y[1], y[2]});
+    const std::int64_t lowX = std::min(x[0], std::min(x[1], x[2]));
+    const std::int64_t highX = std::max(x[0], std::max(x[1], x[2]));
+    const std::int64_t lowY = std::min(y[0], std::min(y[1], y[2]));
+    const std::int64_t highY = std::max(y[0], std::max(y[1], y[2]));
     const std::int64_t left = std::max<std::int64_t>(lowX / 2, view.x) - 1;
     const std::int64_t right = std::min<std::int64_t>(highX / 2, static_cast<std::int64_t>(view.x) + view.w) + 1;
     const std::int64_t top = std::max<std::int64_t>(lowY / 2, view.y) - 1;
     const std::int64_t bottom = std::min<std::int64_t>(highY / 2, static_cast<std::int64_t>(view.y) + view.h) + 1;
     if (left > right || top > bottom)
         return true;
-    for (const auto& [from, to] : {std::pair{1, 2}, {2, 0}, {0, 1}})
-        for (const std::int64_t px : {left * 2 + 1, right * 2 + 1})
-            for (const std::int64_t py : {top * 2 + 1, bottom * 2 + 1})
-                if (std::llabs(edge(from, to, px, py)) > kFixedLimit)
-                    return false;
+    for (int from = 0; from < 3; ++from) {
+        const int to = (from + 1) % 3;
+        for (int corner = 0; corner < 4; ++corner) {
+            const std::int64_t px = ((corner & 1) ? right : left) * 2 + 1;
+            const std::int64_t py = ((corner & 2) ? bottom : top) * 2 + 1;
+            if (std::llabs(edge(from, to, px, py)) > kFixedLimit)
+                return false;
+        }
+    }
     return true;
 }
 
