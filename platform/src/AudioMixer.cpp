@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include "AudioDecoder.h"
+#include "DecodedSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +127,17 @@ struct Mixer::Impl {
     }
 };
 
+namespace {
+
+// Decodes kept for the whole process, across mixers: up to 8M samples (32 MB, about 90 seconds
+// of stereo at the output rate).
+detail::DecodedSounds& KeptDecodes() {
+    static detail::DecodedSounds kept(std::size_t{8} << 20);
+    return kept;
+}
+
+} // namespace
+
 Mixer::Mixer() : m_impl(std::make_unique<Impl>()) {}
 
 Mixer::~Mixer() = default;
@@ -135,10 +147,21 @@ Handle Mixer::LoadSample(const void* data, std::size_t size, int maxVoices, bool
         problem->clear();
     if (maxVoices < 1)
         return 0;
-    auto pcm = std::make_shared<std::vector<float>>();
-    // Decoding happens outside the lock: it can take a while and touches no shared state.
-    if (!detail::DecodeWhole(data, size, *pcm, problem))
-        return 0;
+    detail::DecodedSounds::Decode decode = KeptDecodes().Find(data, size);
+    if (!decode.pcm) {
+        // Decoding happens outside the lock: it can take a while and touches no shared state.
+        auto pcm = std::make_shared<std::vector<float>>();
+        if (!detail::DecodeWhole(data, size, *pcm, &decode.problem)) {
+            if (problem)
+                *problem = decode.problem;
+            return 0;
+        }
+        decode.pcm = std::move(pcm);
+        KeptDecodes().Keep(data, size, decode);
+    }
+    if (problem)
+        *problem = decode.problem;
+    std::shared_ptr<const std::vector<float>> pcm = std::move(decode.pcm);
     std::lock_guard lock(m_impl->mutex);
     const Handle h = m_impl->NewHandle(kSampleTag);
     Sample& s = m_impl->samples[h];

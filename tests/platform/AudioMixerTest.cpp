@@ -328,6 +328,26 @@ TEST_P(ChannelKinds, AWavCutShortPlaysWhatItHoldsWithAWarning) {
     EXPECT_FALSE(m.IsActive(channel));
 }
 
+// Decodes are kept for the process: the same bytes loaded again, by another mixer too, give the
+// same sound and the same warning.
+TEST(AudioMixer, ASoundLoadedAgainPlaysAndWarnsAsTheFirstTime) {
+    auto wav = MakeWav16(44100, 1, testsupport::Ramp(1000));
+    wav.resize(44 + 2 * 700);
+    std::vector<std::vector<float>> mixes;
+    for (int load = 0; load < 2; ++load) {
+        Mixer m;
+        std::string problem;
+        const Handle channel = m.SampleChannel(m.LoadSample(wav.data(), wav.size(), 1, false, &problem));
+        ASSERT_NE(channel, 0u);
+        EXPECT_EQ(problem, "cut short: holds 1400 of the 2000 bytes of sound its header claims") << load;
+        ASSERT_TRUE(m.Play(channel));
+        mixes.push_back(MixLeft(m, 1000));
+    }
+    EXPECT_EQ(mixes[0], mixes[1]);
+    EXPECT_NE(mixes[0][699], 0.0f);
+    EXPECT_EQ(mixes[0][700], 0.0f);
+}
+
 TEST(AudioMixer, RefusesWhatItCannotDecodeAndIgnoresBadHandles) {
     testsupport::TempDir dir;
     Mixer m;
