@@ -2,11 +2,12 @@
 // through an animation list as content does, then played and drawn a little.
 #include "engine/scene/AniObject.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(anim_script) {
     const SpriteHolder holder = fuzz::Holder();
     fuzz::OpenPack({{u"data\\anio\\fuzz.txt", "AddAnimation fuzz.txt\r\nAddAnimation fuzz.txt\r\n"},
                     {u"data\\anim\\fuzz.txt", fuzz::AsText(data, size)}});

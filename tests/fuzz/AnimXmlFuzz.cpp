@@ -4,6 +4,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/EditField.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ void LoadAndRun(EAniObject& object, const SpriteHolder& holder) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(anim_xml) {
     const SpriteHolder holder = fuzz::Holder();
     fuzz::OpenPack({{u"data\\anim\\fuzz.xml", fuzz::AsText(data, size)}});
     {

@@ -5,6 +5,7 @@
 #include "engine/data/NamedEventStore.h"
 #include "engine/data/XmlDocument.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ void ReadLists(const TiXmlElement* element, NamedEventStore& store, int depth) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(event_list) {
     XmlDocument document;
     if (!document.Parse(fuzz::AsText(data, size), "fuzz.xml"))
         return 0;

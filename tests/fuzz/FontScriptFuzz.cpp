@@ -1,7 +1,8 @@
 // Bitmap fonts in their .dsc form.
 #include "tests/fuzz/FontInput.h"
+#include "tests/fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(font_script) {
     fuzz::RunFontInput(data, size, u"fuzz.dsc");
     return 0;
 }

@@ -2,6 +2,7 @@
 // the second a level file (the demo aspect level's, whose task list the diary shows). The
 // diary is opened, its books opened page by page, its tabs turned, then saved and loaded back.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 #include "tests/game/support/AspectHostScene.h"
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_diary) {
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::AsText(data, size), 2);
     std::vector<gamefuzz::EntryBytes> replaced{{u"data\\scr_eng\\dnevnik_data.xml", parts[0]}};
     if (parts.size() > 1)

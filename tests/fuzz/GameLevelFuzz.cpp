@@ -7,6 +7,7 @@
 #include "game/scene/GameScene.h"
 #include "platform/Files.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 
 #include <tinyxml.h>
@@ -36,7 +37,7 @@ std::unique_ptr<DescribedLevel> Build(bool restoring) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_level) {
     gamefuzz::NewInput({{u"data\\scr_eng\\levels\\demo01.xml", fuzz::AsText(data, size)}},
                        {u"levels/demo01_texts.xml"});
     std::uint32_t now = 1000;

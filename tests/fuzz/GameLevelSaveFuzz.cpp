@@ -11,6 +11,7 @@
 #include "engine/scene/AbstractScene.h"
 #include "game/scene/GameScene.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 
 #include <tinyxml.h>
@@ -37,7 +38,7 @@ constexpr LevelFiles kLevels[] = {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_level_save) {
     TiXmlDocument save;
     if (!ParseXmlText(save, fuzz::AsText(data, size), "fuzz_save.xml", TIXML_DEFAULT_ENCODING))
         return 0;

@@ -10,6 +10,7 @@
 #include "game/frontend/MMNewProfileScene.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 
 #include <cstddef>
@@ -28,7 +29,7 @@ template <typename Screen> void PlayScreen(std::uint32_t& now) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_menu) {
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::AsText(data, size), 2);
     std::vector<gamefuzz::EntryBytes> replaced{{u"data\\scr_eng\\mainmenu_init_params.xml", parts[0]}};
     if (parts.size() > 1)

@@ -3,6 +3,7 @@
 // "minigamehelp_init_params.xml" (the minigame panel's). The level's aspects are built on them
 // and played, in and out of minigame mode.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 #include "tests/game/support/AspectHostScene.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_params) {
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::AsText(data, size), 3);
     const char16_t* const files[] = {u"data\\scr_eng\\levels\\demo_aspects_init_params.xml",
                                      u"data\\scr_eng\\interface_init_params.xml",

@@ -6,6 +6,7 @@
 // through, then each dialogue the files name; last the state is saved and loaded back.
 #include "engine/data/XmlDocument.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/GameFuzzSupport.h"
 #include "tests/game/support/AspectHostScene.h"
 
@@ -52,7 +53,7 @@ void CollectDialogIds(const TiXmlDocument& document, std::vector<std::u16string>
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(game_story) {
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::AsText(data, size), 2);
     std::vector<gamefuzz::EntryBytes> replaced{{u"data\\scr_eng\\levels\\demo_aspects.xml", parts[0]}};
     if (parts.size() > 1)

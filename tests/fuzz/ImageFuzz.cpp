@@ -2,6 +2,7 @@
 // BMP signature is handed over as a ".tga" file, the rest under a neutral name.
 #include "platform/Graphics.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ bool HasSignature(std::string_view data) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(image) {
     const std::string_view bytes = fuzz::AsText(data, size);
     platform::gfx::PixelBuffer image;
     std::string error;

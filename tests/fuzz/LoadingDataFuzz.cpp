@@ -2,11 +2,12 @@
 #include "engine/core/LoadingScreenData.h"
 #include "engine/data/TextTable.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(loading_data) {
     fuzz::OpenPack(
         {{u"data\\scr_eng\\fuzz.xml", fuzz::AsText(data, size)},
          {u"data\\scr_eng\\texts.xml", "<texts language=\"rus\"><text id=\"t\"><value>Title</value></text></texts>"}});

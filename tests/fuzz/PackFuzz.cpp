@@ -2,13 +2,14 @@
 // and read, and each folder of the index is enumerated.
 #include "engine/data/DataPack.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(pack) {
     const auto path = fuzz::WriteFile("input.pak", fuzz::AsText(data, size));
     EDataPack pack;
     if (!pack.Open(path))

@@ -3,6 +3,7 @@
 #include "engine/data/ObjectParamsLoader.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <tinyxml.h>
 
@@ -25,7 +26,7 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(params) {
     const SpriteHolder holder = fuzz::Holder();
     fuzz::OpenPack({{u"data\\anim\\fuzz.xml", fuzz::AsText(data, size)}});
     {

@@ -3,6 +3,7 @@
 // and must come back as it was saved.
 #include "engine/core/ProfilesData.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,7 @@ std::vector<Summary> Summarise(const CProfilesData& profiles) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(profiles) {
     const std::filesystem::path folder = fuzz::GameFolder() / "user";
     std::filesystem::remove_all(folder);
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::AsText(data, size), 2);

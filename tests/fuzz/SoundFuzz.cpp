@@ -2,6 +2,7 @@
 // as the game does with its effects and its music, and a little of each is mixed, looped.
 #include "platform/Audio.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ void PlayAndMix(platform::audio::Mixer& mixer, platform::audio::Handle channel, 
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(sound) {
     std::vector<float> buffer(static_cast<std::size_t>(kMixFrames) * platform::audio::kOutputChannels);
     platform::audio::Mixer mixer;
     if (const platform::audio::Handle sample = mixer.LoadSample(data, size, 2, true)) {

@@ -3,12 +3,13 @@
 // letter picks, so each reader meets every kind of text.
 #include "engine/data/TextFileReader.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(text_script) {
     fuzz::OpenPack({{u"data\\fuzz.txt", fuzz::AsText(data, size)}});
     ETextFileReader reader;
     if (reader.Open(u"data\\fuzz.txt", true)) {

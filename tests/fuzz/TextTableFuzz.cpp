@@ -2,11 +2,12 @@
 // again on re-entry, and its ids are looked up.
 #include "engine/data/TextTable.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(text_table) {
     fuzz::OpenPack({{u"data\\scr_eng\\fuzz.xml", fuzz::AsText(data, size)}});
     ETextTable& table = ETextTable::Instance();
     table.Load(u"rus", u"fuzz.xml");

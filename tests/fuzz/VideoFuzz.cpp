@@ -2,6 +2,7 @@
 // end and back, and each frame is copied out.
 #include "platform/Video.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ constexpr int kCopyHeight = 48;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORREL_FUZZ_TARGET(video) {
     const auto file = fuzz::WriteFile("input.avi", fuzz::AsText(data, size));
     platform::video::VideoClip clip;
     if (!clip.OpenFile(file))
