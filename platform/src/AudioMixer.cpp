@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace platform::audio {
-namespace {
+// Named rather than anonymous: the mixer's state below holds these types, and an anonymous
+// namespace there reads as a header's when the file is compiled in a batch.
+namespace mixing {
 
 // The top two bits of a handle tell what it names; the rest count up and are never reused
 // while the mixer lives.
@@ -51,7 +53,9 @@ struct Stream {
     std::unique_ptr<detail::StreamDecoder> decoder;
 };
 
-} // namespace
+} // namespace mixing
+
+using namespace mixing;
 
 struct Mixer::Impl {
     mutable std::recursive_mutex mutex;
