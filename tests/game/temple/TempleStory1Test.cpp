@@ -11,12 +11,6 @@ namespace {
 
 class TempleStory1Test : public TempleStoryTest {
 protected:
-    void BuildQuiet() {
-        ASSERT_TRUE(Build(0, true));
-        ASSERT_TRUE(ArriveAt(u"id_room"));
-        SetEvent(u"find_father", 1);
-        Temple().CancelDialog();
-    }
     PointF Sphere(int i) {
         CSphereSwirl& swirl = Temple().GetSphereSwirl(i);
         return swirl.GetAniObject(swirl.GetBall())->GetPosition();

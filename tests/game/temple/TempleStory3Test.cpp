@@ -11,12 +11,6 @@ namespace {
 
 class TempleStory3Test : public TempleStoryTest {
 protected:
-    void BuildQuiet() {
-        ASSERT_TRUE(Build(0, true));
-        ASSERT_TRUE(ArriveAt(u"id_room"));
-        SetEvent(u"find_father", 1);
-        Temple().CancelDialog();
-    }
     void Used(const char16_t* id, const EventList& before) {
         const std::u16string contact(id);
         Temple().OnItemUsed(&contact, true, &before);

@@ -57,6 +57,14 @@ protected:
     // One frame at exactly that time; later Pass calls go on from it.
     void FrameAt(std::uint32_t now);
     bool ArriveAt(const char16_t* screen);
+    // Built from the start with 0 and standing in the first room, the father's hunt begun and no
+    // dialogue running.
+    void BuildQuiet() {
+        ASSERT_TRUE(Build(0, true));
+        ASSERT_TRUE(ArriveAt(u"id_room"));
+        SetEvent(u"find_father", 1);
+        Temple().CancelDialog();
+    }
 
     StoryTemple& Temple() { return *m_level; }
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
