@@ -53,6 +53,10 @@ TEST(DecodedSounds, KeepsTheMostRecentlyUsedWithinTheLimit) {
     EXPECT_EQ(kept.Find(huge.data(), 1).pcm, nullptr);
     EXPECT_NE(kept.Find(a.data(), 1).pcm, nullptr);
     EXPECT_NE(kept.Find(d.data(), 1).pcm, nullptr);
+    // One exactly at the limit is kept, alone.
+    kept.Keep(huge.data(), huge.size(), DecodeOf(30));
+    EXPECT_NE(kept.Find(huge.data(), 1).pcm, nullptr);
+    EXPECT_EQ(kept.Find(a.data(), 1).pcm, nullptr);
 }
 
 } // namespace
