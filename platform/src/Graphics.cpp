@@ -618,10 +618,9 @@ Tiling CollectTiles(const SpriteMapping& mapping, const Rect& area, int tileWidt
 // about the same centre; corners shared by neighbours are computed alike, so that they meet
 // exactly. Tiles off the viewport are skipped, which keeps strong magnifications cheap. What
 // even a single texel cannot be filled for (magnified hundreds of times) is left out.
-bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view,
-                 SDL_Texture* texture) {
-    if (!mapping.IsFinite())
-        return false;
+// Planning puts the tiles into the renderer's vertices and indices and says whether none was left
+// out, warning once per renderer when some were; the mapping must be finite.
+bool PlanTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view) {
     // First guess: tiles about `side` pixels across use a quarter of the renderer's range.
     const double deepest = std::max(area.right, area.bottom);
     const double side = std::min(std::sqrt(static_cast<double>(kFixedLimit) / 8.0 / deepest), 4096.0);
@@ -652,12 +651,20 @@ bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const R
         renderer.warnedLeftOut = true;
         std::fprintf(stderr, "warning: a turned sprite too large for the software renderer is drawn in part\n");
     }
+    return !leftOut;
+}
+
+bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view,
+                 SDL_Texture* texture) {
+    if (!mapping.IsFinite())
+        return false;
+    const bool whole = PlanTiles(renderer, mapping, area, view);
     if (renderer.indices.empty())
-        return !leftOut;
+        return whole;
     return SDL_RenderGeometry(renderer.renderer, texture, renderer.vertices.data(),
                               static_cast<int>(renderer.vertices.size()), renderer.indices.data(),
                               static_cast<int>(renderer.indices.size())) == 0 &&
-           !leftOut;
+           whole;
 }
 
 // A stretched copy of a one-colour picture as the software renderer would blend it, drawn as a
@@ -749,11 +756,13 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     return DrawInTiles(renderer, mapping, clipped, view, sdlTexture);
 }
 
-// A turned sprite the software renderer fills only in tiles, whose result (and warning) depend
-// on more than the sprite.
-bool NeedsTiles(const Renderer::Impl& renderer, const SpriteRaster& draw) {
+// What rasterising a kept draw will return, known when it is kept: only a turned sprite that the
+// software renderer fills in tiles can come out in part, which planning its tiles tells (and
+// warns of) without filling them. The viewport the plan uses stays until the draw is rasterised:
+// the back buffer's size changes only after the kept draws are rasterised.
+bool KeptDrawIsWhole(Renderer::Impl& renderer, const SpriteRaster& draw) {
     if (draw.sprite.rotation == 0.0f || !renderer.software)
-        return false;
+        return true;
     const SpriteMapping mapping(draw.sprite, draw.source, draw.textureWidth, draw.textureHeight);
     const Rect& clipped = draw.clipped;
     const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
@@ -763,8 +772,8 @@ bool NeedsTiles(const Renderer::Impl& renderer, const SpriteRaster& draw) {
     SDL_RenderGetViewport(renderer.renderer, &view);
     for (const int* indices : {kQuadIndices, kTurnedIndices})
         if (QuadFillsSafely(quad, indices, draw.textureWidth, draw.textureHeight, view))
-            return false;
-    return true;
+            return true;
+    return mapping.IsFinite() && PlanTiles(renderer, mapping, clipped, view);
 }
 
 constexpr std::size_t kMaxKeptDraws = 1 << 16;
@@ -879,10 +888,6 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded.
     if (impl.drawing == HeadlessDrawing::Deferred && impl.deferred.size() >= kMaxKeptDraws)
         impl.RasteriseDeferred();
-    if (impl.drawing == HeadlessDrawing::Deferred && NeedsTiles(impl, draw)) {
-        impl.RasteriseDeferred();
-        return Rasterise(impl, draw);
-    }
     if (impl.drawing == HeadlessDrawing::Checked && impl.deferred.empty() && !impl.clearPending &&
         impl.checkedBase.size() != static_cast<std::size_t>(impl.width) * impl.height) {
         impl.checkedBase.resize(static_cast<std::size_t>(impl.width) * impl.height);
@@ -891,7 +896,7 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
     }
     impl.deferred.push_back(draw);
     textureImpl.drawnInEpoch = impl.deferredEpoch;
-    return impl.drawing == HeadlessDrawing::Checked ? Rasterise(impl, draw) : true;
+    return impl.drawing == HeadlessDrawing::Checked ? Rasterise(impl, draw) : KeptDrawIsWhole(impl, draw);
 }
 
 void Renderer::Present() {

@@ -167,6 +167,30 @@ const Scenario kScenarios[] = {
          Draw(window, out, At(grey.get(), 700, 700));
          Read(window, out);
      }},
+    {"turned sprites drawn in tiles, one of them only in part (a single texel of it spans too far)",
+     [](gfx::Window& window, Outcome& out) {
+         gfx::Renderer& r = window.GetRenderer();
+         auto big = r.CreateTexture(Gradient(2048, 1024, 10));
+         auto green = r.CreateTexture(SolidPicture(2, 2, 0xFF20A040u));
+         r.Clear();
+         gfx::SpriteDraw sliver = At(green.get(), 0, 0);
+         sliver.scaleX = 100.0f;
+         sliver.scaleY = 2.0e7f;
+         sliver.centreX = 100.0f;
+         sliver.centreY = 2.0e7f;
+         sliver.translateX = 512.0f - sliver.centreX;
+         sliver.translateY = 384.0f - sliver.centreY;
+         sliver.rotation = 0.785f;
+         Draw(window, out, sliver);
+         gfx::SpriteDraw deep = At(big.get(), 12, 34);
+         deep.useSource = true;
+         deep.source = {1040, 300, 2040, 1000};
+         deep.centreX = 500.0f;
+         deep.centreY = 350.0f;
+         deep.rotation = -0.3f;
+         Draw(window, out, deep);
+         Read(window, out);
+     }},
     {"the back buffer changes size between draws",
      [](gfx::Window& window, Outcome& out) {
          gfx::Renderer& r = window.GetRenderer();
@@ -234,7 +258,8 @@ TEST(HeadlessDeferredDrawing, ReadsGiveThePixelsOfDrawingAtOnce) {
     }
 }
 
-// Frames nobody reads cost no rasterising: only the last of these is turned into pixels.
+// Frames nobody reads cost no rasterising, turned sprites drawn in tiles or not: only the last of
+// these is turned into pixels.
 TEST(HeadlessDeferredDrawing, RasterisesOnlyTheFramesThatAreRead) {
     testsupport::HeadlessPlatform platform;
     ASSERT_TRUE(platform.Started());
@@ -248,13 +273,22 @@ TEST(HeadlessDeferredDrawing, RasterisesOnlyTheFramesThatAreRead) {
         ASSERT_TRUE(window);
         gfx::Renderer& r = window->GetRenderer();
         auto grey = r.CreateTexture(SolidPicture(4, 4, 0xFF404040u));
+        // Turned, from deep inside a large texture: the software renderer fills it in tiles.
+        auto big = r.CreateTexture(Gradient(2048, 1024, 11));
         gfx::SpriteDraw sprite = At(grey.get(), 0, 0);
         sprite.scaleX = 50.0f;
         sprite.scaleY = 50.0f;
+        gfx::SpriteDraw turned = At(big.get(), 12, 34);
+        turned.useSource = true;
+        turned.source = {1040, 300, 2040, 1000};
+        turned.centreX = 500.0f;
+        turned.centreY = 350.0f;
+        turned.rotation = 0.3f;
         for (int frame = 0; frame < 10; ++frame) {
             r.Clear();
             sprite.translateX = static_cast<float>(frame);
             EXPECT_TRUE(r.DrawSprite(sprite));
+            EXPECT_TRUE(r.DrawSprite(turned));
             r.Present();
         }
         gfx::PixelBuffer pixels;
