@@ -54,7 +54,7 @@ TEST_F(HutReturnRun, FromTheCampsStartValueToTheBar) {
     EXPECT_EQ(Hut()->GetStage(), 0);
     for (int postament = 0; postament < 5; ++postament)
         ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, postament)) << walker.Failure() << " at " << postament;
-    ASSERT_TRUE(walker.Run("move 900 300\ncapture e2e_hutreturn_postaments\n")) << walker.Failure();
+    ASSERT_TRUE(walker.Run("move 900 300\nwait 20\ncapture e2e_hutreturn_postaments\n")) << walker.Failure();
     ASSERT_TRUE(walk::HutReturnCache(walker)) << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return m_bar->builds == 1; }, "the bar built", 1500)) << walker.Failure();
     EXPECT_EQ(m_bar->startStage, 0);

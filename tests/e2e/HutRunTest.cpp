@@ -44,7 +44,7 @@ TEST_F(HutRun, FromTheRailwaysStartValueToTheCamp) {
     ASSERT_TRUE(walker.Run("when scene 10\nwait 1500\ncapture e2e_hut_room\n")) << walker.Failure();
     ASSERT_TRUE(walk::HutWardrobe(walker)) << walker.Failure();
     ASSERT_TRUE(walk::HutOpenTheLock(walker)) << walker.Failure();
-    ASSERT_TRUE(walker.Run("capture e2e_hut_ring_lock\n")) << walker.Failure();
+    ASSERT_TRUE(walker.Run("wait 20\ncapture e2e_hut_ring_lock\n")) << walker.Failure();
     ASSERT_TRUE(walk::HutSolveTheLock(walker)) << walker.Failure();
     ASSERT_TRUE(walk::HutSafeAndChest(walker)) << walker.Failure();
     ASSERT_TRUE(walk::HutReadTheDiary(walker, "e2e_hut_viewer_spread")) << walker.Failure();

@@ -164,12 +164,12 @@ GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const 
         run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
     };
     runner.afterPass = hooks.afterPass;
-    // The frames a script captures are compared with golden images: the steps that draw them
-    // draw both ways.
-    runner.beforeStep = [this](bool frameCaptured) {
+    // The frames a script captures are compared with golden images: the passes that may draw
+    // them draw both ways.
+    runner.beforePass = [this](bool frameMayBeCaptured) {
         if (IsStarted())
-            SetGameDrawing(Game(), frameCaptured ? platform::gfx::HeadlessDrawing::Checked
-                                                 : platform::gfx::HeadlessDrawing::Deferred);
+            SetGameDrawing(Game(), frameMayBeCaptured ? platform::gfx::HeadlessDrawing::Checked
+                                                      : platform::gfx::HeadlessDrawing::Deferred);
     };
     run.result = runner.Run(script);
     if (IsStarted())

@@ -196,6 +196,39 @@ TEST_F(ScriptRunTest, TimesAreClockMillisecondsSinceTheScriptStarted) {
     EXPECT_EQ(run.audio.size(), 180u * 441 / 10 * 2);
 }
 
+// Captured frames are drawn both ways, which costs a full rasterisation a pass: only the passes
+// that may draw one are said to, the end of a timed step and every pass of an untimed one.
+TEST_F(ScriptRunTest, OnlyPassesThatMayDrawACapturedFrameAreSaidTo) {
+    Start();
+    inputscript::InputScript script;
+    std::string error;
+    ASSERT_TRUE(inputscript::ParseInputScript("wait 1000\n"
+                                              "click 5 5   # passes before the capture: not captured\n"
+                                              "wait 1000\n"
+                                              "move 3 3    # makes no pass\n"
+                                              "capture first\n"
+                                              "click 5 5\n"
+                                              "capture second\n",
+                                              "script", script, error))
+        << error;
+    inputscript::ScriptRunner runner(m_host.Game(), [this] { m_host.Pass(); }, {});
+    std::vector<std::int64_t> flagged;
+    int passes = 0;
+    runner.beforePass = [&](bool frameMayBeCaptured) {
+        ++passes;
+        if (frameMayBeCaptured)
+            flagged.push_back(runner.ElapsedMs());
+    };
+    runner.captureSink = [](const std::string&, const platform::gfx::PixelBuffer&) { return true; };
+    EXPECT_EQ(runner.Run(script).outcome, Outcome::ScriptEnded);
+    // 50 passes, the click's, 50 more ending at 2020 ms, the second click's at 2020 ms.
+    EXPECT_EQ(passes, 102);
+    std::vector<std::int64_t> expected;
+    for (std::int64_t at = 2020 - inputscript::kCapturedTailMs; at <= 2020; at += 20)
+        expected.push_back(at);
+    EXPECT_EQ(flagged, expected);
+}
+
 TEST_F(ScriptRunTest, FailedStepsEndTheRunWithTheirStatusAndNameTheLine) {
     struct Case {
         const char* what;

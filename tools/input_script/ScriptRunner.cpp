@@ -124,8 +124,7 @@ ScriptRunner::Result ScriptRunner::Run(const InputScript& script) {
     Result result;
     for (std::size_t index = 0; index < script.steps.size(); ++index) {
         const ScriptStep& step = script.steps[index];
-        if (beforeStep)
-            beforeStep(FrameIsCaptured(script.steps, index));
+        m_stepCaptured = FrameIsCaptured(script.steps, index);
         if (!m_game.IsRunning())
             result.outcome = Outcome::GameQuit;
         else if (RunStep(step, result) == StepEnd::Next)
@@ -247,12 +246,14 @@ ScriptRunner::StepEnd ScriptRunner::PassUntil(std::int64_t untilMs, Result& resu
             result.outcome = Outcome::GameQuit;
             return StepEnd::Stop;
         }
-        Pass();
+        Pass(untilMs);
     }
     return StepEnd::Next;
 }
 
-void ScriptRunner::Pass() {
+void ScriptRunner::Pass(std::optional<std::int64_t> stepEndMs) {
+    if (beforePass)
+        beforePass(m_stepCaptured && (!stepEndMs || *stepEndMs - ElapsedMs() <= kCapturedTailMs));
     const std::int64_t before = platform::clock::NowMicroseconds();
     if (m_pass)
         m_pass();
@@ -343,7 +344,7 @@ ScriptRunner::StepEnd ScriptRunner::Drag(const ScriptStep& step, Result& result)
             result.outcome = Outcome::GameQuit;
             return StepEnd::Stop;
         }
-        Pass();
+        Pass(endMs);
         const double share = std::min(1.0, static_cast<double>(ElapsedMs() - startMs) / step.value);
         MovePointerTo(step.x + static_cast<int>(std::lround((step.toX - step.x) * share)),
                       step.y + static_cast<int>(std::lround((step.toY - step.y) * share)));

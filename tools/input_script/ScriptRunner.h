@@ -18,6 +18,10 @@ namespace inputscript {
 constexpr int kDefaultFrameMs = 20;
 // A "when scene" step gives up after this much game time.
 constexpr int kWhenTimeoutMs = 120'000;
+// The end of a timed step whose last frame is captured: more than one pass ever moves the clock
+// (a frame, full-screen pacing, the 100 ms sleeps of the menus and of an inactive window), so
+// its last pass always starts within it.
+constexpr int kCapturedTailMs = 500;
 
 // Exit statuses of a script run, beside the game's own when it quits during the script.
 constexpr int kStatusScriptEnded = 0;
@@ -78,17 +82,18 @@ public:
     std::function<void(const float* stereo, int frames)> audioSink;
     // Called after each pass with the clock's reading then (milliseconds since the run began).
     std::function<void(std::int64_t elapsedMs)> afterPass;
-    // Called before each step: whether the last frame the step's passes present is the one a
-    // later capture takes (no pass comes between them).
-    std::function<void(bool frameCaptured)> beforeStep;
+    // Called before each pass: whether the frame it presents may be the one a capture takes
+    // (it is the step's last and no pass comes between the step and the capture). Timed steps
+    // ("at", "wait", "drag") say so for the passes that start within kCapturedTailMs of their end.
+    std::function<void(bool frameMayBeCaptured)> beforePass;
 
     // Failures are reported on stderr with the script's name and the step's line.
     Result Run(const InputScript& script);
 
     // Milliseconds of clock since the runner was made.
     std::int64_t ElapsedMs() const;
-    // One pass with the clock, sound and start handling of a run.
-    void Pass();
+    // One pass with the clock, sound and start handling of a run; a timed step passes its end.
+    void Pass(std::optional<std::int64_t> stepEndMs = std::nullopt);
 
 private:
     enum class StepEnd { Next, Stop };
@@ -114,6 +119,8 @@ private:
     int m_buttonFlags = 0;
     int m_pointerX = -1;
     int m_pointerY = -1;
+    // The last frame of the step running is captured.
+    bool m_stepCaptured = false;
 };
 
 } // namespace inputscript

@@ -119,7 +119,7 @@ bool CampBrewDogAndLetter(Walker& walker) {
         !walker.UseItemAt(u"kit_cup_full", 775, 480) ||
         !walker.PassUntil([&] { return camp->GetMode() == 2 && camp->GetLetterFont().GetAlpha() == 255; },
                           "the letter shown", 1000) ||
-        !walker.Run("capture e2e_camp_letter\n"))
+        !walker.Run("wait 20\ncapture e2e_camp_letter\n"))
         return false;
     return walker.CheckValue(u"give_detonator", 4) &&
            walker.PassUntil([&] { return walker.Value(u"indeez_gogo_after_state") == 1; }, "the letter flown") &&

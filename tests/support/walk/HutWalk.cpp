@@ -143,9 +143,7 @@ bool HutReadTheDiary(Walker& walker, const std::string& capture) {
         if (!walker.Run("click 300 300\n") ||
             !walker.PassUntil([&] { return hut->GetViewer().shownSpread == spread; },
                               "spread " + std::to_string(spread)) ||
-            !walker.Run("wait 300\n"))
-            return false;
-        if (spread == 1 && !capture.empty() && !walker.Run("capture " + capture + "\n"))
+            !walker.Run("wait 300\n" + (spread == 1 && !capture.empty() ? "capture " + capture + "\n" : "")))
             return false;
     }
     // The diary then flies on into the inventory, which ends the hut once the chest is open:
