@@ -852,8 +852,13 @@ void Renderer::Impl::CheckDeferred(const PixelBuffer& drawn) {
                     differing, static_cast<int>(first % drawn.width), static_cast<int>(first / drawn.width));
             }
         } else {
+            ++g_uncheckedReads;
             std::fprintf(stderr, "warning: cannot replay the kept draws for checking: %s\n", SDL_GetError());
         }
+    } else if (!drawn.Empty()) {
+        // Drawn before checking began (the pixels under the kept draws were never read): the
+        // read is not checked and counts as such.
+        ++g_uncheckedReads;
     }
     DropDeferred();
     checkedBase = drawn.pixels;

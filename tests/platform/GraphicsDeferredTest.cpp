@@ -299,4 +299,33 @@ TEST(HeadlessDeferredDrawing, RasterisesOnlyTheFramesThatAreRead) {
     }
 }
 
+// Checking starts with the next draw: a read of pixels drawn before it is not checked, and the
+// count says so, so that a golden frame drawn that way cannot pass for one drawn both ways.
+TEST(HeadlessDeferredDrawing, ReadsOfPixelsDrawnBeforeCheckingCountAsUnchecked) {
+    testsupport::HeadlessPlatform platform;
+    ASSERT_TRUE(platform.Started());
+    ScopedDrawing scoped(gfx::HeadlessDrawing::Deferred);
+    auto window = gfx::Window::Open("deferred", 1024, 768, false);
+    ASSERT_TRUE(window);
+    gfx::Renderer& r = window->GetRenderer();
+    auto texture = r.CreateTexture(Gradient(40, 30, 12));
+    r.Clear();
+    ASSERT_TRUE(r.DrawSprite(At(texture.get(), 10, 10)));
+    gfx::SetHeadlessDrawing(r, gfx::HeadlessDrawing::Checked);
+    const gfx::HeadlessDrawingCheck start = gfx::GetHeadlessDrawingCheck();
+    gfx::PixelBuffer frame;
+    ASSERT_TRUE(r.ReadPixels(frame));
+    const gfx::HeadlessDrawingCheck drawnBefore = gfx::GetHeadlessDrawingCheck();
+    EXPECT_EQ(drawnBefore.reads - start.reads, 0u);
+    EXPECT_EQ(drawnBefore.unchecked - start.unchecked, 1u);
+    // A frame drawn in checked drawing is checked.
+    r.Clear();
+    ASSERT_TRUE(r.DrawSprite(At(texture.get(), 20, 20)));
+    ASSERT_TRUE(r.ReadPixels(frame));
+    const gfx::HeadlessDrawingCheck drawnChecked = gfx::GetHeadlessDrawingCheck();
+    EXPECT_EQ(drawnChecked.reads - drawnBefore.reads, 1u);
+    EXPECT_EQ(drawnChecked.unchecked, drawnBefore.unchecked);
+    EXPECT_EQ(drawnChecked.mismatches, start.mismatches);
+}
+
 } // namespace
