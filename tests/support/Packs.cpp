@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace testsupport {
 
@@ -122,29 +123,51 @@ PackEntries StartablePackEntries() {
     };
 }
 
+namespace {
+
+// Every entry of the built demo pack, read once per process: suites build a pack from it for
+// each test, and reading the pack is most of that.
+const PackEntries* AllDemoEntries() {
+    static const std::optional<PackEntries> all = []() -> std::optional<PackEntries> {
+        EDataPack demo;
+        const std::filesystem::path file = BuiltDemoPack();
+        if (!demo.Open(file)) {
+            ADD_FAILURE() << "cannot open the demo pack " << file;
+            return std::nullopt;
+        }
+        PackEntries entries;
+        std::u16string name;
+        for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
+            std::vector<std::uint8_t> bytes;
+            if (!demo.ReadEntry(name, bytes)) {
+                ADD_FAILURE() << "cannot read " << Utf8FromWide(name) << " from the demo pack";
+                return std::nullopt;
+            }
+            entries.emplace_back(name, std::move(bytes));
+        }
+        return entries;
+    }();
+    if (!all)
+        ADD_FAILURE() << "the demo pack could not be read";
+    return all ? &*all : nullptr;
+}
+
+} // namespace
+
 PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::string>>& replaced,
                             const std::vector<std::u16string>& removed,
                             const std::function<bool(const std::u16string&)>& keep) {
-    EDataPack demo;
-    const std::filesystem::path file = BuiltDemoPack();
-    if (!demo.Open(file)) {
-        ADD_FAILURE() << "cannot open the demo pack " << file;
+    const PackEntries* all = AllDemoEntries();
+    if (!all)
         return {};
-    }
     PackEntries entries;
-    std::u16string name;
-    for (bool more = demo.FindFirst(u"data", name); more; more = demo.FindNext(name)) {
+    for (const auto& [name, bytes] : *all) {
         const auto same = [&name](std::u16string_view other) { return EqualsIgnoreAsciiCase(other, name); };
         if (std::any_of(removed.begin(), removed.end(), same) ||
             std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }) ||
             (keep && !keep(name)))
             continue;
-        std::vector<std::uint8_t> bytes;
-        if (!demo.ReadEntry(name, bytes)) {
-            ADD_FAILURE() << "cannot read " << Utf8FromWide(name) << " from the demo pack";
-            return {};
-        }
-        entries.emplace_back(name, std::move(bytes));
+        entries.emplace_back(name, bytes);
     }
     for (const auto& [entry, text] : replaced)
         entries.emplace_back(entry, Bytes(text));

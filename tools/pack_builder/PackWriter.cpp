@@ -120,6 +120,7 @@ bool PackWriter::Write(const std::filesystem::path& packFile) const {
         AppendInt32(index, std::int64_t(bytes.size()));
         AppendInt32(index, std::int64_t(entry.name.size() * 2));
         std::vector<std::uint8_t> name;
+        name.reserve(entry.name.size() * 2);
         for (const char16_t unit : entry.name) {
             name.push_back(std::uint8_t(unit));
             name.push_back(std::uint8_t(unit >> 8));
