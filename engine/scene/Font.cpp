@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <list>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -256,73 +259,164 @@ bool EFont::LoadLineForm(const std::u16string& path) {
 
 // ---- The XML form ----
 
-bool EFont::LoadXmlForm(const std::u16string& path) {
-    const std::string name = Narrow(path);
-    XmlDocument document;
-    const XmlDocument::Result result = document.LoadFromPack(path);
-    if (result == XmlDocument::Result::Missing) {
-        engine::LogWarning("font not found: %s", name.c_str());
-        return false;
+namespace {
+
+// What an XML font file says: its scale, its page's texture and the characters that give every
+// number, in the file's order (ids as written, in range or not).
+struct XmlFontTable {
+    struct Char {
+        int id = 0, x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
+    };
+    int scaleW = 0;
+    int scaleH = 0;
+    std::u16string pageFile;
+    bool hasChars = false;
+    std::vector<Char> chars;
+};
+
+// Tables of XML fonts kept by the bytes they were read from: every scene loads its fonts again,
+// and parsing a table of a few hundred characters was most of a scene's load. Only whole tables
+// are kept; the newest up to a total of file bytes.
+class KeptXmlFontTables {
+public:
+    std::shared_ptr<const XmlFontTable> Find(const std::vector<std::uint8_t>& bytes) {
+        const std::uint64_t hash = HashOf(bytes);
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+            if (it->hash == hash && it->bytes == bytes) {
+                m_kept.splice(m_kept.begin(), m_kept, it);
+                return it->table;
+            }
+        return nullptr;
     }
-    if (result != XmlDocument::Result::Ok)
-        return false;
+
+    void Keep(const std::vector<std::uint8_t>& bytes, std::shared_ptr<const XmlFontTable> table) {
+        if (bytes.size() > kMaxBytes)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_kept.push_front({HashOf(bytes), bytes, std::move(table)});
+        m_bytes += bytes.size();
+        while (m_bytes > kMaxBytes) {
+            m_bytes -= m_kept.back().bytes.size();
+            m_kept.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
+
+    struct Kept {
+        std::uint64_t hash = 0;
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<const XmlFontTable> table;
+    };
+
+    // FNV-1a: a cheap first test before the bytes are compared whole.
+    static std::uint64_t HashOf(const std::vector<std::uint8_t>& bytes) {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (const std::uint8_t byte : bytes)
+            hash = (hash ^ byte) * 0x100000001b3ull;
+        return hash;
+    }
+
+    std::mutex m_mutex;
+    std::list<Kept> m_kept; // newest first
+    std::size_t m_bytes = 0;
+};
+
+KeptXmlFontTables& XmlFontTables() {
+    static KeptXmlFontTables tables;
+    return tables;
+}
+
+// The file's table; null (with its warning) when the file is missing, malformed or lacks its
+// scale or page.
+std::shared_ptr<const XmlFontTable> ReadXmlFontTable(const std::u16string& path, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    if (!GlobalDataPack().ReadEntry(path, bytes)) {
+        engine::LogWarning("font not found: %s", name.c_str());
+        return nullptr;
+    }
+    if (std::shared_ptr<const XmlFontTable> kept = XmlFontTables().Find(bytes))
+        return kept;
+    XmlDocument document;
+    if (!document.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        Utf8FromWide(path)))
+        return nullptr;
     const TiXmlElement* root = document.Document().RootElement();
     if (!root) {
         engine::LogWarning("%s: no root element", name.c_str());
-        return false;
+        return nullptr;
     }
+    auto table = std::make_shared<XmlFontTable>();
     const TiXmlElement* common = root->FirstChildElement("common");
-    int scaleW = 0;
-    int scaleH = 0;
-    if (!XmlQueryInt(common, "scaleW", scaleW) || !XmlQueryInt(common, "scaleH", scaleH) || scaleW < 1 || scaleH < 1) {
+    if (!XmlQueryInt(common, "scaleW", table->scaleW) || !XmlQueryInt(common, "scaleH", table->scaleH) ||
+        table->scaleW < 1 || table->scaleH < 1) {
         engine::LogWarning("%s: missing or unusable \"common\" scale", name.c_str());
-        return false;
+        return nullptr;
     }
     const TiXmlElement* pages = root->FirstChildElement("pages");
     const TiXmlElement* page = pages ? pages->FirstChildElement("page") : nullptr;
     if (!page || !page->Attribute("file")) {
         engine::LogWarning("%s: no font page file", name.c_str());
-        return false;
+        return nullptr;
     }
+    table->pageFile = XmlAttributeAnsi(page, "file");
+    const TiXmlElement* chars = root->FirstChildElement("chars");
+    table->hasChars = chars != nullptr;
+    for (const TiXmlElement* c = chars ? chars->FirstChildElement("char") : nullptr; c;
+         c = c->NextSiblingElement("char")) {
+        XmlFontTable::Char ch;
+        if (XmlQueryInt(c, "id", ch.id) && XmlQueryInt(c, "x", ch.x) && XmlQueryInt(c, "y", ch.y) &&
+            XmlQueryInt(c, "width", ch.width) && XmlQueryInt(c, "height", ch.height) &&
+            XmlQueryInt(c, "xoffset", ch.xoffset) && XmlQueryInt(c, "yoffset", ch.yoffset) &&
+            XmlQueryInt(c, "xadvance", ch.xadvance))
+            table->chars.push_back(ch);
+    }
+    if (table->hasChars)
+        XmlFontTables().Keep(bytes, table);
+    return table;
+}
+
+} // namespace
+
+bool EFont::LoadXmlForm(const std::u16string& path) {
+    const std::string name = Narrow(path);
+    const std::shared_ptr<const XmlFontTable> table = ReadXmlFontTable(path, name);
+    if (!table)
+        return false;
     std::u16string textureName(kFontTextureFolder);
-    textureName += XmlAttributeAnsi(page, "file");
+    textureName += table->pageFile;
     m_texture = AddTexture(textureName, kTexModeDefault);
     if (m_texture < 0)
         engine::LogWarning("%s: font texture %s not loaded", name.c_str(), Narrow(textureName).c_str());
 
-    const TiXmlElement* chars = root->FirstChildElement("chars");
-    if (!chars) {
+    if (!table->hasChars) {
         engine::LogWarning("%s: no \"chars\"", name.c_str());
         EAniObject::Unload(true);
         m_texture = -1;
         return false;
     }
-    const float w = static_cast<float>(scaleW);
-    const float h = static_cast<float>(scaleH);
-    for (const TiXmlElement* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char")) {
-        int id = 0, x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
-        if (!XmlQueryInt(c, "id", id) || !XmlQueryInt(c, "x", x) || !XmlQueryInt(c, "y", y) ||
-            !XmlQueryInt(c, "width", width) || !XmlQueryInt(c, "height", height) ||
-            !XmlQueryInt(c, "xoffset", xoffset) || !XmlQueryInt(c, "yoffset", yoffset) ||
-            !XmlQueryInt(c, "xadvance", xadvance))
-            continue;
-        if (id < 0 || id >= kCodeCount) {
-            engine::LogWarning("%s: character id %d out of range", name.c_str(), id);
+    const float w = static_cast<float>(table->scaleW);
+    const float h = static_cast<float>(table->scaleH);
+    for (const XmlFontTable::Char& c : table->chars) {
+        if (c.id < 0 || c.id >= kCodeCount) {
+            engine::LogWarning("%s: character id %d out of range", name.c_str(), c.id);
             continue;
         }
         FontGlyph glyph;
-        glyph.code = static_cast<std::uint32_t>(id);
-        glyph.left = static_cast<float>(x) / w;
-        glyph.top = static_cast<float>(y) / h;
-        glyph.right = (static_cast<float>(x) + static_cast<float>(width)) / w;
-        glyph.bottom = (static_cast<float>(y) + static_cast<float>(height)) / h;
-        glyph.spaceAfter = static_cast<float>(static_cast<std::int64_t>(xadvance) - width);
-        glyph.offsetX = static_cast<float>(xoffset);
-        glyph.offsetY = static_cast<float>(yoffset);
-        glyph.pixelWidth = width;
-        glyph.pixelHeight = height;
-        glyph.basisWidth = scaleW;
-        glyph.basisHeight = scaleH;
+        glyph.code = static_cast<std::uint32_t>(c.id);
+        glyph.left = static_cast<float>(c.x) / w;
+        glyph.top = static_cast<float>(c.y) / h;
+        glyph.right = (static_cast<float>(c.x) + static_cast<float>(c.width)) / w;
+        glyph.bottom = (static_cast<float>(c.y) + static_cast<float>(c.height)) / h;
+        glyph.spaceAfter = static_cast<float>(static_cast<std::int64_t>(c.xadvance) - c.width);
+        glyph.offsetX = static_cast<float>(c.xoffset);
+        glyph.offsetY = static_cast<float>(c.yoffset);
+        glyph.pixelWidth = c.width;
+        glyph.pixelHeight = c.height;
+        glyph.basisWidth = table->scaleW;
+        glyph.basisHeight = table->scaleH;
         AddGlyph(glyph);
     }
     return true;

@@ -247,6 +247,48 @@ TEST_F(FontEnvTest, AbsurdNumbersAreSaturatedOrRefused) {
     EXPECT_EQ(script.MeasureText(u"C"), 8.0f);
 }
 
+// XML tables are parsed once per content and kept: a load of the same bytes under another name
+// warns in that name, other bytes of the same length give their own glyphs, and a file without
+// characters warns at every load.
+TEST_F(FontEnvTest, XmlTablesAreKeptByTheirBytes) {
+    const auto form = [](int x) {
+        return "<font><common scaleW=\"64\" scaleH=\"32\"/><pages><page file=\"glyphs.png\"/></pages><chars>"
+               "<char id=\"65\" x=\"" +
+               std::to_string(x) +
+               "\" y=\"0\" width=\"8\" height=\"16\" xoffset=\"0\" yoffset=\"0\" xadvance=\"8\"/>"
+               "<char id=\"70000\" x=\"0\" y=\"0\" width=\"8\" height=\"16\" xoffset=\"0\" yoffset=\"0\" "
+               "xadvance=\"8\"/></chars></font>";
+    };
+    AddText(FontPath(u"kept_a.xml"), form(16));
+    AddText(FontPath(u"kept_b.xml"), form(16));
+    AddText(FontPath(u"kept_c.xml"), form(32));
+    AddText(FontPath(u"charless.xml"), "<font><common scaleW=\"64\" scaleH=\"32\"/><pages><page "
+                                       "file=\"glyphs.png\"/></pages></font>");
+    OpenPack();
+
+    struct Load {
+        const char16_t* name;
+        float left;
+    };
+    for (const Load& load : {Load{u"kept_a.xml", 0.25f}, Load{u"kept_b.xml", 0.25f}, Load{u"kept_c.xml", 0.5f},
+                             Load{u"kept_a.xml", 0.25f}}) {
+        SCOPED_TRACE(Name(load.name));
+        testing::internal::CaptureStderr();
+        EFont& font = LoadFont(load.name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "warning: data\\fonts\\" + Name(load.name) + ": character id 70000 out of range\n");
+        ASSERT_NE(font.FindGlyph(u'A'), nullptr);
+        EXPECT_EQ(font.FindGlyph(u'A')->left, load.left);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EFont font;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(font.Load(u"charless.xml"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning: data\\fonts\\charless.xml: no \"chars\"\n");
+        EXPECT_EQ(font.GetFontTexture(), -1);
+    }
+}
+
 TEST_F(FontEnvTest, ScriptFormDetails) {
     AddText(FontPath(u"unquoted.txt"), "FontTexture fonts\\glyphs.png\r\nAddSymbol \"A\" 0 0 0.125 0.5\r\n");
     AddText(FontPath(u"short.txt"), "FontTexture \"fonts\\glyphs.png\"\r\nAddSymbol \"A\" 0 0 0.125\r\n"
