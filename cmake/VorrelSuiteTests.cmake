@@ -1,6 +1,6 @@
-# One CTest entry per GoogleTest suite of a test executable, named <prefix>.<suite>: a process per
-# suite rather than per case (a process costs far more under the sanitizers than most cases do).
-# The prefix keeps suites of the same name in two executables apart (the levels' suites).
+# CTest entries for the GoogleTest suites of a test executable, named <prefix>.<suite>: a process
+# per suite (or a few) rather than per case (a process costs far more under the sanitizers than
+# most cases do). The prefix keeps suites of the same name in two executables apart (the levels').
 #
 #   vorrel_suite_tests(target prefix label [SERIAL suites...] [ALONE suites...])
 #
@@ -10,8 +10,8 @@
 # new suite needs no build edit. Run as a script (cmake -P) this file writes that list.
 #
 # With VORREL_SUITES_PER_ENTRY above 1, that many suites in a row share an entry and a process,
-# named <prefix>.<suite>+<suite>...: the sanitizer pass pays a fresh process's start and its
-# fresh memory (page faults, shadow) once for them, and their kept decodes serve them all.
+# named <prefix>.<suite>+<suite>...: a fresh process's start and its fresh memory (page faults,
+# and the sanitizers' shadow) are paid once for them, and the decodes kept in it serve them all.
 
 if(CMAKE_SCRIPT_MODE_FILE)
     cmake_minimum_required(VERSION 3.22)

@@ -57,12 +57,10 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # -O1 builds much faster than the normal -O2 and still runs the suite quickly; -g1 keeps file and
-# line in the reports at about half the compile time of -g. Four suites share a process: each
-# fresh instrumented process pays its start and faults in its memory and shadow anew.
+# line in the reports at about half the compile time of -g.
 build_sanitize() {
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-        -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF \
-        -DVORREL_SUITES_PER_ENTRY=4
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
     cmake --build build-sanitize --parallel "$jobs"
 }
 stage build-sanitize build_sanitize
