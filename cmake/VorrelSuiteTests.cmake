@@ -5,9 +5,10 @@
 #   vorrel_suite_tests(target prefix label [SERIAL suites...] [ALONE suites...])
 #
 # The suites named after SERIAL run alone (RUN_SERIAL); those named after ALONE keep an entry of
-# their own whatever VORREL_SUITES_PER_ENTRY says (a later edit names their entry). After each
-# link the executable lists its suites (--gtest_list_tests) into a file that CTest reads, so a
-# new suite needs no build edit. Run as a script (cmake -P) this file writes that list.
+# their own whatever VORREL_SUITES_PER_ENTRY says, for a caller that sets properties on it by
+# name (the whole-game run's extra label). After each link the executable lists its suites
+# (--gtest_list_tests) into a file that CTest reads, so a new suite needs no build edit. Run as a
+# script (cmake -P) this file writes that list.
 #
 # With VORREL_SUITES_PER_ENTRY above 1, that many suites in a row share an entry and a process,
 # named <prefix>.<suite>+<suite>...: a fresh process's start and its fresh memory (page faults,
