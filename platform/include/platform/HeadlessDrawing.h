@@ -22,7 +22,8 @@ HeadlessDrawing GetHeadlessDrawing();
 void SetHeadlessDrawing(Renderer& renderer, HeadlessDrawing drawing);
 
 // Headless reads since the start of the process: those made in checked drawing, those whose two
-// rasterisations differed (each also says so in one line on stderr) and those made otherwise.
+// rasterisations differed (each also says so in one line on stderr) and those not checked (made
+// otherwise, or of pixels drawn before checked drawing began).
 struct HeadlessDrawingCheck {
     std::uint64_t reads = 0;
     std::uint64_t mismatches = 0;
