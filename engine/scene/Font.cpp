@@ -343,11 +343,8 @@ std::shared_ptr<const XmlFontTable> ReadXmlFontTable(const std::u16string& path,
     if (!document.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                         Utf8FromWide(path)))
         return nullptr;
+    // A parsed document has a root element.
     const TiXmlElement* root = document.Document().RootElement();
-    if (!root) {
-        engine::LogWarning("%s: no root element", name.c_str());
-        return nullptr;
-    }
     auto table = std::make_shared<XmlFontTable>();
     const TiXmlElement* common = root->FirstChildElement("common");
     if (!XmlQueryInt(common, "scaleW", table->scaleW) || !XmlQueryInt(common, "scaleH", table->scaleH) ||

@@ -704,6 +704,30 @@ bool FillUniform(SDL_Renderer* renderer, std::uint32_t texel, std::uint32_t modu
     return SDL_RenderFillRect(renderer, &rect) == 0;
 }
 
+// A turned sprite as one quad.
+struct TurnedQuad {
+    TurnedQuad(const SpriteMapping& mapping, const Rect& area)
+        : corners{mapping.Corner(area.left, area.top), mapping.Corner(area.right, area.top),
+                  mapping.Corner(area.right, area.bottom), mapping.Corner(area.left, area.bottom)} {}
+
+    // The split into two triangles that the software renderer fills safely, or null when neither
+    // does (the sprite then goes in tiles).
+    const int* SafeTriangles(const SpriteRaster& draw, const SDL_Rect& view) const {
+        for (const int* indices : {kQuadIndices, kTurnedIndices})
+            if (QuadFillsSafely(corners, indices, draw.textureWidth, draw.textureHeight, view))
+                return indices;
+        return nullptr;
+    }
+
+    SDL_Vertex corners[4];
+};
+
+SDL_Rect Viewport(const Renderer::Impl& renderer) {
+    SDL_Rect view{0, 0, renderer.width, renderer.height};
+    SDL_RenderGetViewport(renderer.renderer, &view);
+    return view;
+}
+
 // One checked sprite into pixels on the renderer's current target.
 bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     const SpriteDraw& sprite = draw.sprite;
@@ -743,16 +767,12 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     const SpriteMapping mapping(sprite, source, draw.textureWidth, draw.textureHeight);
-    const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
-                                mapping.Corner(clipped.right, clipped.bottom),
-                                mapping.Corner(clipped.left, clipped.bottom)};
+    const TurnedQuad quad(mapping, clipped);
     if (!renderer.software)
-        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad, 4, kQuadIndices, 6) == 0;
-    SDL_Rect view{0, 0, renderer.width, renderer.height};
-    SDL_RenderGetViewport(renderer.renderer, &view);
-    for (const int* indices : {kQuadIndices, kTurnedIndices})
-        if (QuadFillsSafely(quad, indices, draw.textureWidth, draw.textureHeight, view))
-            return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad, 4, indices, 6) == 0;
+        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad.corners, 4, kQuadIndices, 6) == 0;
+    const SDL_Rect view = Viewport(renderer);
+    if (const int* indices = quad.SafeTriangles(draw, view))
+        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad.corners, 4, indices, 6) == 0;
     return DrawInTiles(renderer, mapping, clipped, view, sdlTexture);
 }
 
@@ -764,16 +784,9 @@ bool KeptDrawIsWhole(Renderer::Impl& renderer, const SpriteRaster& draw) {
     if (draw.sprite.rotation == 0.0f || !renderer.software)
         return true;
     const SpriteMapping mapping(draw.sprite, draw.source, draw.textureWidth, draw.textureHeight);
-    const Rect& clipped = draw.clipped;
-    const SDL_Vertex quad[4] = {mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
-                                mapping.Corner(clipped.right, clipped.bottom),
-                                mapping.Corner(clipped.left, clipped.bottom)};
-    SDL_Rect view{0, 0, renderer.width, renderer.height};
-    SDL_RenderGetViewport(renderer.renderer, &view);
-    for (const int* indices : {kQuadIndices, kTurnedIndices})
-        if (QuadFillsSafely(quad, indices, draw.textureWidth, draw.textureHeight, view))
-            return true;
-    return mapping.IsFinite() && PlanTiles(renderer, mapping, clipped, view);
+    const SDL_Rect view = Viewport(renderer);
+    return TurnedQuad(mapping, draw.clipped).SafeTriangles(draw, view) ||
+           (mapping.IsFinite() && PlanTiles(renderer, mapping, draw.clipped, view));
 }
 
 constexpr std::size_t kMaxKeptDraws = 1 << 16;

@@ -221,10 +221,11 @@ TEST_F(ScriptRunTest, OnlyPassesThatMayDrawACapturedFrameAreSaidTo) {
     };
     runner.captureSink = [](const std::string&, const platform::gfx::PixelBuffer&) { return true; };
     EXPECT_EQ(runner.Run(script).outcome, Outcome::ScriptEnded);
-    // 50 passes, the click's, 50 more ending at 2020 ms, the second click's at 2020 ms.
+    // 50 passes, the click's, 50 more ending at 2020 ms, the second click's at 2020 ms: the
+    // captured wait's passes from 500 ms before its end on.
     EXPECT_EQ(passes, 102);
     std::vector<std::int64_t> expected;
-    for (std::int64_t at = 2020 - inputscript::kCapturedTailMs; at <= 2020; at += 20)
+    for (std::int64_t at = 1520; at <= 2020; at += 20)
         expected.push_back(at);
     EXPECT_EQ(flagged, expected);
 }
