@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing. With --fuzz,
-# also clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
+# Installs the Debian packages the build needs, and only those that are missing. With --clang,
+# also clang and its sanitizer and libFuzzer runtimes, which the checked build of scripts/test.sh
+# and local fuzzing (scripts/fuzz.sh) use.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
-if [ "${1:-}" = "--fuzz" ]; then
+if [ "${1:-}" = "--clang" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 

@@ -207,8 +207,6 @@ private:
     int m_selectedCell = -1;
     int m_targetCell = -1;
     int m_movePending = 0;
-    int m_chipsBusy = 0;
-    int m_chipsMoving = 0;
     float m_tweenStart = -1.0f;
     float m_progress = 0.0f;
     float m_boardDuration = 0.0f;

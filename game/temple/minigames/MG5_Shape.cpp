@@ -6,7 +6,7 @@
 #include "game/temple/minigames/MinigameProtocol.h"
 
 MG5_Shape::MG5_Shape(EAbstractScene* scene, int durationMs)
-    : m_scene(scene), m_duration(durationMs), m_open(scene, durationMs, false), m_closed(scene, durationMs, false),
+    : m_open(scene, durationMs, false), m_closed(scene, durationMs, false),
       m_cues(MinigameCueTable(scene)) {}
 
 bool MG5_Shape::LoadClosedPicture(std::u16string_view name, ItemPoint point) {

@@ -58,14 +58,12 @@ private:
     bool CellsFilledWithOneColour() const;
     void BurstChips();
 
-    EAbstractScene* m_scene = nullptr;
     int m_kind = -1;
     bool m_pending = true;
     bool m_filled = false;
     int m_cellCount = 0;
     std::vector<BallCell*> m_cells;
     int m_index = -1;
-    int m_duration = 0;
     AniItem m_open;
     AniItem m_closed;
     bool m_hasPictures = true;

@@ -116,12 +116,12 @@ TEST_F(GameInputTest, KeysFillTheBlockAndReachTheSceneButSystemKeysDoNot) {
     StartActive();
     const EInputState& input = *InputStatePointer;
     EXPECT_EQ(Feed(Key(EventType::KeyDown, 'A')), (Lines{"key 65 1"}));
-    EXPECT_EQ(input.keyDown['A'], 1);
+    EXPECT_EQ(input.keyDown[int{'A'}], 1);
     EXPECT_EQ(input.lastKey, 'A');
     EXPECT_EQ(Feed(Key(EventType::KeyDown, 'A', true)), (Lines{"key 65 1073741825"}));
     EXPECT_EQ(Feed(Key(EventType::KeyUp, 'A')), (Lines{"keyup 65 -1073741823"}));
-    EXPECT_EQ(input.keyDown['A'], 0);
-    EXPECT_EQ(input.keyReleased['A'], 1);
+    EXPECT_EQ(input.keyDown[int{'A'}], 0);
+    EXPECT_EQ(input.keyReleased[int{'A'}], 1);
     EXPECT_EQ(input.lastKey, 0);
 
     EXPECT_TRUE(Feed(Key(EventType::KeyDown, 0x12, false, true)).empty());
@@ -186,7 +186,7 @@ TEST_F(GameInputTest, InputWithoutAGameObjectOnlyFillsTheBlock) {
     MainWindowProc(Mouse(EventType::MouseButtonDown, 7, 8, 1));
     MainWindowProc(Simple(EventType::Quit));
     MainWindowProc(Simple(EventType::FocusGained));
-    EXPECT_EQ(GlobalInputState().keyDown['B'], 1);
+    EXPECT_EQ(GlobalInputState().keyDown[int{'B'}], 1);
     EXPECT_EQ(GlobalInputState().mouseX, 7);
     EXPECT_EQ(GlobalInputState().leftButton, 1);
     EXPECT_TRUE(m_log.Take().empty());
