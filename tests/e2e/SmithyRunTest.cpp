@@ -27,7 +27,7 @@
 namespace {
 
 using testsupport::GameHost;
-using Scene = Level004Scene_Kuznica;
+using SmithyScene = Level004Scene_Kuznica;
 
 class SmithyRun : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(
             testsupport::StartLevelRun(m_host, kSceneLevel004Smithy, startValue, kSceneLevel005Sheriff, m_next));
     }
-    Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
+    SmithyScene* Level() { return dynamic_cast<SmithyScene*>(m_host.Game().GetCurrentScene()); }
 
     std::shared_ptr<testsupport::LevelStandInRecord> m_next = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
@@ -88,15 +88,15 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     EXPECT_FALSE(saved.hasState);
     ASSERT_EQ(saved.ints.size(), 41u);
     ASSERT_EQ(saved.lists.size(), 8u);
-    EXPECT_EQ(saved.ints[0], Scene::kModeBoard);
+    EXPECT_EQ(saved.ints[0], SmithyScene::kModeBoard);
     // Levers 3 and 5 locked at their right notches, the others at home.
     EXPECT_EQ(std::vector<int>(saved.ints.begin() + 6, saved.ints.begin() + 18),
               (std::vector<int>{0, 1, 0, 0, 0, 0, 2, 0, 0, 1, 2, 2}));
     EXPECT_EQ(saved.ints[19], 2);
     EXPECT_EQ(saved.lists[7], (std::vector<int>{0, 1}));
-    Scene* level = Level();
+    SmithyScene* level = Level();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetMode(), Scene::kModeBoard);
+    EXPECT_EQ(level->GetMode(), SmithyScene::kModeBoard);
     EXPECT_EQ(level->GetMatchedList(), (std::vector<int>{0, 1}));
     EXPECT_EQ(level->GetLever(3).state, SmithyLever::kLocked);
 

@@ -37,7 +37,7 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 
 
 // What the game went through, pass by pass.
-struct Trace {
+struct StartUpTrace {
     // Each scene id that became current, in order.
     std::vector<int> scenes;
     std::int64_t menuAt = -1;
@@ -80,7 +80,7 @@ protected:
 
     GameHost m_host;
     std::function<void()> m_registerExtra;
-    Trace m_trace;
+    StartUpTrace m_trace;
 };
 
 TEST_F(StartUpRun, LogosThenTheSkippedClipThenAClickAfterLoadingReachTheMainMenu) {

@@ -13,7 +13,7 @@ Scene* Smithy(Walker& walker) {
     return dynamic_cast<Scene*>(walker.Scene());
 }
 
-bool OnScreen(Walker& walker, std::u16string_view id) {
+bool SmithyOnScreen(Walker& walker, std::u16string_view id) {
     Scene* level = Smithy(walker);
     return level && level->GetCurrentScreenId() && *level->GetCurrentScreenId() == id;
 }
@@ -42,12 +42,12 @@ bool SmithyArrival(Walker& walker) {
                    return Smithy(walker)->GetIntroMarker() == 0 && walker.Idle() && walker.Value(u"start_dialog") == 1;
                },
                "the forge given to the player") &&
-           walker.Check(OnScreen(walker, u"id_room1"), "not in the forge") && walker.CheckValue(u"take_all_items", 1);
+           walker.Check(SmithyOnScreen(walker, u"id_room1"), "not in the forge") && walker.CheckValue(u"take_all_items", 1);
 }
 
 bool SmithyToTheBoard(Walker& walker) {
     return walker.Press(950, 330) &&
-           walker.PassUntil([&] { return OnScreen(walker, u"id_room2") && walker.Idle(); }, "the workshop") &&
+           walker.PassUntil([&] { return SmithyOnScreen(walker, u"id_room2") && walker.Idle(); }, "the workshop") &&
            walker.Press(730, 380) && walker.Check(Smithy(walker)->GetMode() == Scene::kModeBoard, "no board") &&
            walker.PassUntil([&] { return BoardReady(walker); }, "the board ready after its rules") &&
            walker.CheckValue(u"first_show_rules", 1) && walker.CheckValue(u"ingame_now", 1);
@@ -86,7 +86,7 @@ bool SmithyHandOver(Walker& walker) {
                [&] {
                    Scene* level = Smithy(walker);
                    return level->GetMode() == Scene::kModeRoom && level->GetPressReturn() == -1 &&
-                          OnScreen(walker, u"id_room2") && walker.Idle();
+                          SmithyOnScreen(walker, u"id_room2") && walker.Idle();
                },
                "the workshop after the board") &&
            walker.CheckValue(u"rychagi_state", 2) && walker.CheckValue(u"detail_state", 2);
