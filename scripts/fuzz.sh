@@ -16,7 +16,7 @@ target=$1
 seconds=${2:-300}
 shift $(($# < 2 ? $# : 2))
 
-bash scripts/install-deps.sh --clang
+bash scripts/install-deps.sh --fuzz
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DVORREL_FUZZ=ON -DVORREL_BUILD_BENCH=OFF

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing. With --clang,
-# also clang and its sanitizer and libFuzzer runtimes, which the checked build of scripts/test.sh
-# and local fuzzing (scripts/fuzz.sh) use.
+# Installs the Debian packages the build needs, and only those that are missing. With --fuzz,
+# also clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
 set -euo pipefail
 
 packages=(
@@ -10,7 +9,7 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
-if [ "${1:-}" = "--clang" ]; then
+if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 

@@ -43,7 +43,7 @@ report_costs() {
 }
 trap report_costs EXIT
 
-stage install bash scripts/install-deps.sh --clang
+stage install bash scripts/install-deps.sh
 stage build bash scripts/build.sh
 stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
@@ -56,13 +56,10 @@ stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeo
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The checked build uses clang: it compiles this code with the sanitizers in about three quarters
-# of GCC's time, and a second compiler's warnings and checks see what the first one's miss.
 # -O1 builds much faster than the normal -O2 and still runs the suite quickly; -g1 keeps file and
 # line in the reports at about half the compile time of -g.
 build_sanitize() {
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
         -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
     cmake --build build-sanitize --parallel "$jobs"
 }
