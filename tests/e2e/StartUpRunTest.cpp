@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-
 // What the game went through, pass by pass.
 struct StartUpTrace {
     // Each scene id that became current, in order.
@@ -139,8 +138,8 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
     m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
     const std::string save = "<root_save_data><common_data level_number=\"12\" />"
                              "<user_data state=\"0\" /></root_save_data>";
-    ASSERT_TRUE(
-        platform::files::WriteFileAtomically(m_host.UserFolder(e2e::kDemoTitle) / "profile1.xml", save.data(), save.size()));
+    ASSERT_TRUE(platform::files::WriteFileAtomically(m_host.UserFolder(e2e::kDemoTitle) / "profile1.xml", save.data(),
+                                                     save.size()));
     ASSERT_TRUE(m_host.Start());
     ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
 
@@ -167,9 +166,10 @@ TEST_F(StartUpRun, ContinuingASavedPrologueShowsItsTitleWhileTheLevelLoads) {
 // far too deep once crashed every start before the menu, with nothing on stderr.
 TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) {
     const fs::path folder = m_host.UserFolder(e2e::kDemoTitle);
-    const std::string deepList = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
-    const std::string deepSave =
-        "<root_save_data><common_data level_number=\"12\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
+    const std::string deepList =
+        "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
+    const std::string deepSave = "<root_save_data><common_data level_number=\"12\" />" +
+                                 testsupport::NestedElements(100000) + "</root_save_data>";
     const struct {
         const char* what;
         bool listIsDeep;

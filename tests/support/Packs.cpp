@@ -162,6 +162,8 @@ PackEntries DemoPackEntries(const std::vector<std::pair<std::u16string, std::str
         return {};
     PackEntries entries;
     for (const auto& [name, bytes] : *all) {
+        // Captured by an explicit reference: clang 14 (the fuzz build's compiler) cannot capture a
+        // structured binding.
         const auto same = [&name = name](std::u16string_view other) { return EqualsIgnoreAsciiCase(other, name); };
         if (std::any_of(removed.begin(), removed.end(), same) ||
             std::any_of(replaced.begin(), replaced.end(), [&](const auto& entry) { return same(entry.first); }) ||

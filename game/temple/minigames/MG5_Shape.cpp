@@ -6,8 +6,7 @@
 #include "game/temple/minigames/MinigameProtocol.h"
 
 MG5_Shape::MG5_Shape(EAbstractScene* scene, int durationMs)
-    : m_open(scene, durationMs, false), m_closed(scene, durationMs, false),
-      m_cues(MinigameCueTable(scene)) {}
+    : m_open(scene, durationMs, false), m_closed(scene, durationMs, false), m_cues(MinigameCueTable(scene)) {}
 
 bool MG5_Shape::LoadClosedPicture(std::u16string_view name, ItemPoint point) {
     return m_hasPictures && m_closed.Load(name, point);

@@ -303,11 +303,11 @@ TEST_F(AniObjectDraw, AnotherAnimationsFrameLeavesThePlaybackAlone) {
     EXPECT_EQ(own.At(10, 10), kYellow);
     // No such animation or frame: nothing.
     for (const auto& [animation, frameIndex] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{1, 1}, std::pair{1, -1}}) {
-        const gfx::PixelBuffer none = Render(
-            [&, animation = animation, frameIndex = frameIndex](const SpriteHolder& h) {
-                object->DrawAnimationFrame(h, animation, frameIndex);
-            },
-            Holder());
+        // Copies of the bindings: clang 14 (the fuzz build's compiler) cannot capture them.
+        const gfx::PixelBuffer none =
+            Render([&, animation = animation, frameIndex = frameIndex](
+                       const SpriteHolder& h) { object->DrawAnimationFrame(h, animation, frameIndex); },
+                   Holder());
         EXPECT_EQ(CountNonBlack(none), 0) << animation << " " << frameIndex;
     }
 }

@@ -42,7 +42,8 @@ bool SmithyArrival(Walker& walker) {
                    return Smithy(walker)->GetIntroMarker() == 0 && walker.Idle() && walker.Value(u"start_dialog") == 1;
                },
                "the forge given to the player") &&
-           walker.Check(SmithyOnScreen(walker, u"id_room1"), "not in the forge") && walker.CheckValue(u"take_all_items", 1);
+           walker.Check(SmithyOnScreen(walker, u"id_room1"), "not in the forge") &&
+           walker.CheckValue(u"take_all_items", 1);
 }
 
 bool SmithyToTheBoard(Walker& walker) {
