@@ -426,6 +426,13 @@ bool TriangleFillsSafely(const SDL_Vertex* vertices, const int* triangle, int te
     const std::int64_t bottom = std::min<std::int64_t>(highY / 2, static_cast<std::int64_t>(view.y) + view.h) + 1;
     if (left > right || top > bottom)
         return true;
+    // The pixels tested lie within a pixel and a half of the triangle's bounds, so no edge value
+    // exceeds twice the product of the bounds' doubled sides, three added to each: a triangle no
+    // more than 32764 half-pixels across either way cannot overflow. Particles and most sprites
+    // are far smaller, and the check runs for every turned one each frame.
+    constexpr std::int64_t kSafeSpan = 32767;
+    if (highX - lowX + 3 <= kSafeSpan && highY - lowY + 3 <= kSafeSpan)
+        return true;
     for (int from = 0; from < 3; ++from) {
         const int to = (from + 1) % 3;
         for (int corner = 0; corner < 4; ++corner) {
