@@ -54,6 +54,7 @@ TEST_F(FrontendRun, AFirstRunMakesPlayersChangesOptionsShowsTheCreditsAndQuits) 
     // The first pass of the run, in the run's time: the menu has just become current.
     std::int64_t menuAt = -1;
     GameHost::ScriptHooks hooks;
+    hooks.keepAudio = true;
     hooks.afterPass = [&](std::int64_t elapsedMs) {
         if (menuAt < 0)
             menuAt = elapsedMs;

@@ -81,6 +81,7 @@ protected:
     // Runs a script of scripts/; the sound output is kept from the showcase's first update on.
     GameHost::ScriptRun Run(const std::string& name) {
         GameHost::ScriptHooks hooks;
+        hooks.keepAudio = true;
         hooks.afterPass = [this](std::int64_t elapsedMs) {
             if (m_trace.startedAtMs < 0 && m_trace.lastTime == 0)
                 m_trace.startedAtMs = elapsedMs - inputscript::kDefaultFrameMs;

@@ -160,9 +160,10 @@ GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const 
         run.captures[name] = frame;
         return true;
     };
-    runner.audioSink = [&run](const float* stereo, int frames) {
-        run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
-    };
+    if (hooks.keepAudio)
+        runner.audioSink = [&run](const float* stereo, int frames) {
+            run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
+        };
     runner.afterPass = hooks.afterPass;
     // The frames a script captures are compared with golden images: the passes that may draw
     // them draw both ways.

@@ -86,23 +86,27 @@ public:
     int Shutdown();
 
     // An input script run in-process on the started game. Captures are kept here instead of
-    // being written; the sound output of every pass is recorded.
+    // being written; the sound output of every pass is mixed, and recorded when asked.
     struct ScriptRun {
         inputscript::ScriptRunner::Result result;
         // The status the game program would exit with (the game is still up: see Shutdown).
         int status = 0;
         std::map<std::string, platform::gfx::PixelBuffer> captures;
-        // Interleaved stereo at the output rate, from the start of the run.
+        // Interleaved stereo at the output rate, from the start of the run (keepAudio).
         std::vector<float> audio;
     };
     struct ScriptHooks {
         inputscript::ScriptRunner::Settings settings;
         // After each pass, with the clock's reading (milliseconds since the run began).
         std::function<void(std::int64_t elapsedMs)> afterPass;
+        // Records the sound output in ScriptRun::audio: a long walk's would take hundreds of MB.
+        bool keepAudio = false;
     };
     // Fails the test (and runs nothing) when the script does not parse.
-    ScriptRun RunScript(std::string_view text, const ScriptHooks& hooks = {});
-    ScriptRun RunScriptFile(const std::filesystem::path& file, const ScriptHooks& hooks = {});
+    ScriptRun RunScript(std::string_view text, const ScriptHooks& hooks);
+    ScriptRun RunScript(std::string_view text) { return RunScript(text, ScriptHooks{}); }
+    ScriptRun RunScriptFile(const std::filesystem::path& file, const ScriptHooks& hooks);
+    ScriptRun RunScriptFile(const std::filesystem::path& file) { return RunScriptFile(file, ScriptHooks{}); }
 
 private:
     void RunOnePass();

@@ -186,6 +186,7 @@ TEST_F(ScriptRunTest, TimesAreClockMillisecondsSinceTheScriptStarted) {
     Start();
     std::vector<std::int64_t> passes;
     GameHost::ScriptHooks hooks;
+    hooks.keepAudio = true;
     hooks.afterPass = [&](std::int64_t elapsedMs) { passes.push_back(elapsedMs); };
     // at waits for the clock, wait adds to it, click takes one pass between press and release.
     const GameHost::ScriptRun run = Run("at 100\nwait 60\nclick 5 5\nat 100\nwait 0\n", hooks);
