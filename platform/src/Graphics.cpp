@@ -129,9 +129,12 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     texture.drawnInEpoch = 0;
 }
 
+void DecodeForKeptDraws(Texture::Impl& texture);
+
 // A texture made from a kept file gets its SDL texture here, empty: its pixels are about to be
 // replaced whole. False when none can be made.
 bool DropKeptFile(Texture::Impl& texture, int width, int height) {
+    DecodeForKeptDraws(texture);
     if (texture.texture)
         return true;
     if (texture.encoded.empty())
@@ -158,8 +161,7 @@ std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width
 // Decodes a texture's kept file, as CreateTexture(PixelBuffer) would have made the texture. A file
 // that fails (or turns out another size than its header gave) is dropped with one warning line,
 // and the texture draws nothing from then on. True when the texture has its pixels.
-bool DecodeKeptFile(const Texture& texture) {
-    Texture::Impl& impl = *texture.GetImpl();
+bool DecodeKeptFile(Texture::Impl& impl, int width, int height) {
     if (impl.texture || impl.encoded.empty())
         return impl.texture != nullptr;
     PixelBuffer& pixels = impl.owner->decoded;
@@ -168,7 +170,7 @@ bool DecodeKeptFile(const Texture& texture) {
     impl.encoded.clear();
     impl.encoded.shrink_to_fit();
     ++g_lateDecodes;
-    if (decoded && (pixels.width != texture.Width() || pixels.height != texture.Height())) {
+    if (decoded && (pixels.width != width || pixels.height != height)) {
         error = "its pixels are not the size its header gives";
     } else if (decoded) {
         impl.texture = MakeSdlTexture(impl.owner->renderer, pixels.width, pixels.height, TextureAccess::Static);
@@ -185,6 +187,26 @@ bool DecodeKeptFile(const Texture& texture) {
     return false;
 }
 
+// Gives a kept draw the pixels of its texture's kept file, decoded by the first draw that needs them.
+void DecodeKeptDraw(SpriteRaster& draw) {
+    Texture::Impl& texture = *draw.undecoded;
+    DecodeKeptFile(texture, draw.textureWidth, draw.textureHeight);
+    draw.texture = texture.texture;
+    draw.uniform = texture.uniform;
+    draw.undecoded = nullptr;
+}
+
+// Deferred draws of a kept file leave its decode to the rasterisation, as most frames are never
+// read. Before the texture's pixels change or the texture goes, the kept draws that wait on it
+// take its pixels from the file, which still holds what they drew.
+void DecodeForKeptDraws(Texture::Impl& texture) {
+    if (texture.encoded.empty() || !UsedByKeptDraws(texture))
+        return;
+    for (SpriteRaster& draw : texture.owner->deferred)
+        if (draw.undecoded == &texture)
+            DecodeKeptDraw(draw);
+}
+
 } // namespace
 
 Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAccess access)
@@ -192,6 +214,7 @@ Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAcces
 
 Texture::~Texture() {
     if (m_impl->owner) {
+        DecodeForKeptDraws(*m_impl);
         m_impl->owner->textures.erase(m_impl.get());
         if (UsedByKeptDraws(*m_impl))
             m_impl->owner->retired.push_back(m_impl->texture);
@@ -817,8 +840,12 @@ void Renderer::Impl::RasteriseDeferred() {
     if (drawing == HeadlessDrawing::Deferred) {
         if (clearPending)
             ClearTarget(renderer);
-        for (const SpriteRaster& draw : deferred)
-            Rasterise(*this, draw);
+        for (SpriteRaster& draw : deferred) {
+            if (draw.undecoded)
+                DecodeKeptDraw(draw);
+            if (draw.texture)
+                Rasterise(*this, draw);
+        }
     } else if (drawing == HeadlessDrawing::Checked) {
         // The kept draws can no longer be replayed as they were: this read goes unchecked.
         checkedBase.clear();
@@ -898,16 +925,20 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
                        std::min(source.bottom, texture.Height())};
     if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
         return false;
-    // Kept draws hold the SDL texture, so a kept file is decoded when drawn, not when rasterised.
-    if (!DecodeKeptFile(texture))
+    Renderer::Impl& impl = *m_impl;
+    Texture::Impl& textureImpl = *texture.GetImpl();
+    // Deferred drawing decodes a kept file when a kept draw of it is rasterised (or before the
+    // texture changes or goes); drawing at once decodes it now.
+    const bool decodeLater = impl.drawing == HeadlessDrawing::Deferred && !textureImpl.encoded.empty();
+    if (!decodeLater && !DecodeKeptFile(textureImpl, texture.Width(), texture.Height()))
         return false;
 
-    Texture::Impl& textureImpl = *texture.GetImpl();
     SpriteRaster draw{
         sprite, textureImpl.texture, texture.Width(), texture.Height(), textureImpl.uniform, m_impl->blend, source,
         clipped};
     draw.sprite.texture = nullptr;
-    Renderer::Impl& impl = *m_impl;
+    if (decodeLater)
+        draw.undecoded = &textureImpl;
     if (impl.drawing == HeadlessDrawing::Immediate)
         return Rasterise(impl, draw);
     // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded.

@@ -27,6 +27,9 @@ struct SpriteRaster {
     BlendMode blend = BlendMode::Normal;
     Rect source;  // as asked
     Rect clipped; // the part that lies on the texture
+    // Deferred drawing: the texture whose kept file gives the pixels, still to be decoded
+    // (texture and uniform are set from it then).
+    Texture::Impl* undecoded = nullptr;
 };
 
 struct Renderer::Impl {

@@ -1,5 +1,6 @@
-// Headless textures keep their PNG files and decode them when first drawn: the pixels drawn are
-// those of a texture decoded at load, and a file an eager load would refuse is refused at load.
+// Headless textures keep their PNG files and decode them when their pixels are first needed (at
+// the draw, or in deferred drawing at the read that rasterises it): the pixels drawn are those of
+// a texture decoded at load, and a file an eager load would refuse is refused at load.
 #include "platform/Graphics.h"
 #include "platform/HeadlessDrawing.h"
 #include "platform/src/GraphicsInternal.h"
@@ -313,8 +314,9 @@ TEST(LazyDecoding, AFileAnEagerLoadRefusesIsNeverKept) {
 }
 
 // Damage no structure check sees (the compressed data itself, its checksums made right) shows
-// when the texture is first drawn: one warning line, and the texture draws nothing, as a texture
-// an eager load refused would.
+// when the texture's pixels are first needed: one warning line, and the texture draws nothing, as
+// a texture an eager load refused would. Drawing at once needs them at the draw; deferred
+// drawing at the read.
 TEST(LazyDecoding, AFileThatFailsItsLateDecodeDrawsNothingWithOneWarning) {
     testsupport::HeadlessPlatform platform;
     ScopedLazyDecoding decoding(true);
@@ -326,32 +328,139 @@ TEST(LazyDecoding, AFileThatFailsItsLateDecodeDrawsNothingWithOneWarning) {
     Reseal(broken, data);
     gfx::PixelBuffer eager;
     ASSERT_FALSE(gfx::DecodeImage(broken.data(), broken.size(), "x.png", eager));
+    const std::string warning = "warning: cannot load texture x.png: cannot decode image: ";
 
-    auto window = gfx::Window::Open("lazy", 48, 40, false);
+    for (const gfx::HeadlessDrawing drawing : {gfx::HeadlessDrawing::Checked, gfx::HeadlessDrawing::Deferred}) {
+        const bool atTheDraw = drawing == gfx::HeadlessDrawing::Checked;
+        SCOPED_TRACE(atTheDraw ? "checked" : "deferred");
+        auto window = gfx::Window::Open("lazy", 48, 40, false);
+        ASSERT_TRUE(window);
+        gfx::Renderer& renderer = window->GetRenderer();
+        gfx::SetHeadlessDrawing(renderer, drawing);
+        const gfx::PreparedImage prepared = Prepare(broken, true);
+        ASSERT_FALSE(prepared.IsDecoded());
+        auto texture = renderer.CreateTexture(prepared);
+        ASSERT_TRUE(texture);
+        renderer.Clear();
+        gfx::SpriteDraw sprite;
+        sprite.texture = texture.get();
+        // The decoder library may add a line of its own, as it does for an eager load.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(renderer.DrawSprite(sprite), !atTheDraw);
+        gfx::PixelBuffer frame;
+        if (!atTheDraw) {
+            ASSERT_TRUE(renderer.ReadPixels(frame));
+        }
+        const std::string first = testing::internal::GetCapturedStderr();
+        EXPECT_NE(first.find(warning), std::string::npos) << first;
+        EXPECT_EQ(first.find(warning), first.rfind(warning)) << first;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(renderer.DrawSprite(sprite));
+        ASSERT_TRUE(renderer.ReadPixels(frame));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(texture->IsValid());
+        for (const std::uint32_t pixel : frame.pixels)
+            ASSERT_EQ(pixel, 0xFF000000u);
+    }
+}
+
+// Deferred drawing decodes a kept file only for a read: frames never read cost no decode.
+TEST(LazyDecoding, DeferredDrawingDecodesAtTheReadOnly) {
+    testsupport::HeadlessPlatform platform;
+    ScopedLazyDecoding decoding(true);
+    auto window = gfx::Window::Open("lazy", 32, 32, false);
     ASSERT_TRUE(window);
     gfx::Renderer& renderer = window->GetRenderer();
-    const gfx::PreparedImage prepared = Prepare(broken, true);
-    ASSERT_FALSE(prepared.IsDecoded());
-    auto texture = renderer.CreateTexture(prepared);
-    ASSERT_TRUE(texture);
-    renderer.Clear();
+    gfx::SetHeadlessDrawing(renderer, gfx::HeadlessDrawing::Deferred);
+    const gfx::PixelBuffer picture = Picture(7, 5, [](int x, int y) { return 0xFF000000u | (x * 30 << 16) | y * 40; });
+    auto read = renderer.CreateTexture(Prepare(Png(picture), true));
+    auto clearedAway = renderer.CreateTexture(Prepare(Png(picture), true));
+    ASSERT_TRUE(read && clearedAway);
+    const gfx::HeadlessDecodingCount start = gfx::GetHeadlessDecodingCount();
+
     gfx::SpriteDraw sprite;
-    sprite.texture = texture.get();
-    // The decoder library may add a line of its own, as it does for an eager load.
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(renderer.DrawSprite(sprite));
-    const std::string first = testing::internal::GetCapturedStderr();
-    const std::string warning = "warning: cannot load texture x.png: cannot decode image: ";
-    EXPECT_NE(first.find(warning), std::string::npos) << first;
-    EXPECT_EQ(first.find(warning), first.rfind(warning)) << first;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(renderer.DrawSprite(sprite));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(texture->IsValid());
+    sprite.texture = clearedAway.get();
+    EXPECT_TRUE(renderer.DrawSprite(sprite));
+    renderer.Clear();
+    sprite.texture = read.get();
+    EXPECT_TRUE(renderer.DrawSprite(sprite));
+    sprite.translateX = 10;
+    EXPECT_TRUE(renderer.DrawSprite(sprite));
+    EXPECT_EQ(gfx::GetHeadlessDecodingCount().decoded, start.decoded);
+
     gfx::PixelBuffer frame;
     ASSERT_TRUE(renderer.ReadPixels(frame));
-    for (const std::uint32_t pixel : frame.pixels)
-        ASSERT_EQ(pixel, 0xFF000000u);
+    EXPECT_EQ(gfx::GetHeadlessDecodingCount().decoded - start.decoded, 1u);
+    EXPECT_EQ(frame.At(6, 4), picture.At(6, 4));
+    EXPECT_EQ(frame.At(16, 4), picture.At(6, 4));
+    renderer.Clear();
+    EXPECT_TRUE(renderer.DrawSprite(sprite));
+    ASSERT_TRUE(renderer.ReadPixels(frame));
+    EXPECT_EQ(frame.At(16, 4), picture.At(6, 4));
+    EXPECT_EQ(gfx::GetHeadlessDecodingCount().decoded - start.decoded, 1u);
+}
+
+// A kept draw shows the pixels its texture had when drawn, also when the texture still held only
+// its file and changes or goes before the read.
+TEST(LazyDecoding, AKeptDrawShowsItsFileWhenTheTextureChangesOrGoesBeforeTheRead) {
+    testsupport::HeadlessPlatform platform;
+    ScopedLazyDecoding decoding(true);
+    auto window = gfx::Window::Open("lazy", 32, 16, false);
+    ASSERT_TRUE(window);
+    gfx::Renderer& renderer = window->GetRenderer();
+    gfx::SetHeadlessDrawing(renderer, gfx::HeadlessDrawing::Deferred);
+    const gfx::PixelBuffer file = Gradient(7, 5);
+    const gfx::PixelBuffer other = Picture(7, 5, [](int x, int y) { return 0xFF000000u | (x * 30 << 8) | y * 40; });
+    const std::function<void(std::unique_ptr<gfx::Texture>&)> changes[] = {
+        [&](std::unique_ptr<gfx::Texture>& texture) { EXPECT_TRUE(texture->Update(other)); },
+        [&](std::unique_ptr<gfx::Texture>& texture) {
+            std::uint32_t* pixels = nullptr;
+            int pitch = 0;
+            ASSERT_TRUE(texture->Lock(pixels, pitch));
+            for (int y = 0; y < 5; ++y)
+                std::memcpy(reinterpret_cast<std::uint8_t*>(pixels) + y * pitch, other.pixels.data() + y * 7, 7 * 4);
+            EXPECT_TRUE(texture->Unlock());
+        },
+        [](std::unique_ptr<gfx::Texture>& texture) { texture.reset(); },
+    };
+    // The file drawn at the left, the texture's new pixels (when it lives on) at the right.
+    const auto expected = [&](bool withOther) {
+        auto decoded = renderer.CreateTexture(file);
+        auto changed = renderer.CreateTexture(other);
+        renderer.Clear();
+        gfx::SpriteDraw sprite;
+        sprite.texture = decoded.get();
+        EXPECT_TRUE(renderer.DrawSprite(sprite));
+        sprite.texture = changed.get();
+        sprite.translateX = 16;
+        if (withOther) {
+            EXPECT_TRUE(renderer.DrawSprite(sprite));
+        }
+        gfx::PixelBuffer frame;
+        EXPECT_TRUE(renderer.ReadPixels(frame));
+        return frame;
+    };
+    const char* labels[] = {"updated", "locked and rewritten", "destroyed"};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(labels[i]);
+        auto texture = renderer.CreateTexture(Prepare(Png(file), true));
+        ASSERT_TRUE(texture);
+        renderer.Clear();
+        gfx::SpriteDraw sprite;
+        sprite.texture = texture.get();
+        EXPECT_TRUE(renderer.DrawSprite(sprite));
+        changes[i](texture);
+        if (texture) {
+            sprite.translateX = 16;
+            EXPECT_TRUE(renderer.DrawSprite(sprite));
+        }
+        gfx::PixelBuffer frame;
+        ASSERT_TRUE(renderer.ReadPixels(frame));
+        const gfx::PixelBuffer want = expected(texture != nullptr);
+        EXPECT_TRUE(frame.pixels == want.pixels);
+        // The file shows, not a blank: the comparison means something.
+        EXPECT_NE(frame.At(3, 2), 0xFF000000u);
+    }
 }
 
 } // namespace lazy_decoding

@@ -40,8 +40,8 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view na
 bool DecodeImageFile(const std::filesystem::path& path, PixelBuffer& out, std::string* error = nullptr);
 
 // An image file made ready to become a texture: decoded, or (headless, see
-// SetHeadlessLazyDecoding) its file kept with the size its header gives, to be decoded when a
-// draw first needs its pixels.
+// SetHeadlessLazyDecoding) its file kept with the size its header gives, to be decoded when its
+// pixels are first needed.
 struct PreparedImage {
     int width = 0;
     int height = 0;
@@ -167,8 +167,8 @@ public:
 
     std::unique_ptr<Texture> CreateTexture(int width, int height, TextureAccess access = TextureAccess::Static);
     std::unique_ptr<Texture> CreateTexture(const PixelBuffer& pixels);
-    // A static texture of a prepared image; one kept encoded is decoded when a draw first needs
-    // it (a file that then fails to decode draws nothing, with one warning line).
+    // A static texture of a prepared image; one kept encoded is decoded when its pixels are first
+    // needed (a file that then fails to decode draws nothing, with one warning line).
     std::unique_ptr<Texture> CreateTexture(PreparedImage image);
 
     void SetBlendMode(BlendMode mode);

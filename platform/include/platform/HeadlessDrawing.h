@@ -32,8 +32,10 @@ struct HeadlessDrawingCheck {
 HeadlessDrawingCheck GetHeadlessDrawingCheck();
 
 // Lazy decoding (on unless turned off): while the headless back end is in use, PrepareImage keeps
-// the files of textures that need no pixels yet, and each is decoded when a draw first uses it;
-// most textures a test loads are never drawn. The real back end always decodes at once, on the
+// the files of textures that need no pixels yet, and each is decoded when its pixels are first
+// needed: at a draw, or in deferred drawing when a kept draw of it is rasterised (or before the
+// texture changes or goes while kept draws still show it). Most textures a test loads are never
+// drawn, and most frames are never read. The real back end always decodes at once, on the
 // loader's thread.
 void SetHeadlessLazyDecoding(bool on);
 bool GetHeadlessLazyDecoding();
