@@ -129,22 +129,6 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     texture.drawnInEpoch = 0;
 }
 
-void DecodeForKeptDraws(Texture::Impl& texture);
-
-// A texture made from a kept file gets its SDL texture here, empty: its pixels are about to be
-// replaced whole. False when none can be made.
-bool DropKeptFile(Texture::Impl& texture, int width, int height) {
-    DecodeForKeptDraws(texture);
-    if (texture.texture)
-        return true;
-    if (texture.encoded.empty())
-        return false;
-    texture.encoded.clear();
-    texture.encoded.shrink_to_fit();
-    texture.texture = MakeSdlTexture(texture.owner->renderer, width, height, TextureAccess::Static);
-    return texture.texture != nullptr;
-}
-
 // The colour every pixel has, if they all have one.
 std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
     const std::uint32_t first = pixels[0];
@@ -205,6 +189,21 @@ void DecodeForKeptDraws(Texture::Impl& texture) {
     for (SpriteRaster& draw : texture.owner->deferred)
         if (draw.undecoded == &texture)
             DecodeKeptDraw(draw);
+}
+
+// A texture made from a kept file gets its SDL texture here, empty: its pixels are about to be
+// replaced whole (kept draws still waiting on the file take its pixels first). False when none
+// can be made.
+bool DropKeptFile(Texture::Impl& texture, int width, int height) {
+    DecodeForKeptDraws(texture);
+    if (texture.texture)
+        return true;
+    if (texture.encoded.empty())
+        return false;
+    texture.encoded.clear();
+    texture.encoded.shrink_to_fit();
+    texture.texture = MakeSdlTexture(texture.owner->renderer, width, height, TextureAccess::Static);
+    return texture.texture != nullptr;
 }
 
 } // namespace
