@@ -364,14 +364,22 @@ TEST(LazyDecoding, AFileThatFailsItsLateDecodeDrawsNothingWithOneWarning) {
     }
 }
 
+// A window whose renderer draws deferred, with lazy decoding on.
+class DeferredLazyDecoding : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_window);
+        gfx::SetHeadlessDrawing(m_window->GetRenderer(), gfx::HeadlessDrawing::Deferred);
+    }
+
+    testsupport::HeadlessPlatform m_platform;
+    ScopedLazyDecoding m_decoding{true};
+    std::unique_ptr<gfx::Window> m_window = gfx::Window::Open("lazy", 32, 32, false);
+};
+
 // Deferred drawing decodes a kept file only for a read: frames never read cost no decode.
-TEST(LazyDecoding, DeferredDrawingDecodesAtTheReadOnly) {
-    testsupport::HeadlessPlatform platform;
-    ScopedLazyDecoding decoding(true);
-    auto window = gfx::Window::Open("lazy", 32, 32, false);
-    ASSERT_TRUE(window);
-    gfx::Renderer& renderer = window->GetRenderer();
-    gfx::SetHeadlessDrawing(renderer, gfx::HeadlessDrawing::Deferred);
+TEST_F(DeferredLazyDecoding, DecodesAtTheReadOnly) {
+    gfx::Renderer& renderer = m_window->GetRenderer();
     const gfx::PixelBuffer picture = Picture(7, 5, [](int x, int y) { return 0xFF000000u | (x * 30 << 16) | y * 40; });
     auto read = renderer.CreateTexture(Prepare(Png(picture), true));
     auto clearedAway = renderer.CreateTexture(Prepare(Png(picture), true));
@@ -402,13 +410,8 @@ TEST(LazyDecoding, DeferredDrawingDecodesAtTheReadOnly) {
 
 // A kept draw shows the pixels its texture had when drawn, also when the texture still held only
 // its file and changes or goes before the read.
-TEST(LazyDecoding, AKeptDrawShowsItsFileWhenTheTextureChangesOrGoesBeforeTheRead) {
-    testsupport::HeadlessPlatform platform;
-    ScopedLazyDecoding decoding(true);
-    auto window = gfx::Window::Open("lazy", 32, 16, false);
-    ASSERT_TRUE(window);
-    gfx::Renderer& renderer = window->GetRenderer();
-    gfx::SetHeadlessDrawing(renderer, gfx::HeadlessDrawing::Deferred);
+TEST_F(DeferredLazyDecoding, AKeptDrawShowsItsFileWhenTheTextureChangesOrGoesBeforeTheRead) {
+    gfx::Renderer& renderer = m_window->GetRenderer();
     const gfx::PixelBuffer file = Gradient(7, 5);
     const gfx::PixelBuffer other = Picture(7, 5, [](int x, int y) { return 0xFF000000u | (x * 30 << 8) | y * 40; });
     const std::function<void(std::unique_ptr<gfx::Texture>&)> changes[] = {
