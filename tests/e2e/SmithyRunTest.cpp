@@ -8,6 +8,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -114,6 +116,32 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     EXPECT_EQ(m_next->builds, 1);
     EXPECT_EQ(m_next->startStage, 2);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_smithy_forge", "e2e_smithy_board_two_locked"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The forge's find list taken by presses where its things are drawn, none of them under the
+// panel (which is drawn over them and takes the press first): the list completes.
+TEST_F(SmithyRun, TheForgesFindListIsFinishedByPresses) {
+    Start(2);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::SmithyArrival(walker)) << walker.Failure();
+    SmithyScene* level = Level();
+    ASSERT_NE(level, nullptr);
+    const std::vector<std::u16string_view> finds = {u"obj_plank1", u"obj_plank2", u"obj_hammer", u"obj_tongs"};
+    for (const std::u16string_view id : finds) {
+        const CScreenItem* item = level->FindItem(id, -1, false);
+        ASSERT_NE(item, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(walk::PointIn(*item, x, y));
+        EXPECT_FALSE(level->IsPointOnPanel(x, y, true)) << walk::Narrow(id) << " pressed at " << walk::At(x, y);
+    }
+    ASSERT_TRUE(walker.TakeListedFinds(finds)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return walker.Value(u"take_all_items") == 2 && walker.Idle(); },
+                                 "the forge's list complete"))
+        << walker.Failure();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
