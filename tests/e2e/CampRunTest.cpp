@@ -56,8 +56,8 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     camp = Camp();
     ASSERT_NE(camp, nullptr);
 
-    // The saw is used from the open strip; with the crank among its places, the strip closes
-    // once the tree is down.
+    // The saw is used from the open strip; with the rope from the excavation among its places,
+    // the strip closes once the tree is down.
     bool stripOpenWhileFalling = false;
     walker.afterPass = [&] {
         if (walker.Value(u"tree_state") == 3)

@@ -140,12 +140,11 @@ bool CampCactiStaplesAndWell(Walker& walker, const std::string& capture) {
            walker.UseItemAt(u"kit_machete", 320, 450) && UntilIdle(walker, "the cacti cut") &&
            walker.Check(camp->GetCactusStep() == 13, "the cactus not done") && walker.TakeKeyItem(u"kit_hammer") &&
            walker.UseItemAt(u"kit_hammer", 950, 400) && UntilIdle(walker, "the staples driven") &&
-           walker.Check(camp->GetStaplesStep() == 22, "the staples not done") && walker.TakeKeyItem(u"kit_rope") &&
-           walker.TakeKeyItem(u"kit_vedro__2") && Back(walker, u"id_raskopki") &&
-           walker.UseItemAt(u"kit_rope", 135, 350) && walker.CheckValue(u"kolodez_state", 1) &&
-           walker.UseItemAt(u"kit_vedro__2", 135, 350) && UntilIdle(walker, "the bucket down") &&
-           walker.CheckValue(u"kolodez_state", 2) && walker.Check(camp->GetWellStep() == -1, "the bucket not down") &&
-           walker.UseItemAt(u"kit_02__1", 135, 350) &&
+           walker.Check(camp->GetStaplesStep() == 22, "the staples not done") && walker.TakeKeyItem(u"kit_vedro__2") &&
+           Back(walker, u"id_raskopki") && walker.UseItemAt(u"kit_02__1", 135, 350) &&
+           walker.CheckValue(u"kolodez_state", 1) && walker.UseItemAt(u"kit_vedro__2", 135, 350) &&
+           UntilIdle(walker, "the bucket down") && walker.CheckValue(u"kolodez_state", 2) &&
+           walker.Check(camp->GetWellStep() == -1, "the bucket not down") && walker.Press(135, 350) &&
            (capture.empty() || (walker.PassUntil([&] { return camp->GetWellStep() == 4; }, "the bucket rising") &&
                                 walker.Run("wait 900\ncapture " + capture + "\n"))) &&
            UntilIdle(walker, "the bucket up") && walker.Check(camp->GetWellStep() == 5, "the bucket not up") &&
