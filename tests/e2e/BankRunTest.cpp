@@ -3,8 +3,9 @@
 // room hands it (3): both start comics, the dynamite timer defused by presses in the dial's
 // windows, the first letter, the cabinet opened with the screwdriver, the paper brought to the
 // safe board, the board left through the in-game menu and continued, its rows pressed in chip
-// order, the notes, the half key and the farewell, up to the request for the smithy with its
-// start value 2. Nothing is written to stderr on the way.
+// order, the notes, the opened safe entered again through the cabinet (shut to the player until
+// then), the half key and the farewell, up to the request for the smithy with its start value 2.
+// Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level03/Level003Scene.h"
