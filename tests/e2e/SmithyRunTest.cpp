@@ -8,6 +8,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Board.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -74,6 +78,39 @@ SavedUserData ReadUserData(const std::filesystem::path& file) {
     return data;
 }
 
+// Every notch cell of the board is drawn where the board takes its press, framed in the colour
+// of the lever it moves (that lever's own picture, sampled beside its number): each corner of
+// the frame that no lever's picture covers shows it.
+void ExpectNotchCellsDrawn(const platform::gfx::PixelBuffer& frame, SmithyScene& level) {
+    std::vector<PointF> levers;
+    for (int i = 0; i < level04::kLeverCount; ++i) {
+        const EAniObject* lever = level.GetAniObject(level.GetLever(i).object);
+        ASSERT_NE(lever, nullptr);
+        levers.push_back(lever->GetPosition());
+    }
+    const auto underALever = [&](int x, int y) {
+        return std::any_of(levers.begin(), levers.end(), [&](const PointF& at) {
+            return std::abs(static_cast<float>(x) - at.x) <= 20.0f && std::abs(static_cast<float>(y) - at.y) <= 20.0f;
+        });
+    };
+    for (const level04::NotchCell& cell : level04::kCells) {
+        const PointF at = levers[static_cast<std::size_t>(cell.lever)];
+        const std::uint32_t leverColour = frame.At(static_cast<int>(at.x) - 12, static_cast<int>(at.y));
+        int seen = 0;
+        for (const int dx : {5, level04::kCellSize - 5}) {
+            for (const int dy : {5, level04::kCellSize - 5}) {
+                if (underALever(cell.x + dx, cell.y + dy))
+                    continue;
+                ++seen;
+                EXPECT_EQ(frame.At(cell.x + dx, cell.y + dy), leverColour)
+                    << "the cell at " << walk::At(cell.x, cell.y) << " of lever " << cell.lever << ", corner "
+                    << walk::At(cell.x + dx, cell.y + dy);
+            }
+        }
+        EXPECT_GE(seen, 2) << "the cell at " << walk::At(cell.x, cell.y) << " hidden by levers";
+    }
+}
+
 TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     Start(2);
     ::testing::internal::CaptureStderr();
@@ -83,6 +120,7 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     ASSERT_TRUE(walk::SmithyToTheBoard(walker)) << walker.Failure();
     ASSERT_TRUE(walk::SmithyLockLevers(walker, {0, 1})) << walker.Failure();
     ASSERT_TRUE(walker.Run("move 600 700\nwait 1500\ncapture e2e_smithy_board_two_locked\n")) << walker.Failure();
+    ExpectNotchCellsDrawn(walker.captures.at("e2e_smithy_board_two_locked"), *Level());
 
     ASSERT_TRUE(walk::SmithyLeaveAndContinueOnTheBoard(walker)) << walker.Failure();
     const SavedUserData saved = ReadUserData(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
