@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -35,6 +36,10 @@ struct SessionSignal {
     const char* name;
     int signal;
 };
+
+void PrintTo(const SessionSignal& signal, std::ostream* out) {
+    *out << signal.name;
+}
 
 class SessionEndSignals : public ::testing::TestWithParam<SessionSignal> {};
 

@@ -40,17 +40,25 @@ constexpr auto kMarkerDeadline = std::chrono::seconds(120);
 
 const char* const kUserFolder = "Vorrel/Vorrel Demo";
 
-// Through the start-up as fast as it lets a player (see InputScriptRunTest's ToTheMainMenu).
-const char* const kStartUpClicks =
-    "at 300\nclick 20 20\nat 2500\nclick 20 20\nat 4700\nclick 20 20\nat 7000\nclick 20 20\nat 15000\nclick 20 20\n";
-// In the lock room's room, the music box taken and its flight to the panel over. The level's
-// timed save is five minutes from its start, after the long waits below end.
+// In the lock room's room, the music box taken and its flight to the panel over.
 const char* const kLockRoomFind = "when scene 3\nwait 3000\nclick 150 425\nwait 2000\n";
-// Long enough on the script's clock (5 ms a pass) for the test to send its signal while the game
-// runs, short of the timed save; a script that ends first leaves the find unsaved.
-const char* const kWaitForTheSignal = "wait 250000\n";
+// Long enough on the script's clock (1 ms a pass in a window) for the test to send its signal
+// while the game runs; a script that ends first leaves the find unsaved. In a level the wait ends
+// short of the level's timed save, five minutes from its start.
+const char* const kLevelWaitsForTheSignal = "wait 250000\n";
+// The menus wait 100 ms a pass.
+const char* const kMenuWaitsForTheSignal = "wait 3600000\n";
 constexpr const char* kLockRoomStart = "VORREL_START=3:1";
 constexpr const char* kFindSaved = "<event name=\"mus_shkatulka_take\" value=\"1\" />";
+
+// Through the start-up as fast as it lets a player: the end-to-end scripts' clicks, without their
+// wait for the main menu, which a start request passes by.
+std::string StartUpClicks() {
+    std::string clicks = testsupport::ReadFileText(fs::path(VORREL_E2E_SCRIPTS) / "startup_quick.txt");
+    const std::size_t menu = clicks.rfind("when scene 14");
+    EXPECT_NE(menu, std::string::npos) << clicks;
+    return menu == std::string::npos ? clicks : clicks.erase(menu);
+}
 
 struct SignalledRun {
     bool markerSeen = false;
@@ -157,7 +165,8 @@ void ExpectEndedBySignalWithZero(const SignalledRun& run) {
     EXPECT_EQ(run.err, "");
 }
 
-// A profile "Ann" the main menu shows, without a save yet.
+// A profile "Ann", without a save yet, playing in a window: a full-screen game waits 10 ms more a
+// pass, which would bring the level's timed save closer in passes.
 void WriteAnnsProfile(const fs::path& userFolder) {
     fs::create_directories(userFolder);
     // Not in the form the game writes.
@@ -168,59 +177,51 @@ void WriteAnnsProfile(const fs::path& userFolder) {
 }
 
 TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndTheProfiles) {
+    const std::string inLevel = StartUpClicks() + kLockRoomFind + "capture marker\n" + kLevelWaitsForTheSignal;
+    const std::string atMenu = StartUpClicks() + "when scene 14\ncapture marker\n" + kMenuWaitsForTheSignal;
     struct Case {
         const char* what;
         int signal;
         // An input script (with the start request when there is one), or a plain run.
         std::optional<std::string> script;
         const char* start;
-        // The file whose appearance says the game is where the signal is to come.
-        const char* marker;
-        // The profile the profile list names at the end.
-        const char* profile;
         bool levelSaved;
-        // The list is dropped once the game has read it, so that the end must write it again.
-        // A plain run gives no sign of that moment: its list is written in another form.
-        bool dropProfiles;
     };
     const Case cases[] = {
-        {"in a level", SIGTERM, std::string(kStartUpClicks) + kLockRoomFind + "capture taken\n" + kWaitForTheSignal,
-         kLockRoomStart, "captures/taken.png", "Player", true, true},
-        {"at the main menu", SIGTERM, std::string(kStartUpClicks) + "when scene 14\ncapture menu\n" + kWaitForTheSignal,
-         "", "captures/menu.png", "Ann", false, true},
-        {"a level interrupted", SIGINT,
-         std::string(kStartUpClicks) + kLockRoomFind + "capture taken\n" + kWaitForTheSignal, kLockRoomStart,
-         "captures/taken.png", "Player", true, true},
-        {"the main menu hung up", SIGHUP,
-         std::string(kStartUpClicks) + "when scene 14\ncapture menu\n" + kWaitForTheSignal, "", "captures/menu.png",
-         "Ann", false, true},
+        {"in a level", SIGTERM, inLevel, kLockRoomStart, true},
+        {"at the main menu", SIGTERM, atMenu, "", false},
+        {"a level interrupted", SIGINT, inLevel, kLockRoomStart, true},
+        {"the main menu hung up", SIGHUP, atMenu, "", false},
         // What scripts/play.sh does without a display: the real clock, stopped by `timeout`.
-        {"a plain headless run", SIGTERM, std::nullopt, "", "Vorrel/Vorrel Demo/instance.lock", "Ann", false, false},
+        {"a plain headless run", SIGTERM, std::nullopt, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir home;
         const fs::path userFolder = home.Path() / kUserFolder;
-        if (std::string(c.profile) == "Ann")
-            WriteAnnsProfile(userFolder);
-        std::vector<std::string> environment = {"VORREL_HEADLESS=1", "VORREL_FRAME_MS=5"};
+        WriteAnnsProfile(userFolder);
+        std::vector<std::string> environment = {"VORREL_HEADLESS=1", "VORREL_FRAME_MS=1"};
+        // A scripted run is where the signal is to come once it has captured its marker; a plain
+        // run once it holds the instance lock, its platform running.
+        fs::path marker = userFolder / "instance.lock";
         if (c.script) {
             environment.push_back("VORREL_INPUT_SCRIPT=" + home.WriteFile("script.txt", *c.script).string());
             environment.push_back("VORREL_CAPTURE_DIR=" + (home.Path() / "captures").string());
+            marker = home.Path() / "captures" / "marker.png";
         }
         if (*c.start)
             environment.push_back(c.start);
+        // Long read by then, the list must be written again from what the game holds. The plain run
+        // gives no sign of when it has read it: there the new form tells.
         const auto dropProfiles = [&] {
-            if (c.dropProfiles)
+            if (c.script)
                 fs::remove(userFolder / "profiles.xml");
         };
-        const SignalledRun run =
-            RunUntilMarkerThenSignal(home, environment, home.Path() / c.marker, c.signal, dropProfiles);
+        const SignalledRun run = RunUntilMarkerThenSignal(home, environment, marker, c.signal, dropProfiles);
         ExpectEndedBySignalWithZero(run);
         const std::string profiles = testsupport::ReadFileText(userFolder / "profiles.xml");
         EXPECT_TRUE(profiles.starts_with("<?xml")) << profiles;
-        EXPECT_NE(profiles.find("name=\"profile\" value=\"" + std::string(c.profile) + "\""), std::string::npos)
-            << profiles;
+        EXPECT_NE(profiles.find("name=\"profile\" value=\"Ann\""), std::string::npos) << profiles;
         const std::string save = testsupport::ReadFileText(userFolder / "profile1.xml");
         EXPECT_EQ(save.find(kFindSaved) != std::string::npos, c.levelSaved) << save;
     }
