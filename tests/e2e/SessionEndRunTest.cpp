@@ -2,10 +2,9 @@
 // asks whether to quit and the level goes on behind the question; a signal then ends the game
 // without an answer, the level saved with the find taken just before.
 #include "engine/core/Game.h"
-#include "game/GameLayer.h"
 #include "game/levels/level02/Level002Scene.h"
 #include "tests/e2e/RunFolders.h"
-#include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
@@ -24,11 +23,7 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 TEST(SessionEndRun, ClosingTheWindowAsksOverTheLevelAndASignalThenSavesAndEndsTheGame) {
     GameHost host;
     ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-    host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel002, Level002Scene::kStageRoom);
-    };
+    testsupport::PrepareLevelStart(host, kSceneLevel002, Level002Scene::kStageRoom);
     ASSERT_TRUE(host.Start());
     ::testing::internal::CaptureStderr();
     // The music box taken, then the window's close button.
