@@ -31,8 +31,8 @@ void InstallSessionEndSignals() {
     g_sessionEndRequested.store(false);
     struct sigaction action {};
     action.sa_handler = OnSessionEndSignal;
-    // Interrupted writes of a save simply go on; the handler is used once per signal.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // Interrupted writes of a save simply go on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kSessionEndSignalCount; ++i) {
         g_sessionEndReplaced[i] = false;

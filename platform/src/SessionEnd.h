@@ -5,8 +5,8 @@
 namespace platform::detail {
 
 // Takes SIGTERM, SIGINT and SIGHUP over for the platform's session, except one the process
-// ignores (as under nohup). A second signal of a kind has its default effect: a game that no
-// longer takes its events can still be stopped.
+// ignores (as under nohup). Each stays taken over after it came: `timeout` sends its signal
+// twice, to the game and to its process group.
 void InstallSessionEndSignals();
 // Puts back what handled them before and forgets a request nobody took.
 void RestoreSessionEndSignals();

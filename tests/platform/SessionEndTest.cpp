@@ -104,25 +104,22 @@ TEST(SessionEnd, TheHandlersBeforeComeBackAndAnIgnoredSignalStaysIgnored) {
     EXPECT_EQ(WEXITSTATUS(status), 42);
 }
 
-// A game that no longer takes its events can still be stopped: the second signal of a kind has
-// its default effect; the first alone lets the program go on.
-TEST(SessionEnd, ASecondSignalOfAKindHasItsDefaultEffect) {
-    struct Case {
-        int signals;
-        bool killed;
-    };
-    for (const Case c : {Case{1, false}, Case{2, true}}) {
-        SCOPED_TRACE(c.signals);
-        const int status = testsupport::RunInChild([&] {
-            if (!platform::Init(platform::BackendKind::Headless))
-                _exit(1);
-            for (int i = 0; i < c.signals; ++i)
-                raise(SIGTERM);
-            platform::Shutdown();
-        });
-        EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM, c.killed) << status;
-        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, !c.killed) << status;
-    }
+// `timeout` sends its signal to the game and then to the game's process group: the second must
+// not end the game before it has saved.
+TEST(SessionEnd, ASignalRepeatedIsStillTheOneRequest) {
+    const int status = testsupport::RunInChild([] {
+        if (!platform::Init(platform::BackendKind::Headless))
+            _exit(1);
+        raise(SIGTERM);
+        raise(SIGTERM);
+        const bool one = Count(PollAllTypes(), EventType::EndSession) == 1;
+        raise(SIGTERM);
+        const bool again = Count(PollAllTypes(), EventType::EndSession) == 1;
+        platform::Shutdown();
+        _exit(one && again ? 0 : 2);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

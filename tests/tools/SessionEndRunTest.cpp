@@ -73,9 +73,11 @@ struct SignalledRun {
 };
 
 // Starts the game program headless in the demo game folder with the environment given, waits
-// until the marker file exists, calls atMarker, sends the signal and waits for the end.
+// until the marker file exists, calls atMarker, sends the signal (twice when asked, as `timeout`
+// does: to the game, then to its process group) and waits for the end.
 SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const std::vector<std::string>& environment,
-                                      const fs::path& marker, int sig, const std::function<void()>& atMarker) {
+                                      const fs::path& marker, int sig, bool twice,
+                                      const std::function<void()>& atMarker) {
     const fs::path errFile = home.Path() / "stderr.txt";
     const fs::path gameFolder = testsupport::BuiltDemoGame();
     // Everything the child needs is made before the fork: between fork and exec only
@@ -140,6 +142,8 @@ SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const st
         decode();
     } else {
         kill(pid, run.markerSeen ? sig : SIGKILL);
+        if (twice)
+            kill(pid, sig);
         const Clock::time_point signalled = Clock::now();
         while (!(run.ended = ended()) && Clock::now() - signalled < kGiveUpAfter)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -186,6 +190,7 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
         std::optional<std::string> script;
         const char* start;
         bool levelSaved;
+        bool signalTwice = false;
     };
     const Case cases[] = {
         {"in a level", SIGTERM, inLevel, kLockRoomStart, true},
@@ -193,7 +198,7 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
         {"a level interrupted", SIGINT, inLevel, kLockRoomStart, true},
         {"the main menu hung up", SIGHUP, atMenu, "", false},
         // What scripts/play.sh does without a display: the real clock, stopped by `timeout`.
-        {"a plain headless run", SIGTERM, std::nullopt, "", false},
+        {"a plain headless run", SIGTERM, std::nullopt, "", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +222,8 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
             if (c.script)
                 fs::remove(userFolder / "profiles.xml");
         };
-        const SignalledRun run = RunUntilMarkerThenSignal(home, environment, marker, c.signal, dropProfiles);
+        const SignalledRun run =
+            RunUntilMarkerThenSignal(home, environment, marker, c.signal, c.signalTwice, dropProfiles);
         ExpectEndedBySignalWithZero(run);
         const std::string profiles = testsupport::ReadFileText(userFolder / "profiles.xml");
         EXPECT_TRUE(profiles.starts_with("<?xml")) << profiles;
