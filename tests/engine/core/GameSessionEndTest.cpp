@@ -51,7 +51,7 @@ TEST_F(GameSessionEndTest, TheSignalSavesALevelThatMayBeSavedWritesTheProfilesAn
         Pass();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(m_game->IsRunning());
-        EXPECT_EQ(m_log.Take({"render", "update"}), c.messages);
+        EXPECT_EQ(m_log.Take(), c.messages);
         EXPECT_EQ(err.empty(), c.warning.empty()) << err;
         EXPECT_NE(err.find(c.warning), std::string::npos) << err;
         const std::string profiles = testsupport::ReadFileText(UserFolder() / CProfilesData::kFileName);
