@@ -54,6 +54,11 @@ public:
     // Application deactivated (true) or activated (false).
     void SetPaused(bool paused) override;
 
+    // Ends the game as leaving through a level's menu does: the level saves, when its own rules
+    // allow a save now (its last save stays otherwise); the profiles are written; the exit code
+    // stays 0. Any other scene only has the profiles written.
+    void EndSession() override;
+
     // Listens to the crash handler's event 0: a game scene gets the chance to save.
     bool OnEvent(void* sender, event_system::CEvent* event) override;
 

@@ -2,6 +2,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
@@ -298,6 +299,18 @@ void EGame::SetPaused(bool paused) {
     m_cursor.SetPointerInside(!paused);
     if (m_current)
         m_current->OnPause(paused);
+}
+
+void EGame::EndSession() {
+    if (m_current && IsGameSceneId(m_currentId)) {
+        auto* saved = dynamic_cast<ISavedGameScene*>(m_current.get());
+        if (!saved || saved->IsSaveAllowedNow())
+            m_current->OnMessage(kMsgCrashSave, 0);
+        else
+            engine::LogWarning("the session ends where the level cannot be saved; its last save is kept");
+    }
+    m_profiles.Save();
+    Quit();
 }
 
 bool EGame::OnEvent(void* sender, event_system::CEvent* event) {

@@ -121,6 +121,9 @@ public:
     // when repeated.
     void RemoveAllObjects(bool free) override;
     bool LoadGame(const TiXmlDocument* document) override;
+    // When the player could leave through the menu: it is open, or the level would open it now
+    // (what its timed save waits for).
+    bool IsSaveAllowedNow() override;
 
     // ---- Frame and input (GameSceneFrame.cpp) ----
     void Update(std::uint32_t now) override;

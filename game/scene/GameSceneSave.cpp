@@ -408,6 +408,10 @@ bool GameScene::SaveGame(const std::u16string* fileName, int) {
     return true;
 }
 
+bool GameScene::IsSaveAllowedNow() {
+    return m_inGameMenu.IsOpen() || CanOpenInGameMenu(IsInteractionAllowed());
+}
+
 bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* document, int* levelNumber, int) {
     if (!fileName || !document || !IsPlainSaveName(*fileName))
         return false;
