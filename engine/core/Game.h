@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EAbstractScene;
@@ -55,8 +56,8 @@ public:
     void SetPaused(bool paused) override;
 
     // Ends the game as leaving through a level's menu does: the level saves, when its own rules
-    // allow a save now (its last save stays otherwise); the profiles are written; the exit code
-    // stays 0. Any other scene only has the profiles written.
+    // allow a save now or within a short grace (its last save stays otherwise); the profiles are
+    // written; the exit code stays 0. Any other scene only has the profiles written.
     void EndSession() override;
 
     // Listens to the crash handler's event 0: a game scene gets the chance to save.
@@ -118,6 +119,8 @@ private:
     bool CheckSingleInstance();
     bool InitDiaryBooks();
     void SwitchScene(std::uint32_t now);
+    // Ends an ending session once the level can be saved, or its grace is over.
+    void TryEndSession();
     void BuildTarget();
     // A target whose Init failed: the main menu takes its place when there is one, otherwise
     // the game ends with exit code -1.
@@ -166,6 +169,9 @@ private:
     std::unique_ptr<IDiaryBooks> m_diaryBooks;
     platform::InstanceLock m_instanceLock;
     bool m_shutDown = false;
+    static constexpr std::uint64_t kSessionEndGraceMs = 600;
+    // Set while the session ends: the raw clock reading by which it ends whatever the level says.
+    std::optional<std::uint64_t> m_sessionEndsBy;
 };
 
 // The game object as an EGame; null when there is none.

@@ -302,13 +302,26 @@ void EGame::SetPaused(bool paused) {
 }
 
 void EGame::EndSession() {
-    if (m_current && IsGameSceneId(m_currentId)) {
-        auto* saved = dynamic_cast<ISavedGameScene*>(m_current.get());
-        if (!saved || saved->IsSaveAllowedNow())
-            m_current->OnMessage(kMsgCrashSave, 0);
-        else
-            engine::LogWarning("the session ends where the level cannot be saved; its last save is kept");
+    if (m_sessionEndsBy)
+        return;
+    // A level in the middle of a step it cannot write down (an item in flight, a fade) gets a few
+    // more passes to reach a moment it can save, still well inside the second a session manager
+    // waits before it kills.
+    m_sessionEndsBy = GetTimeMs(false) + kSessionEndGraceMs;
+    TryEndSession();
+}
+
+void EGame::TryEndSession() {
+    ISavedGameScene* level =
+        m_current && IsGameSceneId(m_currentId) ? dynamic_cast<ISavedGameScene*>(m_current.get()) : nullptr;
+    if (level && !level->IsSaveAllowedNow()) {
+        if (!IsPaused() && GetTimeMs(false) < *m_sessionEndsBy)
+            return;
+        engine::LogWarning("the session ends where the level cannot be saved; its last save is kept");
+    } else if (level) {
+        m_current->OnMessage(kMsgCrashSave, 0);
     }
+    m_sessionEndsBy.reset();
     m_profiles.Save();
     Quit();
 }

@@ -118,6 +118,8 @@ void EGame::Update(std::uint32_t now) {
         SwitchScene(now);
     GlobalSoundMaster().Update(now);
     m_loadProgress = textures.ProcessLoadQueue(now);
+    if (m_sessionEndsBy)
+        TryEndSession();
 }
 
 void EGame::SwitchScene(std::uint32_t now) {
