@@ -236,7 +236,8 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     std::string failure;
     if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING, &failure) ||
         document->RootElement() == nullptr) {
-        SetAsideUnusableSave(path, "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
+        SetAsideUnusableSave(record, path,
+                             "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
@@ -248,7 +249,7 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     // would replace the file. A number held at an int limit was written beyond int: no level.
     if (record.levelNumber == -1 || record.levelNumber == INT_MAX || record.levelNumber == INT_MIN) {
         const std::string why = root ? "save file without a usable level number" : "save file without save data";
-        SetAsideUnusableSave(path, why);
+        SetAsideUnusableSave(record, path, why);
         record.levelNumber = -1;
         record.state = -1;
         return;
@@ -256,14 +257,16 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     record.saveDocument = std::move(document);
 }
 
-void CProfilesData::SetAsideUnusableSave(const fs::path& path, const std::string& why) {
+void CProfilesData::SetAsideUnusableSave(ProfileRecord& record, const fs::path& path, const std::string& why) {
     const fs::path aside = KeepFileAside(path);
-    if (aside.empty())
+    if (aside.empty()) {
         engine::LogWarning("%s: %s, the profile starts without it (it cannot be moved aside)", path.c_str(),
                            why.c_str());
-    else
-        engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
-                           aside.filename().c_str());
+        return;
+    }
+    engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
+                       aside.filename().c_str());
+    record.setAsideAs = WideFromUtf8(aside.filename().string());
 }
 
 bool CProfilesData::Save() {
@@ -403,6 +406,18 @@ int CProfilesData::Delete(int index, bool keepRecord) {
         Select(next);
     }
     return m_currentIndex;
+}
+
+bool CProfilesData::SetAsideSave(int index, const std::string& why) {
+    ProfileRecord* record = GetProfile(index);
+    if (record == nullptr)
+        return false;
+    if (!m_folder.empty())
+        SetAsideUnusableSave(*record, FilePath(record->file), why);
+    record->levelNumber = -1;
+    record->state = -1;
+    record->saveDocument.reset();
+    return true;
 }
 
 ProfileRecord* CProfilesData::GetProfile(int index) {
