@@ -197,9 +197,8 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
         if (CutName(record.name))
             engine::LogWarning("%s: a profile name of %zu characters is cut to %zu", kFileName, length,
                                record.name.size());
-        const bool taken = std::any_of(m_records.begin(), m_records.end(),
-                                       [&](const ProfileRecord& other) { return Utf8FromWide(other.file) == param; });
-        if (SaveFileNumber(param) >= 0 && taken) {
+        // A name that passes SaveFileNumber is ASCII, as are the names the records hold.
+        if (SaveFileNumber(param) >= 0 && m_recordFiles.contains(WideFromAscii(param))) {
             // Two profiles on one file would share a save, and deleting one would delete the other's.
             record.file = SaveFileName(NextFileNumber());
             const std::string fresh = Utf8FromWide(record.file);
@@ -214,6 +213,7 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
             engine::LogWarning("%s: save file name \"%s\" refused; the profile uses %s", kFileName, param.c_str(),
                                fresh.c_str());
         }
+        m_recordFiles.insert(record.file);
         m_records.push_back(std::move(record));
         m_records.back().settings.ReadXml(&element);
     } else if (name == "current_profile") {
@@ -348,6 +348,7 @@ int CProfilesData::Add(const char16_t* name, bool select) {
     record.name = name;
     record.file = SaveFileName(NextFileNumber());
     const int index = GetCount();
+    m_recordFiles.insert(record.file);
     m_records.push_back(std::move(record));
     if (select)
         Select(index);
@@ -365,9 +366,8 @@ int CProfilesData::NextFileNumber() const {
     // someone: never hand out its number.
     auto taken = [&](int n) {
         const std::u16string file = SaveFileName(n);
-        for (const ProfileRecord& record : m_records)
-            if (record.file == file)
-                return true;
+        if (m_recordFiles.contains(file))
+            return true;
         std::error_code ec;
         return !m_folder.empty() && fs::exists(FilePath(file), ec);
     };
@@ -392,6 +392,7 @@ int CProfilesData::Delete(int index, bool keepRecord) {
     if (keepRecord)
         return m_currentIndex;
 
+    m_recordFiles.erase(record.file);
     m_records.erase(m_records.begin() + index);
     if (m_records.empty()) {
         m_currentIndex = -1;
@@ -435,4 +436,5 @@ ProfileSettings& CProfilesData::GetSettings(int index) {
 
 void CProfilesData::ClearRecords() {
     m_records.clear();
+    m_recordFiles.clear();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/data/ObjectParamsLoader.h"
@@ -130,6 +131,8 @@ private:
     static std::filesystem::path KeepFileAside(const std::filesystem::path& path);
 
     std::vector<ProfileRecord> m_records;
+    // The save-file names the records use, so that a long list is never searched for one.
+    std::unordered_set<std::u16string> m_recordFiles;
     ProfileSettings m_defaultSettings;
     std::u16string m_rememberedName;
     int m_currentIndex = -1;
