@@ -818,8 +818,6 @@ bool KeptDrawIsWhole(Renderer::Impl& renderer, const SpriteRaster& draw) {
            (mapping.IsFinite() && PlanTiles(renderer, mapping, draw.clipped, view));
 }
 
-constexpr std::size_t kMaxKeptDraws = 1 << 16;
-
 bool ReadTarget(SDL_Renderer* renderer, int width, std::uint32_t* pixels) {
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4) == 0;
 }
@@ -926,6 +924,10 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
         return false;
     Renderer::Impl& impl = *m_impl;
     Texture::Impl& textureImpl = *texture.GetImpl();
+    // Before this draw's texture is looked at: rasterising the kept draws may decode its file, and
+    // a draw left waiting on a file already decoded would outlive the texture.
+    if (impl.drawing == HeadlessDrawing::Deferred && impl.deferred.size() >= Renderer::Impl::kMaxKeptDraws)
+        impl.RasteriseDeferred();
     // Deferred drawing decodes a kept file when a kept draw of it is rasterised (or before the
     // texture changes or goes); drawing at once decodes it now.
     const bool decodeLater = impl.drawing == HeadlessDrawing::Deferred && !textureImpl.encoded.empty();
@@ -940,9 +942,6 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
         draw.undecoded = &textureImpl;
     if (impl.drawing == HeadlessDrawing::Immediate)
         return Rasterise(impl, draw);
-    // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded.
-    if (impl.drawing == HeadlessDrawing::Deferred && impl.deferred.size() >= kMaxKeptDraws)
-        impl.RasteriseDeferred();
     if (impl.drawing == HeadlessDrawing::Checked && impl.deferred.empty() && !impl.clearPending &&
         impl.checkedBase.size() != static_cast<std::size_t>(impl.width) * impl.height) {
         impl.checkedBase.resize(static_cast<std::size_t>(impl.width) * impl.height);

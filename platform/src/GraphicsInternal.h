@@ -68,6 +68,9 @@ struct Renderer::Impl {
     HeadlessDrawing drawing = HeadlessDrawing::Immediate;
     bool clearPending = false; // the kept draws begin with a clear
     std::vector<SpriteRaster> deferred;
+    // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded:
+    // a draw beyond this many rasterises the kept ones first.
+    static constexpr std::size_t kMaxKeptDraws = 1 << 16;
     // Textures replaced or destroyed while kept draws still use their pixels.
     std::vector<SDL_Texture*> retired;
     // Advances whenever the kept draws are done with; textures note it when drawn.

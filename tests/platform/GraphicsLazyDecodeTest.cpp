@@ -466,5 +466,49 @@ TEST_F(DeferredLazyDecoding, AKeptDrawShowsItsFileWhenTheTextureChangesOrGoesBef
     }
 }
 
+// A draw beyond the kept limit rasterises the kept draws first, which may decode its own texture's
+// file: the draw must not wait on that file any more, or the texture going before the read leaves
+// it reading a texture that is gone.
+TEST_F(DeferredLazyDecoding, ADrawThatOverflowsTheKeptDrawsOutlivesItsTexture) {
+    gfx::Renderer& renderer = m_window->GetRenderer();
+    const gfx::PixelBuffer file = Gradient(7, 5);
+    auto filler = renderer.CreateTexture(Picture(1, 1, [](int, int) { return 0xFF40C080u; }));
+    ASSERT_TRUE(filler);
+    // The file drawn at the left and again at the right, around many draws of the filler.
+    const auto drawAround = [&](gfx::Texture& texture, bool checkOverflow) {
+        renderer.Clear();
+        gfx::SpriteDraw sprite;
+        sprite.texture = &texture;
+        EXPECT_TRUE(renderer.DrawSprite(sprite));
+        gfx::SpriteDraw fill;
+        fill.texture = filler.get();
+        fill.translateX = 20;
+        fill.translateY = 20;
+        const std::size_t limit = gfx::Renderer::Impl::kMaxKeptDraws;
+        for (std::size_t i = 1; i < limit; ++i)
+            renderer.DrawSprite(fill);
+        sprite.translateX = 16;
+        EXPECT_TRUE(renderer.DrawSprite(sprite));
+        if (checkOverflow) {
+            EXPECT_EQ(renderer.GetImpl()->deferred.size(), 1u);
+        }
+    };
+    auto decoded = renderer.CreateTexture(file);
+    ASSERT_TRUE(decoded);
+    drawAround(*decoded, false);
+    gfx::PixelBuffer want;
+    ASSERT_TRUE(renderer.ReadPixels(want));
+
+    auto kept = renderer.CreateTexture(Prepare(Png(file), true));
+    ASSERT_TRUE(kept);
+    drawAround(*kept, true);
+    kept.reset();
+    gfx::PixelBuffer frame;
+    ASSERT_TRUE(renderer.ReadPixels(frame));
+    EXPECT_TRUE(frame.pixels == want.pixels);
+    EXPECT_NE(frame.At(19, 2), 0xFF000000u);
+    EXPECT_EQ(frame.At(20, 20), 0xFF40C080u);
+}
+
 } // namespace lazy_decoding
 } // namespace
