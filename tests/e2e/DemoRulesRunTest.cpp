@@ -9,9 +9,10 @@
 //   region, is the level's own screen change. Such a link must have been shut when its parent
 //   screen first took the player's clicks (interactive, no line, comics, minigame or screen
 //   fade): a link open from the first lets the player in before the story gets there.
-// - Every line of a dialogue and of a letter (the letters' hand) reads on its box: once drawn at
-//   full opacity, the screen shows its letters where it lies (pixels of the text's colour) on a
-//   ground that stands out from them, inside the screen.
+// - Every line of a dialogue and of a letter (the letters' hand) reads on its box: whenever it is
+//   drawn at full opacity (outside screen fades and the in-game menu; looked at when it first
+//   shows and every tenth pass after), the screen shows its letters where it lies (pixels of the
+//   text's colour) on a ground that stands out from them, inside the screen.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Strings.h"
@@ -44,8 +45,9 @@ constexpr const char16_t* kLetterFontTexture = u"fonts/myriadpro_cond_italyc_19_
 // count as the ground it stands on (0..255).
 constexpr int kInkDistance = 48;
 constexpr int kGroundDistance = 96;
-// A line drawn this often and never readable is given up on.
-constexpr int kLooksPerLine = 30;
+// A line is looked at on the pass it first shows and every so many passes after, a few times.
+constexpr int kPassesBetweenLooks = 10;
+constexpr int kLooksPerLine = 20;
 
 int Brightness(std::uint32_t argb) {
     const int r = static_cast<int>((argb >> 16) & 0xFFu);
@@ -115,13 +117,6 @@ public:
         m_drawn.clear();
     }
 
-    // Lines still unread at the end were never readable.
-    void Finish() {
-        for (const auto& [key, line] : m_pending)
-            findings.unreadableLines.push_back(line.what + ": " + line.why);
-        m_pending.clear();
-    }
-
     Findings findings;
 
 private:
@@ -129,10 +124,10 @@ private:
         EFont::DrawnLine line;
         std::u16string text; // the line's view outlives the draw
     };
-    struct Pending {
-        std::string what;
-        std::string why;
+    struct Watched {
+        int shown = 0;
         int looks = 0;
+        std::string why; // the first look that found it unreadable
     };
 
     static bool TakesClicks(GameScene& level) {
@@ -188,6 +183,9 @@ private:
     }
 
     void WatchLines(EGame& game, GameScene& level) {
+        // A screen fade or the in-game menu darkens everything for a while.
+        if (level.IsScreenFadeRunning() || level.GetInGameMenu().IsOpen())
+            return;
         const int letters = GlobalTextureManager().FindTexture(kLetterFontTexture);
         platform::gfx::PixelBuffer frame;
         for (const Drawn& drawn : m_drawn) {
@@ -198,22 +196,21 @@ private:
             if ((!dialogue && !letter) || (line.colour >> 24) != 0xFFu)
                 continue;
             const std::string what = Describe(game.GetCurrentSceneId(), line);
-            if (m_read.count(what) != 0)
+            Watched& watched = m_lines[what];
+            // Looked at when it first shows and every tenth pass after, so that a box drawn over
+            // it later is seen too.
+            if (watched.shown++ % kPassesBetweenLooks != 0 || watched.looks >= kLooksPerLine || !watched.why.empty())
                 continue;
-            Pending& pending = m_pending[what];
-            if (pending.looks >= kLooksPerLine)
-                continue;
-            ++pending.looks;
+            ++watched.looks;
             if (frame.Empty())
                 frame = m_host.Frame();
-            pending.what = what;
-            pending.why = UnreadableBecause(frame, line);
-            if (!pending.why.empty())
-                continue;
-            m_pending.erase(what);
-            m_read.insert(what);
-            ++findings.linesRead;
-            findings.letterLinesRead += letter ? 1 : 0;
+            watched.why = UnreadableBecause(frame, line);
+            if (!watched.why.empty()) {
+                findings.unreadableLines.push_back(what + ": " + watched.why);
+            } else if (watched.looks == 1) {
+                ++findings.linesRead;
+                findings.letterLinesRead += letter ? 1 : 0;
+            }
         }
     }
 
@@ -224,8 +221,7 @@ private:
     // Whether each link let a click in when its parent screen first took the player's clicks.
     std::map<std::pair<int, std::u16string>, bool> m_openAtFirstSight;
     std::set<std::pair<int, std::u16string>> m_entered;
-    std::set<std::string> m_read;
-    std::map<std::string, Pending> m_pending;
+    std::map<std::string, Watched> m_lines;
 };
 
 class DemoRulesRun : public ::testing::Test {
@@ -244,7 +240,6 @@ protected:
             const auto continued = [](int) {};
             const bool played = walk::PlayToTheTemple(walker, continued) && walk::TempleToTheCamp(walker) &&
                                 walk::PlayTheCampReturn(walker, continued) && walk::TempleFromTheCampToTheEnd(walker);
-            watch.Finish();
             *s_findings = watch.findings;
             if (!played)
                 s_findings->walkFailure = walker.Failure().empty() ? "the walk stopped" : walker.Failure();
@@ -261,8 +256,8 @@ std::unique_ptr<Findings> DemoRulesRun::s_findings;
 TEST_F(DemoRulesRun, EveryScreenTheStoryOpensWasShutUntilThen) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
-    // The bank's safe, the sheriff's and the hut's close-ups, the temple's rooms and more.
-    EXPECT_GE(s_findings->storyEntries.size(), 5u);
+    // The bank's, the sheriff's and the hut's safes and the hut's second cellar on the return.
+    EXPECT_GE(s_findings->storyEntries.size(), 4u);
     for (const std::string& early : s_findings->earlyLinks)
         ADD_FAILURE() << early;
 }
@@ -271,7 +266,7 @@ TEST_F(DemoRulesRun, EveryLineOfADialogueOrALetterReadsOnItsBox) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
     EXPECT_GE(s_findings->linesRead, 100);
-    EXPECT_GE(s_findings->letterLinesRead, 10);
+    EXPECT_GE(s_findings->letterLinesRead, 30);
     for (const std::string& line : s_findings->unreadableLines)
         ADD_FAILURE() << line;
 }
