@@ -199,11 +199,15 @@ TEST_F(CampReturnTest, TheGadgetComesBackOnAScreenWithACrystal) {
         Pass();
     const CGudget& gadget = Camp().GetGudget();
     ASSERT_TRUE(gadget.IsEnabled());
-    Camp().Enter(u"id_incave");
+    // The dig site's one crystal found already: nothing is left there.
+    CScreenItem* found = Camp().FindItem(u"mod_it_02", -1, false);
+    ASSERT_NE(found, nullptr);
+    found->state = CScreenItem::kStateCollected;
+    Camp().Enter(u"id_raskopki");
     for (int i = 0; i < 80; ++i)
         Pass();
     EXPECT_EQ(gadget.GetFadeState(), CGudget::kHidden);
-    Camp().Enter(u"id_raskopki");
+    Camp().Enter(u"id_incave");
     for (int i = 0; i < 80; ++i)
         Pass();
     EXPECT_TRUE(gadget.HasTarget());
