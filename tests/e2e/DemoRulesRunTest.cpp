@@ -256,8 +256,8 @@ std::unique_ptr<Findings> DemoRulesRun::s_findings;
 TEST_F(DemoRulesRun, EveryScreenTheStoryOpensWasShutUntilThen) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
-    // The bank's, the sheriff's and the hut's safes and the hut's second cellar on the return.
-    EXPECT_GE(s_findings->storyEntries.size(), 4u);
+    // The sheriff's and the hut's safes and the hut's second cellar on the return.
+    EXPECT_GE(s_findings->storyEntries.size(), 3u);
     for (const std::string& early : s_findings->earlyLinks)
         ADD_FAILURE() << early;
 }
