@@ -5,7 +5,6 @@
 // picture the list draws, its animation 3, centred in the list's place.
 #include "engine/core/Game.h"
 #include "engine/data/DataPack.h"
-#include "engine/data/GameDialogSystem.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/data/XmlDocument.h"
@@ -15,6 +14,7 @@
 #include "game/scene/GameScreen.h"
 #include "game/scene/LevelDescription.h"
 #include "game/scene/LevelTitle.h"
+#include "tests/game/scene/LevelModelTestEnv.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
@@ -29,19 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Holds a level's objects as the game scene does.
-class ItemOwner : public EAbstractScene, public LevelModelOwner {
-public:
-    bool Init() override { return true; }
-    void Render(const SpriteHolder&) override {}
-    void Update(std::uint32_t) override {}
-    EAbstractScene& GetModelScene() override { return *this; }
-    const NamedEventStore* GetModelEventStore() override { return &store; }
-    int GetModelScreenStage() override { return -1; }
-
-    EGameDialogSystem store;
-};
 
 // The panel as every level builds it: only its place queries are asked.
 class LevelPanel : public InterfacePanelScene {};
@@ -151,7 +138,7 @@ protected:
     testsupport::ScopedGameFolder m_gameFolder{testsupport::BuiltDemoGame()};
     std::unique_ptr<EGame> m_game;
     LevelPanel m_panel;
-    std::unique_ptr<ItemOwner> m_items;
+    std::unique_ptr<leveltest::TestLevelOwner> m_items;
     int m_checked = 0;
 };
 
@@ -161,7 +148,7 @@ TEST_F(DemoFindRules, EveryItemIsTakenWhereItIsDrawnClearOfThePanel) {
     ASSERT_GE(levels.size(), 15u);
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
-        m_items = std::make_unique<ItemOwner>();
+        m_items = std::make_unique<leveltest::TestLevelOwner>();
         XmlDocument document;
         LevelModel model;
         CLevelTitle title;

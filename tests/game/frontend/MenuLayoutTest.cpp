@@ -43,6 +43,22 @@ struct Box {
     bool Empty() const { return right < 0; }
 };
 
+// Every screen of the main menu and of the in-game menu, by name.
+std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> EveryMenuScreen() {
+    std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> screens;
+    screens.emplace_back("main", std::make_unique<CMMMainScene>());
+    screens.emplace_back("exit", std::make_unique<CMMExitScene>());
+    screens.emplace_back("credits", std::make_unique<CMMAuthorsScene>());
+    screens.emplace_back("options", std::make_unique<CMMOptionsScene>());
+    screens.emplace_back("new profile", std::make_unique<CMMNewProfileScene>());
+    screens.emplace_back("change player", std::make_unique<CMMChangePlayerScene>());
+    screens.emplace_back("delete profile", std::make_unique<CMMDeleteProfileScene>());
+    screens.emplace_back("in-game main", std::make_unique<CIGMainScene>());
+    screens.emplace_back("in-game options", std::make_unique<CIGOptionsScene>());
+    screens.emplace_back("in-game exit", std::make_unique<CIGExitScene>());
+    return screens;
+}
+
 class MenuLayoutTest : public fetest::FrontendTest {
 protected:
     static platform::gfx::Rect PanelOf(CMMBaseScene& screen) {
@@ -74,18 +90,7 @@ protected:
 
 TEST_F(MenuLayoutTest, EveryCaptionOfEveryMenuScreenLiesOnItsPanel) {
     ASSERT_TRUE(StartGame());
-    std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> screens;
-    screens.emplace_back("main", std::make_unique<CMMMainScene>());
-    screens.emplace_back("exit", std::make_unique<CMMExitScene>());
-    screens.emplace_back("credits", std::make_unique<CMMAuthorsScene>());
-    screens.emplace_back("options", std::make_unique<CMMOptionsScene>());
-    screens.emplace_back("new profile", std::make_unique<CMMNewProfileScene>());
-    screens.emplace_back("change player", std::make_unique<CMMChangePlayerScene>());
-    screens.emplace_back("delete profile", std::make_unique<CMMDeleteProfileScene>());
-    screens.emplace_back("in-game main", std::make_unique<CIGMainScene>());
-    screens.emplace_back("in-game options", std::make_unique<CIGOptionsScene>());
-    screens.emplace_back("in-game exit", std::make_unique<CIGExitScene>());
-    for (auto& [name, screen] : screens) {
+    for (auto& [name, screen] : EveryMenuScreen()) {
         SCOPED_TRACE(name);
         screen->Init();
         const platform::gfx::Rect panel = PanelOf(*screen);
@@ -110,18 +115,7 @@ TEST_F(MenuLayoutTest, EveryMenuScreenEndsAboveTheFramesBottomLine) {
     ASSERT_TRUE(bottomLine.Load(u"interface1/frame/down.xml"));
     const int lineTop = bottomLine.GetScreenRect().top;
     ASSERT_GT(lineTop, 600);
-    std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> screens;
-    screens.emplace_back("main", std::make_unique<CMMMainScene>());
-    screens.emplace_back("exit", std::make_unique<CMMExitScene>());
-    screens.emplace_back("credits", std::make_unique<CMMAuthorsScene>());
-    screens.emplace_back("options", std::make_unique<CMMOptionsScene>());
-    screens.emplace_back("new profile", std::make_unique<CMMNewProfileScene>());
-    screens.emplace_back("change player", std::make_unique<CMMChangePlayerScene>());
-    screens.emplace_back("delete profile", std::make_unique<CMMDeleteProfileScene>());
-    screens.emplace_back("in-game main", std::make_unique<CIGMainScene>());
-    screens.emplace_back("in-game options", std::make_unique<CIGOptionsScene>());
-    screens.emplace_back("in-game exit", std::make_unique<CIGExitScene>());
-    for (auto& [name, screen] : screens) {
+    for (auto& [name, screen] : EveryMenuScreen()) {
         SCOPED_TRACE(name);
         screen->Init();
         EXPECT_LE(PanelOf(*screen).bottom, lineTop) << "the panel";
