@@ -107,6 +107,8 @@ public:
     int GetCurrentSceneId() const { return m_currentId; }
     int GetRequestedSceneId() const { return m_requestedId; }
     int GetTargetSceneId() const { return m_targetId; }
+    // The scene whose frame was presented last; kSceneNone before any or when no scene drew it.
+    int GetDrawnSceneId() const { return m_drawnId; }
     bool GetApplySaveFlag() const { return m_applySave; }
     const TiXmlDocument* GetPendingSave() const { return m_pendingSave.get(); }
     float GetLoadProgress() const { return m_loadProgress; }
@@ -158,6 +160,7 @@ private:
     int m_currentId = 0;
     int m_requestedId = 2;
     int m_targetId = 0;
+    int m_drawnId = 0;
     LoadingScreenData m_loadingData;
     // A level reading its save may already ask for the next scene (its exit was pending when it
     // was saved): that request waits until the level is current.

@@ -264,6 +264,7 @@ void EGame::Render() {
     window->SyncBackBuffer();
     renderer->Clear();
     const SpriteHolder holder = GetSprite();
+    m_drawnId = m_current ? m_currentId : kSceneNone;
     if (m_current)
         m_current->Render(holder);
     DrawLetterbox(holder);

@@ -539,6 +539,9 @@ public:
     void EnableChangeScreenArrow() { m_arrow.SetAllowed(true); }
     // A click on an arrow or on a sub-screen region; true when it led somewhere (or was meant to).
     bool OnTransitionClick(int x, int y);
+    // A click in the link's region would enter its screen now: its terms hold and the level lets
+    // the player go there.
+    bool CanFollowLink(const CSubScreen& link);
     void SetRegionTransitionsEnabled(bool enabled) { m_regionTransitions = enabled; }
     bool AreRegionTransitionsEnabled() const { return m_regionTransitions; }
     // Rectangles levels keep per screen (an empty id: the current screen); the new index, -1 for
