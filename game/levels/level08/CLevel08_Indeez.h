@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class ParticleSystem2d;
 class TiXmlElement;
 
@@ -137,6 +138,7 @@ private:
     void OpenLetter();
     void CloseLetter();
     void UpdateLetterFlight(std::uint32_t now);
+    void CheckRestoredMode(LevelSaveReader& read);
     void StartHerbalCollection();
     void ApplyCompletion();
     void ApplyPanelMend();
