@@ -270,15 +270,15 @@ void CLevel10_Temple::RestoreFadeCycles(LevelSaveReader& read) {
     const std::size_t lists = GetSaveIntVectors().size();
     const bool whole = ints >= kIntsAfterFadeCycles && lists >= kListsAfterFadeCycles &&
                        ints - kIntsAfterFadeCycles == kIntsPerFadeCycle * (lists - kListsAfterFadeCycles);
-    const int held = whole ? static_cast<int>(lists - kListsAfterFadeCycles) : 0;
-    if (counted && count != held)
-        read.Reject("fade cycle count", count);
     if (!whole) {
-        // Values the temple never wrote stand somewhere in the queue: none of the rest can be
-        // placed, so they all keep their start.
+        // Values the temple never wrote stand somewhere in the queue, or some are missing: none of
+        // the rest can be placed, so they all keep their start.
         ClearSaveQueues();
         return;
     }
+    const int held = static_cast<int>(lists - kListsAfterFadeCycles);
+    if (counted && count != held)
+        read.Reject("fade cycle count", count);
     m_fadeCycles.clear();
     for (int i = 0; i < held; ++i) {
         FadeCycle cycle;
