@@ -42,7 +42,9 @@ bool CLevel08_Indeez::LoadLevelState(const TiXmlElement* element) {
     read.Int("sorrel step", m_sorrelStep, 0, 3, 0);
     read.Int("saw step", m_sawStep, 0, 4, 0);
     read.Int("cactus step", m_cactusStep, 0, kCactusLastStep, 0);
-    if (read.Int("staples step", m_staplesStep, 0, kStaplesFinalStep, 0) && !FindStaplesStep(m_staplesStep)) {
+    // The strikes end at 14 and go on at 21; the last step leaves 22 behind.
+    if (read.Int("staples step", m_staplesStep, 0, kStaplesFinalStep, 0) && m_staplesStep != kStaplesFinalStep &&
+        !FindStaplesStep(m_staplesStep)) {
         read.Reject("staples step", m_staplesStep);
         m_staplesStep = 0;
     }
