@@ -5,6 +5,7 @@
 #include "game/levels/level08/Level08Motion.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,7 @@ private:
     void Impact(int hammer);
     void StartDust(Own which, PointF at, int ms);
 
+    std::optional<int> m_refusedStartValue;
     int m_startMarker = -1;
     int m_comicsKind = 0;
     int m_letterFlightStep = 0;

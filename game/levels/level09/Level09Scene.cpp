@@ -55,7 +55,7 @@ CLevel09_Shaxta::CLevel09_Shaxta() {
     const int start = level_family::StartStageFromGame();
     m_stage = StartModeFromValue(start, mended);
     if (mended)
-        engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays", start);
+        m_refusedStartValue = start;
 }
 
 CLevel09_Shaxta::~CLevel09_Shaxta() = default;
@@ -155,7 +155,11 @@ bool CLevel09_Shaxta::Init() {
         CreateEffects();
         CreateObjects();
     }
+    // A continued mine takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed()) {
+        if (m_refusedStartValue)
+            engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays",
+                               *m_refusedStartValue);
         EQelDialogScene::SetDialogMode(0, true);
         if (m_stage == kModeGearPuzzle) {
             StartGearPuzzle();

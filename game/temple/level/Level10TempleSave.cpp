@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr std::size_t kListsAfterFadeCycles = 8;
 constexpr std::size_t kIntsPerFadeCycle = 4;
 // The longest alpha list the temple gives a fade cycle.
 constexpr std::size_t kLongestFadeCycle = 3;
+// The lift's float offset is the game clock's milliseconds since the float began, over 1000.
+constexpr float kLongestLiftFloatSeconds = static_cast<float>(std::numeric_limits<std::uint32_t>::max()) / 1000.0f;
 
 // Handles saved with the level: -1, or an object the level has once its recorded objects are
 // back; a handle (or an array) keeps its start when one names nothing.
@@ -219,7 +222,7 @@ void CLevel10_Temple::RestoreQueueValues(LevelSaveReader& read) {
     read.Int("stones step", m_stonesStep, -1, 2, -1);
     ReadHandles(read, *this, "lift sprites", m_liftSprites);
     read.Int("lift phase", m_liftPhase, -1, 2, -1);
-    read.Float("lift float seconds", m_liftFloatSeconds, 0.0f, std::numeric_limits<float>::max());
+    read.Float("lift float seconds", m_liftFloatSeconds, 0.0f, kLongestLiftFloatSeconds);
     read.Ints("lift flight step", m_liftFlightStep, -1, 4);
     ReadHandles(read, *this, "flying sprites", m_flyingSprites);
     read.Ints("flight states", m_flightStates, -1, 0);
