@@ -2,11 +2,14 @@
 // from the events, and what a damaged or truncated save may not break.
 #include "engine/scene/AniObject.h"
 #include "game/scene/ContactObject.h"
+#include "platform/Input.h"
 #include "tests/game/temple/TempleLevelTestEnv.h"
 
 #include <tinyxml.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace templetest {
@@ -338,6 +341,106 @@ TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
         }
         // The cycles that came back run without reading past their alphas.
         PassFor(100);
+    }
+}
+
+// Saved values that start a step nothing in the temple's state can end: the sphere merge outside
+// the blue room's merge, the box's teleport once the statue has spoken of it, the way back from a
+// minigame that is not open, the sarcophagus over a wrong arrangement, a statuette in a hand that
+// holds none, the comics mode without its comics. Each is dropped with one warning, and the temple
+// stays the player's (interactive, the in-game menu opens); the same value where the temple's state
+// runs the step is kept.
+TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
+    using Events = std::vector<std::pair<const char16_t*, int>>;
+    struct Case {
+        const char* name;
+        int mode;
+        Events events;
+        bool rightArrangement;
+        bool comicsPlaying;
+        std::function<void(TestTemple&)> give;
+        std::function<bool(TestTemple&)> kept;
+        bool keptExpected;
+        bool playerHasIt;
+    };
+    const auto appearing = [](TestTemple& t) { t.*Fields::kSpheresAppearing = true; };
+    const auto isAppearing = [](TestTemple& t) { return t.*Fields::kSpheresAppearing; };
+    const auto box = [](TestTemple& t) { t.*Fields::kBoxTeleportPhase = 0; };
+    const auto isBox = [](TestTemple& t) { return t.*Fields::kBoxTeleportPhase == 0; };
+    const auto backFromBlue = [](TestTemple& t) { t.*Fields::kPending = CLevel10_Temple::kStepBackFromBlue; };
+    const auto isBack = [](TestTemple& t) { return t.GetPendingRoomStep() == CLevel10_Temple::kStepBackFromBlue; };
+    const auto sarcophagus = [](TestTemple& t) { t.*Fields::kSarcophagus = 0; };
+    const auto isOpening = [](TestTemple& t) { return t.GetSarcophagusState() == 0; };
+    const auto dragged = [this](TestTemple& t) { t.SetDragged(Object(u"cobj_02__4")); };
+    const auto isDragged = [](TestTemple& t) { return t.GetDraggedStatuette() != -1; };
+    const auto nothing = [](TestTemple&) {};
+    const auto isComics = [](TestTemple& t) { return t.GetLevelMode() == CLevel10_Temple::kModeComics; };
+    const Case cases[] = {
+        {"spheres merged", 0, {{u"level_blue_state", 4}}, false, false, appearing, isAppearing, false, true},
+        {"spheres before the merge", 0, {{u"level_blue_state", 0}}, false, false, appearing, isAppearing, false, true},
+        {"spheres merging", 0, {{u"level_blue_state", 2}}, false, false, appearing, isAppearing, true, false},
+        {"box after the statue spoke",
+         0,
+         {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 2}},
+         false,
+         false,
+         box,
+         isBox,
+         false,
+         true},
+        {"box before the beetle", 0, {{u"skatulka_state", 0}}, false, false, box, isBox, false, true},
+        {"box arriving",
+         0,
+         {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 0}},
+         false,
+         false,
+         box,
+         isBox,
+         true,
+         false},
+        {"back from blue in the room", 0, {}, false, false, backFromBlue, isBack, false, true},
+        {"back from blue in its minigame",
+         CLevel10_Temple::kModeBlue,
+         {},
+         false,
+         false,
+         backFromBlue,
+         isBack,
+         true,
+         false},
+        {"sarcophagus over a wrong arrangement", 0, {}, false, false, sarcophagus, isOpening, false, true},
+        {"sarcophagus over the right one", 0, {}, true, false, sarcophagus, isOpening, true, false},
+        {"statuette in an empty hand", 0, {{u"room5_taked_obj", 0}}, false, false, dragged, isDragged, false, true},
+        {"comics without its comics", CLevel10_Temple::kModeComics, {}, false, false, nothing, isComics, false, true},
+        {"comics brought back", CLevel10_Temple::kModeComics, {}, false, true, nothing, isComics, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Build(0, true));
+        Temple().SetMode(c.mode);
+        c.give(Temple());
+        const std::string saved = SaveText();
+        ASSERT_TRUE(Build(c.mode, true));
+        // Past the first arrival's line, which would hold the menu.
+        SetEvent(u"find_father", 1);
+        for (const auto& [name, value] : c.events)
+            SetEvent(name, value);
+        if (c.rightArrangement)
+            PutStatuettesRight();
+        if (c.comicsPlaying)
+            Temple().PlayComicsByValue(u"id_comics_start", false);
+        ::testing::internal::CaptureStderr();
+        LoadText(saved);
+        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(c.kept(Temple()), c.keptExpected);
+        EXPECT_EQ(lines.size(), c.keptExpected ? 0u : 1u);
+        if (!c.playerHasIt)
+            continue;
+        PassFor(3000);
+        EXPECT_TRUE(Temple().IsInteractive());
+        Temple().OnKeyDown(platform::input::kVkEscape, 0);
+        PassFor(100);
+        EXPECT_TRUE(Temple().IsInGameMenuOpen());
     }
 }
 
