@@ -189,20 +189,21 @@ TEST_F(CampTest, ARestoredModeNothingEndsIsTheRoom) {
     const struct {
         const char* state;
         bool comicsPlaying;
-        bool letterOpen;
+        int giveDetonator; // 4 from the dog's last line until the letter is closed
+        int gogoAfter;     // 1 once the letter has flown
         int mode;
     } cases[] = {
-        {"0", false, false, 0},  {"1", true, false, 1},  {"1", false, false, 0},
-        {"2", false, true, 2},   {"2", false, false, 0}, {"3", false, false, 0},
-        {"-1", false, false, 0}, {"x", false, false, 0}, {"2147483647", false, false, 0},
+        {"0", false, 0, 0, 0},  {"1", true, 0, 0, 1},  {"1", false, 0, 0, 0},          {"2", false, 4, 0, 2},
+        {"2", false, 0, 0, 0},  {"2", false, 3, 0, 0}, {"2", false, 4, 1, 0},          {"3", false, 0, 0, 0},
+        {"-1", false, 0, 0, 0}, {"x", false, 0, 0, 0}, {"2147483647", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.state) + (c.comicsPlaying ? " with comics" : "") + (c.letterOpen ? " letter" : ""));
+        SCOPED_TRACE(std::string(c.state) + (c.comicsPlaying ? " with comics" : "") + " give_detonator " +
+                     std::to_string(c.giveDetonator) + " after " + std::to_string(c.gogoAfter));
         ASSERT_TRUE(Build(0, true));
         if (c.comicsPlaying)
             Camp().PlayComicsByValue(u"id_comics_start", false);
-        if (c.letterOpen)
-            SetEvents({{u"give_detonator", 4}, {u"indeez_gogo_after_state", 0}});
+        SetEvents({{u"give_detonator", c.giveDetonator}, {u"indeez_gogo_after_state", c.gogoAfter}});
         ASSERT_TRUE(LoadFields(c.state, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         EXPECT_EQ(Camp().GetMode(), c.mode);
         EXPECT_EQ(m_warnings.size(), std::string(c.state) == std::to_string(c.mode) ? 0u : 1u);
