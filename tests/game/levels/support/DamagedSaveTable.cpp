@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/core/SceneRegistry.h"
+#include "engine/data/Random.h"
 #include "engine/data/XmlDocument.h"
 #include "game/scene/GameScene.h"
 #include "platform/Input.h"
@@ -80,6 +81,9 @@ using Place = SavedValue::Place;
 constexpr const char* kLeaveScript =
     "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n";
 constexpr std::uint32_t kFrameMs = 20;
+constexpr const char* kMemoryFolder = "/dev/shm";
+constexpr std::uint32_t kStartMs = 100000;
+constexpr std::uint32_t kSeed = 71;
 // Long enough for a comics or a line the menu waits for, clicked through as a player would.
 constexpr int kMenuAttempts = 60;
 
@@ -290,6 +294,8 @@ struct Continued {
     std::string failure;
     std::vector<std::string> warnings;
     std::string saved;
+    // The level asked for the next scene: it has ended, nothing is locked.
+    bool handedOver = false;
 };
 
 class SaveContinuer {
@@ -337,14 +343,24 @@ public:
         return failure.empty() ? failure : failure + " [" + JoinedLines(warnings) + "]";
     }
 
-    // As the main menu continues the profile's save, then as a player goes on and leaves.
-    Continued Continue(const std::string& text) {
+    // As the main menu continues the profile's save, then as a player goes on and, when leave is
+    // set, leaves.
+    Continued Continue(const std::string& text, bool leave) {
         Continued result;
         std::ofstream(m_folder / "profile1.xml", std::ios::binary | std::ios::trunc) << text;
+        EGame& game = m_host.Game();
+        // No scene asked for: what the level asks for shows. Each row plays the same frames with
+        // the same numbers, so that a failure repeats and like rows leave like files.
+        game.Command(kCmdGoToScene, kSceneNone);
+        SeedRandom(kSeed);
+        m_now = kStartMs;
         ::testing::internal::CaptureStderr();
-        result.failure = Play();
+        result.failure = Play(leave);
         result.warnings = Warnings(::testing::internal::GetCapturedStderr());
-        if (result.failure.empty())
+        result.handedOver = game.GetTargetSceneId() != kSceneNone;
+        if (result.handedOver)
+            result.failure.clear();
+        else if (result.failure.empty() && leave)
             result.saved = testsupport::ReadFileText(m_folder / "profile1.xml");
         return result;
     }
@@ -383,7 +399,7 @@ private:
     }
 
     bool OpenMenu(GameScene& level) {
-        for (int attempt = 0; attempt < kMenuAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kMenuAttempts && m_host.Game().GetTargetSceneId() == kSceneNone; ++attempt) {
             level.OnKeyDown(platform::input::kVkEscape, 0);
             level.OnKeyUp(platform::input::kVkEscape, 0);
             Frames(level, 2);
@@ -399,7 +415,7 @@ private:
         return false;
     }
 
-    std::string Play() {
+    std::string Play(bool leave) {
         EGame& game = m_host.Game();
         if (!game.GetProfiles().Load(CProfilesData::kFileName))
             return "the profiles do not load";
@@ -423,7 +439,7 @@ private:
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
         // What leaving through the menu writes.
-        if (!level->SaveGame(&profile->file, 0))
+        if (leave && !level->SaveGame(&profile->file, 0))
             return "leaving does not save";
         return std::string();
     }
@@ -431,7 +447,7 @@ private:
     testsupport::GameHost& m_host;
     const LevelTable& m_table;
     fs::path m_folder;
-    std::uint32_t m_now = 100000;
+    std::uint32_t m_now = kStartMs;
 };
 
 // The values of the file the level left that lie outside their ranges, or a block that is not
@@ -459,6 +475,11 @@ std::string OutOfRange(const LevelTable& table, const std::string& saved) {
 } // namespace
 
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
+    // Hundreds of saves are written, each synced to its disk: a memory folder makes them free.
+    std::error_code error;
+    std::optional<testsupport::ScopedEnv> memoryFolder;
+    if (fs::is_directory(kMemoryFolder, error))
+        memoryFolder.emplace("TMPDIR", kMemoryFolder);
     testsupport::GameHost host;
     if (!host.UseBuiltDemoGame())
         return {table.level + ": the demo game is not built"};
@@ -481,7 +502,9 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + "not made");
             continue;
         }
-        const Continued first = continuer.Continue(row.text);
+        const Continued first = continuer.Continue(row.text, true);
+        if (first.handedOver)
+            continue;
         if (!first.failure.empty()) {
             failures.push_back(name + first.failure + " [" + JoinedLines(first.warnings) + "]");
             continue;
@@ -494,8 +517,8 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + wrong);
         if (continuedAgain.count(first.saved))
             continue;
-        const Continued again = continuer.Continue(first.saved);
-        if (!again.failure.empty() || !again.warnings.empty())
+        const Continued again = continuer.Continue(first.saved, false);
+        if (!again.handedOver && (!again.failure.empty() || !again.warnings.empty()))
             failures.push_back(name + "the file left continues " +
                                (again.failure.empty() ? std::string("with warnings") : again.failure) + " [" +
                                JoinedLines(again.warnings) + "]");
@@ -504,6 +527,14 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
     }
     host.Shutdown();
     return failures;
+}
+
+void ExpectEveryRowHolds(const LevelTable& table) {
+    const std::vector<std::string> failures = RunDamagedSaveTable(table);
+    std::string lines;
+    for (const std::string& failure : failures)
+        lines += "\n  " + failure;
+    EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
 }
 
 } // namespace savetable
