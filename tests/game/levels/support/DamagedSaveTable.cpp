@@ -303,11 +303,14 @@ public:
     SaveContinuer(testsupport::GameHost& host, const LevelTable& table)
         : m_host(host), m_table(table), m_folder(host.UserFolder(testsupport::kDemoProfileTitle)) {}
 
-    std::string Baseline() {
+    // The save that leaving the level writes; empty, with why in failure, when none is made.
+    std::string Baseline(std::string& failure) {
         walk::Walker walker(m_host);
         const bool arrived = m_table.arrive ? m_table.arrive(walker) : DefaultArrival(walker);
-        if (!arrived || !walker.Run(kLeaveScript))
+        if (!arrived || !walker.Run(kLeaveScript)) {
+            failure = walker.Failure();
             return std::string();
+        }
         return testsupport::ReadFileText(m_folder / "profile1.xml");
     }
 
@@ -378,13 +381,18 @@ private:
     bool DefaultArrival(walk::Walker& walker) {
         if (!walker.PassUntil([&] { return walker.Scene() != nullptr; }, "the level shown", 1000))
             return false;
-        for (int guard = 0; guard < 40 && !walker.Idle(); ++guard) {
+        // Idle for a second on end: a chain of lines leaves the level idle between two of them.
+        int idleChecks = 0;
+        for (int guard = 0; guard < 60 && idleChecks < 2; ++guard) {
             GameScene* level = walker.Scene();
-            if (level && (level->IsComicsPlaying() || level->IsDialogRunning()))
+            if (level && level->IsComicsPlaying())
                 walker.Run("click 900 700\n");
+            else if (level && level->IsDialogRunning())
+                walker.Run("click 512 700\n");
             walker.Run("wait 500\n");
+            idleChecks = walker.Idle() ? idleChecks + 1 : 0;
         }
-        return walker.Check(walker.Idle(), "the level never took presses");
+        return walker.Check(idleChecks >= 2, "the level never took presses");
     }
 
     // Frames of the level; only the last is drawn, which keeps a row cheap while a value that
@@ -487,10 +495,11 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
     if (!host.Start())
         return {table.level + ": the game does not start"};
     SaveContinuer continuer(host, table);
-    const std::string baseline = continuer.Baseline();
+    std::string failure;
+    const std::string baseline = continuer.Baseline(failure);
     if (baseline.empty())
-        return {table.level + ": no save made by leaving the level"};
-    if (const std::string failure = continuer.ContinueInTheGame(); !failure.empty())
+        return {table.level + ": no save made by leaving the level: " + failure};
+    if (failure = continuer.ContinueInTheGame(); !failure.empty())
         return {table.level + ": " + failure};
 
     std::vector<std::string> failures;
