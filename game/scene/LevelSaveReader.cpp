@@ -35,23 +35,40 @@ bool LevelSaveReader::Popped(bool popped, const char* what) {
     return popped && !m_ended;
 }
 
-bool LevelSaveReader::Attribute(const char* name, int& value, int low, int high, int reset) {
+bool LevelSaveReader::IsListed(const char* what, int value, std::initializer_list<int> allowed) {
+    if (std::find(allowed.begin(), allowed.end(), value) != allowed.end())
+        return true;
+    if (!Quiet())
+        engine::LogWarning("%s save: %s %d is not one the level takes; it starts again", m_levelName, what, value);
+    return false;
+}
+
+bool LevelSaveReader::AttributeNumber(const char* name, int& number, bool& present) {
     const char* text = m_block ? m_block->Attribute(name) : nullptr;
-    if (!text)
-        return false;
+    present = text != nullptr;
+    if (!text || number_text::ReadInt(text, number) > 0)
+        return present;
+    if (!Quiet())
+        engine::LogWarning("%s save: \"%s\" is \"%s\", not a number; it starts again", m_levelName, name, text);
+    return false;
+}
+
+bool LevelSaveReader::Attribute(const char* name, int& value, int low, int high, int reset) {
     int saved = 0;
-    if (number_text::ReadInt(text, saved) == 0) {
-        if (!Quiet())
-            engine::LogWarning("%s save: \"%s\" is \"%s\", not a number; it starts again", m_levelName, name, text);
-        value = reset;
-        return false;
-    }
-    if (!InRange(name, saved, low, high)) {
-        value = reset;
-        return false;
-    }
-    value = saved;
-    return true;
+    bool present = false;
+    const bool taken = AttributeNumber(name, saved, present) && InRange(name, saved, low, high);
+    if (present)
+        value = taken ? saved : reset;
+    return taken;
+}
+
+bool LevelSaveReader::Attribute(const char* name, int& value, std::initializer_list<int> allowed, int reset) {
+    int saved = 0;
+    bool present = false;
+    const bool taken = AttributeNumber(name, saved, present) && IsListed(name, saved, allowed);
+    if (present)
+        value = taken ? saved : reset;
+    return taken;
 }
 
 bool LevelSaveReader::Int(const char* what, int& value, int low, int high) {
@@ -72,13 +89,8 @@ bool LevelSaveReader::Int(const char* what, int& value, int low, int high, int r
 
 bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<int> allowed) {
     int saved = 0;
-    if (!Popped(m_level.PopSaveInt(&saved), what))
+    if (!Popped(m_level.PopSaveInt(&saved), what) || !IsListed(what, saved, allowed))
         return false;
-    if (std::find(allowed.begin(), allowed.end(), saved) == allowed.end()) {
-        if (!Quiet())
-            engine::LogWarning("%s save: %s %d is not one the level takes; it starts again", m_levelName, what, saved);
-        return false;
-    }
     value = saved;
     return true;
 }
@@ -162,4 +174,9 @@ bool LevelSaveReader::List(const char* what, std::vector<int>& values, std::size
 void LevelSaveReader::Reject(const char* what, int value) {
     if (!Quiet())
         engine::LogWarning("%s save: %s %d does not fit the rest; it starts again", m_levelName, what, value);
+}
+
+void LevelSaveReader::Reject(const char* what) {
+    if (!Quiet())
+        engine::LogWarning("%s save: %s; it starts again", m_levelName, what);
 }

@@ -27,6 +27,8 @@ public:
     // An int attribute of the block inside [low, high]. Absent: the field stays. Not a number or
     // outside: reset.
     bool Attribute(const char* name, int& value, int low, int high, int reset);
+    // The same with the values listed.
+    bool Attribute(const char* name, int& value, std::initializer_list<int> allowed, int reset);
 
     // The next int of the queue inside [low, high].
     bool Int(const char* what, int& value, int low, int high);
@@ -58,6 +60,8 @@ public:
     // A check of the level's own across several values: the same warning, then the level resets
     // that part itself.
     void Reject(const char* what, int value);
+    // The same with the level's own words for what does not fit.
+    void Reject(const char* what);
 
     // The queue ran out before a read.
     bool Ended() const { return m_ended; }
@@ -66,6 +70,9 @@ private:
     // Warnings are kept back while the game scene hands over the fresh block.
     bool Quiet() const;
     bool InRange(const char* what, int value, int low, int high);
+    bool IsListed(const char* what, int value, std::initializer_list<int> allowed);
+    // The attribute's number; false (with a warning) when it is there but no number.
+    bool AttributeNumber(const char* name, int& number, bool& present);
     bool Popped(bool popped, const char* what);
 
     GameScene& m_level;

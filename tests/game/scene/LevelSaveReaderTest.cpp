@@ -182,14 +182,31 @@ TEST_F(LevelSaveReaderTest, AnAttributeIsTakenInsideItsRangeAndResetOtherwise) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved ? c.saved : "absent");
         m_block = TiXmlElement("user_data");
-        if (c.saved)
+        if (c.saved) {
             m_block.SetAttribute("state", c.saved);
+            m_block.SetAttribute("box_state", c.saved);
+        }
         int stage = 9;
-        const std::vector<std::string> warnings =
-            Read({}, [&](LevelSaveReader& read) { read.Attribute("state", stage, 0, 5, 1); });
+        int box = 9;
+        const std::vector<std::string> warnings = Read({}, [&](LevelSaveReader& read) {
+            read.Attribute("state", stage, 0, 5, 1);
+            // The same values listed, less 1 to 4.
+            read.Attribute("box_state", box, {0, 5}, 1);
+        });
         EXPECT_EQ(stage, c.expected);
-        EXPECT_EQ(warnings.size(), c.warnings);
+        EXPECT_EQ(box, c.expected);
+        EXPECT_EQ(warnings.size(), 2 * c.warnings);
     }
+    m_block = TiXmlElement("user_data");
+    m_block.SetAttribute("box_state", "3");
+    int box = 0;
+    EXPECT_EQ(Read({},
+                   [&](LevelSaveReader& read) {
+                       EXPECT_FALSE(read.Attribute("box_state", box, {0, 5}, 1));
+                   }),
+              std::vector<std::string>{"warning: test level save: box_state 3 is not one the level takes; it starts "
+                                       "again"});
+    EXPECT_EQ(box, 1);
 }
 
 TEST_F(LevelSaveReaderTest, FloatsAreTakenInsideTheirRange) {

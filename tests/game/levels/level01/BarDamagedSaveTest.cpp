@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace {
 
 TEST(BarDamagedSave, AMissingCutOrDoubledBlockContinuesWithTheMenu) {
     savetable::LevelTable table;
     table.level = "bar";
     table.sceneId = kSceneLevel001;
-    EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
+    savetable::ExpectEveryRowHolds(table);
 }
 
 } // namespace

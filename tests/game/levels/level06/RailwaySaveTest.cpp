@@ -209,7 +209,8 @@ TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
         c.damage(damaged);
         Restore(damaged);
         ASSERT_EQ(Warnings().size(), 1u);
-        EXPECT_NE(Warnings()[0].find("the puzzle starts again"), std::string::npos);
+        EXPECT_NE(Warnings()[0].find("railway save: "), std::string::npos);
+        EXPECT_NE(Warnings()[0].find("; it starts again"), std::string::npos);
         ExpectStartBoard();
         // The damage is gone from the next save.
         SavedValues again = Saved();

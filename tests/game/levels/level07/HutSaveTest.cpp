@@ -93,7 +93,7 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     // target icon, dragged ring, solved; scenario step, books request, diary step, reserved byte;
     // spread, reserved int, action sub-step, acid step, shown spread, snake state.
     const HutSavedValues hand{
-        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 3, 1, 1, 1, 2, 1, 2, 3},
+        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 3, 1, 1, 9, 1, 2, 0, 3},
         {0.5f, 0.25f, 0.125f, 0.785398f, 1.0f, 0.0f, 0.0f, 0.0f, -2.0f, -2.0f, 0.0f, 3.14159f, 1.1f, 0.9f, 2.6f,
          -0.75f},
         {{1, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}};
@@ -134,10 +134,10 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     EXPECT_EQ(Level().GetBooksStartRequest(), 0);
     EXPECT_EQ(Level().GetDiaryItemStep(), 3);
     EXPECT_EQ(Level().GetViewer().currentSpread, 1);
-    EXPECT_EQ(Level().GetViewer().reservedInt, 1);
-    EXPECT_EQ(Level().GetActionSubStep(), 2);
-    EXPECT_EQ(Level().GetAcidStep(), 1);
-    EXPECT_EQ(Level().GetViewer().shownSpread, 2);
+    EXPECT_EQ(Level().GetViewer().reservedInt, 9);
+    EXPECT_EQ(Level().GetActionSubStep(), 1);
+    EXPECT_EQ(Level().GetAcidStep(), 2);
+    EXPECT_EQ(Level().GetViewer().shownSpread, 0);
     EXPECT_EQ(Level().GetSnakeState(), 3);
 }
 

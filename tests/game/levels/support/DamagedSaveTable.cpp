@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/core/SceneRegistry.h"
+#include "engine/data/Random.h"
 #include "engine/data/XmlDocument.h"
 #include "game/scene/GameScene.h"
 #include "platform/Input.h"
@@ -80,6 +81,9 @@ using Place = SavedValue::Place;
 constexpr const char* kLeaveScript =
     "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n";
 constexpr std::uint32_t kFrameMs = 20;
+constexpr const char* kMemoryFolder = "/dev/shm";
+constexpr std::uint32_t kStartMs = 100000;
+constexpr std::uint32_t kSeed = 71;
 // Long enough for a comics or a line the menu waits for, clicked through as a player would.
 constexpr int kMenuAttempts = 60;
 
@@ -290,6 +294,8 @@ struct Continued {
     std::string failure;
     std::vector<std::string> warnings;
     std::string saved;
+    // The level asked for the next scene: it has ended, nothing is locked.
+    bool handedOver = false;
 };
 
 class SaveContinuer {
@@ -297,11 +303,14 @@ public:
     SaveContinuer(testsupport::GameHost& host, const LevelTable& table)
         : m_host(host), m_table(table), m_folder(host.UserFolder(testsupport::kDemoProfileTitle)) {}
 
-    std::string Baseline() {
+    // The save that leaving the level writes; empty, with why in failure, when none is made.
+    std::string Baseline(std::string& failure) {
         walk::Walker walker(m_host);
         const bool arrived = m_table.arrive ? m_table.arrive(walker) : DefaultArrival(walker);
-        if (!arrived || !walker.Run(kLeaveScript))
+        if (!arrived || !walker.Run(kLeaveScript)) {
+            failure = walker.Failure();
             return std::string();
+        }
         return testsupport::ReadFileText(m_folder / "profile1.xml");
     }
 
@@ -337,14 +346,24 @@ public:
         return failure.empty() ? failure : failure + " [" + JoinedLines(warnings) + "]";
     }
 
-    // As the main menu continues the profile's save, then as a player goes on and leaves.
-    Continued Continue(const std::string& text) {
+    // As the main menu continues the profile's save, then as a player goes on and, when leave is
+    // set, leaves.
+    Continued Continue(const std::string& text, bool leave) {
         Continued result;
         std::ofstream(m_folder / "profile1.xml", std::ios::binary | std::ios::trunc) << text;
+        EGame& game = m_host.Game();
+        // No scene asked for: what the level asks for shows. Each row plays the same frames with
+        // the same numbers, so that a failure repeats and like rows leave like files.
+        game.Command(kCmdGoToScene, kSceneNone);
+        SeedRandom(kSeed);
+        m_now = kStartMs;
         ::testing::internal::CaptureStderr();
-        result.failure = Play();
+        result.failure = Play(leave);
         result.warnings = Warnings(::testing::internal::GetCapturedStderr());
-        if (result.failure.empty())
+        result.handedOver = game.GetTargetSceneId() != kSceneNone;
+        if (result.handedOver)
+            result.failure.clear();
+        else if (result.failure.empty() && leave)
             result.saved = testsupport::ReadFileText(m_folder / "profile1.xml");
         return result;
     }
@@ -362,13 +381,18 @@ private:
     bool DefaultArrival(walk::Walker& walker) {
         if (!walker.PassUntil([&] { return walker.Scene() != nullptr; }, "the level shown", 1000))
             return false;
-        for (int guard = 0; guard < 40 && !walker.Idle(); ++guard) {
+        // Idle for a second on end: a chain of lines leaves the level idle between two of them.
+        int idleChecks = 0;
+        for (int guard = 0; guard < 60 && idleChecks < 2; ++guard) {
             GameScene* level = walker.Scene();
-            if (level && (level->IsComicsPlaying() || level->IsDialogRunning()))
+            if (level && level->IsComicsPlaying())
                 walker.Run("click 900 700\n");
+            else if (level && level->IsDialogRunning())
+                walker.Run("click 512 700\n");
             walker.Run("wait 500\n");
+            idleChecks = walker.Idle() ? idleChecks + 1 : 0;
         }
-        return walker.Check(walker.Idle(), "the level never took presses");
+        return walker.Check(idleChecks >= 2, "the level never took presses");
     }
 
     // Frames of the level; only the last is drawn, which keeps a row cheap while a value that
@@ -383,7 +407,7 @@ private:
     }
 
     bool OpenMenu(GameScene& level) {
-        for (int attempt = 0; attempt < kMenuAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kMenuAttempts && m_host.Game().GetTargetSceneId() == kSceneNone; ++attempt) {
             level.OnKeyDown(platform::input::kVkEscape, 0);
             level.OnKeyUp(platform::input::kVkEscape, 0);
             Frames(level, 2);
@@ -399,7 +423,7 @@ private:
         return false;
     }
 
-    std::string Play() {
+    std::string Play(bool leave) {
         EGame& game = m_host.Game();
         if (!game.GetProfiles().Load(CProfilesData::kFileName))
             return "the profiles do not load";
@@ -423,7 +447,7 @@ private:
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
         // What leaving through the menu writes.
-        if (!level->SaveGame(&profile->file, 0))
+        if (leave && !level->SaveGame(&profile->file, 0))
             return "leaving does not save";
         return std::string();
     }
@@ -431,7 +455,7 @@ private:
     testsupport::GameHost& m_host;
     const LevelTable& m_table;
     fs::path m_folder;
-    std::uint32_t m_now = 100000;
+    std::uint32_t m_now = kStartMs;
 };
 
 // The values of the file the level left that lie outside their ranges, or a block that is not
@@ -459,6 +483,11 @@ std::string OutOfRange(const LevelTable& table, const std::string& saved) {
 } // namespace
 
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
+    // Hundreds of saves are written, each synced to its disk: a memory folder makes them free.
+    std::error_code error;
+    std::optional<testsupport::ScopedEnv> memoryFolder;
+    if (fs::is_directory(kMemoryFolder, error))
+        memoryFolder.emplace("TMPDIR", kMemoryFolder);
     testsupport::GameHost host;
     if (!host.UseBuiltDemoGame())
         return {table.level + ": the demo game is not built"};
@@ -466,10 +495,11 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
     if (!host.Start())
         return {table.level + ": the game does not start"};
     SaveContinuer continuer(host, table);
-    const std::string baseline = continuer.Baseline();
+    std::string failure;
+    const std::string baseline = continuer.Baseline(failure);
     if (baseline.empty())
-        return {table.level + ": no save made by leaving the level"};
-    if (const std::string failure = continuer.ContinueInTheGame(); !failure.empty())
+        return {table.level + ": no save made by leaving the level: " + failure};
+    if (failure = continuer.ContinueInTheGame(); !failure.empty())
         return {table.level + ": " + failure};
 
     std::vector<std::string> failures;
@@ -481,7 +511,9 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + "not made");
             continue;
         }
-        const Continued first = continuer.Continue(row.text);
+        const Continued first = continuer.Continue(row.text, true);
+        if (first.handedOver)
+            continue;
         if (!first.failure.empty()) {
             failures.push_back(name + first.failure + " [" + JoinedLines(first.warnings) + "]");
             continue;
@@ -494,8 +526,8 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + wrong);
         if (continuedAgain.count(first.saved))
             continue;
-        const Continued again = continuer.Continue(first.saved);
-        if (!again.failure.empty() || !again.warnings.empty())
+        const Continued again = continuer.Continue(first.saved, false);
+        if (!again.handedOver && (!again.failure.empty() || !again.warnings.empty()))
             failures.push_back(name + "the file left continues " +
                                (again.failure.empty() ? std::string("with warnings") : again.failure) + " [" +
                                JoinedLines(again.warnings) + "]");
@@ -504,6 +536,14 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
     }
     host.Shutdown();
     return failures;
+}
+
+void ExpectEveryRowHolds(const LevelTable& table) {
+    const std::vector<std::string> failures = RunDamagedSaveTable(table);
+    std::string lines;
+    for (const std::string& failure : failures)
+        lines += "\n  " + failure;
+    EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
 }
 
 } // namespace savetable

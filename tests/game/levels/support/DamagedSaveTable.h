@@ -78,5 +78,7 @@ struct LevelTable {
 // and leave a file (saved as leaving does) whose values lie in their ranges and which continues
 // again without a word. Gives the failures, one line each; empty when every row holds.
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table);
+// Runs the table and fails the test with every failing row, one line each.
+void ExpectEveryRowHolds(const LevelTable& table);
 
 } // namespace savetable
