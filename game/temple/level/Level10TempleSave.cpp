@@ -230,7 +230,11 @@ void CLevel10_Temple::RestoreQueueValues(LevelSaveReader& read) {
     read.OneOf("screen entry command", m_screenEntryCommand, {-1, 0, 1, 2, 3, kEntryClosingTitle, kEntryKeyItemArrived},
                -1);
     read.OneOf("flash mode", m_electricFlashMode, {0, 2}, 0);
-    read.Bool("red launch pending", m_redLaunchPending);
+    // The red minigame is launched once the device has taken its shards, from wherever the player is.
+    if (read.Bool("red launch pending", m_redLaunchPending) && m_redLaunchPending && Event(u"old_device_state") != 2) {
+        read.Reject("red launch pending", 1);
+        m_redLaunchPending = false;
+    }
     read.Bools("postament parts started", m_postamentPartStarted);
     read.Bool("postament crystal shown", m_postamentCrystalShown);
     // 1111 is the discharge's swing.

@@ -134,10 +134,11 @@ protected:
     // A value for every saved member that a load keeps, each one the temple can reach and, where
     // its range allows, unlike the values saved next to it in its queue, so that two writes or
     // reads in the wrong order put a value where it does not belong. A running move index, staff
-    // action or knife timer is dropped by a load, so those stay idle here; the box's teleport and
-    // the sarcophagus come back only with the events that let them run.
+    // action or knife timer is dropped by a load, so those stay idle here; the box's teleport, the
+    // red minigame's launch and the sarcophagus come back only with the events that let them run.
     void GiveEverySavedMemberAValue() {
         SetEvent(u"skatulka_state", 1);
+        SetEvent(u"old_device_state", 2);
         const int rightArrangement[] = {13, 12, 15, 11, 14};
         for (int p = 1; p <= 5; ++p)
             SetEvent((u"room5_postament" + std::u16string(1, char16_t(u'0' + p)) + u"_state").c_str(),

@@ -152,6 +152,7 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
         SetEvent(u"postament_crystal_show", crystalShow);
         SetEvent(u"lift_flying", 1);
         SetEvent(u"skatulka_state", 1);
+        SetEvent(u"old_device_state", 2);
         PutStatuettesRight();
         TestTemple& t = Temple();
         t.ClearSaveQueues();
@@ -344,10 +345,11 @@ TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
     }
 }
 
-// Saved values that start a step nothing in the temple's state can end: the sphere merge outside
-// the blue room's merge, the box's teleport once the statue has spoken of it, the way back from a
-// minigame that is not open, the sarcophagus over a wrong arrangement, a statuette in a hand that
-// holds none, the comics mode without its comics. Each is dropped with one warning, and the temple
+// Saved values that start a step nothing in the temple's state can end, or one it has not come to:
+// the sphere merge outside the blue room's merge, the box's teleport once the statue has spoken of
+// it, the way back from a minigame that is not open, the sarcophagus over a wrong arrangement, the
+// red minigame's launch before the device has its shards, a statuette in a hand that holds none,
+// the comics mode without its comics. Each is dropped with one warning, and the temple
 // stays the player's (interactive, the in-game menu opens); the same value where the temple's state
 // runs the step is kept.
 TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
@@ -373,6 +375,8 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
     const auto isOpening = [](TestTemple& t) { return t.GetSarcophagusState() == 0; };
     const auto dragged = [this](TestTemple& t) { t.SetDragged(Object(u"cobj_02__4")); };
     const auto isDragged = [](TestTemple& t) { return t.GetDraggedStatuette() != -1; };
+    const auto redLaunch = [](TestTemple& t) { t.*Fields::kRedLaunchPending = true; };
+    const auto isRedLaunch = [](TestTemple& t) { return t.*Fields::kRedLaunchPending; };
     const auto nothing = [](TestTemple&) {};
     const auto isComics = [](TestTemple& t) { return t.GetLevelMode() == CLevel10_Temple::kModeComics; };
     const Case cases[] = {
@@ -419,6 +423,24 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          false},
         {"sarcophagus over a wrong arrangement", 0, {}, false, false, sarcophagus, isOpening, false, true},
         {"sarcophagus over the right one", 0, {}, true, false, sarcophagus, isOpening, true, false},
+        {"red minigame before the device took its shards",
+         0,
+         {{u"old_device_state", 0}},
+         false,
+         false,
+         redLaunch,
+         isRedLaunch,
+         false,
+         true},
+        {"red minigame once the device took them",
+         0,
+         {{u"old_device_state", 2}},
+         false,
+         false,
+         redLaunch,
+         isRedLaunch,
+         true,
+         false},
         {"statuette in an empty hand", 0, {{u"room5_taked_obj", 0}}, false, false, dragged, isDragged, false, true},
         {"comics without its comics", CLevel10_Temple::kModeComics, {}, false, false, nothing, isComics, false, true},
         {"comics brought back", CLevel10_Temple::kModeComics, {}, false, true, nothing, isComics, true, false},
