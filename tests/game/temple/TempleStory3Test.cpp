@@ -104,8 +104,11 @@ TEST_F(TempleStory3Test, AnUnmatchedEmptyHandClickOnTheLeverSlotMarksItOnce) {
         int before;
         int after;
     } cases[] = {
-        {u"cobj_15__3", u"none", 0, 1}, {u"cobj_15__3", u"kit_02", 0, 0}, {u"cobj_14__3", u"none", 0, 0},
-        {u"cobj_15__3", u"none", 1, 1}, {u"cobj_15__3", u"none", 2, 2},
+        {u"cobj_15__3", u"none", 0, 1},
+        {u"cobj_15__3", u"kit_02", 0, 0},
+        {u"cobj_14__3", u"none", 0, 0},
+        {u"cobj_15__3", u"none", 1, 1},
+        {u"cobj_15__3", u"none", 2, 2},
     };
     for (const auto& c : cases) {
         BuildQuiet();
