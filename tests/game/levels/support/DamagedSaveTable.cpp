@@ -512,8 +512,6 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             continue;
         }
         const Continued first = continuer.Continue(row.text, true);
-        if (first.handedOver)
-            continue;
         if (!first.failure.empty()) {
             failures.push_back(name + first.failure + " [" + JoinedLines(first.warnings) + "]");
             continue;
@@ -522,12 +520,14 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + std::to_string(first.warnings.size()) + " warnings, expected " +
                                std::to_string(row.fewestWarnings) + " to " + std::to_string(row.mostWarnings) + " [" +
                                JoinedLines(first.warnings) + "]");
+        if (first.handedOver)
+            continue;
         if (const std::string wrong = OutOfRange(table, first.saved); !wrong.empty())
             failures.push_back(name + wrong);
         if (continuedAgain.count(first.saved))
             continue;
         const Continued again = continuer.Continue(first.saved, false);
-        if (!again.handedOver && (!again.failure.empty() || !again.warnings.empty()))
+        if (!again.warnings.empty() || !again.failure.empty())
             failures.push_back(name + "the file left continues " +
                                (again.failure.empty() ? std::string("with warnings") : again.failure) + " [" +
                                JoinedLines(again.warnings) + "]");
