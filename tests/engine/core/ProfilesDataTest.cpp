@@ -262,6 +262,31 @@ TEST_F(ProfilesDataTest, DeleteOnlyTheSaveClearsTheSummary) {
     EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
 }
 
+// The temple's side save is part of the same game: deleting the save, at the game's end or with
+// the profile, takes it along, and leaves other players' side saves alone.
+TEST_F(ProfilesDataTest, DeletingASaveTakesItsTempleSideSaveAlong) {
+    for (const bool keepRecord : {true, false}) {
+        WriteInFolder("profiles.xml", "<object><object_params>"
+                                      "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                      "<param name=\"profile\" value=\"B\" param=\"profile2.xml\" />"
+                                      "</object_params></object>");
+        for (const char* file : {"profile1.xml", "profile1_save_temple.xml", "profile2_save_temple.xml"})
+            WriteInFolder(file, "<root_save_data />");
+        m_profiles.Load("profiles.xml");
+        m_profiles.Delete(0, keepRecord);
+        EXPECT_FALSE(fs::exists(Folder() / "profile1.xml")) << keepRecord;
+        EXPECT_FALSE(fs::exists(Folder() / "profile1_save_temple.xml")) << keepRecord;
+        EXPECT_TRUE(fs::exists(Folder() / "profile2_save_temple.xml")) << keepRecord;
+    }
+    // Exactly four characters are cut, whatever they are.
+    const std::pair<std::u16string, std::u16string> names[] = {{u"profile12.xml", u"profile12_save_temple.xml"},
+                                                               {u"p.bak", u"p_save_temple.xml"},
+                                                               {u".xml", u"_save_temple.xml"},
+                                                               {u"xml", u""}};
+    for (const auto& [save, side] : names)
+        EXPECT_EQ(CProfilesData::TempleSideSaveName(save), side);
+}
+
 TEST_F(ProfilesDataTest, NewProfileTakesDefaultsAndTheDisplaysWideScreen) {
     m_host.wide = true;
     m_profiles.GetSettings(-1).musicVolume = 99; // the default block is not the source
@@ -448,7 +473,8 @@ int LineCount(const std::string& text) {
 }
 
 TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKeptAside) {
-    const std::string deep = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
+    const std::string deep =
+        "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
     WriteInFolder("profiles.xml", deep);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(m_profiles.Load("profiles.xml"));
@@ -465,8 +491,8 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
     WriteInFolder("profiles.xml", "<object><object_params>"
                                   "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
                                   "</object_params></object>");
-    const std::string deepSave =
-        "<root_save_data><common_data level_number=\"4\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
+    const std::string deepSave = "<root_save_data><common_data level_number=\"4\" />" +
+                                 testsupport::NestedElements(100000) + "</root_save_data>";
     WriteInFolder("profile1.xml", deepSave);
     testing::internal::CaptureStderr();
     m_profiles.Load("profiles.xml");
