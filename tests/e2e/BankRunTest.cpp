@@ -96,4 +96,33 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_dial", "e2e_bank_room", "e2e_bank_safe_row"});
 }
 
+// Started in its dynamite close-up (start value 0), the bank has taken the scene's interaction
+// away before anything happens; Escape opens the menu over the timer all the same, from the
+// first frames: the menu fades in, the player leaves with a save, and continuing brings the timer
+// back.
+TEST_F(BankRun, TheTimerCanBeLeftThroughTheMenuFromItsFirstFrame) {
+    Start(0);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 4\n")) << walker.Failure();
+    Level003Scene* bank = Bank();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->GetMode(), Level003Scene::kModeTimer);
+    ASSERT_EQ(bank->GetTimerState(), Level003Scene::kTimerIntro);
+    ASSERT_FALSE(bank->IsInteractionAllowed());
+    ASSERT_TRUE(walker.Run("key Escape\nwait 1000\ncapture e2e_bank_timer_menu\n")) << walker.Failure();
+    EXPECT_TRUE(bank->IsInGameMenuOpen());
+    ASSERT_TRUE(walker.Run("click 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n"
+                           "wait 1000\nclick 747 430\nwhen scene 4\n"))
+        << walker.Failure();
+    EXPECT_EQ(testsupport::SavedAttribute(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml",
+                                          {"user_data"}, "state"),
+              "0");
+    bank = Bank();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->IsIntroSuppressed());
+    EXPECT_EQ(bank->GetMode(), Level003Scene::kModeTimer);
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_timer_menu"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace
