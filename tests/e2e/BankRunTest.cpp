@@ -125,4 +125,15 @@ TEST_F(BankRun, TheTimerCanBeLeftThroughTheMenuFromItsFirstFrame) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// An item's name over the find list, in a level built behind its loading screen: the label's box
+// (left end, stretched middle, right end) stands whole behind the name.
+TEST_F(BankRun, TheItemNameOverTheFindListStandsOnItsWholeBox) {
+    Start(1);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 4\nwait 1500\nmove 350 720\nwait 600\ncapture e2e_find_list_label\n"))
+        << walker.Failure();
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_find_list_label"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace
