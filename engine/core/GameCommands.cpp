@@ -19,7 +19,6 @@
 namespace {
 
 constexpr std::u16string_view kSaveExtension = u".xml";
-constexpr std::u16string_view kTempleSideSaveSuffix = u"_save_temple.xml";
 
 // The scenes that can save the game when it crashes.
 bool IsGameSceneId(int id) {
@@ -214,8 +213,7 @@ int EGame::LoadTempleSideSave() {
                            Utf8FromWide(file).c_str());
         return -1;
     }
-    const std::u16string sideName =
-        file.substr(0, file.size() - kSaveExtension.size()) + std::u16string(kTempleSideSaveSuffix);
+    const std::u16string sideName = CProfilesData::TempleSideSaveName(file);
     const std::filesystem::path path = PerUserFolder() / Utf8FromWide(sideName);
 
     m_pendingSave = std::make_unique<TiXmlDocument>();

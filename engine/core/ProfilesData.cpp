@@ -381,10 +381,17 @@ int CProfilesData::Delete(int index, bool keepRecord) {
         return -1;
     ProfileRecord& record = m_records[index];
     if (!m_folder.empty()) {
-        std::error_code ec;
-        const fs::path path = FilePath(record.file);
-        if (!fs::remove(path, ec) && ec)
-            engine::LogWarning("%s: cannot delete the save file", path.c_str());
+        // The side save is the same game's progress: left behind, a finished or deleted game
+        // would keep a part of itself on disk.
+        const std::u16string sideSave = TempleSideSaveName(record.file);
+        for (const std::u16string& file : {record.file, sideSave}) {
+            if (file.empty())
+                continue;
+            std::error_code ec;
+            const fs::path path = FilePath(file);
+            if (!fs::remove(path, ec) && ec)
+                engine::LogWarning("%s: cannot delete the save file", path.c_str());
+        }
     }
     record.levelNumber = -1;
     record.state = -1;
@@ -419,6 +426,13 @@ bool CProfilesData::SetAsideSave(int index, const std::string& why) {
     record->state = -1;
     record->saveDocument.reset();
     return true;
+}
+
+std::u16string CProfilesData::TempleSideSaveName(std::u16string_view saveFile) {
+    constexpr std::u16string_view kSuffix = u"_save_temple.xml";
+    if (saveFile.size() < 4)
+        return {};
+    return std::u16string(saveFile.substr(0, saveFile.size() - 4)) + std::u16string(kSuffix);
 }
 
 ProfileRecord* CProfilesData::GetProfile(int index) {

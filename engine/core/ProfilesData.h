@@ -98,12 +98,15 @@ public:
     // The number for the next save-file name: one past the last record's, moved on past any
     // number whose file already exists or that a record uses.
     int NextFileNumber() const;
-    // Deletes the profile's save file and summary, and with keepRecord false the profile
-    // too. Returns the current index afterwards, -1 for a bad index.
+    // Deletes the profile's save file, its temple side save and its summary, and with
+    // keepRecord false the profile too. Returns the current index afterwards, -1 for a bad index.
     int Delete(int index, bool keepRecord);
     // Moves the profile's save file aside, as a load does with one that cannot be continued, and
     // drops its summary; why ends up in the warning line. False, changing nothing, for a bad index.
     bool SetAsideSave(int index, const std::string& why);
+    // The temple's side save of a save file: its name without the last four characters (its
+    // ".xml") followed by "_save_temple.xml"; empty for a name shorter than that.
+    static std::u16string TempleSideSaveName(std::u16string_view saveFile);
 
     ProfileRecord* GetProfile(int index);
     const ProfileRecord* GetProfile(int index) const;

@@ -400,7 +400,17 @@ PointF EAniObject::GetFrameSize() const {
     const AniFrame* frame = CurrentFrame();
     if (!frame)
         return {};
-    return {static_cast<float>(frame->width) * m_scale.x, static_cast<float>(frame->height) * m_scale.y};
+    int width = frame->width;
+    int height = frame->height;
+    // A frame added while its texture waited in the load queue (a scene built behind a loading
+    // screen) took the empty record's size: once the texture is in, its size is the frame's. Left
+    // at nothing, the pieces a scene lays out by frame size (caption boxes, plates) collapse.
+    if (width == 0 && height == 0 && frame->texture >= 0) {
+        const TextureRecord record = GlobalTextureManager().GetTextureInfo(frame->texture);
+        width = TruncToInt(static_cast<float>(record.surfaceWidth) * (frame->right - frame->left));
+        height = TruncToInt(static_cast<float>(record.surfaceHeight) * (frame->bottom - frame->top));
+    }
+    return {static_cast<float>(width) * m_scale.x, static_cast<float>(height) * m_scale.y};
 }
 
 platform::gfx::Rect EAniObject::GetScreenRect() {

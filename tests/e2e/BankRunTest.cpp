@@ -146,4 +146,44 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     ExpectDialShowsTheWindows(walker.captures.at("e2e_bank_dial"));
 }
 
+// Started in its dynamite close-up (start value 0), the bank has taken the scene's interaction
+// away before anything happens; Escape opens the menu over the timer all the same, from the
+// first frames: the menu fades in, the player leaves with a save, and continuing brings the timer
+// back.
+TEST_F(BankRun, TheTimerCanBeLeftThroughTheMenuFromItsFirstFrame) {
+    Start(0);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 4\n")) << walker.Failure();
+    Level003Scene* bank = Bank();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->GetMode(), Level003Scene::kModeTimer);
+    ASSERT_EQ(bank->GetTimerState(), Level003Scene::kTimerIntro);
+    ASSERT_FALSE(bank->IsInteractionAllowed());
+    ASSERT_TRUE(walker.Run("key Escape\nwait 1000\ncapture e2e_bank_timer_menu\n")) << walker.Failure();
+    EXPECT_TRUE(bank->IsInGameMenuOpen());
+    ASSERT_TRUE(walker.Run("click 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n"
+                           "wait 1000\nclick 747 430\nwhen scene 4\n"))
+        << walker.Failure();
+    EXPECT_EQ(testsupport::SavedAttribute(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml",
+                                          {"user_data"}, "state"),
+              "0");
+    bank = Bank();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->IsIntroSuppressed());
+    EXPECT_EQ(bank->GetMode(), Level003Scene::kModeTimer);
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_timer_menu"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// An item's name over the find list, in a level built behind its loading screen: the label's box
+// (left end, stretched middle, right end) stands whole behind the name.
+TEST_F(BankRun, TheItemNameOverTheFindListStandsOnItsWholeBox) {
+    Start(1);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 4\nwait 1500\nmove 350 720\nwait 600\ncapture e2e_find_list_label\n"))
+        << walker.Failure();
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_find_list_label"});
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace

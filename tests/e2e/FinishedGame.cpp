@@ -12,6 +12,8 @@ void ExpectTheFinishedGame(testsupport::GameHost& host, const std::filesystem::p
                            const std::string& profileName) {
     using testsupport::SavedAttribute;
     EXPECT_FALSE(std::filesystem::exists(userFolder / "profile1.xml"));
+    // The temple's side save, written on the way to the camp, goes with the rest.
+    EXPECT_FALSE(std::filesystem::exists(userFolder / "profile1_save_temple.xml"));
     const std::filesystem::path profiles = userFolder / "profiles.xml";
     EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=current_profile"}, "value"), profileName);
     EXPECT_EQ(SavedAttribute(profiles, {"object_params", "param@name=profile"}, "param"), "profile1.xml");

@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "game/frontend/MainMenuScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -19,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
-
 
 // The main screen's name: centred on x 747 from y 300 in the demo's big font, 24 pixels a letter
 // (demo/frontend/data/scr_eng/mainmenu_init_params.xml), white on the dark panel.
@@ -48,8 +48,9 @@ TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMe
         host.RunScript("wait 1000\ntype " + name + "\nclick 747 540\nwait 600\ncapture main\n", hooks);
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(host.Shutdown(), 0);
-    EXPECT_NE(testsupport::ReadFileText(host.UserFolder(e2e::kDemoTitle) / "profiles.xml").find("value=\"" + name + "\""),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::ReadFileText(host.UserFolder(e2e::kDemoTitle) / "profiles.xml").find("value=\"" + name + "\""),
+        std::string::npos);
 
     ASSERT_EQ(run.captures.count("main"), 1u);
     const platform::gfx::PixelBuffer& frame = run.captures.at("main");
@@ -63,6 +64,29 @@ TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMe
         // A glyph at four times its size sets well over a hundred pixels; a missing one none.
         EXPECT_GT(bright, 100) << "letter " << letter;
     }
+}
+
+// A player typing fast: the name typed and Create pressed the moment the new-profile screen is
+// there, with no pause between the start-up, the typing and the press. The frame loop takes one
+// event a pass, so the burst reaches the screen over the next passes, in order, and the profile
+// is saved under the typed name.
+TEST(FrontendNameRun, ANameTypedAndCreatedInOneBurstIsSaved) {
+    GameHost host;
+    ASSERT_TRUE(host.UseBuiltDemoGame());
+    host.Options().registerGameLayer = game::RegisterGameLayer;
+    ASSERT_TRUE(host.Start());
+    GameHost::ScriptHooks hooks;
+    hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };
+    const std::string script =
+        testsupport::ReadFileText(e2e::kScripts / "startup_quick.txt") + "type Ann\nclick 747 540\nwait 600\n";
+    ASSERT_EQ(host.RunScript(script, hooks).result.outcome, Outcome::ScriptEnded);
+    auto* menu = dynamic_cast<CMainMenuScene*>(GetGame()->GetCurrentScene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kMainScreen);
+    EXPECT_EQ(host.Shutdown(), 0);
+    EXPECT_NE(testsupport::ReadFileText(host.UserFolder(e2e::kDemoTitle) / "profiles.xml")
+                  .find("name=\"profile\" value=\"Ann\" param=\"profile1.xml\""),
+              std::string::npos);
 }
 
 } // namespace

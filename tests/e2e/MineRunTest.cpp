@@ -67,4 +67,25 @@ TEST_F(MineRun, FromTheStartComicsThroughTheBoxTheGearsAndTheWaterToTheTemple) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// The puzzle's first line is asked for 200 ms after the puzzle opens, on the scene's timer: it
+// follows when the player opens the puzzle, and again when the puzzle is continued open.
+TEST_F(MineRun, ThePuzzlesFirstLineFollowsItsOpeningAndItsContinuing) {
+    Start(1);
+    walk::Walker walker(m_host);
+    const auto firstLineFollows = [&](CLevel09_Shaxta* level) {
+        if (!level || !walker.PassUntil([&] { return level->IsDialogRunning(); }, "the puzzle's first line", 20))
+            return false;
+        const int dialog = level->GetRunState().dialogIndex;
+        return level->GetDialogs()[static_cast<std::size_t>(dialog)].id == u"id_dlg_first_minigame";
+    };
+    ASSERT_TRUE(walk::MineStart(walker) && walk::MineBugsAndBox(walker) && walk::MineOpenGearPuzzle(walker))
+        << walker.Failure();
+    EXPECT_TRUE(firstLineFollows(Mine())) << walker.Failure();
+    ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel09Mine)) << walker.Failure();
+    ASSERT_TRUE(walker.PassUntil([&] { return Mine() && Mine()->GetMode() == 2; }, "the gear puzzle open again"))
+        << walker.Failure();
+    EXPECT_TRUE(firstLineFollows(Mine())) << walker.Failure();
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace

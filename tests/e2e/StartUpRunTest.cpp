@@ -26,8 +26,11 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +104,39 @@ TEST_F(StartUpRun, LogosThenTheSkippedClipThenAClickAfterLoadingReachTheMainMenu
     testsupport::ExpectCapturedGolden(run.captures, "e2e_startup_logo_fading");
     testsupport::ExpectCapturedGolden(run.captures, "e2e_startup_first_loading_loaded");
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// A click a second from the start, as a player would, run twice: the second time each pass of the
+// first loading screen (its intro clip, then the menu's loading) takes 5 ms of wall time more, as
+// on a busy machine decoding slowly. The script's clock alone decides what happens: the same
+// scenes at the same passes and the same frames.
+TEST_F(StartUpRun, AClickASecondGivesTheSamePassesHoweverSlowlyTheClipDecodes) {
+    std::string script;
+    for (int second = 1; second <= 16; ++second)
+        script += "at " + std::to_string(second * 1000) + "\nclick 20 20\ncapture at" + std::to_string(second) + "\n";
+    // The scene of every pass; the texture worker is left to the game's own pass, as in the program.
+    const auto run = [&](bool slow) {
+        std::vector<int> scenes;
+        EXPECT_TRUE(m_host.Start());
+        GameHost::ScriptHooks hooks;
+        hooks.afterPass = [&scenes, slow](std::int64_t) {
+            scenes.push_back(GetGame()->GetCurrentSceneId());
+            if (slow && scenes.back() == kSceneFirstLoading)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        GameHost::ScriptRun result = m_host.RunScript(script, hooks);
+        EXPECT_EQ(result.result.outcome, Outcome::ScriptEnded);
+        EXPECT_EQ(m_host.Shutdown(), 0);
+        return std::pair{scenes, std::move(result.captures)};
+    };
+    const auto [quick, quickFrames] = run(false);
+    const auto [slow, slowFrames] = run(true);
+    ASSERT_FALSE(quick.empty());
+    EXPECT_EQ(quick.back(), kSceneMainMenu);
+    EXPECT_TRUE(slow == quick);
+    ASSERT_EQ(slowFrames.size(), quickFrames.size());
+    for (const auto& [name, frame] : quickFrames)
+        EXPECT_TRUE(slowFrames.at(name).pixels == frame.pixels) << name;
 }
 
 // Stands in for the prologue until the game scene exists: it keeps the loading screen up by

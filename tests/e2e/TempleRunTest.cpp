@@ -183,20 +183,25 @@ TEST_F(TempleRun, TheFifthRoomAsAfterTheReturnFromTheCamp) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// In the first room and in the fifth, whose entry otherwise ends the screen-entry hook early.
 TEST_F(TempleRun, TheDevelopersCtrlClickEndsTheGame) {
-    m_host.Options().developerMode = true;
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 0, kSceneMainMenu, m_menu));
-    ::testing::internal::CaptureStderr();
-    walk::Walker walker(m_host);
-    ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleCtrlClick(walker)) << walker.Failure();
-    ASSERT_TRUE(walker.PassUntil([&] { return Temple() && Temple()->GetLevelMode() == 7; }, "the closing title"))
-        << walker.Failure();
-    EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneMainMenu; },
-                                 "the main menu after the closing title", 2500))
-        << walker.Failure();
-    EXPECT_EQ(m_menu->builds, 1);
-    ExpectOnlyMissingMinigameWarnings(::testing::internal::GetCapturedStderr());
-    EXPECT_EQ(m_host.Shutdown(), 0);
+    for (const int start : {0, 666}) {
+        SCOPED_TRACE(start);
+        m_menu = std::make_shared<testsupport::LevelStandInRecord>();
+        m_host.Options().developerMode = true;
+        ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, start, kSceneMainMenu, m_menu));
+        ::testing::internal::CaptureStderr();
+        walk::Walker walker(m_host);
+        ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleCtrlClick(walker)) << walker.Failure();
+        ASSERT_TRUE(walker.PassUntil([&] { return Temple() && Temple()->GetLevelMode() == 7; }, "the closing title"))
+            << walker.Failure();
+        EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneMainMenu; },
+                                     "the main menu after the closing title", 2500))
+            << walker.Failure();
+        EXPECT_EQ(m_menu->builds, 1);
+        ExpectOnlyMissingMinigameWarnings(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(m_host.Shutdown(), 0);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // sarcophagus opens and hands the room back.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
@@ -63,6 +64,12 @@ TEST_F(TempleStoryRun, TheStatuettesOpenTheSarcophagus) {
         << walker.Failure();
     EXPECT_EQ(temple->Event(u"unlock_rychag_in_room5"), 1);
     EXPECT_FALSE(temple->IsMinigameMode());
+    // This start puts every find of the level among the taken: none stands in the open room.
+    for (const char16_t* find : {u"obj_room05_0", u"obj_room05_1", u"obj_room05_2"}) {
+        const CScreenItem* item = temple->FindItemById(find, -1, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->state, CScreenItem::kStateCollected) << walk::Narrow(find);
+    }
     ASSERT_TRUE(walker.Run("wait 500\ncapture e2e_temple_fifth_room_open\n")) << walker.Failure();
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);

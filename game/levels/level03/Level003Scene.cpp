@@ -534,6 +534,11 @@ bool Level003Scene::OnEvent(void* sender, event_system::CEvent* event) {
 bool Level003Scene::CanOpenInGameMenu(bool interactionAllowed) {
     if (m_stage == kModeSafe && m_safeState == kSafeBoard)
         return true;
+    // The timer takes the scene's interaction away for as long as the bomb ticks, which would
+    // keep the player in the close-up until it is defused: like the other puzzles, it lets the
+    // menu open whenever no dialogue runs.
+    if (m_stage == kModeTimer && m_timerState != kTimerDefused && !EQelDialogScene::IsDialogRunning())
+        return true;
     return GameScene::CanOpenInGameMenu(interactionAllowed);
 }
 

@@ -185,6 +185,7 @@ private:
     void CreateSteamJet();
     void PlaceAtRandomPoint(int handle, int left, int top, int width, int height);
     void StartNextAutoLever();
+    void EndAutoSolve();
     bool AllLeversLocked() const;
     void AppendTally(int value);
     void HandOver();

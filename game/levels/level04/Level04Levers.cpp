@@ -228,6 +228,8 @@ void Level004Scene_Kuznica::CheckLever(int lever, int notch) {
             m_autoSteps = 0;
         if (m_autoSolve && m_autoSteps > 0 && !AllLeversLocked())
             StartNextAutoLever();
+        else if (m_autoSolve && !AllLeversLocked())
+            EndAutoSolve();
         return;
     }
 
@@ -279,6 +281,16 @@ void Level004Scene_Kuznica::CheckLever(int lever, int notch) {
         m_autoSteps = kLeverCount;
         StartNextAutoLever();
     }
+}
+
+// A partial skip has set its levers: the board is the player's again, with the controls the skip
+// took and a fresh hint charge, or nothing could ever move the levers left.
+void Level004Scene_Kuznica::EndAutoSolve() {
+    m_autoSolve = false;
+    SetBackButtonActive(true);
+    InterfacePanelScene::SetButtonsEnabled(true, true);
+    EMinigameHelpScene::SetButtonsEnabled(true);
+    EMinigameHelpScene::StartHintCharge();
 }
 
 void Level004Scene_Kuznica::StartNextAutoLever() {

@@ -160,6 +160,8 @@ private:
     // The puzzle's drawing and steps.
     void PlaceTrainParts();
     void StepSwap(std::uint32_t now);
+    // Puts both pieces of a swap under way back on their cells, their types unchanged.
+    void CancelSwap();
     void TestWin();
     void StartTrain();
     void TrainArrived();

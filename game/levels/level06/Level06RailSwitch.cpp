@@ -310,6 +310,19 @@ void Level006Scene_Railroad::StepSwap(std::uint32_t now) {
     m_swapSource = -1;
 }
 
+void Level006Scene_Railroad::CancelSwap() {
+    for (const int index : {m_swapTarget, m_swapSource}) {
+        if (index < 0 || index >= kCellCount)
+            continue;
+        RailPiece& cell = m_cells[static_cast<std::size_t>(index)];
+        cell.position = cell.swapFrom;
+        cell.swapRunning = -1;
+        cell.swapStart = -1;
+    }
+    m_swapTarget = -1;
+    m_swapSource = -1;
+}
+
 void Level006Scene_Railroad::TestWin() {
     if (!IsTrackComplete(GetCellTypes()))
         return;
@@ -500,12 +513,14 @@ void Level006Scene_Railroad::PuzzleRightPress(int x, int y) {
 int Level006Scene_Railroad::SkipMinigame(float) {
     if (m_autoSolveStep != -1)
         return 0;
+    // A swap ending after the row is laid would put its other piece into the row.
+    CancelSwap();
     for (const RailVagonette& v : m_vagonettes)
         SetObjectParam(v.object, kObjFadeTo, 0, 300);
+    // The empty cell may have been walked into the row: it takes a straight piece too, or the
+    // row would never be complete and the puzzle would wait with its buttons off for ever.
     for (const int i : kTrackRow) {
         RailPiece& cell = m_cells[static_cast<std::size_t>(i)];
-        if (cell.type == kNoPiece)
-            continue;
         cell.type = kStraightPiece;
         cell.unlit = false;
         SetObjectParam(cell.sprite, kObjFadeTo, 255, 500);

@@ -186,6 +186,8 @@ private:
     void SetUpParticles();
     void StartByMode();
     void RestoreReturnState();
+    // The find objects still standing on the screen and below it are put among the collected.
+    void TakeFindsAway(CGameScreen* screen);
     void RegisterCues();
 
     // Frame (Level10TempleFrame.cpp).

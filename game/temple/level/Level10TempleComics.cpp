@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::u16string_view kSideSaveSuffix = u"_save_temple.xml";
-
 // Set for the trip to level 11; put back when the trip cannot start.
 struct TripEvent {
     const char16_t* name;
@@ -26,9 +24,7 @@ constexpr TripEvent kTripEvents[] = {{u"return_to_temple_from_indeez2", true, 1}
 } // namespace
 
 std::u16string CLevel10_Temple::SideSaveName(const std::u16string& profileFile) {
-    if (profileFile.size() < 4)
-        return {};
-    return profileFile.substr(0, profileFile.size() - 4) + std::u16string(kSideSaveSuffix);
+    return CProfilesData::TempleSideSaveName(profileFile);
 }
 
 bool CLevel10_Temple::WriteSideSave(const std::u16string& fileName) {

@@ -246,7 +246,9 @@ void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
     }
     m_sarcophagusOpened = false;
     PlayRoomHums(screen);
-    if (screen == u"id_room5") {
+    // The ending asked for by the developer's Ctrl+click comes first here too: the fifth room's
+    // entry would end the hook and leave the command to some later room.
+    if (screen == u"id_room5" && m_screenEntryCommand != kEntryClosingTitle) {
         StopCue(kCueSpheresHum);
         EnterFifthRoom();
         return;

@@ -298,10 +298,24 @@ void CLevel10_Temple::RestoreReturnState() {
     SetObjectParam(TreeObject(u"cobj_14__3"), kObjVisible, 0, 0);
     std::vector<std::u16string> all{u"all_items"};
     ResetFindList(&all, false);
+    // No find of the level comes on the list again and the room counts as all taken: the finds
+    // count as taken too, or they would stand in the rooms for good with nothing to take them by.
+    TakeFindsAway(GetRootScreen());
     CompleteCollectScreen(true);
     ClearTakenItems();
     if (CScreenItem* key = FindItemById(u"kit_01__3", 1, false))
         key->state = CScreenItem::kStateCollected;
+}
+
+void CLevel10_Temple::TakeFindsAway(CGameScreen* screen) {
+    if (!screen)
+        return;
+    for (const std::unique_ptr<CScreenItem>& item : screen->items) {
+        if (item->kind == CScreenItem::kKindObject && item->state == CScreenItem::kStateActive)
+            item->state = CScreenItem::kStateCollected;
+    }
+    for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
+        TakeFindsAway(link->GetScreen());
 }
 
 void CLevel10_Temple::RegisterCues() {

@@ -262,6 +262,31 @@ TEST_F(ProfilesDataTest, DeleteOnlyTheSaveClearsTheSummary) {
     EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
 }
 
+// The temple's side save is part of the same game: deleting the save, at the game's end or with
+// the profile, takes it along, and leaves other players' side saves alone.
+TEST_F(ProfilesDataTest, DeletingASaveTakesItsTempleSideSaveAlong) {
+    for (const bool keepRecord : {true, false}) {
+        WriteInFolder("profiles.xml", "<object><object_params>"
+                                      "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                      "<param name=\"profile\" value=\"B\" param=\"profile2.xml\" />"
+                                      "</object_params></object>");
+        for (const char* file : {"profile1.xml", "profile1_save_temple.xml", "profile2_save_temple.xml"})
+            WriteInFolder(file, "<root_save_data />");
+        m_profiles.Load("profiles.xml");
+        m_profiles.Delete(0, keepRecord);
+        EXPECT_FALSE(fs::exists(Folder() / "profile1.xml")) << keepRecord;
+        EXPECT_FALSE(fs::exists(Folder() / "profile1_save_temple.xml")) << keepRecord;
+        EXPECT_TRUE(fs::exists(Folder() / "profile2_save_temple.xml")) << keepRecord;
+    }
+    // Exactly four characters are cut, whatever they are.
+    const std::pair<std::u16string, std::u16string> names[] = {{u"profile12.xml", u"profile12_save_temple.xml"},
+                                                               {u"p.bak", u"p_save_temple.xml"},
+                                                               {u".xml", u"_save_temple.xml"},
+                                                               {u"xml", u""}};
+    for (const auto& [save, side] : names)
+        EXPECT_EQ(CProfilesData::TempleSideSaveName(save), side);
+}
+
 TEST_F(ProfilesDataTest, NewProfileTakesDefaultsAndTheDisplaysWideScreen) {
     m_host.wide = true;
     m_profiles.GetSettings(-1).musicVolume = 99; // the default block is not the source

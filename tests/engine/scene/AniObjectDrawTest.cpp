@@ -357,6 +357,28 @@ TEST_F(AniObjectDraw, ScreenRectangle) {
     EXPECT_EQ(object->GetFrameSize().x, 0.0f);
 }
 
+// A scene built behind a loading screen adds its frames while their textures wait in the queue;
+// once a texture is in, its frames have its size (a piece laid out by frame size would collapse).
+TEST_F(AniObjectDraw, AFrameAddedWhileItsTextureWaitsTakesItsSizeOnceTheTextureIsIn) {
+    ETextureManager& textures = GlobalTextureManager();
+    textures.SetDeferredLoading(true);
+    auto whole = Sprite(u"wide.png");
+    auto half = std::make_unique<InspectableAniObject>();
+    half->AddAnimation();
+    const int slot = half->AddTexture(u"wide.png", EAniObject::kTexModeDefault);
+    half->AddFrame(slot, 0.5f, 0.0f, 1.0f, 0.5f);
+    half->SetHoldLastFrame(false);
+    EXPECT_EQ(whole->GetFrameSize().x, 0.0f);
+    for (int pass = 0; pass < 10 && !textures.IsLoadingDone(); ++pass)
+        textures.ProcessLoadQueue(0);
+    ASSERT_TRUE(textures.IsLoadingDone());
+    whole->SetScale(2.0f, 3.0f);
+    EXPECT_EQ(whole->GetFrameSize().x, 200.0f);
+    EXPECT_EQ(whole->GetFrameSize().y, 150.0f);
+    EXPECT_EQ(half->GetFrameSize().x, 50.0f);
+    EXPECT_EQ(half->GetFrameSize().y, 25.0f);
+}
+
 TEST_F(AniObjectDraw, GoldenCompositions) {
     std::vector<std::unique_ptr<InspectableAniObject>> objects;
     auto add = [&](std::u16string_view texture, float x, float y) -> EAniObject& {

@@ -207,6 +207,32 @@ TEST_F(SmithyLevers, SkipMovesTheMissingLeversOneAfterAnother) {
     EXPECT_EQ(Level().GetAutoSteps(), 2);
 }
 
+// A partial skip sets its levers in entry order and then gives the board back: the back button,
+// the panel's buttons, a fresh skip charge, and presses that move the levers left.
+TEST_F(SmithyLevers, APartialSkipGivesTheBoardBackOnceItsLeversAreSet) {
+    const struct {
+        float amount;
+        int locked;
+    } cases[] = {{0.25f, 2}, {0.5f, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        TearDown();
+        SetUp();
+        Level().ResetHint();
+        ASSERT_EQ(Level().SkipMinigame(c.amount), 0);
+        EXPECT_FALSE(Level().IsBackButtonActive());
+        ASSERT_TRUE(PassUntil([&] { return Level().GetMatchedCount() == c.locked; }, 10000));
+        EXPECT_FALSE(Level().IsAutoSolving());
+        EXPECT_TRUE(Level().IsBackButtonActive());
+        EXPECT_TRUE(Level().IsCharging());
+        PassFor(3000);
+        EXPECT_EQ(Level().GetMatchedCount(), c.locked);
+        const level04::SolutionEntry& next = kSolution[static_cast<std::size_t>(c.locked)];
+        PressCell(CellOf(next.lever, next.notch));
+        EXPECT_EQ(Level().GetLever(next.lever).state, SmithyLever::kMoving);
+    }
+}
+
 // The sixth lock waits 2000 ms; then the events change, the press pole is used and the
 // workshop is entered, where the room takes over with the press sounds.
 TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {

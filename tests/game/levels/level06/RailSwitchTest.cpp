@@ -5,6 +5,8 @@
 #include "game/levels/level06/Level06Names.h"
 #include "tests/game/levels/level06/RailwayTestEnv.h"
 
+#include <functional>
+
 namespace level06test {
 namespace {
 
@@ -188,6 +190,71 @@ TEST_F(RailwayTest, TheSkipLaysTheTrackAndTheTrainFollows) {
     EXPECT_EQ(Level().GetCell(9).vagonette, 0);
     ASSERT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrainRuns; }, 5000));
     EXPECT_EQ(Level().GetAniObject(Level().GetVagonette(0).object)->GetAlpha(), 0);
+}
+
+// Whatever the board looks like, the skip lays the row and the train follows: the empty cell
+// walked into the row, or a swap whose pieces have arrived but not yet changed places (it would
+// change them in the update after the skip).
+TEST_F(RailwayTest, TheSkipEndsSolvedFromAnyArrangement) {
+    const struct {
+        const char* name;
+        std::function<void()> play;
+    } cases[] = {
+        {"the gap walked 18, 14, 13, 12, 8 after vagonette 1 went up",
+         [this] {
+             MoveVagonette(1);
+             // The corner rectangle is shared by the two empty cells: a press there leaves 18
+             // selected, and 14 is its neighbour.
+             PressCell(14);
+             PressCell(18);
+             ASSERT_EQ(Level().GetSelectedCell(), 18);
+             PressCell(14);
+             ASSERT_TRUE(PassUntil([&] { return Level().GetSwapTarget() == -1; }, 1000));
+             Swap(14, 13);
+             Swap(13, 12);
+             Swap(12, 8);
+             ASSERT_EQ(Level().GetCell(8).type, -1);
+         }},
+        {"the gap walked into the row's last cell",
+         [this] {
+             Swap(2, 1);
+             Level().OnRButtonDown(10, 10, 0);
+             Swap(3, 2);
+             Swap(7, 3);
+             Swap(11, 7);
+             ASSERT_EQ(Level().GetCell(11).type, -1);
+         }},
+        {"a swap into the row arrived but not ended",
+         [this] {
+             PressCell(12);
+             PressCell(8);
+             ASSERT_EQ(Level().GetSwapTarget(), 8);
+             Pass();
+             const std::uint32_t start = m_now;
+             while (m_now - start < 300)
+                 Pass();
+             ASSERT_EQ(Level().GetSwapTarget(), 8);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenPuzzle();
+        c.play();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
+        Pass();
+        for (const int cell : kTrackRow)
+            EXPECT_EQ(Level().GetCell(cell).type, 0) << cell;
+        EXPECT_EQ(Level().GetPuzzleState(), Scene::kPuzzleTrackAssembled);
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            EXPECT_EQ(Level().GetCell(cell).position.x, kCellTable[static_cast<std::size_t>(cell)].point.x) << cell;
+            EXPECT_EQ(Level().GetCell(cell).position.y, kCellTable[static_cast<std::size_t>(cell)].point.y) << cell;
+        }
+        EXPECT_TRUE(PassUntil([&] { return Level().GetPuzzleState() == Scene::kPuzzleTrainRuns; }, 5000));
+    }
 }
 
 } // namespace
