@@ -21,18 +21,20 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
+    // The timer's mode left before its timer started (the menu opens over the close-up from its
+    // first frame) starts the timer again when the restored screen is entered.
+    bool timerNotStarted = false;
     if (read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom)) {
-        // A comics mode goes on only with its comics, which the comics' own save has restarted; the
-        // timer's only with the timer started, which the load below starts again.
+        // A comics mode goes on only with its comics, which the comics' own save has restarted.
         if (m_stage >= kModeStartComics && !IsComicsPlaying()) {
             read.Reject("a comics mode with no comics running");
             m_stage = kModeRoom;
-        } else if (m_stage == kModeTimer && Event(u"dynamite_game_started") != 1) {
-            read.Reject("the dynamite timer's mode with no timer started");
-            m_stage = kModeRoom;
         }
+        timerNotStarted = m_stage == kModeTimer && Event(u"dynamite_game_started") != 1;
     }
     ReadSavedValues();
+    if (timerNotStarted)
+        m_timerStartPending = 0;
     EMinigameHelpScene::StartHintCharge();
     if (m_stage == kModeRoom) {
         SetInteractive(true);

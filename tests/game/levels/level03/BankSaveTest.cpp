@@ -153,8 +153,10 @@ TEST_F(BankSaveTest, ARoomSaveIsInteractiveAndLeavesTheTimerAlone) {
 }
 
 // The comics' own save restarts a comics before the level's values are read, and the load
-// restarts a timer that was running; a comics mode with no comics, or the timer's with no timer
-// started, would hold the bank for ever: it goes on in the room, taking presses.
+// restarts a timer that was running; a comics mode with no comics would hold the bank for ever: it
+// goes on in the room, taking presses. The timer's mode left before the timer started (a save the
+// game writes when the menu is opened over the close-up at once) starts the timer on the screen's
+// entry, without a warning.
 TEST_F(BankSaveTest, AComicsOrTimerModeGoesOnOnlyWithWhatItShows) {
     const BankSavedValues values = Saved();
     const struct {
@@ -166,7 +168,7 @@ TEST_F(BankSaveTest, AComicsOrTimerModeGoesOnOnlyWithWhatItShows) {
         {Level003Scene::kModeEnterComics, false, Level003Scene::kModeRoom},
         {Level003Scene::kModeEndComics, false, Level003Scene::kModeRoom},
         {Level003Scene::kModeEndComics, true, Level003Scene::kModeEndComics},
-        {Level003Scene::kModeTimer, false, Level003Scene::kModeRoom},
+        {Level003Scene::kModeTimer, false, Level003Scene::kModeTimer},
         {Level003Scene::kModeTimer, true, Level003Scene::kModeTimer},
     };
     for (const auto& c : cases) {
@@ -184,8 +186,10 @@ TEST_F(BankSaveTest, AComicsOrTimerModeGoesOnOnlyWithWhatItShows) {
         ASSERT_TRUE(Level().LoadLevelState(&element));
         m_warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(Level().GetMode(), c.expected);
-        EXPECT_EQ(NonEmptyWarnings().size(), c.running ? 0u : 1u);
+        const bool timer = c.mode == Level003Scene::kModeTimer;
+        EXPECT_EQ(NonEmptyWarnings().size(), c.running || timer ? 0u : 1u);
         EXPECT_EQ(Level().IsInteractive(), c.expected == Level003Scene::kModeRoom);
+        EXPECT_EQ(Level().GetTimerStartPending(), timer && !c.running ? 0 : -1);
     }
 }
 
