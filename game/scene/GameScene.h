@@ -1041,6 +1041,7 @@ protected:
     CScreenItem* m_takeInstructionItem = nullptr;
     int m_takeInstructionWait = -1;
     bool m_completionPending = false;
+    bool m_completionWithoutResult = false;
     std::vector<FoundItemFlight> m_foundFlights;
     // Group collection fields that taking and the find list read; the group mode sets them
     // (its own block holds the rest).
