@@ -597,6 +597,9 @@ public:
     // The item's entry in the queue, or null.
     TakenItemEntry* FindTakenEntry(const CScreenItem* item) const;
     void CompleteCollectScreen(bool rebuild);
+    // The inventory's lock as the collect screen's stage wants it: locked, with the paper up,
+    // while its find list runs; usable after (in group collection the strip stays shut).
+    void ApplyCollectStageToInventory();
     void StartItemDialog(CScreenItem* item, int delay);
     void HighlightDiaryButtons();
     // The queue's key items past their first stage, and the found objects being shown, over

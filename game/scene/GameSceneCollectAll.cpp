@@ -37,9 +37,9 @@ int GameScene::MarkScreenAllTaken(const std::u16string& screenId) {
         else if (collectScreen == settings.thirdScreenId && !settings.thirdScreenId.empty())
             result = settings.thirdResultItemId;
         m_takeSoundMode = 2;
-        // A level with no result item has nothing whose arrival would complete the screen: it
-        // completes at the next update, outside the panel's check that asked, so that the key
-        // items come onto the list as they do when a save of this moment is loaded.
+        // A level with no result item has no arrival to move the screen on: the next update
+        // does, outside the panel's check that asked, so that the paper and the inventory show
+        // the screen's new stage as they do when a save of this moment is loaded.
         if (!TakeItemByIdAtStage(result, TakenItemEntry::kStageLevelFlight))
             m_completionWithoutResult = true;
         m_stageTable.SetStage(collectScreen, 1);

@@ -98,10 +98,11 @@ void GameScene::Update(std::uint32_t now) {
     }
     UpdateScreenAnimations(now, m_currentScreen);
     UpdateContactObjectActions(now);
-    // Last, so that a screen completed by this update's last find does so in the same frame.
+    // Last, so that a screen whose finds this update completed moves on in the same frame.
     if (m_completionWithoutResult) {
         m_completionWithoutResult = false;
-        CompleteCollectScreen(true);
+        ApplyCollectStageToInventory();
+        RebuildFindList(true);
     }
 }
 
