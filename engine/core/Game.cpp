@@ -18,9 +18,20 @@
 
 #include <tinyxml.h>
 
+#include <iterator>
+
 namespace {
 
 constexpr int kMusicCueFlags = kCueStream | kCueLoop | kCueMusic;
+
+// The game-wide events that open the diary's bookmarks, in the order the story sets them.
+constexpr const char16_t* kBookmarkEvents[] = {
+    u"open_bookmarks_state", u"dnevnik_open_recept",  u"recept_1half_take",     u"recept_2half_take",
+    u"banker_scheme_take",   u"bank_poezd_scheme",    u"kuznica_podkova1_take", u"kuznica_podkova2_take",
+    u"sherif_richagi",       u"hizhina_dnevnik_take", u"indeez_scheme_take",    u"dnevnik_medalion1",
+    u"indeez_letter_take",   u"dnevnik_medalion2",    u"shaxta_scheme",         u"temple_posox",
+    u"temple_gudget",        u"indeez_return_key",
+};
 
 } // namespace
 
@@ -263,13 +274,15 @@ bool EGame::IsWidescreen() {
 }
 
 void EGame::OpenAllDiaryEntries() {
-    static constexpr const char16_t* kEntries[] = {
-        u"open_bookmarks_state", u"dnevnik_open_recept",  u"recept_1half_take",     u"recept_2half_take",
-        u"banker_scheme_take",   u"bank_poezd_scheme",    u"kuznica_podkova1_take", u"kuznica_podkova2_take",
-        u"sherif_richagi",       u"hizhina_dnevnik_take", u"indeez_scheme_take",    u"dnevnik_medalion1",
-        u"indeez_letter_take",   u"dnevnik_medalion2",    u"shaxta_scheme",         u"temple_posox",
-        u"temple_gudget",        u"indeez_return_key",
-    };
-    for (const char16_t* name : kEntries)
+    for (const char16_t* name : kBookmarkEvents)
         m_dialogSystem.SetEventValue(name, 1);
+}
+
+int EGame::GetBookmarkState() const {
+    int state = 0;
+    for (std::size_t i = 0; i < std::size(kBookmarkEvents); ++i) {
+        if (m_dialogSystem.GetEventValue(kBookmarkEvents[i]) > 0)
+            state |= 1 << i;
+    }
+    return state;
 }

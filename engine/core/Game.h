@@ -74,6 +74,10 @@ public:
     bool IsWideScreenMode() const override { return m_wideScreen; }
     bool GetFullScreenFlag() const { return m_fullScreen; }
     void OpenAllDiaryEntries();
+    // The diary's bookmark state: bit i is set while the i-th of the eighteen game-wide events
+    // that OpenAllDiaryEntries sets, in that order, is set (above 0; a name the store lacks reads
+    // -1 and counts as not set).
+    int GetBookmarkState() const;
 
     // 1024x768, or the desktop's size in wide full screen on a desktop at least 768 high.
     void GetDisplayMode(int& width, int& height);

@@ -176,6 +176,7 @@ public:
     void EnableMainMenuButton(bool enabled);
     bool ShowInventoryButton(bool shown);
     void SetInventoryLocked(bool enabled, bool lockShown, bool fade);
+    bool IsInventoryButtonEnabled() const { return m_inventoryButtonEnabled; }
 
     // ---- The inventory paper ----
     bool IsInventoryOpen() const { return m_inventoryOpen; }

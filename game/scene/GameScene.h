@@ -603,6 +603,9 @@ public:
     // The item's entry in the queue, or null.
     TakenItemEntry* FindTakenEntry(const CScreenItem* item) const;
     void CompleteCollectScreen(bool rebuild);
+    // The inventory's lock as the collect screen's stage wants it: locked, with the paper up,
+    // while its find list runs; usable after (in group collection the strip stays shut).
+    void ApplyCollectStageToInventory();
     void StartItemDialog(CScreenItem* item, int delay);
     void HighlightDiaryButtons();
     // The queue's key items past their first stage, and the found objects being shown, over
@@ -1051,6 +1054,7 @@ protected:
     CScreenItem* m_takeInstructionItem = nullptr;
     int m_takeInstructionWait = -1;
     bool m_completionPending = false;
+    bool m_completionWithoutResult = false;
     std::vector<FoundItemFlight> m_foundFlights;
     // Group collection fields that taking and the find list read; the group mode sets them
     // (its own block holds the rest).

@@ -37,7 +37,11 @@ int GameScene::MarkScreenAllTaken(const std::u16string& screenId) {
         else if (collectScreen == settings.thirdScreenId && !settings.thirdScreenId.empty())
             result = settings.thirdResultItemId;
         m_takeSoundMode = 2;
-        TakeItemByIdAtStage(result, TakenItemEntry::kStageLevelFlight);
+        // A level with no result item has no arrival to move the screen on: the next update
+        // does, outside the panel's check that asked, so that the paper and the inventory show
+        // the screen's new stage as they do when a save of this moment is loaded.
+        if (!TakeItemByIdAtStage(result, TakenItemEntry::kStageLevelFlight))
+            m_completionWithoutResult = true;
         m_stageTable.SetStage(collectScreen, 1);
         m_swapHistory.clear();
         OnScreenItemsCollected(collectScreen);

@@ -98,6 +98,12 @@ void GameScene::Update(std::uint32_t now) {
     }
     UpdateScreenAnimations(now, m_currentScreen);
     UpdateContactObjectActions(now);
+    // Last, so that a screen whose finds this update completed moves on in the same frame.
+    if (m_completionWithoutResult) {
+        m_completionWithoutResult = false;
+        ApplyCollectStageToInventory();
+        RebuildFindList(true);
+    }
 }
 
 int GameScene::ChooseCursorKind(std::uint32_t now) {

@@ -207,6 +207,18 @@ void GameScene::OnScreenEntered(const std::u16string* screenId) {
     }
     m_arrow.Hide(false);
     RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
+    ApplyCollectStageToInventory();
+    // A hint on the old screen's floor ends; one that leads somewhere follows the player.
+    if (m_hintMode == 0)
+        StopHint(true);
+    ResetIdleSparkle();
+    RefreshHintForScreen();
+    std::u16string collectScreen;
+    GetCollectScreenId(collectScreen, nullptr);
+    InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
+}
+
+void GameScene::ApplyCollectStageToInventory() {
     if (GetScreenStage() == 0) {
         // The paper with the find list shows while the collect screen's list runs.
         InterfacePanelScene::SetInventoryLocked(false, true, false);
@@ -216,14 +228,6 @@ void GameScene::OnScreenEntered(const std::u16string* screenId) {
     } else {
         InterfacePanelScene::SetInventoryOpenNow(false);
     }
-    // A hint on the old screen's floor ends; one that leads somewhere follows the player.
-    if (m_hintMode == 0)
-        StopHint(true);
-    ResetIdleSparkle();
-    RefreshHintForScreen();
-    std::u16string collectScreen;
-    GetCollectScreenId(collectScreen, nullptr);
-    InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
 }
 
 void GameScene::OnScreenChange(const std::u16string*, const std::u16string*, int) {}

@@ -506,6 +506,10 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
 
     if (root)
         LandItemsSavedInFlight();
+    // A collection that faded in had its strip opened when it began; the restore's screen entry
+    // has shut it.
+    if (IsGroupModeActive() && m_groupFade && m_groupState >= kGroupCollecting && m_groupState <= kGroupFinalItem)
+        InterfacePanelScene::SetInventoryOpenNow(true);
     RebuildFindList(false);
     for (const std::unique_ptr<CGameScreen>& screen : m_level.screens)
         RebuildLightRegionsTree(screen.get());

@@ -129,6 +129,10 @@ bool GameScene::OnTransitionClick(int x, int y) {
             ResetScreenAnimations(m_currentScreen);
             // The id outlives the change: screens keep their addresses.
             ChangeScreen(&target->id, -1, nullptr, false, true);
+            // A room walked into shows at once, with no fade-in to end: what a level starts when a
+            // screen has been shown (its first-entry lines and events) starts now.
+            if (m_currentScreen == target)
+                OnScreenShown(GetCurrentScreenId());
             return true;
         }
     }

@@ -9,12 +9,16 @@
 #include "game/GameLayer.h"
 #include "game/interface/CheatDnevnikScene.h"
 #include "game/interface/DiaryBooks.h"
+#include "game/interface/DnevnikTabScenes.h"
+#include "game/scene/GameScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TestScenes.h"
+#include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
-
 
 TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
     GameHost host;
@@ -78,6 +81,62 @@ TEST(DiaryRun, TheDeveloperDiaryShowsEveryPageAndLeavesNothingBehind) {
         EXPECT_FALSE(book->HasUnreadItems());
     }
     EXPECT_EQ(host.Shutdown(), 0);
+}
+
+// A game left with the diary turned to a later spread is continued with it there, the books
+// emptied first as a new start of the program finds them: the save alone brings the pages back.
+TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
+    const struct {
+        const char* what;
+        const char* tabClick; // the tab's button
+        int spreadsBack;      // previous-arrow clicks after turning to the book's end
+        DiaryTab tab;
+        int page;
+    } cases[] = {
+        {"the history book's ninth spread", "click 234 67\n", 3, kDiaryTabHistory, 16},
+        {"the bookmarks' last spread", "click 816 62\n", 0, kDiaryTabBookmarks, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHost host;
+        auto temple = std::make_shared<testsupport::LevelStandInRecord>();
+        ASSERT_TRUE(testsupport::StartLevelRun(host, kSceneLevel09Mine, 1, kSceneLevel10Temple, temple));
+        walk::Walker walker(host);
+        ASSERT_TRUE(walk::MineStart(walker)) << walker.Failure();
+        // The diary button; both books read to their ends (a book with unread pages would be
+        // the one the diary opens on); the tab, turned back; the close button.
+        std::string turning = "move 933 740\nwait 40\nclick 933 740\nwait 600\n";
+        for (const char* tab : {"click 816 62\n", "click 234 67\n"}) {
+            turning += std::string(tab) + "wait 300\n";
+            for (int i = 0; i < 12; ++i)
+                turning += "click 596 566\nwait 300\n";
+        }
+        turning += std::string(c.tabClick) + "wait 300\n";
+        for (int i = 0; i < c.spreadsBack; ++i)
+            turning += "click 428 566\nwait 300\n";
+        ASSERT_TRUE(walker.Run(turning)) << walker.Failure();
+        CDiaryBooks* books = game::GameDiaryBooks();
+        ASSERT_NE(books, nullptr);
+        const CPictureAndTextScene& book = c.tab == kDiaryTabHistory
+                                               ? static_cast<const CPictureAndTextScene&>(books->GetHistory())
+                                               : static_cast<const CPictureAndTextScene&>(books->GetBookmarks());
+        ASSERT_EQ(book.GetCurrentPage(), c.page);
+        ASSERT_TRUE(walker.Run("move 828 685\nwait 40\nclick 828 685\nwait 600\n"
+                               "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                               "when scene 14\n"))
+            << walker.Failure();
+        host.Game().Command(kCmdResetDiaryBooks, 0);
+        ASSERT_EQ(book.GetCurrentPage(), -1);
+        ASSERT_TRUE(walker.Run("wait 1000\nclick 747 430\nwhen scene 13\nwait 2000\n"
+                               "move 933 740\nwait 40\nclick 933 740\nwait 600\n"))
+            << walker.Failure();
+        GameScene* mine = walker.Scene();
+        ASSERT_NE(mine, nullptr);
+        EXPECT_TRUE(mine->IsDiaryOpen());
+        EXPECT_EQ(mine->GetCurrentTab(), c.tab);
+        EXPECT_EQ(book.GetCurrentPage(), c.page);
+        EXPECT_EQ(host.Shutdown(), 0);
+    }
 }
 
 } // namespace

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-
 class LockRoomRun : public ::testing::Test {
 protected:
     void Start(int stage) {
@@ -127,9 +126,11 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
 TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
-    // The start key turns, the lids slide apart and the first remark runs out.
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 5500\n");
+    // The start key turns, the lids slide apart and the first remark runs out (captured while
+    // it shows, its two lines in the box between the side panel's plates).
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 1300\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    const GameHost::ScriptRun remark = std::move(run);
     Level002Scene* level = Level();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
@@ -162,6 +163,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     EXPECT_TRUE(level->IsDoorOpened());
     EXPECT_EQ(level->GetEventStore().GetEventValue(u"key_steam_to_door_zamok"), 2);
     EXPECT_EQ(level->GetEventStore().GetEventValue(u"show_first_help"), 2);
+    testsupport::ExpectCapturedGoldens(remark.captures, {"e2e_lockroom_remark"});
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_lockroom_board_selected", "e2e_lockroom_keys_in_slots"});
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -75,9 +75,11 @@ TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
 TEST_F(TempleArrivalRun, TheGreenRoomByPressesSendsTheStairwayToTheRedRoom) {
     ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker) && walk::TempleBlueRoomStatue(m_walker)) << m_walker.Failure();
     ASSERT_TRUE(walk::TempleToThePortalRoom(m_walker)) << m_walker.Failure();
-    ASSERT_TRUE(walk::TempleToTheGreenRoom(m_walker, "e2e_temple_green_room")) << m_walker.Failure();
     CLevel10_Temple* temple = walk::Temple(m_walker);
     ASSERT_NE(temple, nullptr);
+    // Walked into, the portal room was shown: its first line has been said.
+    EXPECT_EQ(temple->Event(u"take_all_items2"), 1);
+    ASSERT_TRUE(walk::TempleToTheGreenRoom(m_walker, "e2e_temple_green_room")) << m_walker.Failure();
     EXPECT_EQ(temple->Event(u"level_state"), 8);
     ASSERT_TRUE(walk::TempleGreenRoomCells(m_walker)) << m_walker.Failure();
     EXPECT_FALSE(temple->IsGroupModeActive());

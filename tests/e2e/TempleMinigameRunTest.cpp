@@ -144,6 +144,41 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
     }
 }
 
+// A game left in a room's minigame and continued opens in it with its help line said again, as
+// when the minigame first opened.
+TEST(TempleMinigameRun, AContinueInARoomMinigameSaysItsHelpLineAgain) {
+    const struct {
+        int state;
+        const char16_t* help;
+    } cases[] = {
+        {2, u"id_dlg_minigame_blue_help"},
+        {3, u"id_dlg_minigame_green_help"},
+        {4, u"id_dlg_minigame_red_help"},
+        {5, u"id_dlg_minigame_spiders_help"},
+    };
+    for (const auto& c : cases) {
+        GameHost host;
+        auto next = std::make_shared<testsupport::LevelStandInRecord>();
+        ASSERT_TRUE(testsupport::StartLevelRun(host, kSceneLevel10Temple, c.state, kSceneLevel11IndiansReturn, next));
+        walk::Walker walker(host);
+        // Left through the in-game menu, continued from the main menu's start.
+        ASSERT_TRUE(walk::TempleMinigameOpen(walker, c.state) &&
+                    walker.Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                               "when scene 14\nwait 1000\nclick 747 430\nwhen scene 16\n"))
+            << c.state << ": " << walker.Failure();
+        const auto saysHelp = [&] {
+            CLevel10_Temple* temple = walk::Temple(walker);
+            if (!temple || !temple->IsIntroSuppressed() || !temple->IsDialogRunning())
+                return false;
+            const std::size_t index = static_cast<std::size_t>(temple->GetRunState().dialogIndex);
+            return temple->IsMinigameMode() && index < temple->GetDialogs().size() &&
+                   temple->GetDialogs()[index].id == c.help;
+        };
+        EXPECT_TRUE(walker.PassUntil(saysHelp, "the help line", 100)) << c.state << ": " << walker.Failure();
+        EXPECT_EQ(host.Shutdown(), 0) << c.state;
+    }
+}
+
 // The last minigame from its opening: the cover, the briefing and its help line, the three boards
 // solved by computed moves; its solve comes back to the temple as the finish comics.
 TEST(TempleMinigameRun, TheRealLastMinigameIsPlayedThroughAndTheFinishComicsFollow) {

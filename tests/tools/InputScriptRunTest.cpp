@@ -9,13 +9,12 @@
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScenes.h"
 #include "tools/input_script/ScriptRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -338,28 +337,11 @@ TEST_F(ScriptRunTest, StartRequestGoesToItsSceneAfterStartUpWithAProfile) {
 
 // The game program itself, headless in the demo game folder, with the script and settings
 // the environment names.
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
+using testsupport::ProgramRun;
 
 ProgramRun RunGameProgram(const testsupport::TempDir& home, const std::string& environment,
                           const fs::path& gameFolder = testsupport::BuiltDemoGame()) {
-    const fs::path errFile = home.Path() / "stderr.txt";
-    const std::string command = "cd '" + gameFolder.string() + "' && XDG_DATA_HOME='" + home.Path().string() + "' " +
-                                environment + " timeout 120 '" VORREL_GAME_EXE "' >/dev/null 2>'" + errFile.string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileText(errFile)};
-}
-
-// Through the start-up to the main menu as fast as it lets a player: each logo cut short, the
-// intro clip skipped, and one click once the menu has loaded behind the first loading screen (at
-// a point where the menu has nothing). On the script's clock the loading takes the same passes in
-// every run, however busy the machine, so the click need not be repeated until it lands.
-std::string ToTheMainMenu() {
-    return "at 300\nclick 20 20\nat 2500\nclick 20 20\nat 4700\nclick 20 20\nat 7000\nclick 20 20\n"
-           "at 15000\nclick 20 20\nwhen scene 14\n";
+    return testsupport::RunGameProgram(VORREL_GAME_EXE, home.Path(), environment, gameFolder);
 }
 
 // The real game on the demo content reaches the main menu, and writes nothing to stderr on the
@@ -380,7 +362,7 @@ TEST(GameProgramScript, ReachesTheMainMenuWithOrWithoutTheIntroClip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir home;
-        const fs::path script = home.WriteFile("script.txt", ToTheMainMenu() + "expect scene 14\n");
+        const fs::path script = home.WriteFile("script.txt", testsupport::ScriptToTheMainMenu() + "expect scene 14\n");
         const ProgramRun run = RunGameProgram(home, "VORREL_INPUT_SCRIPT='" + script.string() + "'", c.folder);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, c.err);
@@ -458,7 +440,7 @@ TEST(GameProgramScript, ExitStatusSaysHowTheRunEnded) {
         {"script ends", "wait 40\n", "", 0, ""},
         // Closing the window at the main menu asks whether to quit; yes ends the game.
         {"the game ends first: its own status",
-         ToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "", 0, ""},
+         testsupport::ScriptToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "", 0, ""},
         {"expect fails", "wait 40\nexpect scene 3\n", "", 3, "S:2: expect scene failed"},
         {"when times out", "when scene 2\n", "VORREL_FRAME_MS=1000", 4, "S:1: when scene timed out"},
         {"script does not parse", "wait 40\nwalk 1 2\n", "", 2, "S:2: unknown step 'walk'"},

@@ -127,6 +127,9 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
     if (m_stage == kModeLast && GetMinigameForMode(kModeLast))
         StartLastMinigameBoards();
+    // A room's minigame continued is opened again: its rules line comes back with it.
+    else if (m_stage >= kModeBlue && m_stage <= kModeSpiders && GetMinigameForMode(m_stage))
+        ShowMinigameHelp();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/EventSystem.h"
+#include "engine/data/Strings.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "platform/Clock.h"
@@ -190,6 +191,30 @@ TEST_F(GameCommandTest, EventAndSaveCommands) {
     std::filesystem::remove(UserFolder() / "profiles.xml");
     Cmd(kCmdSaveProfiles);
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "profiles.xml"));
+}
+
+// One bit a diary event, in the order the developer diary sets them; only set events count.
+TEST_F(GameCommandTest, TheBookmarkStateHasABitForEachOfTheDiarysEvents) {
+    WriteProfile("fullscreen=\"0\"");
+    StartActive();
+    EGameDialogSystem& events = m_game->GetDialogSystem();
+    EXPECT_EQ(m_game->GetBookmarkState(), 0);
+    const struct {
+        const char16_t* event;
+        int value;
+        int state;
+    } cases[] = {
+        {u"open_bookmarks_state", 1, 1 << 0}, {u"recept_1half_take", 1, 1 << 2}, {u"sherif_richagi", 2, 1 << 8},
+        {u"shaxta_scheme", 1, 1 << 14},       {u"temple_posox", 1, 1 << 15},     {u"temple_gudget", 1, 1 << 16},
+        {u"indeez_return_key", 1, 1 << 17},   {u"dnevnik_medalion2", -1, 0},
+    };
+    for (const auto& c : cases) {
+        events.SetEventValue(c.event, c.value);
+        EXPECT_EQ(m_game->GetBookmarkState(), c.state) << Utf8FromWide(c.event) << " " << c.value;
+        events.SetEventValue(c.event, 0);
+    }
+    m_game->OpenAllDiaryEntries();
+    EXPECT_EQ(m_game->GetBookmarkState(), (1 << 18) - 1);
 }
 
 TEST_F(GameCommandTest, FullScreenToggleKeepsTheWideScreenChoice) {

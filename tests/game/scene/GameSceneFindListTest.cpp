@@ -391,6 +391,25 @@ TEST_F(FindListTest, AnEmptiedListAnswersByTheCollectScreensStage) {
     EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 2);
 }
 
+// A level without a result item has no arrival to wait for: the next update moves the screen on
+// as a continue would find it, the key items on the paper and the inventory usable.
+TEST_F(FindListTest, WithoutAResultItemTheNextUpdateShowsTheKeyItems) {
+    Level().GetLevelModel().settings.resultItemId.clear();
+    for (const char16_t* id : {u"r1", u"r2"})
+        ItemOf(id)->state = CScreenItem::kStateNotActive;
+    for (const char16_t* id : {u"f1", u"f2", u"f3", u"f4", u"f5", u"mod_it_1", u"s1", u"s2", u"s3"})
+        Collect(id);
+    Level().SetInventoryLocked(false, true, false);
+    EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 3);
+    EXPECT_EQ(Level().GetScreenStage(), 1);
+    EXPECT_TRUE(Level().GetTakenItems().empty());
+    EXPECT_NE(Paper(Level()).front(), "k1");
+    Level().Update(1000);
+    EXPECT_EQ(Paper(Level()), (Strings{"k1", "k_res", "none-", "none-", "none-", "none-", "none-"}));
+    EXPECT_TRUE(Level().IsInventoryButtonEnabled());
+    EXPECT_EQ(Level().Logged("sweep"), Strings{});
+}
+
 TEST_F(FindListTest, TheSweepTellsTheLevelOnceEverythingIsCollected) {
     const auto sweep = [&](std::uint32_t from) {
         Level().StartCollectAllEffect(false);

@@ -141,6 +141,23 @@ TEST_F(ScreenChangeTest, RegionClicks) {
     EXPECT_EQ(CurrentId(), u"id_room");
 }
 
+// A room walked into through a region is shown at once, so a level's first-entry work runs then;
+// a script's change at once is not a walk and waits for a later fade to be shown.
+TEST_F(ScreenChangeTest, ARoomWalkedIntoIsShownAtOnce) {
+    FrameLevel& level = Level();
+    EXPECT_TRUE(level.OnTransitionClick(100, 200));
+    EXPECT_EQ(level.hooks,
+              (Calls{{"change id_room id_shelf -1", 1000}, {"entered id_shelf", 1000}, {"shown id_shelf", 1000}}));
+    level.hooks.clear();
+    EXPECT_TRUE(level.GoToScreen(u"id_room", -1, nullptr, false, false));
+    EXPECT_EQ(level.hooks, (Calls{{"change id_shelf id_room -1", 1000}, {"entered id_room", 1000}}));
+    // Refused while a take runs: nothing is entered, nothing shown.
+    level.hooks.clear();
+    Item(u"obj_vase")->state = CScreenItem::kStateFlying;
+    EXPECT_TRUE(level.OnTransitionClick(100, 200));
+    EXPECT_TRUE(level.hooks.empty());
+}
+
 TEST_F(ScreenChangeTest, ArrowClicks) {
     FrameLevel& level = Level();
     ASSERT_TRUE(level.GoToScreen(u"id_shelf", -1, nullptr, false, false));

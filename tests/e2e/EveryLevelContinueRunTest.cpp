@@ -1,0 +1,246 @@
+// Every level, and every state the temple can be started in, left and continued on the real game
+// program: `build/game/game` in the generated demo folder, driven by input scripts. A first run
+// starts the level as the level before it would (VORREL_START), clicks through its opening,
+// takes the first find of the paper where the level has one, and leaves through the in-game
+// menu; a second run, a new start of the program, continues from the main menu and leaves again
+// at once. The paper then shows what it showed when the player left, and the second save holds
+// what the first did: the screen, the items taken, the events, the stages, the panel and the
+// diary.
+#include "platform/Graphics.h"
+#include "tests/support/DemoGame.h"
+#include "tests/support/GameProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The paper's places and the panel round them; where no panel shows (a minigame) the level's
+// own animation is there instead, and the frames are not compared.
+constexpr int kPaperLeft = 300;
+constexpr int kPaperTop = 680;
+constexpr int kPaperRight = 860;
+constexpr int kPaperBottom = 765;
+
+struct LevelStart {
+    const char* what;
+    int scene;
+    int value;
+    // What the level's opening asks before the clicks that run through comics and lines.
+    const char* opening;
+    // The first find of the paper, pressed where it lies (where the gadget points, when the
+    // level's first finds are shown by it, the pointer resting there first); none in a minigame.
+    const char* find;
+    std::optional<std::pair<int, int>> findAt;
+    bool paperShows;
+};
+
+// The opening's comics and lines pass with clicks on the paper, which take nothing there.
+std::string ThroughTheOpening(const LevelStart& level) {
+    std::string script = "when scene " + std::to_string(level.scene) + "\n" + level.opening;
+    for (int i = 0; i < 14; ++i)
+        script += "wait 1200\nclick 600 740\n";
+    return script + "wait 1500\n";
+}
+
+// The pointer parked where it lights nothing, then the frame.
+std::string Capture(const char* name) {
+    return std::string("move 512 160\nwait 600\ncapture ") + name + "\n";
+}
+
+// Escape, leave, yes: the save is written, the main menu comes.
+const char* kLeave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                     "when scene 14\nwait 500\n";
+
+// A save reduced to what a continue must bring back as it was left; the look of animated objects,
+// which run on while the level is shown, and the level's own values (timers among them) are left
+// out.
+std::string SavedState(const fs::path& file) {
+    TiXmlDocument document;
+    if (!document.LoadFile(file.string().c_str()))
+        return "unreadable " + file.string();
+    std::ostringstream out;
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
+    const TiXmlElement* data = root ? root->FirstChildElement("game_scene_data") : nullptr;
+    if (!common || !data)
+        return "no game in " + file.string();
+    const auto attribute = [](const TiXmlElement* element, const char* name) {
+        const char* value = element ? element->Attribute(name) : nullptr;
+        return std::string(value ? value : "-");
+    };
+    for (const char* name : {"level_number", "current_scene", "minigame_now"})
+        out << name << "=" << attribute(common, name) << "\n";
+    for (const char* store : {"global_events", "level_events"}) {
+        const TiXmlElement* events = data->FirstChildElement(store);
+        events = events ? events->FirstChildElement("events") : nullptr;
+        for (const TiXmlElement* e = events ? events->FirstChildElement("event") : nullptr; e;
+             e = e->NextSiblingElement("event"))
+            out << store << " " << attribute(e, "name") << "=" << attribute(e, "value") << "\n";
+    }
+    const TiXmlElement* items = data->FirstChildElement("items");
+    for (const TiXmlElement* item = items ? items->FirstChildElement("item") : nullptr; item;
+         item = item->NextSiblingElement("item")) {
+        out << "item " << attribute(item, "id_name");
+        for (const char* name : {"state", "enable", "locked", "key_for_locked", "third_mode", "item_in_toolbar"})
+            out << " " << name << "=" << attribute(item, name);
+        out << "\n";
+    }
+    const TiXmlElement* stages = data->FirstChildElement("stages");
+    for (const TiXmlElement* stage = stages ? stages->FirstChildElement("stage") : nullptr; stage;
+         stage = stage->NextSiblingElement("stage"))
+        out << "stage " << attribute(stage, "screen") << "=" << attribute(stage, "state") << "\n";
+    const TiXmlElement* group = data->FirstChildElement("group_mode");
+    out << "group " << attribute(group, "group_mode_state") << "\n";
+    const TiXmlElement* panel = data->FirstChildElement("interface_panel_data");
+    // Not the inventory's lock: a continue enters the screen, which locks or frees the inventory
+    // by the collect screen's stage as every screen entry does.
+    for (const char* name : {"inventory_now", "lighted_dnevnik"})
+        out << "panel " << name << "=" << attribute(panel, name) << "\n";
+    for (const char* list : {"screens_take_all", "screens_keyitems"}) {
+        const TiXmlElement* screens = panel ? panel->FirstChildElement(list) : nullptr;
+        for (const TiXmlElement* s = screens ? screens->FirstChildElement("screen") : nullptr; s;
+             s = s->NextSiblingElement("screen"))
+            out << list << " " << attribute(s, "id") << "\n";
+    }
+    const TiXmlElement* diary = data->FirstChildElement("dnevnik_data");
+    out << "diary tab=" << attribute(diary, "current_tab") << "\n";
+    for (const TiXmlElement* book = diary ? diary->FirstChildElement("tag_data") : nullptr; book;
+         book = book->NextSiblingElement("tag_data")) {
+        out << "book";
+        for (const char* name : {"opened_page", "showed_page", "current_page", "last_opened_page"})
+            out << " " << name << "=" << attribute(book, name);
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The lines of the second save that differ from the first, each with the first's line.
+void ExpectSameLines(const std::string& left, const std::string& continued) {
+    std::istringstream a(left);
+    std::istringstream b(continued);
+    std::string lineA;
+    std::string lineB;
+    while (std::getline(a, lineA) && std::getline(b, lineB)) {
+        if (lineA != lineB)
+            ADD_FAILURE() << "left:      " << lineA << "\ncontinued: " << lineB;
+    }
+    EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), std::count(continued.begin(), continued.end(), '\n'))
+        << "the saves hold different numbers of values";
+}
+
+// The pixels of the rectangle differ between the two frames.
+bool PaperDiffers(const platform::gfx::PixelBuffer& a, const platform::gfx::PixelBuffer& b) {
+    if (a.width != b.width || a.height != b.height || a.width < kPaperRight || a.height < kPaperBottom)
+        return true;
+    for (int y = kPaperTop; y < kPaperBottom; ++y) {
+        for (int x = kPaperLeft; x < kPaperRight; ++x) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x);
+            if (a.pixels[at] != b.pixels[at])
+                return true;
+        }
+    }
+    return false;
+}
+
+void LeaveAndContinue(const LevelStart& level) {
+    SCOPED_TRACE(level.what);
+    testsupport::TempDir home;
+    const fs::path captures = home.Path() / "captures";
+    std::string findClick;
+    if (level.findAt) {
+        const std::string at = std::to_string(level.findAt->first) + " " + std::to_string(level.findAt->second);
+        findClick = "move " + at + "\nwait 700\nclick " + at + "\nwait 3000\n";
+    }
+    const fs::path leaving =
+        home.WriteFile("leave.txt", testsupport::ScriptThroughTheStartUp() + ThroughTheOpening(level) + findClick +
+                                        Capture("left") + kLeave);
+    const std::string start = std::to_string(level.scene) + ":" + std::to_string(level.value);
+    const testsupport::ProgramRun first =
+        testsupport::RunGameProgram(VORREL_GAME_EXE, home.Path(),
+                                    "VORREL_INPUT_SCRIPT='" + leaving.string() + "' VORREL_CAPTURE_DIR='" +
+                                        captures.string() + "' VORREL_START=" + start,
+                                    testsupport::BuiltDemoGame());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const fs::path save = home.Path() / "Vorrel" / "Vorrel Demo" / "profile1.xml";
+    const std::string left = SavedState(save);
+    if (level.find) {
+        EXPECT_NE(left.find(std::string("item ") + level.find + " state=7 enable=0"), std::string::npos)
+            << "the first find was not taken";
+    }
+
+    const fs::path continuing = home.WriteFile(
+        "continue.txt", testsupport::ScriptToTheMainMenu() + "wait 1000\nclick 747 430\nwhen scene " +
+                            std::to_string(level.scene) + "\nwait 3000\n" + Capture("continued") + kLeave);
+    const testsupport::ProgramRun second = testsupport::RunGameProgram(
+        VORREL_GAME_EXE, home.Path(),
+        "VORREL_INPUT_SCRIPT='" + continuing.string() + "' VORREL_CAPTURE_DIR='" + captures.string() + "'",
+        testsupport::BuiltDemoGame());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    ExpectSameLines(left, SavedState(save));
+
+    if (level.paperShows) {
+        platform::gfx::PixelBuffer before;
+        platform::gfx::PixelBuffer after;
+        ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "left.png", before));
+        ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "continued.png", after));
+        EXPECT_FALSE(PaperDiffers(before, after)) << "the paper differs from the one left";
+    }
+}
+
+TEST(EveryLevelContinueRun, TheFirstHalf) {
+    const LevelStart levels[] = {
+        {"the excavation", 12, 0, "wait 4000\nclick 590 350\n", "obj_coin", {{774, 337}}, true},
+        {"the bar", 2, -1, "", "mod_it_id_beer_cup1", {{149, 374}}, true},
+        {"the lock room", 3, 3, "", "id_mus_shkatulka", {{134, 414}}, true},
+        {"the bank, in its dynamite", 4, 3, "", nullptr, std::nullopt, false},
+        {"the smithy", 5, 2, "", "obj_plank1", {{124, 524}}, true},
+        {"the sheriff's office", 7, 2, "", "id_l05_cup", {{154, 624}}, true},
+        {"the railway", 8, 0, "", "obj_lamp", {{64, 204}}, true},
+    };
+    for (const LevelStart& level : levels)
+        LeaveAndContinue(level);
+}
+
+TEST(EveryLevelContinueRun, TheSecondHalf) {
+    const LevelStart levels[] = {
+        {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true},
+        {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true},
+        {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true},
+        {"the camp again", 17, 0, "", "mod_it_02", {{616, 486}}, true},
+        {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true},
+        {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true},
+    };
+    for (const LevelStart& level : levels)
+        LeaveAndContinue(level);
+}
+
+TEST(EveryLevelContinueRun, TheTemplesStartStates) {
+    const LevelStart states[] = {
+        {"the temple's first room", 16, 0, "", "obj_room01_0", {{704, 514}}, true},
+        {"the temple after its start comics", 16, 1, "", "obj_room01_0", {{704, 514}}, true},
+        {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false},
+        {"the temple's green minigame", 16, 3, "", nullptr, std::nullopt, false},
+        {"the temple's spiders", 16, 5, "", nullptr, std::nullopt, false},
+        {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false},
+        {"the temple's fifth room", 16, 666, "", nullptr, std::nullopt, false},
+    };
+    for (const LevelStart& state : states)
+        LeaveAndContinue(state);
+}
+
+} // namespace
