@@ -59,6 +59,10 @@ std::string Capture(const char* name) {
     return std::string("move 512 160\nwait 600\ncapture ") + name + "\n";
 }
 
+// A continued minigame says its help line again, which keeps the menu shut while it shows (the
+// spiders' for six seconds).
+const char* kPastTheHelpLine = "wait 7000\n";
+
 // Escape, leave, yes: the save is written, the main menu comes.
 const char* kLeave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                      "when scene 14\nwait 500\n";
@@ -184,7 +188,7 @@ void LeaveAndContinue(const LevelStart& level) {
 
     const fs::path continuing = home.WriteFile(
         "continue.txt", testsupport::ScriptToTheMainMenu() + "wait 1000\nclick 747 430\nwhen scene " +
-                            std::to_string(level.scene) + "\nwait 3000\n" + Capture("continued") + kLeave);
+                            std::to_string(level.scene) + "\n" + kPastTheHelpLine + Capture("continued") + kLeave);
     const testsupport::ProgramRun second = testsupport::RunGameProgram(
         VORREL_GAME_EXE, home.Path(),
         "VORREL_INPUT_SCRIPT='" + continuing.string() + "' VORREL_CAPTURE_DIR='" + captures.string() + "'",
@@ -221,7 +225,7 @@ TEST(EveryLevelContinueRun, TheSecondHalf) {
         {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true},
         {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true},
         {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true},
-        {"the camp again", 17, 0, "", "mod_it_02", {{616, 486}}, true},
+        {"the camp again", 17, 0, "", "mod_it_01", {{836, 576}}, true},
         {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true},
         {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true},
     };
