@@ -132,6 +132,10 @@ public:
     int GetAutoSteps() const { return m_autoSteps; }
     int GetCursorKind() const { return m_cursorKind; }
     int GetPuzzleTimer() const { return m_puzzleTimer; }
+    int GetGearBase() const { return m_gearBase; }
+    int GetBigGear() const { return m_gearBig; }
+    int GetMiddleGear() const { return m_gearMiddle; }
+    int GetSpinner(int i) const { return m_spinners[static_cast<std::size_t>(i)]; }
     int GetGlowIndex() const { return m_glowIndex; }
     int GetGlowPreviousIndex() const { return m_glowPreviousIndex; }
     bool IsFiredUp() const { return m_firedUp; }

@@ -26,9 +26,11 @@ TEST_F(BankTimerTest, IntroRunsTwoSecondsThenTheSparksBurnAtTheFirstPoint) {
         PressWire(Level(), wire);
     EXPECT_EQ(Level().GetWiresCut(), 0);
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerIntro);
-    PassFor(1900);
+    // The first pass took the start: at exactly 2000 ms the intro still runs, one ms later not.
+    PassFor(1980);
+    Pass(1);
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerIntro);
-    PassFor(200);
+    Pass();
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerRunning);
     ParticleSystem2d* sparks = Level().GetParticleSystem(Level().GetSparks());
     ASSERT_NE(sparks, nullptr);

@@ -101,6 +101,52 @@ TEST_F(SmithyLevers, RefusedPressesChangeNothing) {
     EXPECT_EQ(CountCue(level04::kCueLeverRight), 1);
 }
 
+// The notch must lie below the lever's own count: its last notch is taken, the count is not.
+TEST_F(SmithyLevers, MovesReachEachLeversLastNotchAndNoFurther) {
+    const struct {
+        int lever, notch;
+        bool taken;
+    } moves[] = {
+        {0, 4, false},  {1, 3, false}, {2, 2, false}, {3, 3, false}, {4, 4, false}, {5, 3, false}, {0, -1, false},
+        {-1, 0, false}, {6, 0, false}, {0, 3, true},  {1, 2, true},  {2, 1, true},  {4, 3, true},  {5, 2, true},
+    };
+    int cues = 0;
+    for (const auto& move : moves) {
+        EXPECT_EQ(Level().MoveLever(move.lever, move.notch), move.taken) << move.lever << " to " << move.notch;
+        cues += move.taken ? 1 : 0;
+        EXPECT_EQ(CountCue(level04::kCueLeverMove), cues) << move.lever << " to " << move.notch;
+        if (move.taken) {
+            EXPECT_EQ(Level().GetLever(move.lever).state, SmithyLever::kMoving);
+            EXPECT_EQ(Level().GetLever(move.lever).targetNotch, move.notch);
+        }
+    }
+}
+
+// From the board's first update the big gear turns at -3 rad per 3 s, the middle one at +3, and
+// every spinner whose lever is locked at -1 (even index) or +1 (odd), counted from that update
+// too; the others stand.
+TEST_F(SmithyLevers, GearsAndSpinnersTurnByTheTimeSinceTheBoardsFirstUpdate) {
+    LockLevers(2);
+    const int base = Level().GetGearBase();
+    ASSERT_NE(base, -1);
+    ASSERT_LT(static_cast<int>(m_now) - base, 9000);
+    const auto rotation = [&](int handle) { return Level().GetAniObject(handle)->GetRotation(); };
+    const struct {
+        int ms;
+        float big, middle, spinner0, spinner1;
+    } rows[] = {{9000, -9.0f, 9.0f, -3.0f, 3.0f}, {10500, -10.5f, 10.5f, -3.5f, 3.5f}};
+    for (const auto& row : rows) {
+        m_now = static_cast<std::uint32_t>(base + row.ms);
+        Pass(0);
+        EXPECT_NEAR(rotation(Level().GetBigGear()), row.big, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetMiddleGear()), row.middle, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetSpinner(0)), row.spinner0, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetSpinner(1)), row.spinner1, 1e-3f) << row.ms;
+        for (int i = 2; i < level04::kLeverCount; ++i)
+            EXPECT_EQ(rotation(Level().GetSpinner(i)), 0.0f) << row.ms << " spinner " << i;
+    }
+}
+
 // One wrong lever with five locked: everything goes home, spinners stop, highlights clear, and
 // only the last lever home brings the remark. The remarks come in turn, bad1 again on the
 // fourth; each attempt's tally moves to the second row, a failed attempt with a single 0.

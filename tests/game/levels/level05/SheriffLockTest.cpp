@@ -70,6 +70,33 @@ TEST_F(SheriffLockTest, DragAcrossThePointersWrapTurnsTheRingSmoothly) {
     }
 }
 
+TEST_F(SheriffLockTest, TheTurningSoundStopsOneHundredMsAfterTheLastMove) {
+    SoundCueTable& cues = Level().GetLockCues();
+    const auto turning = [&] { return cues.Cue(cues.FindCue(level05::kCueRingTurns))->IsPlaying(); };
+    // Ring 2 held on its middle radius, right of the centre; each move turns it a little.
+    const int x = level05::kLockCentreX + 90;
+    Level().OnMouseMove(x, level05::kLockCentreY, 0);
+    Level().OnLButtonDown2(x, level05::kLockCentreY, 1);
+    ASSERT_EQ(Level().GetGrabbedRing(), 2);
+    EXPECT_FALSE(turning());
+    int y = level05::kLockCentreY;
+    const std::uint32_t base = m_now;
+    // (ms after base, a move first, the sound then): the first update after a move arms the wait.
+    const struct {
+        std::uint32_t ms;
+        bool move;
+        bool playing;
+    } steps[] = {
+        {0, true, true}, {100, false, true}, {150, true, true}, {250, false, true}, {251, false, false},
+    };
+    for (const auto& step : steps) {
+        if (step.move)
+            Level().OnMouseMove(x, ++y, 1);
+        Level().MinigameBreakingLockScene::Update(base + step.ms);
+        EXPECT_EQ(turning(), step.playing) << step.ms;
+    }
+}
+
 TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     DragRing(2, Level().GetRingTarget(2));
     EXPECT_TRUE(LatchOpen(2));
