@@ -208,6 +208,37 @@ TEST_F(BankSafeTest, TheOpenedSafeShowsItsLatchesThenTheNotesOnTheFirstOpening) 
     EXPECT_TRUE(Said(u"id_dlg_empty"));
     ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Level().GetCurrentScreenId(), kScrSafe);
+    EXPECT_EQ(Level().GetLayout().promptPosition.x, 419.0f);
+    EXPECT_EQ(Level().GetLayout().promptPosition.y, 592.0f);
+    // The notes' end fades them; then the prompt goes back to the foot of the screen.
+    FinishDialog();
+    ASSERT_EQ(Level().GetSafeState(), Level003Scene::kSafeNotesFading);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Level003Scene::kModeRoom; }, 2000));
+    EXPECT_EQ(Level().GetLayout().promptPosition.x, 370.0f);
+    EXPECT_EQ(Level().GetLayout().promptPosition.y, 720.0f);
+}
+
+// The flower key fades in over 500 ms before it turns; each latch image over 200 ms.
+TEST_F(BankSafeTest, TheFlowerKeyAndTheLatchesFadeInForTheirTimes) {
+    ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeKeyWait);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeKeyFade; }, 2000));
+    const std::uint32_t fading = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeKeyTurn; }, 2000));
+    EXPECT_EQ(m_now - fading, 540u);
+    EXPECT_EQ(Level().GetAniObject(Level().GetKeyIn())->GetAlpha(), 255);
+
+    Level().SetSafeStateForTest(Level003Scene::kSafeLatches);
+    Pass();
+    Pass();
+    ASSERT_EQ(Level().GetUnlockStep(), 0);
+    EAniObject* first = Level().GetAniObject(Level().GetUnlockImage(0));
+    ASSERT_TRUE(first->IsFading());
+    const std::uint32_t latching = m_now;
+    ASSERT_TRUE(PassUntil([&] { return !first->IsFading(); }, 1000));
+    EXPECT_EQ(m_now - latching, 240u);
+    EXPECT_EQ(first->GetAlpha(), 255);
 }
 
 } // namespace
