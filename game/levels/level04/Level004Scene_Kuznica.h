@@ -161,6 +161,13 @@ public:
     const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
 
     void UpdateFireGlow(std::uint32_t now);
+    void UpdateFocusStages();
+    void UpdateBreadBin(std::uint32_t now);
+    int GetFocusSparkles() const { return m_focusSparkles; }
+    int GetSparkA() const { return m_sparkA; }
+    int GetSparkB() const { return m_sparkB; }
+    int GetCandleLight(int i) const { return i == 0 ? m_candleLight1 : m_candleLight2; }
+    int GetSunray(int i) const { return m_sunrays[static_cast<std::size_t>(i)]; }
 
 private:
     bool IsCurrentScreen(const char16_t* id) const;
@@ -195,9 +202,7 @@ private:
 
     // The story (Level04Story.cpp).
     void UpdateStoryAfterScene();
-    void UpdateFocusStages();
     void UpdateHorseshoe(std::uint32_t now);
-    void UpdateBreadBin(std::uint32_t now);
     void ResetPlankFindList(bool reset);
 
     // Room objects.

@@ -257,12 +257,16 @@ TEST_F(SmithyLevers, SkipMovesTheMissingLeversOneAfterAnother) {
 // workshop is entered, where the room takes over with the press sounds.
 TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
     LockLevers(6);
+    // The wait starts with the next update's timers and ends at 2000 ms.
+    const std::uint32_t start = m_now;
     Pass();
     EXPECT_TRUE(Level().IsTimerRunning(Level().GetPuzzleTimer()));
-    PassFor(1900);
+    m_now = start + 1999;
+    Pass(1);
     EXPECT_EQ(Event(u"rychagi_state"), 0);
     EXPECT_EQ(Event(u"detail_state"), 0);
-    ASSERT_TRUE(PassUntil([&] { return Event(u"rychagi_state") == 2; }, 400));
+    Pass();
+    EXPECT_EQ(Event(u"rychagi_state"), 2);
     EXPECT_EQ(Event(u"ingame_now"), 0);
     EXPECT_GE(Event(u"detail_state"), 1);
     ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Scene::kModeRoom; }, 3000));
@@ -272,6 +276,44 @@ TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
     EXPECT_EQ(CountCue(level04::kCuePressSteam), 1);
     EXPECT_EQ(CountCue(level04::kCuePressHit), 1);
     EXPECT_EQ(CountCue(level04::kCueFormOut), 1);
+    // The press steams at once, hits 400 ms later and lets the form out after 800 ms.
+    const std::vector<const char16_t*> cues{level04::kCuePressSteam, level04::kCuePressHit, level04::kCueFormOut};
+    std::vector<int> startedAt(cues.size(), -1);
+    const std::uint32_t shown = m_now;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (std::size_t i = 0; i < cues.size(); ++i) {
+            if (startedAt[i] == -1 && CuePlaying(cues[i]))
+                startedAt[i] = static_cast<int>(m_now - shown);
+        }
+        Pass();
+    }
+    // Each delay counts from the update after the request.
+    EXPECT_EQ(startedAt, (std::vector<int>{0, 440, 840}));
+}
+
+// Spark A jumps about its entry's button (left + rand % width, top + rand % height, the first
+// value for y); spark B starts off screen, then jumps about the 56-pixel square of the sign.
+TEST_F(SmithyLevers, SparksJumpAboutTheButtonAndTheSign) {
+    // Entry 0: button (957, 114, 46 x 49), top sign cell 2 at (290, 619).
+    Level().CheckLever(3, 0);
+    EAniObject* a = Level().GetAniObject(Level().GetSparkA());
+    EAniObject* b = Level().GetAniObject(Level().GetSparkB());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPosition().x, -100.0f);
+    EXPECT_EQ(b->GetPosition().y, -100.0f);
+    for (const unsigned seed : {3u, 11u, 977u}) {
+        SeedRandom(seed);
+        int r[4];
+        for (int& value : r)
+            value = RandomInt();
+        SeedRandom(seed);
+        Level().UpdateLeverPuzzle(m_now);
+        EXPECT_EQ(a->GetPosition().x, static_cast<float>(957 + r[1] % 46)) << seed;
+        EXPECT_EQ(a->GetPosition().y, static_cast<float>(114 + r[0] % 49)) << seed;
+        EXPECT_EQ(b->GetPosition().x, static_cast<float>(290 + r[3] % 56)) << seed;
+        EXPECT_EQ(b->GetPosition().y, static_cast<float>(619 + r[2] % 56)) << seed;
+    }
 }
 
 // Leaving with the back button and coming back keeps every locked lever.
