@@ -215,6 +215,9 @@ TEST_F(BankTimerTest, TheHandTicksOnceOnEachArrivalAtThirtyOne) {
 
 TEST_F(BankTimerTest, HoveringAWireShowsItsHighlightAndStartsThePulse) {
     EnterRunningTimer();
+    // With no wire under the pointer the pulse stands.
+    Pass();
+    EXPECT_FALSE(Level().IsTimerRunning(Level().GetPulseTimer()));
     const Box& box = WireCutBox(2);
     Level().OnMouseMove(box.left + 3, box.top + 3, 0);
     Pass();
@@ -223,6 +226,8 @@ TEST_F(BankTimerTest, HoveringAWireShowsItsHighlightAndStartsThePulse) {
     EXPECT_TRUE(highlight->IsVisible());
     EXPECT_EQ(highlight->GetCurrentAnimation(), 2);
     EXPECT_EQ(highlight->GetPosition().x, 567.0f);
+    // Started, the pulse runs from the next update's timers on.
+    Pass();
     EXPECT_TRUE(Level().IsTimerRunning(Level().GetPulseTimer()));
     // One pulse a second: dark as each cycle begins, bright half way.
     std::vector<std::uint32_t> dark;

@@ -228,6 +228,7 @@ TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
     EXPECT_TRUE(Played(kCueLayPlate));
     EXPECT_TRUE(Played(kCueRightPlate));
     EXPECT_TRUE(Level().GetParticleSystem(Level().GetMechanismParticles())->IsRunning());
+    EXPECT_EQ(Level().GetParticleSystem(Level().GetMechanismParticles())->GetDuration(), 500);
 
     // Plate 1 on slot 2 swaps: 1 in the slot without confirmation, 0 back in the hand.
     Level().ClearLogs();
@@ -313,10 +314,10 @@ TEST_F(SheriffLeversTest, HolderSequenceWaitsMoreThanHalfASecondEachTime) {
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2223);
     EXPECT_TRUE(Visible(Object(u"cobj_16__3")));
     EXPECT_TRUE(Ani(Object(u"cobj_16__3"))->IsFading());
-    // 2223 holds while lever 3's first picture fades in.
+    // 2223 holds while lever 3's first picture fades in, over a second.
     Level().UpdateLeversPuzzle(20000);
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2223);
-    ASSERT_TRUE(PassUntil([&] { return Event(kEvMinigameRychagsMode) == 2224; }, 1500));
+    EXPECT_EQ(MsUntil([&] { return Event(kEvMinigameRychagsMode) == 2224; }, 1500), 1080u);
     const auto start = static_cast<std::uint32_t>(Level().GetStepTimerStart());
     Level().UpdateLeversPuzzle(start + 500);
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2224);
@@ -378,6 +379,8 @@ TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
         EXPECT_TRUE(Played(kCueLeverMoves));
         EXPECT_TRUE(Visible(Object(p.shown)));
         EXPECT_FALSE(Level().IsInteractive());
+        // The lever's new picture fades in over 500 ms.
+        EXPECT_EQ(MsUntil([&] { return !Ani(Object(p.shown))->IsFading(); }, 2000), 540u);
         ASSERT_TRUE(PassUntil([&] { return Level().IsInteractive() || Event(u"auto_move_to_screen1") == 1; }, 2000));
     }
     EXPECT_EQ(Event(u"auto_move_to_screen1"), 1);

@@ -1,6 +1,8 @@
 // The ring lock in the office: presses on and between the annuli, a drag across the angle's
 // wrap, latches that follow the ring inside, the result 1500 ms after the release, and the
 // result told apart from the comics' events on the one publisher.
+#include "engine/audio/SfxItem.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
 
@@ -22,6 +24,10 @@ protected:
 };
 
 TEST_F(SheriffLockTest, OpeningListensToTheLockAndExplains) {
+    const EAniObject* cursor = Level().GetAniObject(Level().GetLockCursorObject());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetPivotOffset().x, 24.0f);
+    EXPECT_EQ(cursor->GetPivotOffset().y, 50.0f);
     EXPECT_EQ(Event(level05::kEvRingsMinigameState), 1);
     EXPECT_EQ(Event(level05::kEvAyDaDocSay), 1);
     EXPECT_TRUE(Level().IsSubscribedToLock());
@@ -113,6 +119,49 @@ TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     EXPECT_TRUE(LatchOpen(2));
     DragRing(2, Level().GetRingTarget(2) + 0.12f);
     EXPECT_FALSE(LatchOpen(2));
+}
+
+// Each latch that opens sparks at its ring for 300 ms, 400 a second; the third one's sound
+// comes 500 ms later, and from then on hovering lights no ring.
+TEST_F(SheriffLockTest, OpeningLatchesSparkAndTheLastIsHeardLater) {
+    DragRing(2, Level().GetRingTarget(2));
+    const ParticleSystem2d* sparks = Level().GetParticleSystem(Level().GetRings()[2].sparks);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->GetDuration(), 300);
+    EXPECT_EQ(sparks->GetRate(), 400);
+    DragRing(1, Level().GetRingTarget(1));
+    DragRing(0, Level().GetRingTarget(0));
+    ASSERT_TRUE(Level().IsAllOpen());
+    SoundCueTable& cues = Level().GetLockCues();
+    const CSfxItem* last = cues.Cue(cues.FindCue(level05::kCueAllLatches));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->IsPlaying());
+    EXPECT_EQ(MsUntil([&] { return last->IsPlaying(); }), 520u);
+    Level().OnMouseMove(level05::kLockCentreX + 90, level05::kLockCentreY, 0);
+    EXPECT_EQ(Level().GetHoveredRing(), -1);
+}
+
+// A hovered ring's highlight pulses up to full over 500 ms; left, it fades out over 200 ms.
+TEST_F(SheriffLockTest, AHoveredRingsHighlightPulsesAndFadesWhenLeft) {
+    Pass();
+    Level().OnMouseMove(level05::kLockCentreX + 182, level05::kLockCentreY, 0);
+    ASSERT_EQ(Level().GetHoveredRing(), 0);
+    const EAniObject* highlight = Level().GetAniObject(Level().GetRings()[0].highlightObject);
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(MsUntil([&] { return highlight->GetAlpha() == 255; }), 560u);
+    Level().OnMouseMove(10, 10, 0);
+    EXPECT_EQ(MsUntil([&] { return highlight->GetAlpha() == 0; }), 260u);
+}
+
+// The skip fades the rings in at their targets over 500 ms; then a move at (100, 100) opens them.
+TEST_F(SheriffLockTest, SkipFadesTheRingsInThenOpensThem) {
+    Pass();
+    Level().SkipMinigame(1.0f);
+    EXPECT_EQ(Level().GetSolveState(), 1);
+    EXPECT_EQ(Level().GetAniObject(Level().GetRings()[0].ringObject)->GetAlpha(), 0);
+    EXPECT_EQ(MsUntil([&] { return Level().GetSolveState() == 2; }), 560u);
+    EXPECT_TRUE(Level().IsAllOpen());
+    EXPECT_FLOAT_EQ(Level().GetPointerAngle(), level05::PointerAngle(100, 100));
 }
 
 TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
