@@ -166,6 +166,7 @@ public:
     int GetFocusSparkles() const { return m_focusSparkles; }
     int GetSparkA() const { return m_sparkA; }
     int GetSparkB() const { return m_sparkB; }
+    int GetHoverLight() const { return m_hoverLight; }
     int GetCandleLight(int i) const { return i == 0 ? m_candleLight1 : m_candleLight2; }
     int GetSunray(int i) const { return m_sunrays[static_cast<std::size_t>(i)]; }
 

@@ -1,6 +1,7 @@
 // The lever board on the real game: one notch a second, a rest tested only where it ends, the
 // failure cascade and its remarks, the hand-over, the skip, and the two mends (a count grown
 // during a return home does not hand over; a skip during a wrong travel is not stuck).
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level04/Level04Names.h"
 #include "tests/game/levels/level04/SmithyTestEnv.h"
 
@@ -302,6 +303,15 @@ TEST_F(SmithyLevers, SparksJumpAboutTheButtonAndTheSign) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetPosition().x, -100.0f);
     EXPECT_EQ(b->GetPosition().y, -100.0f);
+    // Spark A at 100 a second, spark B at 60, both for 500 ms.
+    const struct { int handle, rate; } sparks[] = {{Level().GetSparkA(), 100}, {Level().GetSparkB(), 60}};
+    for (const auto& spark : sparks) {
+        const ParticleSystem2d* emitter = Level().GetParticleSystem(spark.handle);
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->GetRate(), spark.rate);
+        EXPECT_EQ(emitter->GetDuration(), 500);
+        EXPECT_TRUE(emitter->IsRunning());
+    }
     for (const unsigned seed : {3u, 11u, 977u}) {
         SeedRandom(seed);
         int r[4];
@@ -327,6 +337,25 @@ TEST_F(SmithyLevers, LeavingAndReturningKeepsLockedLevers) {
     EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kLocked);
     EXPECT_EQ(Level().GetLever(5).state, SmithyLever::kLocked);
     EXPECT_EQ(Level().GetMatchedList(), (std::vector<int>{0, 1}));
+}
+
+// The hover light pulses from dark to full over 500 ms and back, for ever; each turn of the
+// pulse costs three 20 ms frames.
+TEST_F(SmithyLevers, TheHoverLightPulsesEveryHalfSecond) {
+    const EAniObject* light = Level().GetAniObject(Level().GetHoverLight());
+    ASSERT_NE(light, nullptr);
+    // The frames on which it comes to full.
+    std::vector<std::uint32_t> full;
+    int before = light->GetAlpha();
+    for (int frame = 0; frame < 160; ++frame) {
+        Pass();
+        if (light->GetAlpha() == 255 && before != 255)
+            full.push_back(m_now);
+        before = light->GetAlpha();
+    }
+    ASSERT_GE(full.size(), 3u);
+    for (std::size_t i = 1; i < full.size(); ++i)
+        EXPECT_EQ(full[i] - full[i - 1], 1120u) << i;
 }
 
 // The pointer over a free cell marks it; locked cells keep their mark.
@@ -361,7 +390,11 @@ TEST_F(SmithyTest, SkipWaitsForTheBoard) {
     EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardFirstOpen);
     EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
     EXPECT_FALSE(Level().IsAutoSolving());
-    ASSERT_TRUE(PassUntil([&] { return Level().GetBoardState() == Level004Scene_Kuznica::kBoardReady; }, 200));
+    // The first-open timer of 1 ms starts with the next update's timers and ends at the one after.
+    Pass();
+    EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardFirstOpen);
+    Pass();
+    ASSERT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardReady);
     EXPECT_EQ(Level().GetSelectedTopSign(), 0);
     EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
     EXPECT_TRUE(Level().IsAutoSolving());
