@@ -137,11 +137,13 @@ TEST_F(SheriffBoxTest, TheLitBoxWaitsThenFiresTheGlassAndAsksForThePaper) {
         }
     }
     ASSERT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxCandlesLit);
+    const std::uint32_t lit = m_now;
     EXPECT_EQ(Dialog(), level05::kDlgNoPaper[0]);
     EXPECT_FALSE(Level().IsDialogRunning());
     EXPECT_EQ(MsUntil([&] { return Level().IsDialogRunning(); }), 720u);
     SkipDialog();
     ASSERT_TRUE(PassUntil([&] { return Level().GetBoxState() == Level005Scene_Sherif::kBoxGlassLit; }, 3000));
+    EXPECT_EQ(m_now - lit, 1540u);
     EXPECT_EQ(Level().GetStepTimerStart(), -1);
     const EAniObject* fired = Level().GetAniObject(Level().GetBoxObject("glass_all_fired"));
     ASSERT_NE(fired, nullptr);

@@ -2,6 +2,7 @@
 // wrap, latches that follow the ring inside, the result 1500 ms after the release, and the
 // result told apart from the comics' events on the one publisher.
 #include "engine/audio/SfxItem.h"
+#include "engine/scene/Cursor.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
@@ -181,11 +182,18 @@ TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
         int after;
         bool solved;
     } steps[] = {{1000, false}, {1500, false}, {1501, true}};
+    // Until the result the ordinary cursor is gone (kind -1); then it comes back.
+    ECursor& cursor = m_host.Game().GetCursor();
+    cursor.SetPointerInside(true);
+    cursor.SetSystemMode(false);
     for (const auto& step : steps) {
         Level().MinigameBreakingLockScene::Update(static_cast<std::uint32_t>(armed + step.after));
         EXPECT_EQ(Event(level05::kEvSafeUnlock), step.solved ? 2 : 0) << step.after;
         EXPECT_EQ(Level().IsFinishPending(), !step.solved) << step.after;
+        EXPECT_FALSE(cursor.IsVisible()) << step.after;
     }
+    Level().MinigameBreakingLockScene::Update(static_cast<std::uint32_t>(armed + 1520));
+    EXPECT_TRUE(cursor.IsVisible());
     EXPECT_FALSE(Level().IsSubscribedToLock());
     EXPECT_TRUE(Level().IsInteractive());
 }
