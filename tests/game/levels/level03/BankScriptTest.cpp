@@ -241,6 +241,13 @@ TEST_F(BankScriptTest, TheVaseFallsAlongItsPathAndBreaksAfterHalfASecond) {
     ParticleSystem2d* smoke = Level().GetParticleSystem(Level().GetSmoke());
     ASSERT_NE(smoke, nullptr);
     EXPECT_EQ(smoke->GetPosition().x, 153.0f);
+    EXPECT_EQ(smoke->GetPosition().y, 541.0f);
+    // The smoke rises from a 142 x 33 area from the point where the vase broke.
+    const ParticleRect& area = smoke->GetSpawnRect();
+    EXPECT_EQ(area.x, 0);
+    EXPECT_EQ(area.y, 0);
+    EXPECT_EQ(area.width, 142);
+    EXPECT_EQ(area.height, 33);
     EXPECT_TRUE(smoke->IsRunning());
     EXPECT_EQ(smoke->GetDuration(), 500);
     // The broken vase fades in over 300 ms.

@@ -270,10 +270,26 @@ TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
     EXPECT_EQ(Event(u"rychagi_state"), 2);
     EXPECT_EQ(Event(u"ingame_now"), 0);
     EXPECT_GE(Event(u"detail_state"), 1);
+    // With the find list done, an inventory left open closes 1500 ms after the room has taken
+    // over.
+    Level().GetScreenStageTable().SetStage(std::u16string(ScreenStageTable::kOtherScreen), 1);
+    Level().InterfacePanelScene::SetInventoryOpenNow(true);
     ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Scene::kModeRoom; }, 3000));
+    const std::uint32_t back = m_now;
+    EXPECT_TRUE(Level().IsInventoryOpen());
+    int closedAt = -1;
+    const auto noteClosing = [&] {
+        if (closedAt == -1 && !Level().IsInventoryOpen())
+            closedAt = static_cast<int>(m_now - back);
+    };
     ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Level().GetCurrentScreenId(), u"id_room2");
-    ASSERT_TRUE(PassUntil([&] { return Level().GetPressReturn() == -1; }, 3000));
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            noteClosing();
+            return Level().GetPressReturn() == -1;
+        },
+        3000));
     EXPECT_EQ(CountCue(level04::kCuePressSteam), 1);
     EXPECT_EQ(CountCue(level04::kCuePressHit), 1);
     EXPECT_EQ(CountCue(level04::kCueFormOut), 1);
@@ -286,10 +302,18 @@ TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
             if (startedAt[i] == -1 && CuePlaying(cues[i]))
                 startedAt[i] = static_cast<int>(m_now - shown);
         }
+        noteClosing();
         Pass();
     }
     // Each delay counts from the update after the request.
     EXPECT_EQ(startedAt, (std::vector<int>{0, 440, 840}));
+    EXPECT_TRUE(PassUntil(
+        [&] {
+            noteClosing();
+            return closedAt != -1;
+        },
+        2000));
+    EXPECT_EQ(closedAt, 1500);
 }
 
 // Spark A jumps about its entry's button (left + rand % width, top + rand % height, the first

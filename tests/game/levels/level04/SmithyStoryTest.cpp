@@ -9,6 +9,7 @@
 #include "engine/data/Strings.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace level04test {
 namespace {
@@ -185,6 +186,12 @@ TEST_F(SmithyStory, ClicksOnContactObjects) {
     Level().ClearLogs();
     Use(u"id_co_krychka_chipci");
     EXPECT_TRUE(Said(kDlgOpenKrichka));
+    // The trough's splash comes again 700 ms after the first.
+    Use(u"id_co_korito");
+    Level().GetLevelCues().Stop(kCueTrough);
+    const std::uint32_t clicked = m_now;
+    ASSERT_TRUE(PassUntil([&] { return CuePlaying(kCueTrough); }, 2000));
+    EXPECT_EQ(m_now - clicked, 740u);
 }
 
 // Walking between the rooms: footsteps only with the 500 ms change; the forge's sounds stop in
@@ -214,6 +221,15 @@ TEST_F(SmithyStory, ForgeChain) {
     Level().OnContactObjectAnimation(&kamni, 1);
     EXPECT_TRUE(Level().IsFiredUp());
     EXPECT_EQ(CountCue(kCueFurnace), 1);
+    // The demo forge has no form of its own: a stand-in with the mould's picture takes its place.
+    const CContactObject* mouldContact = Level().FindContactObject(kCoMould, nullptr);
+    ASSERT_NE(mouldContact, nullptr);
+    auto stand = std::make_unique<CContactObject>();
+    stand->id = kCoForm;
+    stand->object = Level().AddAniObject(mouldContact->fileName);
+    const int formObject = stand->object;
+    Level().AddToUpdateList(formObject);
+    Level().GetCurrentScreen()->contactObjects.push_back(std::move(stand));
     SetEvent(u"ferrum_state", 2);
     Level().OnContactObjectAnimation(&ferrum, 0);
     ParticleSystem2d* steam = Level().GetParticleSystem(Level().GetMouldSteam());
@@ -222,11 +238,18 @@ TEST_F(SmithyStory, ForgeChain) {
     // The mould still moves: the next animation after its arrival completes the check.
     EXPECT_EQ(Event(u"form_is_ready"), 1);
     EXPECT_FALSE(Said(kDlgOpenKrichka));
-    // The mould goes to (866, 461) in 500 ms and its alpha pulses between 127 and 255.
+    // The mould and the form move for 500 ms; the mould ends at (866, 461), its alpha pulsing
+    // between 127 and 255.
     EAniObject* mould = Level().GetAniObject(Level().FindObjectByName(kCoMould, nullptr));
     ASSERT_NE(mould, nullptr);
+    const EAniObject* form = Level().GetAniObject(formObject);
+    ASSERT_NE(form, nullptr);
     PassFor(480);
     EXPECT_TRUE(mould->IsMoving());
+    EXPECT_TRUE(form->IsMoving());
+    PassFor(60);
+    EXPECT_FALSE(mould->IsMoving());
+    EXPECT_FALSE(form->IsMoving());
     int lowest = 255;
     int highest = 0;
     for (int frame = 0; frame < 120; ++frame) {
@@ -238,6 +261,9 @@ TEST_F(SmithyStory, ForgeChain) {
     EXPECT_EQ(highest, 255);
     EXPECT_EQ(mould->GetPosition().x, 866.0f);
     EXPECT_EQ(mould->GetPosition().y, 461.0f);
+    // The form goes to (871, 463) alongside.
+    EXPECT_EQ(form->GetPosition().x, 871.0f);
+    EXPECT_EQ(form->GetPosition().y, 463.0f);
     Level().OnContactObjectAnimation(&kamni, 0);
     EXPECT_EQ(Event(u"form_is_ready"), 2);
     EXPECT_TRUE(Said(kDlgOpenKrichka));

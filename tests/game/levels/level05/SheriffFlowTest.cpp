@@ -80,6 +80,54 @@ TEST_F(SheriffFlowTest, RemarksAndChangesAfterActionsWaitTheirTimes) {
     EXPECT_TRUE(PassUntil([&] { return Screen() == kScrRoom2; }, 2000));
 }
 
+// With every item collected, the collecting hook ends the level only with the cage fully open
+// (state 5) and the story at 1 or 2; otherwise it remarks once that something is left to do.
+TEST_F(SheriffFlowTest, TheLastItemEndsTheLevelOnlyWithTheCageOpen) {
+    std::vector<std::u16string> ids;
+    Level().GetRootScreen()->CollectItemIds(ids, -1);
+    for (const std::u16string& id : ids)
+        Level().TakeItemInstantly(id);
+    ASSERT_TRUE(PassUntil([&] { return Level().IsAllItemsCollected(); }, 5000));
+    PassFor(1000);
+    SkipDialog();
+    CScreenItem* last = Level().FindItem(ids.front(), -1, false);
+    ASSERT_NE(last, nullptr);
+    const struct {
+        int finalState;
+        int grille;
+        int remarkedBefore;
+        int finalAfter;
+        const char16_t* remark;
+    } rows[] = {
+        {2, 5, 0, 666, u"id_dlg_doall_takeall"},
+        {1, 5, 1, 666, u"id_dlg_doall_takeall"},
+        {2, 4, 0, 2, u"id_dlg_not_doall_takeall"},
+        {1, 6, 0, 1, u"id_dlg_not_doall_takeall"},
+        {0, 5, 0, 0, u"id_dlg_not_doall_takeall"},
+        {3, 5, 0, 3, u""},
+        {2, 4, 1, 2, u""},
+    };
+    for (const auto& row : rows) {
+        SetEvent(kEvFinalState, row.finalState);
+        SetEvent(u"reshetka_open", row.grille);
+        SetEvent(u"do_not_all_collect", row.remarkedBefore);
+        Level().ClearLogs();
+        Level().OnItemCollected(last, false);
+        const auto& said = Level().GetRemarkLog();
+        const std::u16string remark = said.empty() ? u"" : said.back();
+        EXPECT_EQ(Event(kEvFinalState), row.finalAfter) << row.finalState << " " << row.grille;
+        EXPECT_EQ(remark, row.remark) << row.finalState << " " << row.grille;
+        EXPECT_EQ(Event(u"do_not_all_collect"), row.remarkedBefore || remark == u"id_dlg_not_doall_takeall")
+            << row.finalState << " " << row.grille;
+        if (!remark.empty()) {
+            EXPECT_FALSE(Level().IsDialogRunning());
+            EXPECT_EQ(MsUntil([&] { return Level().IsDialogRunning(); }, 2000), 520u)
+                << row.finalState << " " << row.grille;
+            SkipDialog();
+        }
+    }
+}
+
 // The paper on the lit glass opens the pieces through black; the box's rules wait 500 ms.
 TEST_F(SheriffTest, TheBoxsRulesComeHalfASecondAfterThePieces) {
     ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));

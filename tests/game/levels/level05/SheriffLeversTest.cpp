@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <string>
 
 namespace level05test {
@@ -355,6 +356,14 @@ TEST_F(SheriffLeversTest, TheGateLetsOnlyThePuzzlesOwnObjectsThrough) {
 }
 
 TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
+    // The demo room has no pictures for the solved script to move: two stand-ins take them.
+    CGameScreen* room = GameScene::FindScreen(kScrRoom, Level().GetRootScreen());
+    ASSERT_NE(room, nullptr);
+    for (const char16_t* id : {u"id_co_01_021", u"id_co_01_022"}) {
+        auto picture = std::make_unique<CContactObject>();
+        picture->id = id;
+        room->contactObjects.push_back(std::move(picture));
+    }
     OpenPlatesStage();
     EndLine();
     Level().SkipMinigame(1.0f);
@@ -386,6 +395,19 @@ TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
     EXPECT_EQ(Event(u"auto_move_to_screen1"), 1);
     EXPECT_EQ(Level().GetLeversStage(), 0);
     EXPECT_EQ(Event(u"minigame_help_mode"), 0);
+    // The room's two pictures are sent to their places; the way back goes through black.
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+    } moved[] = {{u"id_co_01_021", 299.0f, 265.0f}, {u"id_co_01_022", 539.0f, 325.0f}};
+    for (const auto& m : moved) {
+        const CContactObject* contact = Level().FindContactObject(m.id, nullptr);
+        ASSERT_NE(contact, nullptr);
+        EXPECT_EQ(contact->moveTarget.x, m.x);
+        EXPECT_EQ(contact->moveTarget.y, m.y);
+    }
+    EXPECT_EQ(Screen(), kScrRychags);
     ASSERT_TRUE(PassUntil([&] { return *Level().GetCurrentScreenId() == kScrRoom; }, 2000));
     PassFor(200);
     EXPECT_FALSE(Level().IsMinigameMode());

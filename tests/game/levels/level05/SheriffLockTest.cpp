@@ -6,7 +6,9 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
+#include "tests/support/DemoGameTest.h"
 
+#include <array>
 #include <cmath>
 
 namespace level05test {
@@ -22,6 +24,18 @@ protected:
     }
     float Angle(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].angle; }
     bool LatchOpen(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].latchOpen; }
+    // The latches' pictures as a frame of the lock draws them, rings 0 to 2.
+    std::array<int, level05::kRingCount> LatchPictures() {
+        testsupport::DrawFrame(m_host.Game().GetSprite(),
+                               [&](const SpriteHolder& holder) { Level().MinigameBreakingLockScene::Render(holder); });
+        std::array<int, level05::kRingCount> pictures{};
+        for (int ring = 0; ring < level05::kRingCount; ++ring)
+            pictures[static_cast<std::size_t>(ring)] =
+                Level()
+                    .GetAniObject(Level().GetRings()[static_cast<std::size_t>(ring)].latchObject)
+                    ->GetCurrentAnimation();
+        return pictures;
+    }
 };
 
 TEST_F(SheriffLockTest, OpeningListensToTheLockAndExplains) {
@@ -118,8 +132,15 @@ TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     // Within six degrees opens, beyond stays shut.
     DragRing(2, Level().GetRingTarget(2) + 0.09f);
     EXPECT_TRUE(LatchOpen(2));
+    // An open latch shows picture 2 once every latch inside it is open too, else picture 1.
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 0, 2}));
+    DragRing(1, Level().GetRingTarget(1));
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 2, 2}));
+    // A small turn shuts ring 2 and leaves ring 1 within its six degrees.
     DragRing(2, Level().GetRingTarget(2) + 0.12f);
     EXPECT_FALSE(LatchOpen(2));
+    EXPECT_TRUE(LatchOpen(1));
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 1, 0}));
 }
 
 // Each latch that opens sparks at its ring for 300 ms, 400 a second; the third one's sound
