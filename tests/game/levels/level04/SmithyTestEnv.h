@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SfxItem.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "tests/game/levels/LevelHostTest.h"
 
@@ -74,6 +75,10 @@ protected:
     int CountCue(const char16_t* cue) const {
         const auto& log = m_level->GetCueLog();
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
+    }
+    bool CuePlaying(const char16_t* cue) {
+        const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
+        return item && item->IsPlaying();
     }
     bool Said(const char16_t* remark) const {
         const auto& log = m_level->GetRemarkLog();

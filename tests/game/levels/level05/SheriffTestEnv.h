@@ -26,6 +26,11 @@ protected:
     void OpenRingLock();
     // A drag on ring i from its middle radius that brings it to the angle: press, moves, release.
     void DragRing(int ring, float angle);
+    // Passes until done() and tells how long that took; 0 when it did not come within ms.
+    template <typename Done> std::uint32_t MsUntil(Done done, std::uint32_t ms = 10000) {
+        const std::uint32_t start = m_now;
+        return PassUntil(done, ms) ? m_now - start : 0;
+    }
     // Holds an inventory item in the hand.
     void Hold(const char16_t* itemId);
 
