@@ -22,6 +22,7 @@
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -77,13 +78,9 @@ class DemoLevelSaveRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            RegisterDemoLevel(kSceneLevel001);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+            m_host, kSceneLevel001, std::nullopt, [] { RegisterDemoLevel(kSceneLevel001); },
+            testsupport::kRunSettingsSystemCursor));
     }
     // Nothing goes to stderr in these runs.
     void TearDown() override { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
@@ -338,13 +335,14 @@ TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAnd
 }
 
 TEST_F(DemoLevelSaveRun, LeavingWhileAKeyItemFliesThenInTheYardContinuesEachTime) {
-    m_host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
-            return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
-        });
-    };
+    testsupport::PrepareLevelStart(
+        m_host, kSceneLevel001, std::nullopt,
+        [] {
+            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
+            });
+        },
+        testsupport::kRunSettingsSystemCursor);
     ASSERT_TRUE(m_host.Start());
     ASSERT_NE(RunToLevel(), nullptr);
     Move(kRoomFloor);
@@ -422,13 +420,14 @@ public:
 };
 
 TEST_F(DemoLevelSaveRun, SavedBehindTheLoadingScreenTheLevelNumberIsTheTarget) {
-    m_host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel002);
-        SceneRegistry::Instance().Register(kSceneLevel002, [](const SceneBuildContext&) {
-            return std::unique_ptr<EAbstractScene>(std::make_unique<SavingWhileLoadingLevel>());
-        });
-    };
+    testsupport::PrepareLevelStart(
+        m_host, kSceneLevel002, std::nullopt,
+        [] {
+            SceneRegistry::Instance().Register(kSceneLevel002, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<SavingWhileLoadingLevel>());
+            });
+        },
+        testsupport::kRunSettingsSystemCursor);
     SavingWhileLoadingLevel::saved = false;
     ASSERT_TRUE(m_host.Start());
     m_host.PassUntilScene(kSceneLevel002, 200);
