@@ -32,20 +32,31 @@ void DemoLevelRun::TearDown() {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
-void DemoLevelRun::Send(EventType type, Point point, int keyFlags) {
+void SendEvent(testsupport::GameHost& host, EventType type, Point point, int keyFlags) {
     Event event;
     event.type = type;
     event.x = point.x;
     event.y = point.y;
     event.keyFlags = keyFlags;
-    m_host.PushEvent(event);
-    m_host.Pass();
+    host.PushEvent(event);
+    host.Pass();
 }
 
-void DemoLevelRun::Click(Point point) {
-    Move(point);
-    Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-    Send(EventType::MouseButtonUp, point, 0);
+void ClickAt(testsupport::GameHost& host, Point point) {
+    SendEvent(host, EventType::MouseMove, point, 0);
+    SendEvent(host, EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
+    SendEvent(host, EventType::MouseButtonUp, point, 0);
+}
+
+void PressKey(testsupport::GameHost& host, std::uint8_t key) {
+    Event event;
+    event.type = EventType::KeyDown;
+    event.virtualKey = key;
+    host.PushEvent(event);
+    host.Pass();
+    event.type = EventType::KeyUp;
+    host.PushEvent(event);
+    host.Pass();
 }
 
 bool DemoLevelRun::PassUntil(const std::function<bool()>& condition) {

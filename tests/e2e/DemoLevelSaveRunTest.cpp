@@ -40,7 +40,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::events::Event;
 using platform::events::EventType;
 using testsupport::GameHost;
 
@@ -104,32 +103,9 @@ protected:
         return testsupport::ReadFileText(m_host.UserFolder(e2e::kDemoTitle) / name);
     }
 
-    // One event a pass, as the window system delivers them.
-    void Send(EventType type, Point point, int keyFlags) {
-        Event event;
-        event.type = type;
-        event.x = point.x;
-        event.y = point.y;
-        event.keyFlags = keyFlags;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
-    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
-    void Click(Point point) {
-        Move(point);
-        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-        Send(EventType::MouseButtonUp, point, 0);
-    }
-    void Key(std::uint8_t key) {
-        Event event;
-        event.type = EventType::KeyDown;
-        event.virtualKey = key;
-        m_host.PushEvent(event);
-        m_host.Pass();
-        event.type = EventType::KeyUp;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
+    void Move(Point point) { demorun::SendEvent(m_host, EventType::MouseMove, point, 0); }
+    void Click(Point point) { demorun::ClickAt(m_host, point); }
+    void Key(std::uint8_t key) { demorun::PressKey(m_host, key); }
     // Passes until the condition holds; false after ten seconds of game time.
     bool PassUntil(const std::function<bool()>& condition) {
         for (int pass = 0; pass < 500; ++pass) {
