@@ -21,6 +21,15 @@ inline constexpr std::string_view kRunSettings = "fullscreen=\"0\" special_curso
 // Windowed with the system's cursor, which the frames do not show.
 inline constexpr std::string_view kRunSettingsSystemCursor = "fullscreen=\"0\"";
 
+// The built demo game with the whole game layer, its own front end first: a first run unless the
+// test writes a profile. Call before Start. False, failing the test, when the demo is not built.
+inline bool PrepareDemoGame(GameHost& host) {
+    if (!host.UseBuiltDemoGame())
+        return false;
+    host.Options().registerGameLayer = game::RegisterGameLayer;
+    return true;
+}
+
 // The demo's profile, and the game layer with the logos asking for the level (with the start
 // value the level before would hand over), then whatever the caller registers besides. Call
 // before Start.
