@@ -121,7 +121,7 @@ protected:
             SetEvent(name, value);
     }
     CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
-    // The cue is set playing (whether its sound is heard aside).
+    // The cue was last played rather than stopped, whether or not its sound is heard.
     bool CuePlaying(const char16_t* cue) {
         const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
         return item && item->IsPlaying();
