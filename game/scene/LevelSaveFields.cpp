@@ -84,8 +84,17 @@ LevelSaveField LevelSaveField::Part(std::function<void(GameScene&)> write, std::
     return field;
 }
 
+LevelSaveField LevelSaveField::Check(std::function<void(LevelSaveReader&)> check) {
+    return Part([](GameScene&) {}, std::move(check));
+}
+
 LevelSaveField&& LevelSaveField::Fits(std::function<bool(int)> fits) && {
     m_fits = std::move(fits);
+    return std::move(*this);
+}
+
+LevelSaveField&& LevelSaveField::Into(bool& whole) && {
+    m_whole = &whole;
     return std::move(*this);
 }
 
@@ -118,33 +127,33 @@ void LevelSaveField::Write(GameScene& level) const {
 }
 
 void LevelSaveField::Read(LevelSaveReader& read) const {
+    if (!Take(read) && m_whole)
+        *m_whole = false;
+}
+
+bool LevelSaveField::Take(LevelSaveReader& read) const {
     switch (m_kind) {
     case Kind::Int:
     case Kind::OneOf:
-        ReadInt(read);
-        break;
+        return ReadInt(read);
     case Kind::Unchecked:
         read.Unchecked(*m_int);
-        break;
+        return true;
     case Kind::Bool:
-        ReadBool(read);
-        break;
+        return ReadBool(read);
     case Kind::Float:
-        read.Float(m_what, *m_float, m_floatLow, m_floatHigh);
-        break;
+        return read.Float(m_what, *m_float, m_floatLow, m_floatHigh);
     case Kind::Ints:
-        ReadInts(read);
-        break;
+        return ReadInts(read);
     case Kind::Bools:
-        read.Bools(m_what, m_flags.data(), static_cast<int>(m_flags.size()));
-        break;
+        return read.Bools(m_what, m_flags.data(), static_cast<int>(m_flags.size()));
     case Kind::List:
-        read.List(m_what, *m_list, m_maxLength, m_low, m_high);
-        break;
+        return read.List(m_what, *m_list, m_maxLength, m_low, m_high);
     case Kind::Part:
         m_readPart(read);
-        break;
+        return true;
     }
+    return true;
 }
 
 bool LevelSaveField::Refused(LevelSaveReader& read, int value) const {
@@ -154,32 +163,40 @@ bool LevelSaveField::Refused(LevelSaveReader& read, int value) const {
     return true;
 }
 
-void LevelSaveField::ReadInt(LevelSaveReader& read) const {
+bool LevelSaveField::ReadInt(LevelSaveReader& read) const {
     int saved = *m_int;
     bool taken = false;
     if (m_kind == Kind::OneOf)
         taken = m_reset ? read.OneOf(m_what, saved, m_allowed, *m_reset) : read.OneOf(m_what, saved, m_allowed);
     else
         taken = m_reset ? read.Int(m_what, saved, m_low, m_high, *m_reset) : read.Int(m_what, saved, m_low, m_high);
-    if (taken && Refused(read, saved))
+    if (taken && Refused(read, saved)) {
         saved = m_reset.value_or(*m_int);
+        taken = false;
+    }
     *m_int = saved;
+    return taken;
 }
 
-void LevelSaveField::ReadBool(LevelSaveReader& read) const {
+bool LevelSaveField::ReadBool(LevelSaveReader& read) const {
     bool flag = *m_bool;
-    if (read.Bool(m_what, flag) && Refused(read, flag ? 1 : 0))
+    bool taken = read.Bool(m_what, flag);
+    if (taken && Refused(read, flag ? 1 : 0)) {
         flag = false;
+        taken = false;
+    }
     *m_bool = flag;
+    return taken;
 }
 
-void LevelSaveField::ReadInts(LevelSaveReader& read) const {
+bool LevelSaveField::ReadInts(LevelSaveReader& read) const {
     std::vector<int> saved(m_ints.begin(), m_ints.end());
     if (!read.Ints(m_what, saved.data(), static_cast<int>(saved.size()), m_low, m_high))
-        return;
+        return false;
     if (std::any_of(saved.begin(), saved.end(), [&](int entry) { return Refused(read, entry); }))
-        return;
+        return false;
     std::copy(saved.begin(), saved.end(), m_ints.begin());
+    return true;
 }
 
 std::size_t LevelSaveField::QueuedInts() const {

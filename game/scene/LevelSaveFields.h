@@ -39,11 +39,16 @@ public:
     // A part whose shape the rows cannot say (a count and its entries, values checked together):
     // its writing and its reading kept side by side.
     static LevelSaveField Part(std::function<void(GameScene&)> write, std::function<void(LevelSaveReader&)> read);
+    // A check of the rows before it, run at its place in the reading; it writes nothing.
+    static LevelSaveField Check(std::function<void(LevelSaveReader&)> check);
 
     // A value taken must also fit the rest of the level: one that does not is named in a warning
     // and takes the reset (a flag is cleared; a row without a reset keeps the field as it was).
     // A list's entries are each asked; one that does not fit keeps the whole list.
     LevelSaveField&& Fits(std::function<bool(int)> fits) &&;
+    // The row belongs to a part the level takes back only as a whole: a value not taken clears
+    // whole, which the level sets before the walk and looks at after it.
+    LevelSaveField&& Into(bool& whole) &&;
 
     void Write(GameScene& level) const;
     void Read(LevelSaveReader& read) const;
@@ -57,9 +62,11 @@ private:
 
     LevelSaveField(Kind kind, const char* what) : m_kind(kind), m_what(what) {}
 
-    void ReadInt(LevelSaveReader& read) const;
-    void ReadBool(LevelSaveReader& read) const;
-    void ReadInts(LevelSaveReader& read) const;
+    // Whether the saved value was taken.
+    bool Take(LevelSaveReader& read) const;
+    bool ReadInt(LevelSaveReader& read) const;
+    bool ReadBool(LevelSaveReader& read) const;
+    bool ReadInts(LevelSaveReader& read) const;
     // A value taken that the fit check refuses, with its warning.
     bool Refused(LevelSaveReader& read, int value) const;
 
@@ -79,6 +86,7 @@ private:
     std::vector<int> m_allowed;
     std::optional<int> m_reset;
     std::function<bool(int)> m_fits;
+    bool* m_whole = nullptr;
     std::function<void(GameScene&)> m_writePart;
     std::function<void(LevelSaveReader&)> m_readPart;
 };
