@@ -45,6 +45,16 @@ LevelSaveField LevelSaveField::Unchecked(int& value) {
     return field;
 }
 
+LevelSaveField LevelSaveField::Spare(int written) {
+    LevelSaveField field(Kind::Spare, "spare value");
+    field.m_low = written;
+    return field;
+}
+
+LevelSaveField LevelSaveField::SpareFlag(const char* what) {
+    return LevelSaveField(Kind::SpareFlag, what);
+}
+
 LevelSaveField LevelSaveField::Float(const char* what, float& value, float low, float high) {
     LevelSaveField field(Kind::Float, what);
     field.m_float = &value;
@@ -108,6 +118,12 @@ void LevelSaveField::Write(GameScene& level) const {
     case Kind::Bool:
         level.PushSaveInt(*m_bool ? 1 : 0);
         break;
+    case Kind::Spare:
+        level.PushSaveInt(m_low);
+        break;
+    case Kind::SpareFlag:
+        level.PushSaveInt(0);
+        break;
     case Kind::Float:
         level.PushSaveFloat(*m_float);
         break;
@@ -141,6 +157,15 @@ bool LevelSaveField::Take(LevelSaveReader& read) const {
         return true;
     case Kind::Bool:
         return ReadBool(read);
+    case Kind::Spare: {
+        int spare = m_low;
+        read.Unchecked(spare);
+        return true;
+    }
+    case Kind::SpareFlag: {
+        bool spare = false;
+        return read.Bool(m_what, spare);
+    }
     case Kind::Float:
         return read.Float(m_what, *m_float, m_floatLow, m_floatHigh);
     case Kind::Ints:
@@ -200,7 +225,17 @@ bool LevelSaveField::ReadInts(LevelSaveReader& read) const {
 }
 
 std::size_t LevelSaveField::QueuedInts() const {
-    return m_kind == Kind::Int || m_kind == Kind::OneOf || m_kind == Kind::Bool || m_kind == Kind::Unchecked ? 1 : 0;
+    switch (m_kind) {
+    case Kind::Int:
+    case Kind::OneOf:
+    case Kind::Bool:
+    case Kind::Unchecked:
+    case Kind::Spare:
+    case Kind::SpareFlag:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 std::size_t LevelSaveField::QueuedLists() const {

@@ -29,6 +29,10 @@ public:
     static LevelSaveField Bool(const char* what, bool& value);
     // An int nothing depends on (a spare the format keeps), taken as it is.
     static LevelSaveField Unchecked(int& value);
+    // A place the format keeps that the level does not use: written as the value given, read as
+    // any int (Spare) or as a flag (SpareFlag, written as 0), and let go.
+    static LevelSaveField Spare(int written);
+    static LevelSaveField SpareFlag(const char* what);
     static LevelSaveField Float(const char* what, float& value, float low, float high);
     // A fixed array written as one list, every entry inside [low, high].
     static LevelSaveField Ints(const char* what, std::span<int> values, int low, int high);
@@ -58,7 +62,7 @@ public:
     std::size_t QueuedLists() const;
 
 private:
-    enum class Kind { Int, OneOf, Bool, Unchecked, Float, Ints, Bools, List, Part };
+    enum class Kind { Int, OneOf, Bool, Unchecked, Spare, SpareFlag, Float, Ints, Bools, List, Part };
 
     LevelSaveField(Kind kind, const char* what) : m_kind(kind), m_what(what) {}
 
