@@ -271,6 +271,36 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
     }
 }
 
+// A lock in its place (3) turns its pair of rings slowly, the red one way, the green the other;
+// the platform risen (1112) turns all four fast and runs the distortion.
+TEST_F(TempleSaveTest, TheRingsTurnAsTheLocksAndThePlatformWereSaved) {
+    const struct {
+        int red;
+        int green;
+        int platform;
+        float redTurn;
+        float greenTurn;
+    } cases[] = {
+        {3, 0, 0, 4.0f, 0.0f},       {0, 3, 0, 0.0f, -4.0f},      {3, 3, 1111, 4.0f, -4.0f},
+        {2, 2, 0, 0.0f, 0.0f},       {4, 4, 1111, 0.0f, 0.0f},    {3990, 3991, 0, 0.0f, 0.0f},
+        {3, 3, 1112, 16.0f, -16.0f}, {0, 0, 1112, 16.0f, -16.0f}, {3, 3, 1113, 4.0f, -4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "red " << c.red << ", green " << c.green << ", platform " << c.platform);
+        ASSERT_TRUE(Build(0, true));
+        const std::string saved = SaveText();
+        SetEvent(u"portal_red_lock", c.red);
+        SetEvent(u"portal_green_lock", c.green);
+        SetEvent(u"portal_platform_state", c.platform);
+        LoadText(saved);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_25"), c.redTurn, 0.1f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_26"), c.redTurn, 0.1f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_27"), c.greenTurn, 0.1f);
+        EXPECT_NEAR(TurnPerSecond(u"cobj_28"), c.greenTurn, 0.1f);
+        EXPECT_EQ(Temple().GetPortalDistortion().IsRunning(), c.platform == 1112);
+    }
+}
+
 // Each refused part of a damaged save gets its start value and one warning. The queue itself tells
 // how many fade cycles it holds: a count that says otherwise is mended from it; a queue with values
 // the temple never wrote keeps every value after the count at its start.
