@@ -13,18 +13,24 @@ using namespace level07;
 class HutRingLockTest : public HutTest {};
 
 TEST_F(HutRingLockTest, StartValue666OpensTheLockWithoutWarnings) {
-    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
+    // Rings start on whole places, each different from the one drawn before it (the target for
+    // the first), whatever the draws.
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        m_level.reset();
+        SeedRandom(seed);
+        ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
+        int previous = Lock().targetIcon;
+        for (const HutRing& ring : Lock().rings) {
+            EXPECT_NE(ring.homeIndex, previous);
+            EXPECT_FLOAT_EQ(ring.homeAngle, static_cast<float>(ring.homeIndex) * kPi / 4.0f);
+            EXPECT_EQ(PlaceUnderArrow(ring.angle, Lock().arrowAngle), -1);
+            previous = ring.homeIndex;
+        }
+    }
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
     EXPECT_EQ(Lock().state, HutRingLock::kOpening);
-    // Rings start on whole places, each different from the one drawn before it.
-    int previous = Lock().targetIcon;
-    for (const HutRing& ring : Lock().rings) {
-        EXPECT_NE(ring.homeIndex, previous);
-        EXPECT_FLOAT_EQ(ring.homeAngle, static_cast<float>(ring.homeIndex) * kPi / 4.0f);
-        EXPECT_EQ(PlaceUnderArrow(ring.angle, Lock().arrowAngle), -1);
-        previous = ring.homeIndex;
-    }
     Pass();
     EXPECT_EQ(Lock().state, HutRingLock::kSluiceOpening);
     EXPECT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kReady; }));
@@ -134,8 +140,10 @@ TEST_F(HutRingLockTest, AWrongDropTurnsEveryHeldRingHomeInOneSecondAndMovesTheTa
 }
 
 // Two wrong drops a seed: each draws an avoided index off every ring's home and off the one
-// before, and the target never lands on it.
-TEST_F(HutRingLockTest, TheTargetNeverLandsOnTheAvoidedIndex) {
+// before, and the target never lands on it. The target moves on 2 to 5 places, one more when
+// that would be the avoided index.
+TEST_F(HutRingLockTest, TheTargetMovesTwoToFivePlacesAndNeverLandsOnTheAvoidedIndex) {
+    std::set<int> steps;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         m_level.reset();
         EnterReadyLock();
@@ -150,11 +158,17 @@ TEST_F(HutRingLockTest, TheTargetNeverLandsOnTheAvoidedIndex) {
                 EXPECT_NE(ring.homeIndex, avoided) << seed;
             ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kTurningHome; }));
             EXPECT_NE(Lock().targetIcon, avoided) << seed;
-            EXPECT_NE(Lock().targetIcon, target) << seed;
+            const int moved = (Lock().targetIcon - target + 8) % 8;
+            EXPECT_TRUE(moved >= 2 && moved <= 6) << seed;
+            // Just past the avoided index it may have been moved one place more: only the other
+            // targets tell the draw for certain.
+            if ((target + moved - 1) % 8 != avoided)
+                steps.insert(moved);
             ASSERT_TRUE(WaitReady());
             previousAvoided = avoided;
         }
     }
+    EXPECT_EQ(steps, (std::set<int>{2, 3, 4, 5}));
 }
 
 TEST_F(HutRingLockTest, TheThirdRingUnlocksWithTheCueAfter300MsAndWinsAfter1500) {
