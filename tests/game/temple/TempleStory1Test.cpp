@@ -1,7 +1,9 @@
 // The blue room's story: the box teleport's timing, the spheres' spiral and flash, the reactions
 // to a dialogue's end and the gadget group's start after the find list has faded.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/scene/ScreenItem.h"
+#include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
 #include <cmath>
@@ -99,23 +101,36 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
         EXPECT_FLOAT_EQ(Sphere(i).x, 512.0f) << i;
         EXPECT_FLOAT_EQ(Sphere(i).y, 340.0f) << i;
     }
+    // The star bursts 20 px below the cell's hint point.
+    const PointF hint = power->GetHintPosition(&Temple().GetEventStore());
+    CTempleStatuyaSheetNovaStar& star = Temple().GetNovaStar();
+    for (const int sheet : {star.GetSheet(), star.GetSheet1()}) {
+        const ParticleSystem2d* system = star.GetParticleSystem(sheet);
+        ASSERT_NE(system, nullptr);
+        EXPECT_TRUE(system->IsRunning());
+        EXPECT_FLOAT_EQ(system->GetPosition().x, static_cast<float>(static_cast<int>(hint.x)));
+        EXPECT_FLOAT_EQ(system->GetPosition().y, static_cast<float>(static_cast<int>(hint.y) + 20));
+    }
     const EAniObject* nova = Temple().GetAniObject(Temple().NovaSwirl());
     ASSERT_NE(nova, nullptr);
+    // The flash grows to 4 at its middle and back to nothing, turning by -4 pi over its time.
     const struct {
         std::uint32_t after;
         float scale;
+        float rotation;
         bool active;
         int state;
     } flashSteps[] = {
-        {375, 4.0f * std::sin(0.25f * pi), false, 2},
-        {750, 4.0f, false, 2},
-        {751, 4.0f * std::sin(751.0f / 1500.0f * pi), true, 2},
-        {1500, 0.0f, true, 2},
-        {1501, 0.0f, true, 3},
+        {375, 4.0f * std::sin(0.25f * pi), -pi, false, 2},
+        {750, 4.0f, -2.0f * pi, false, 2},
+        {751, 4.0f * std::sin(751.0f / 1500.0f * pi), -4.0f * pi * 751.0f / 1500.0f, true, 2},
+        {1500, 0.0f, -4.0f * pi, true, 2},
+        {1501, 0.0f, -4.0f * pi, true, 3},
     };
     for (const auto& c : flashSteps) {
         FrameAt(flash + c.after);
         EXPECT_NEAR(nova->GetScale().x, c.scale, 0.001f) << c.after;
+        EXPECT_NEAR(nova->GetRotation(), c.rotation, 0.001f) << c.after;
         EXPECT_EQ(Temple().AreSpheresActive(), c.active) << c.after;
         EXPECT_EQ(Event(u"level_blue_state"), c.state) << c.after;
     }
