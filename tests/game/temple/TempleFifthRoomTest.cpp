@@ -27,7 +27,7 @@ std::u16string PostamentEvent(int p) {
 class TempleFifthRoomTest : public TempleStoryTest {
 protected:
     void BuildFifthRoom() {
-        ASSERT_TRUE(Build(666));
+        ASSERT_TRUE(Build(CLevel10_Temple::kModeFifthRoomStart));
         ASSERT_TRUE(ArriveAt(u"id_room5"));
         Temple().CancelDialog();
         ASSERT_EQ(Temple().GetSarcophagusState(), -1);
@@ -289,25 +289,28 @@ TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused)
 
 TEST_F(TempleFifthRoomTest, AStatuetteInHandAfterALoadCanStillBePutDownOrCancelled) {
     for (const bool cancel : {false, true}) {
-        BuildFifthRoom();
-        PickUp(2);
-        TiXmlElement saved("level");
-        ASSERT_TRUE(Temple().SaveLevelState(&saved));
-        BuildFifthRoom();
-        // The events come back with the level's store, "room5_taked_obj" among them.
-        SetEvent(StatuetteEvent(2).c_str(), 1);
-        SetEvent(u"room5_taked_obj", 2);
-        ASSERT_TRUE(Temple().LoadLevelState(&saved));
-        EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka2_state");
-        if (cancel) {
-            Temple().Cancel(5, 5);
-            EXPECT_EQ(Statuette(2), 0);
-        } else {
-            PutOn(4);
-            EXPECT_EQ(Statuette(2), 2);
-            EXPECT_EQ(Postament(4), 12);
-        }
-        EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+        SCOPED_TRACE(cancel ? "cancelled" : "put down");
+        [&] {
+            BuildFifthRoom();
+            PickUp(2);
+            TiXmlElement saved("level");
+            ASSERT_TRUE(Temple().SaveLevelState(&saved));
+            BuildFifthRoom();
+            // The events come back with the level's store, "room5_taked_obj" among them.
+            SetEvent(StatuetteEvent(2).c_str(), 1);
+            SetEvent(u"room5_taked_obj", 2);
+            ASSERT_TRUE(Temple().LoadLevelState(&saved));
+            EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka2_state");
+            if (cancel) {
+                Temple().Cancel(5, 5);
+                EXPECT_EQ(Statuette(2), 0);
+            } else {
+                PutOn(4);
+                EXPECT_EQ(Statuette(2), 2);
+                EXPECT_EQ(Postament(4), 12);
+            }
+            EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+        }();
     }
 }
 

@@ -105,11 +105,14 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
     const PointF hint = power->GetHintPosition(&Temple().GetEventStore());
     CTempleStatuyaSheetNovaStar& star = Temple().GetNovaStar();
     for (const int sheet : {star.GetSheet(), star.GetSheet1()}) {
-        const ParticleSystem2d* system = star.GetParticleSystem(sheet);
-        ASSERT_NE(system, nullptr);
-        EXPECT_TRUE(system->IsRunning());
-        EXPECT_FLOAT_EQ(system->GetPosition().x, static_cast<float>(static_cast<int>(hint.x)));
-        EXPECT_FLOAT_EQ(system->GetPosition().y, static_cast<float>(static_cast<int>(hint.y) + 20));
+        SCOPED_TRACE(sheet);
+        [&] {
+            const ParticleSystem2d* system = star.GetParticleSystem(sheet);
+            ASSERT_NE(system, nullptr);
+            EXPECT_TRUE(system->IsRunning());
+            EXPECT_FLOAT_EQ(system->GetPosition().x, static_cast<float>(static_cast<int>(hint.x)));
+            EXPECT_FLOAT_EQ(system->GetPosition().y, static_cast<float>(static_cast<int>(hint.y) + 20));
+        }();
     }
     const EAniObject* nova = Temple().GetAniObject(Temple().NovaSwirl());
     ASSERT_NE(nova, nullptr);
@@ -153,31 +156,43 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         std::vector<std::pair<const char16_t*, int>> after;
         bool interactive;
     } cases[] = {
-        {"nothing waits", {}, 0, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
-        {"the collect steps", {{u"level_state", 9}}, 0, {{u"start_collect_for_rect", 1}}, true},
-        {"the second collect step", {{u"start_collect_for_rect", 1}}, 0, {{u"start_collect_for_rect", 2}}, true},
+        {"nothing waits", {}, CLevel10_Temple::kModeRoom, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
+        {"the collect steps",
+         {{u"level_state", 9}},
+         CLevel10_Temple::kModeRoom,
+         {{u"start_collect_for_rect", 1}},
+         true},
+        {"the second collect step",
+         {{u"start_collect_for_rect", 1}},
+         CLevel10_Temple::kModeRoom,
+         {{u"start_collect_for_rect", 2}},
+         true},
         {"the last minigame's help",
          {{u"dlg_first_say_in_last_minigame", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"dlg_first_say_in_last_minigame", 0}},
          true},
         {"the box talk",
          {{u"statuya_dialog_o_skatulke", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_dialog_o_skatulke", 2}, {u"level_state", 5}, {u"super_nova_stopped", 1}},
          false},
         {"the statue's first talk",
          {{u"level_state", 3}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_state", 1}, {u"blue_room_bug_state", 1}},
          false},
         {"the statue already talked",
          {{u"level_state", 3}, {u"statuya_state", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_state", 1}, {u"blue_room_bug_state", 0}},
          true},
-        {"the box teleport", {{u"level_state", 4}}, 0, {{u"skatulka_state", 1}}, false},
-        {"the box already came", {{u"level_state", 4}, {u"skatulka_state", 1}}, 0, {{u"skatulka_state", 1}}, true},
+        {"the box teleport", {{u"level_state", 4}}, CLevel10_Temple::kModeRoom, {{u"skatulka_state", 1}}, false},
+        {"the box already came",
+         {{u"level_state", 4}, {u"skatulka_state", 1}},
+         CLevel10_Temple::kModeRoom,
+         {{u"skatulka_state", 1}},
+         true},
         {"the red minigame open", {}, CLevel10_Temple::kModeRed, {}, false},
     };
     for (const auto& c : cases) {
