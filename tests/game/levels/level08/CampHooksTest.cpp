@@ -192,6 +192,56 @@ TEST_F(CampHooksTest, TheSawUsesTheTreeOnceAndOnlyWhileItStandsAtOne) {
     }
 }
 
+// The end of an action locks the player out for the dog only at "give_detonator" 2, and starts
+// the brew only while the stand is below 3 with everything else in the cauldron.
+TEST_F(CampHooksTest, AnActionsEndLocksForTheHealedDogAndBrewsBeforeTheStandIsAtThree) {
+    const struct {
+        int detonator;
+        bool locked;
+    } dogs[] = {{1, false}, {2, true}, {3, false}};
+    for (const auto& c : dogs) {
+        SCOPED_TRACE(testing::Message() << "give_detonator " << c.detonator);
+        BuildInTent();
+        SetEvent(u"give_detonator", c.detonator);
+        Unlock();
+        Camp().Done(u"cobj_dog_bad");
+        EXPECT_EQ(Camp().IsInteractive(), !c.locked);
+    }
+    const struct {
+        int stand;
+        bool brews;
+    } stands[] = {{2, true}, {3, false}};
+    for (const auto& c : stands) {
+        SCOPED_TRACE(testing::Message() << "podstavka_state " << c.stand);
+        BuildInTent();
+        SetEvents({{u"now_flame_up", 0},
+                   {u"use_trava", 2},
+                   {u"use_schavel", 1},
+                   {u"use_vedro", 2},
+                   {u"flame_state", 1},
+                   {u"podstavka_state", c.stand}});
+        Camp().Done(u"cobj_04");
+        EXPECT_EQ(Camp().GetBrewSteamRunning(), c.brews ? 1 : 0);
+        EXPECT_EQ(Event(u"podstavka_state"), 3);
+    }
+}
+
+// The ladle and the machetes run their scripts to the last step, which ends the action.
+TEST_F(CampHooksTest, TheLadleAndTheMachetesEndTheActionOnTheirLastStep) {
+    BuildInTent();
+    SetEvent(u"podstavka_state", 4);
+    ASSERT_TRUE(PassUntil([&] { return Camp().Act(m_now, u"cobj_04"); }, 4000));
+    EXPECT_EQ(Camp().GetLadleStep(), 4);
+    EXPECT_FALSE(Camp().ContactAni(u"cobj_11")->IsVisible());
+
+    BuildInTent();
+    Camp().Enter(u"id_incave");
+    SetEvent(u"kaktus_state", 1);
+    ASSERT_TRUE(PassUntil([&] { return Camp().Act(m_now, u"cobj_12__2"); }, 12000));
+    EXPECT_EQ(Camp().GetCactusStep(), 13);
+    EXPECT_FALSE(Camp().ContactAni(u"cobj_02__2")->IsVisible());
+}
+
 // The spade: shown at (687, 351), then four moves, each waiting for the one before; the earth
 // and the dust rise where the spade bites.
 TEST_F(CampHooksTest, TheSpadeDigsThroughItsFourStops) {
