@@ -330,6 +330,7 @@ TEST_F(MineTest, TheBoxFireGrowsInTwoSecondsBurnsThreeShrinksInOneAndCallsTheBug
     const CScreenItem* kit = m_level->FindItemById(u"kit_06", -1, false);
     ASSERT_NE(kit, nullptr);
     EXPECT_FALSE(kit->keyForLocked);
+    ASSERT_FALSE(Mine().dialogs.empty());
     EXPECT_EQ(Mine().dialogs.back(), (std::pair<std::u16string, int>{u"id_dlg_box_dead", 300}));
     EXPECT_TRUE(Mine().GetBugSwarm().IsMoving());
 
