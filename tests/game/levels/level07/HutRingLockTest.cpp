@@ -1,5 +1,7 @@
 // The hut's ring lock on the real game: its start, drops, the wrong drop's way home, the arrow's
 // turns, the finale's timing, the rotation cue and the win.
+#include "engine/graphics/RenderWindow.h"
+#include "platform/Graphics.h"
 #include "tests/game/levels/level07/HutTestEnv.h"
 
 #include <cmath>
@@ -10,7 +12,21 @@ namespace {
 
 using namespace level07;
 
-class HutRingLockTest : public HutTest {};
+class HutRingLockTest : public HutTest {
+protected:
+    void Draw() {
+        platform::gfx::Renderer* renderer =
+            m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
+        ASSERT_NE(renderer, nullptr);
+        SpriteHolder holder;
+        holder.renderer = renderer;
+        Lock().Render(holder);
+    }
+    // The colour the ring's icons were last drawn with: that of place 7.
+    std::uint32_t LastIconColour(int ring) {
+        return m_level->GetAniObject(Lock().rings[static_cast<std::size_t>(ring)].icons)->GetColor();
+    }
+};
 
 TEST_F(HutRingLockTest, StartValue666OpensTheLockWithoutWarnings) {
     // Rings start on whole places, each different from the one drawn before it (the target for
@@ -77,6 +93,10 @@ TEST_F(HutRingLockTest, ACorrectDropLocksTheRingAndTurnsTheArrowTwoToFiveEighths
     EXPECT_GE(eighths, 1.999f);
     EXPECT_LE(eighths, 5.001f);
     EXPECT_FLOAT_EQ(Lock().arrowFrom, arrow);
+    // A locked ring's icons other than the target are drawn dimmed; a free ring's are not.
+    Draw();
+    EXPECT_EQ(LastIconColour(0), target == 7 ? 0xFFFFFFFFu : 0xFF777777u);
+    EXPECT_EQ(LastIconColour(1), 0xFFFFFFFFu);
     // The arrow turns over one second, then the lock waits again: the frame a whole second
     // after the turn's first frame ends it.
     const std::uint32_t turnStart = m_now;
