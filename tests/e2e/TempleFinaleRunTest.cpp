@@ -79,7 +79,8 @@ TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
 // The fifth room entered as after the return (start 666): the minigame panel's skip, pressed on
 // screen once its charge is full, sets the statuettes right and opens the sarcophagus.
 TEST_F(TempleFinaleRun, TheSkipButtonOnScreenSolvesTheStatuettes) {
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_standIn));
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeFifthRoomStart,
+                                           kSceneLevel09Mine, m_standIn));
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
     CLevel10_Temple* temple = Temple();
@@ -105,7 +106,8 @@ TEST_F(TempleFinaleRun, TheSkipButtonOnScreenSolvesTheStatuettes) {
 // again from the real logos and continued from the main menu. The room comes back sound, the
 // statuette in hand or at home, and is solved.
 TEST_F(TempleFinaleRun, AnAutosaveWithAStatuetteInHandContinuesIntoASolvableRoom) {
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_standIn));
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeFifthRoomStart,
+                                           kSceneLevel09Mine, m_standIn));
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
     ASSERT_TRUE(walker.Run(walk::StatuetteClick(1) + walk::PostamentClick(4) + walk::StatuetteClick(2)))

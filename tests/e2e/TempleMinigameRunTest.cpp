@@ -90,57 +90,60 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
         const char16_t* solved; // its event, 2 once solved
         std::function<bool(walk::Walker&)> play;
     } cases[] = {
-        {2, u"id_room", u"minigame_blue", walk::TempleSolveBlue},
-        {3, u"id_room3", u"minigame_green", walk::TempleSolveGreen},
-        {4, u"id_room4", u"minigame_red", walk::TempleSolveRed},
-        {5, u"id_room3", u"minigame_spiders", walk::TempleSkipSpiders},
+        {CLevel10_Temple::kModeBlue, u"id_room", u"minigame_blue", walk::TempleSolveBlue},
+        {CLevel10_Temple::kModeGreen, u"id_room3", u"minigame_green", walk::TempleSolveGreen},
+        {CLevel10_Temple::kModeRed, u"id_room4", u"minigame_red", walk::TempleSolveRed},
+        {CLevel10_Temple::kModeSpiders, u"id_room3", u"minigame_spiders", walk::TempleSkipSpiders},
     };
     for (const auto& c : cases) {
-        TempleMinigameStart run(c.state);
-        ASSERT_TRUE(run.Open()) << c.state;
-        EXPECT_EQ(*run.temple->GetCurrentScreenId(), c.room) << c.state;
-        EXPECT_EQ(run.temple->GetMinigameForMode(c.state), run.temple->GetMinigame(c.state - 1)) << c.state;
-        // The green room just opened over the temple: its scrambled picture, veil, star and panel.
-        if (c.state == 3) {
-            ASSERT_TRUE(run.walker.Run("wait 2600\ncapture e2e_temple_real_green_opened\n")) << run.walker.Failure();
-            testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_real_green_opened"});
-        }
-        // The spiders' room over the green room: the veil and the spider; its help line, asked
-        // again with the side panel's help button, tells the player to wait for the skip.
-        if (c.state == 5) {
-            ASSERT_TRUE(run.walker.Run("wait 2500\nmove 108 739\nwait 40\nclick 108 739\nwait 1000\n"
-                                       "capture e2e_temple_spiders_room\nclick 512 300\nwait 100\n"))
-                << run.walker.Failure();
-            testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_spiders_room"});
-        }
-        EAbstractScene* minigame = run.temple->GetMinigame(c.state - 1);
-        ASSERT_NE(minigame, nullptr) << c.state;
-        FinishedCount finished;
-        minigame->Subscribe(kMinigameFinished, &finished);
-        EXPECT_EQ(finished.count, 0) << c.state;
-        ASSERT_TRUE(c.play(run.walker)) << c.state << ": " << run.walker.Failure();
-        EXPECT_TRUE(run.walker.PassUntil(
-            [&] {
-                if (auto* room = dynamic_cast<TempleRoomMinigame*>(minigame))
-                    return room->GetState() == TempleRoomMinigame::kStateDone;
-                auto* spiders = dynamic_cast<CTemple_Minigame04Scene*>(minigame);
-                return spiders && spiders->GetState() == CTemple_Minigame04Scene::kStateDone;
-            },
-            "the minigame's result published", 1500))
-            << c.state << ": " << run.walker.Failure();
-        CLevel10_Temple* temple = run.temple;
-        EXPECT_TRUE(run.walker.PassUntil(
-            [&] {
-                return temple->GetLevelMode() == 0 && !temple->IsScreenFadeRunning() &&
-                       temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == c.room;
-            },
-            "back in the room", 5000))
-            << c.state << ": " << run.walker.Failure();
-        EXPECT_FALSE(temple->IsMinigameMode()) << c.state;
-        EXPECT_EQ(temple->Event(c.solved), 2) << c.state;
-        EXPECT_EQ(finished.count, 1) << c.state;
-        minigame->Unsubscribe(-1, &finished);
-        run.Finish();
+        [&] {
+            TempleMinigameStart run(c.state);
+            ASSERT_TRUE(run.Open()) << c.state;
+            EXPECT_EQ(*run.temple->GetCurrentScreenId(), c.room) << c.state;
+            EXPECT_EQ(run.temple->GetMinigameForMode(c.state), run.temple->GetMinigame(c.state - 1)) << c.state;
+            // The green room just opened over the temple: its scrambled picture, veil, star and panel.
+            if (c.state == CLevel10_Temple::kModeGreen) {
+                ASSERT_TRUE(run.walker.Run("wait 2600\ncapture e2e_temple_real_green_opened\n"))
+                    << run.walker.Failure();
+                testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_real_green_opened"});
+            }
+            // The spiders' room over the green room: the veil and the spider; its help line, asked
+            // again with the side panel's help button, tells the player to wait for the skip.
+            if (c.state == CLevel10_Temple::kModeSpiders) {
+                ASSERT_TRUE(run.walker.Run("wait 2500\nmove 108 739\nwait 40\nclick 108 739\nwait 1000\n"
+                                           "capture e2e_temple_spiders_room\nclick 512 300\nwait 100\n"))
+                    << run.walker.Failure();
+                testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_spiders_room"});
+            }
+            EAbstractScene* minigame = run.temple->GetMinigame(c.state - 1);
+            ASSERT_NE(minigame, nullptr) << c.state;
+            FinishedCount finished;
+            minigame->Subscribe(kMinigameFinished, &finished);
+            EXPECT_EQ(finished.count, 0) << c.state;
+            ASSERT_TRUE(c.play(run.walker)) << c.state << ": " << run.walker.Failure();
+            EXPECT_TRUE(run.walker.PassUntil(
+                [&] {
+                    if (auto* room = dynamic_cast<TempleRoomMinigame*>(minigame))
+                        return room->GetState() == TempleRoomMinigame::kStateDone;
+                    auto* spiders = dynamic_cast<CTemple_Minigame04Scene*>(minigame);
+                    return spiders && spiders->GetState() == CTemple_Minigame04Scene::kStateDone;
+                },
+                "the minigame's result published", 1500))
+                << c.state << ": " << run.walker.Failure();
+            CLevel10_Temple* temple = run.temple;
+            EXPECT_TRUE(run.walker.PassUntil(
+                [&] {
+                    return temple->GetLevelMode() == CLevel10_Temple::kModeRoom && !temple->IsScreenFadeRunning() &&
+                           temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == c.room;
+                },
+                "back in the room", 5000))
+                << c.state << ": " << run.walker.Failure();
+            EXPECT_FALSE(temple->IsMinigameMode()) << c.state;
+            EXPECT_EQ(temple->Event(c.solved), 2) << c.state;
+            EXPECT_EQ(finished.count, 1) << c.state;
+            minigame->Unsubscribe(-1, &finished);
+            run.Finish();
+        }();
     }
 }
 
@@ -207,25 +210,29 @@ TEST(TempleMinigameRun, TheRealLastMinigameIsPlayedThroughAndTheFinishComicsFoll
 // opens with that state, in that minigame's mode with the minigame built.
 TEST(TempleMinigameRun, AStartRequestForTheTempleWithAMinigameStateOpensThatMinigame) {
     for (int state = CLevel10_Temple::kModeBlue; state <= CLevel10_Temple::kModeLast; ++state) {
-        inputscript::StartRequest request;
-        ASSERT_TRUE(inputscript::ParseStartRequest("16:" + std::to_string(state), request)) << state;
-        GameHost host;
-        auto menu = std::make_shared<testsupport::LevelStandInRecord>();
-        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
-            host, kSceneMainMenu, std::nullopt, [menu] { testsupport::RegisterLevelStandIn(kSceneMainMenu, menu); }));
-        ASSERT_TRUE(host.Start()) << state;
-        GameHost::ScriptHooks hooks;
-        hooks.settings.start = request;
-        const GameHost::ScriptRun run = host.RunScript("when scene 16\nwait 1000\n", hooks);
-        EXPECT_EQ(run.status, 0) << state;
-        EXPECT_EQ(menu->builds, 1) << state;
-        auto* temple = dynamic_cast<CLevel10_Temple*>(host.Game().GetCurrentScene());
-        ASSERT_NE(temple, nullptr) << state;
-        EXPECT_EQ(temple->GetLevelMode(), state);
-        EXPECT_TRUE(temple->IsMinigameMode()) << state;
-        EXPECT_NE(temple->GetMinigameForMode(state), nullptr) << state;
-        EXPECT_EQ(temple->GetMinigameForMode(state), temple->GetMinigame(state - 1)) << state;
-        EXPECT_EQ(host.Shutdown(), 0) << state;
+        SCOPED_TRACE(state);
+        [&] {
+            inputscript::StartRequest request;
+            ASSERT_TRUE(inputscript::ParseStartRequest("16:" + std::to_string(state), request)) << state;
+            GameHost host;
+            auto menu = std::make_shared<testsupport::LevelStandInRecord>();
+            ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneMainMenu, std::nullopt, [menu] {
+                testsupport::RegisterLevelStandIn(kSceneMainMenu, menu);
+            }));
+            ASSERT_TRUE(host.Start()) << state;
+            GameHost::ScriptHooks hooks;
+            hooks.settings.start = request;
+            const GameHost::ScriptRun run = host.RunScript("when scene 16\nwait 1000\n", hooks);
+            EXPECT_EQ(run.status, 0) << state;
+            EXPECT_EQ(menu->builds, 1) << state;
+            auto* temple = dynamic_cast<CLevel10_Temple*>(host.Game().GetCurrentScene());
+            ASSERT_NE(temple, nullptr) << state;
+            EXPECT_EQ(temple->GetLevelMode(), state);
+            EXPECT_TRUE(temple->IsMinigameMode()) << state;
+            EXPECT_NE(temple->GetMinigameForMode(state), nullptr) << state;
+            EXPECT_EQ(temple->GetMinigameForMode(state), temple->GetMinigame(state - 1)) << state;
+            EXPECT_EQ(host.Shutdown(), 0) << state;
+        }();
     }
 }
 

@@ -68,8 +68,8 @@ TEST_F(TempleReturnRun, TheTempleGoesToTheCampAndComesBackThroughItsSideSave) {
     ASSERT_TRUE(walker.Run("wait 1500\nclick 512 384\nwait 500\n")) << walker.Failure();
     ASSERT_TRUE(walker.PassUntil(
         [&] {
-            return Temple() && *Temple()->GetCurrentScreenId() == u"id_room4" && Temple()->GetLevelMode() == 0 &&
-                   Temple()->IsGroupModeActive();
+            return Temple() && *Temple()->GetCurrentScreenId() == u"id_room4" &&
+                   Temple()->GetLevelMode() == CLevel10_Temple::kModeRoom && Temple()->IsGroupModeActive();
         },
         "the red room's collection", 3000))
         << walker.Failure();

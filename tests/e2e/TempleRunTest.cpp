@@ -19,20 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 namespace {
 
 using testsupport::GameHost;
-
-// Every line of the run's stderr is one of the factory's warnings for a minigame this build
-// does not have yet.
-void ExpectOnlyMissingMinigameWarnings(const std::string& captured) {
-    std::istringstream lines(captured);
-    std::string line;
-    while (std::getline(lines, line))
-        EXPECT_EQ(line.rfind("warning: temple: there is no minigame ", 0), 0u) << line;
-}
 
 // A minigame in name only: a staff of the temple's set stands for its board; a key reports the
 // next of its results (a click would also be the one that closes the rules line).
@@ -92,15 +82,15 @@ TEST_F(TempleRun, TheFirstArrivalInTheBlueRoom) {
     CLevel10_Temple* temple = Temple();
     ASSERT_NE(temple, nullptr);
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room");
-    EXPECT_EQ(temple->GetLevelMode(), 0);
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
     // Without the developer switch a Ctrl+click is a click.
     ASSERT_TRUE(walk::TempleCtrlClick(walker) && walker.Run("wait 1000\n")) << walker.Failure();
-    EXPECT_EQ(temple->GetLevelMode(), 0);
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
     EXPECT_EQ(temple->GetScreenEntryCommand(), -1);
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_temple_first_room"});
-    ExpectOnlyMissingMinigameWarnings(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -111,80 +101,86 @@ TEST_F(TempleRun, EachMinigameOpensFromTheTempleAndItsResultComesBack) {
         const char16_t* solved; // its event, 2 once solved
         int modeAfter;          // the last minigame's solve starts the finish comics
     } cases[] = {
-        {2, u"id_room", u"minigame_blue", 0}, {3, u"id_room3", u"minigame_green", 0},
-        {4, u"id_room4", u"minigame_red", 0}, {5, u"id_room3", u"minigame_spiders", 0},
-        {6, u"id_room", u"minigame_last", 1},
+        {CLevel10_Temple::kModeBlue, u"id_room", u"minigame_blue", CLevel10_Temple::kModeRoom},
+        {CLevel10_Temple::kModeGreen, u"id_room3", u"minigame_green", CLevel10_Temple::kModeRoom},
+        {CLevel10_Temple::kModeRed, u"id_room4", u"minigame_red", CLevel10_Temple::kModeRoom},
+        {CLevel10_Temple::kModeSpiders, u"id_room3", u"minigame_spiders", CLevel10_Temple::kModeRoom},
+        {CLevel10_Temple::kModeLast, u"id_room", u"minigame_last", CLevel10_Temple::kModeComics},
     };
     for (const auto& c : cases) {
-        GameHost host;
-        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel10Temple, c.state, [] {
-            SceneRegistry::Instance().Register(kSceneLevel10Temple, [](const SceneBuildContext&) {
-                return std::unique_ptr<EAbstractScene>(std::make_unique<StandInMinigameTemple>());
-            });
-        }));
-        ASSERT_TRUE(host.Start()) << c.state;
-        walk::Walker walker(host);
-        ASSERT_TRUE(walk::TempleMinigameOpen(walker, c.state)) << c.state << ": " << walker.Failure();
-        auto* temple = dynamic_cast<CLevel10_Temple*>(host.Game().GetCurrentScene());
-        ASSERT_NE(temple, nullptr);
-        EXPECT_EQ(*temple->GetCurrentScreenId(), c.room) << c.state;
-        if (c.state == 2) {
-            ASSERT_TRUE(walker.Run("wait 1500\ncapture e2e_temple_minigame_blue\n")) << walker.Failure();
-        }
-        // The last one reports three times: its cover, its briefing (its help line then runs) and
-        // its solve.
-        const int reports = c.state == 6 ? 3 : 1;
-        for (int i = 0; i < reports; ++i) {
-            ASSERT_TRUE(walk::TempleReady(walker, "ready for report " + std::to_string(i)) &&
-                        walker.Run("key R\nwait 100\n"))
+        SCOPED_TRACE(c.state);
+        [&] {
+            GameHost host;
+            ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel10Temple, c.state, [] {
+                SceneRegistry::Instance().Register(kSceneLevel10Temple, [](const SceneBuildContext&) {
+                    return std::unique_ptr<EAbstractScene>(std::make_unique<StandInMinigameTemple>());
+                });
+            }));
+            ASSERT_TRUE(host.Start()) << c.state;
+            walk::Walker walker(host);
+            ASSERT_TRUE(walk::TempleMinigameOpen(walker, c.state)) << c.state << ": " << walker.Failure();
+            auto* temple = dynamic_cast<CLevel10_Temple*>(host.Game().GetCurrentScene());
+            ASSERT_NE(temple, nullptr);
+            EXPECT_EQ(*temple->GetCurrentScreenId(), c.room) << c.state;
+            if (c.state == CLevel10_Temple::kModeBlue) {
+                ASSERT_TRUE(walker.Run("wait 1500\ncapture e2e_temple_minigame_blue\n")) << walker.Failure();
+            }
+            // The last one reports three times: its cover, its briefing (its help line then runs) and
+            // its solve.
+            const int reports = c.state == CLevel10_Temple::kModeLast ? 3 : 1;
+            for (int i = 0; i < reports; ++i) {
+                ASSERT_TRUE(walk::TempleReady(walker, "ready for report " + std::to_string(i)) &&
+                            walker.Run("key R\nwait 100\n"))
+                    << c.state << ": " << walker.Failure();
+            }
+            EXPECT_TRUE(walker.PassUntil(
+                [&] {
+                    return temple->GetLevelMode() == c.modeAfter && !temple->IsScreenFadeRunning() &&
+                           temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == c.room;
+                },
+                "back in the room"))
                 << c.state << ": " << walker.Failure();
-        }
-        EXPECT_TRUE(walker.PassUntil(
-            [&] {
-                return temple->GetLevelMode() == c.modeAfter && !temple->IsScreenFadeRunning() &&
-                       temple->GetPendingRoomStep() == -1 && *temple->GetCurrentScreenId() == c.room;
-            },
-            "back in the room"))
-            << c.state << ": " << walker.Failure();
-        EXPECT_EQ(temple->Event(c.solved), 2) << c.state;
-        EXPECT_FALSE(temple->IsMinigameMode()) << c.state;
-        if (c.state == 6) {
-            auto* last = dynamic_cast<RunStandInMinigame*>(temple->GetMinigame(5));
-            ASSERT_NE(last, nullptr);
-            EXPECT_EQ(last->starts, 2);
-            // Set with the help line; its end, clicked away, puts it back.
-            EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 0);
-            EXPECT_EQ(temple->GetComicsState(), 3);
-            EXPECT_TRUE(temple->IsComicsPlaying());
-        }
-        if (c.state == 2) {
-            GameHost::ScriptRun run;
-            run.captures = std::move(walker.captures);
-            testsupport::ExpectCapturedGoldens(run.captures, {"e2e_temple_minigame_blue"});
-        }
-        EXPECT_EQ(host.Shutdown(), 0) << c.state;
+            EXPECT_EQ(temple->Event(c.solved), 2) << c.state;
+            EXPECT_FALSE(temple->IsMinigameMode()) << c.state;
+            if (c.state == CLevel10_Temple::kModeLast) {
+                auto* last = dynamic_cast<RunStandInMinigame*>(temple->GetMinigame(5));
+                ASSERT_NE(last, nullptr);
+                EXPECT_EQ(last->starts, 2);
+                // Set with the help line; its end, clicked away, puts it back.
+                EXPECT_EQ(temple->Event(u"dlg_first_say_in_last_minigame"), 0);
+                EXPECT_EQ(temple->GetComicsState(), 3);
+                EXPECT_TRUE(temple->IsComicsPlaying());
+            }
+            if (c.state == CLevel10_Temple::kModeBlue) {
+                GameHost::ScriptRun run;
+                run.captures = std::move(walker.captures);
+                testsupport::ExpectCapturedGoldens(run.captures, {"e2e_temple_minigame_blue"});
+            }
+            EXPECT_EQ(host.Shutdown(), 0) << c.state;
+        }();
     }
 }
 
 TEST_F(TempleRun, TheFifthRoomAsAfterTheReturnFromTheCamp) {
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneMainMenu, m_menu));
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeFifthRoomStart,
+                                           kSceneMainMenu, m_menu));
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
     CLevel10_Temple* temple = Temple();
     ASSERT_NE(temple, nullptr);
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room5");
-    EXPECT_EQ(temple->GetLevelMode(), 0);
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
     EXPECT_EQ(temple->Event(u"level_state"), 44444);
     EXPECT_EQ(temple->Event(u"room5_opened"), 1);
     EXPECT_EQ(temple->Event(u"room3_comics"), 1);
-    ExpectOnlyMissingMinigameWarnings(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
 // In the first room and in the fifth, whose entry otherwise ends the screen-entry hook early.
 TEST_F(TempleRun, TheDevelopersCtrlClickEndsTheGame) {
-    for (const int start : {0, 666}) {
+    for (const int start : {CLevel10_Temple::kModeRoom, CLevel10_Temple::kModeFifthRoomStart}) {
         SCOPED_TRACE(start);
         m_menu = std::make_shared<testsupport::LevelStandInRecord>();
         m_host.Options().developerMode = true;
@@ -192,13 +188,15 @@ TEST_F(TempleRun, TheDevelopersCtrlClickEndsTheGame) {
         ::testing::internal::CaptureStderr();
         walk::Walker walker(m_host);
         ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleCtrlClick(walker)) << walker.Failure();
-        ASSERT_TRUE(walker.PassUntil([&] { return Temple() && Temple()->GetLevelMode() == 7; }, "the closing title"))
+        ASSERT_TRUE(
+            walker.PassUntil([&] { return Temple() && Temple()->GetLevelMode() == CLevel10_Temple::kModeClosingTitle; },
+                             "the closing title"))
             << walker.Failure();
         EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneMainMenu; },
                                      "the main menu after the closing title", 2500))
             << walker.Failure();
         EXPECT_EQ(m_menu->builds, 1);
-        ExpectOnlyMissingMinigameWarnings(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(m_host.Shutdown(), 0);
     }
 }

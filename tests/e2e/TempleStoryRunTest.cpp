@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(TempleStoryRun, TheStatuettesOpenTheSarcophagus) {
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneMainMenu, m_menu));
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeFifthRoomStart,
+                                           kSceneMainMenu, m_menu));
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
     CLevel10_Temple* temple = Temple();
@@ -111,7 +112,8 @@ TEST_F(TempleStoryRun, TheBlueRoomsSpheresMergeIntoTheEnergyCell) {
 // the save, and the continued room is whole.
 TEST_F(TempleStoryRun, AStatuetteInHandIsBackHomeAfterALeaveAndContinue) {
     // The main menu is the real one here: the run leaves through it and continues.
-    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, 666, kSceneLevel09Mine, m_menu));
+    ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeFifthRoomStart,
+                                           kSceneLevel09Mine, m_menu));
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 16\n") && walk::TempleReady(walker, "the fifth room")) << walker.Failure();
     ASSERT_TRUE(walker.Run(ClickStatuette(1) + ClickPostament(4) + ClickStatuette(2))) << walker.Failure();

@@ -15,18 +15,21 @@ TEST_F(AniItemTest, FirstUpdateMeasuresAndCentresOnlyACentredItem) {
         PointF expected;
     } cases[] = {{true, {120.0f, 60.0f}}, {false, {100.0f, 50.0f}}};
     for (const auto& c : cases) {
-        AniItem item(&m_scene, 500, c.centred);
-        ASSERT_TRUE(item.Load(u"item.xml", {100, 50}));
-        EXPECT_EQ(item.GetType(), AniItem::kTypeLoaded);
-        EXPECT_EQ(PositionOf(item).x, 100.0f);
-        item.Update(0);
-        EXPECT_EQ(item.GetType(), AniItem::kTypeIdle);
-        EXPECT_EQ(item.GetWidth(), 40);
-        EXPECT_EQ(item.GetHeight(), 20);
-        EXPECT_EQ(PositionOf(item).x, c.expected.x) << c.centred;
-        EXPECT_EQ(PositionOf(item).y, c.expected.y) << c.centred;
-        // The stored point stays the one given.
-        EXPECT_EQ(item.GetPosition().x, 100);
+        SCOPED_TRACE(c.centred ? "centred" : "not centred");
+        [&] {
+            AniItem item(&m_scene, 500, c.centred);
+            ASSERT_TRUE(item.Load(u"item.xml", {100, 50}));
+            EXPECT_EQ(item.GetType(), AniItem::kTypeLoaded);
+            EXPECT_EQ(PositionOf(item).x, 100.0f);
+            item.Update(0);
+            EXPECT_EQ(item.GetType(), AniItem::kTypeIdle);
+            EXPECT_EQ(item.GetWidth(), 40);
+            EXPECT_EQ(item.GetHeight(), 20);
+            EXPECT_EQ(PositionOf(item).x, c.expected.x) << c.centred;
+            EXPECT_EQ(PositionOf(item).y, c.expected.y) << c.centred;
+            // The stored point stays the one given.
+            EXPECT_EQ(item.GetPosition().x, 100);
+        }();
     }
 }
 

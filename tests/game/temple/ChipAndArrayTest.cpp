@@ -81,15 +81,18 @@ TEST_F(ChipTest, AVanishingBallShrinksToNothing) {
 
 TEST_F(ChipTest, AnArrayShowsItsItemsAtTheirPointsUntilItsFirstUpdateCentresThem) {
     for (const bool centred : {true, false}) {
-        AniArray array(&m_scene, 2, centred);
-        ASSERT_TRUE(array.Load({u"item.xml", u"item.xml"}, {{100, 50}, {300, 60}}));
-        EXPECT_EQ(PositionOf(array.Items()[1].GetObjectIndex()).x, 300.0f);
-        array.Update(0);
-        EXPECT_EQ(array.GetLoadState(), AniArray::kLoadStateMeasured);
-        EXPECT_EQ(array.Items()[1].GetWidth(), 40);
-        const PointF at = PositionOf(array.Items()[1].GetObjectIndex());
-        EXPECT_EQ(at.x, centred ? 320.0f : 300.0f) << centred;
-        EXPECT_EQ(at.y, centred ? 70.0f : 60.0f) << centred;
+        SCOPED_TRACE(centred ? "centred" : "not centred");
+        [&] {
+            AniArray array(&m_scene, 2, centred);
+            ASSERT_TRUE(array.Load({u"item.xml", u"item.xml"}, {{100, 50}, {300, 60}}));
+            EXPECT_EQ(PositionOf(array.Items()[1].GetObjectIndex()).x, 300.0f);
+            array.Update(0);
+            EXPECT_EQ(array.GetLoadState(), AniArray::kLoadStateMeasured);
+            EXPECT_EQ(array.Items()[1].GetWidth(), 40);
+            const PointF at = PositionOf(array.Items()[1].GetObjectIndex());
+            EXPECT_EQ(at.x, centred ? 320.0f : 300.0f) << centred;
+            EXPECT_EQ(at.y, centred ? 70.0f : 60.0f) << centred;
+        }();
     }
 }
 

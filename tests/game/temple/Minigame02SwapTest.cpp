@@ -58,15 +58,19 @@ protected:
 TEST(GreenSwapBuilds, EveryBuildStartsFromTheSameScrambledLayout) {
     EXPECT_EQ(Green::StartLayout(), kGreenStart);
     for (int build = 0; build < 20; ++build) {
-        MinigameHost host(2);
-        ASSERT_TRUE(host.Init());
-        auto& green = host.As<Green>();
-        for (int i = 0; i < Green::kPieceCount; ++i) {
-            const ItemPoint start = Home(kGreenStart[static_cast<std::size_t>(i)]);
-            ASSERT_TRUE(PointsEqual(green.Piece(i).GetPosition(), start)) << "build " << build << " piece " << i;
-            ASSERT_TRUE(PointsEqual(green.OpenPiece(i).GetPosition(), start)) << "build " << build << " piece " << i;
-        }
-        EXPECT_EQ(green.GetPlacedCount(), 0) << build;
+        SCOPED_TRACE(build);
+        [&] {
+            MinigameHost host(2);
+            ASSERT_TRUE(host.Init());
+            auto& green = host.As<Green>();
+            for (int i = 0; i < Green::kPieceCount; ++i) {
+                const ItemPoint start = Home(kGreenStart[static_cast<std::size_t>(i)]);
+                ASSERT_TRUE(PointsEqual(green.Piece(i).GetPosition(), start)) << "build " << build << " piece " << i;
+                ASSERT_TRUE(PointsEqual(green.OpenPiece(i).GetPosition(), start))
+                    << "build " << build << " piece " << i;
+            }
+            EXPECT_EQ(green.GetPlacedCount(), 0) << build;
+        }();
     }
 }
 

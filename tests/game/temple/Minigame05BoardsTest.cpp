@@ -154,28 +154,31 @@ TEST_F(Minigame05BoardTest, AChipWalksItsPathCellByCellAndTheRefillAddsOne) {
 
 TEST_F(Minigame05BoardTest, ThreeChipsOfTheShapesColourOpenItOtherColoursOnlyVanish) {
     for (const int kind : {kRed, kGreen}) {
-        MG5_AbstractLevel& board = OpenBoard(0, {{1, kind}, {2, kind}, {3, kind}});
-        // 3 -> 7 fills shape 1 (cells 1, 2, 7; it asks for red).
-        ASSERT_TRUE(m_run.ClickCell(3));
-        ASSERT_TRUE(m_run.ClickCell(7));
-        ASSERT_TRUE(m_run.Host().PassUntil([&] { return !board.GetShapes()[1].IsActive(); }, 2000));
-        const MG5_Shape& shape = board.GetShapes()[1];
-        EXPECT_TRUE(shape.IsFilled());
-        EXPECT_EQ(shape.IsOpen(), kind == kRed) << kind;
-        for (Ball& chip : board.GetChips()) {
-            EXPECT_EQ(chip.GetState(), Ball::kStateVanish);
-            ASSERT_NE(chip.GetParticles().GetParticleSystem(), nullptr);
-            EXPECT_TRUE(chip.GetParticles().GetParticleSystem()->IsRunning());
-        }
-        // They vanish over 750 ms: still there after 700, gone and refilled to three after that.
-        m_run.Host().Pass(700);
-        EXPECT_EQ(board.GetChips().size(), 3u);
-        EXPECT_EQ(board.GetChips()[0].GetState(), Ball::kStateVanish);
-        ASSERT_TRUE(m_run.Settle());
-        EXPECT_EQ(board.GetChips().size(), 3u);
-        EXPECT_EQ(board.GetOpenCount(), kind == kRed ? 1 : 0);
-        EXPECT_EQ(board.GetShapes()[1].ClosedPicture().IsInPlace(), kind == kRed);
-        ExpectConsistent(board, "after the refill");
+        SCOPED_TRACE(kind);
+        [&] {
+            MG5_AbstractLevel& board = OpenBoard(0, {{1, kind}, {2, kind}, {3, kind}});
+            // 3 -> 7 fills shape 1 (cells 1, 2, 7; it asks for red).
+            ASSERT_TRUE(m_run.ClickCell(3));
+            ASSERT_TRUE(m_run.ClickCell(7));
+            ASSERT_TRUE(m_run.Host().PassUntil([&] { return !board.GetShapes()[1].IsActive(); }, 2000));
+            const MG5_Shape& shape = board.GetShapes()[1];
+            EXPECT_TRUE(shape.IsFilled());
+            EXPECT_EQ(shape.IsOpen(), kind == kRed) << kind;
+            for (Ball& chip : board.GetChips()) {
+                EXPECT_EQ(chip.GetState(), Ball::kStateVanish);
+                ASSERT_NE(chip.GetParticles().GetParticleSystem(), nullptr);
+                EXPECT_TRUE(chip.GetParticles().GetParticleSystem()->IsRunning());
+            }
+            // They vanish over 750 ms: still there after 700, gone and refilled to three after that.
+            m_run.Host().Pass(700);
+            EXPECT_EQ(board.GetChips().size(), 3u);
+            EXPECT_EQ(board.GetChips()[0].GetState(), Ball::kStateVanish);
+            ASSERT_TRUE(m_run.Settle());
+            EXPECT_EQ(board.GetChips().size(), 3u);
+            EXPECT_EQ(board.GetOpenCount(), kind == kRed ? 1 : 0);
+            EXPECT_EQ(board.GetShapes()[1].ClosedPicture().IsInPlace(), kind == kRed);
+            ExpectConsistent(board, "after the refill");
+        }();
     }
 }
 
@@ -274,23 +277,26 @@ TEST_F(Minigame05BoardTest, AReloadClosesOverTheDurationOverOnePointFive) {
 TEST_F(Minigame05BoardTest, SeededBoardsMakeTheChipsWorkedOutOutsideTheCode) {
     testing::internal::CaptureStderr();
     for (const SeededBoard& expected : kSeededBoards) {
-        SeedRandom(expected.seed);
-        MG5_AbstractLevel& board = m_run.Build(expected.board - 1);
-        const int cells = board.GetCellCount();
-        while (board.NewRandomChip()) {
-        }
-        ASSERT_EQ(static_cast<int>(board.GetChips().size()), cells);
-        for (int i = 0; i < cells; ++i) {
-            const Ball& chip = board.GetChips()[static_cast<std::size_t>(i)];
-            EXPECT_EQ(chip.GetCell(), expected.chips[i].cell)
-                << expected.board << "/" << expected.seed << " chip " << i;
-            EXPECT_EQ(chip.GetKind(), expected.chips[i].kind)
-                << expected.board << "/" << expected.seed << " chip " << i;
-            EXPECT_TRUE(PointsEqual(chip.GetPosition(), board.GetCell(expected.chips[i].cell).GetPosition()));
-        }
-        // The first three stand linked on their cells from the start.
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(board.GetCell(expected.chips[i].cell).GetBall(), i);
+        SCOPED_TRACE(expected.seed);
+        [&] {
+            SeedRandom(expected.seed);
+            MG5_AbstractLevel& board = m_run.Build(expected.board - 1);
+            const int cells = board.GetCellCount();
+            while (board.NewRandomChip()) {
+            }
+            ASSERT_EQ(static_cast<int>(board.GetChips().size()), cells);
+            for (int i = 0; i < cells; ++i) {
+                const Ball& chip = board.GetChips()[static_cast<std::size_t>(i)];
+                EXPECT_EQ(chip.GetCell(), expected.chips[i].cell)
+                    << expected.board << "/" << expected.seed << " chip " << i;
+                EXPECT_EQ(chip.GetKind(), expected.chips[i].kind)
+                    << expected.board << "/" << expected.seed << " chip " << i;
+                EXPECT_TRUE(PointsEqual(chip.GetPosition(), board.GetCell(expected.chips[i].cell).GetPosition()));
+            }
+            // The first three stand linked on their cells from the start.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(board.GetCell(expected.chips[i].cell).GetBall(), i);
+        }();
     }
     // One warning a full board.
     const std::string warnings = testing::internal::GetCapturedStderr();

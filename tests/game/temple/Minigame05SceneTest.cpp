@@ -59,10 +59,12 @@ TEST_F(Minigame05SceneTest, TheOpeningRunsItsTimingsAndTheLevelsAnswerLeadsToThe
         {Scene5::kHighlight, Scene5::kCoverDown, 2000},       {Scene5::kCoverDown, Scene5::kBriefing, 2000},
     };
     for (const Span& span : spans) {
-        ASSERT_TRUE(entered.count(span.from) && entered.count(span.to)) << span.from;
-        const std::uint32_t took = entered[span.to] - entered[span.from];
-        EXPECT_GT(took, span.ms) << span.from;
-        EXPECT_LE(took, span.ms + 4 * MinigameHost::kStepMs) << span.from;
+        [&] {
+            ASSERT_TRUE(entered.count(span.from) && entered.count(span.to)) << span.from;
+            const std::uint32_t took = entered[span.to] - entered[span.from];
+            EXPECT_GT(took, span.ms) << span.from;
+            EXPECT_LE(took, span.ms + 4 * MinigameHost::kStepMs) << span.from;
+        }();
     }
     // The timer's waits start at their state's first update and end at the first update more than
     // their time later (not at it); the next state shows a frame after that.
@@ -176,46 +178,50 @@ TEST(Minigame05SolvedTest, ASolvedBoardWithNoChipLeftWaitsTheLastWaitTimeAndFlie
         {true, {Scene5::kSolved, Scene5::kSolvedChipsFading, Scene5::kSolvedPause}, 1000.0f, 2000},
     };
     for (const Case& c : cases) {
-        SeedRandom(5);
-        Minigame05Driver run;
-        ASSERT_TRUE(run.Ready());
-        ASSERT_TRUE(run.OpenToPlay());
-        MG5_AbstractLevel& board = run.Board();
-        board.ArrangeChips(c.chipsLeft ? std::vector<std::pair<int, int>>{{0, 1}} : std::vector<std::pair<int, int>>{});
-        for (MG5_Shape& shape : board.GetShapes())
-            shape.ClosedPicture().SetInPlace(shape.HasPictures());
-        board.CountOpenShapes();
-        std::vector<int> states;
-        std::map<int, std::uint32_t> entered;
-        ASSERT_TRUE(run.Host().PassUntil(
-            [&] {
-                const int state = run.Scene().GetState();
-                if (states.empty() || states.back() != state) {
-                    states.push_back(state);
-                    entered.emplace(state, run.Host().Now());
-                }
-                return state == Scene5::kSolvedShapesFading;
-            },
-            10000));
-        states.pop_back();
-        states.erase(states.begin());
-        EXPECT_EQ(states, c.states) << c.chipsLeft;
-        const std::uint32_t paused = entered[Scene5::kSolvedShapesFading] - entered[Scene5::kSolvedPause];
-        EXPECT_GT(paused, static_cast<std::uint32_t>(c.wait)) << c.chipsLeft;
-        EXPECT_LE(paused, static_cast<std::uint32_t>(c.wait) + 2 * MinigameHost::kStepMs) << c.chipsLeft;
-        EXPECT_TRUE(board.IsBusy() || board.GetState() >= MG5_AbstractLevel::kIdle);
-        ASSERT_TRUE(run.RunUntilState(Scene5::kBoardClosing, 5000));
-        for (int i = 0; i < Scene5::kEmitterCount; ++i) {
-            ParticleSystem2d* stars = run.Scene().StarEmitter(i).GetParticleSystem();
-            ASSERT_NE(stars, nullptr);
-            EXPECT_EQ(stars->GetDuration(), c.flightMs) << c.chipsLeft;
-            EXPECT_EQ(stars->GetRate(), 62);
-            EXPECT_TRUE(stars->IsRunning());
-        }
-        ASSERT_TRUE(run.RunUntilState(Scene5::kPlay, 30000));
-        EXPECT_EQ(run.Scene().GetBoardIndex(), 1);
-        EXPECT_EQ(run.Scene().Constellation(0).GetAlpha(), 255);
-        EXPECT_EQ(run.Scene().Constellation(1).GetAlpha(), 0);
+        SCOPED_TRACE(c.chipsLeft ? "chips left" : "no chips left");
+        [&] {
+            SeedRandom(5);
+            Minigame05Driver run;
+            ASSERT_TRUE(run.Ready());
+            ASSERT_TRUE(run.OpenToPlay());
+            MG5_AbstractLevel& board = run.Board();
+            board.ArrangeChips(c.chipsLeft ? std::vector<std::pair<int, int>>{{0, 1}}
+                                           : std::vector<std::pair<int, int>>{});
+            for (MG5_Shape& shape : board.GetShapes())
+                shape.ClosedPicture().SetInPlace(shape.HasPictures());
+            board.CountOpenShapes();
+            std::vector<int> states;
+            std::map<int, std::uint32_t> entered;
+            ASSERT_TRUE(run.Host().PassUntil(
+                [&] {
+                    const int state = run.Scene().GetState();
+                    if (states.empty() || states.back() != state) {
+                        states.push_back(state);
+                        entered.emplace(state, run.Host().Now());
+                    }
+                    return state == Scene5::kSolvedShapesFading;
+                },
+                10000));
+            states.pop_back();
+            states.erase(states.begin());
+            EXPECT_EQ(states, c.states) << c.chipsLeft;
+            const std::uint32_t paused = entered[Scene5::kSolvedShapesFading] - entered[Scene5::kSolvedPause];
+            EXPECT_GT(paused, static_cast<std::uint32_t>(c.wait)) << c.chipsLeft;
+            EXPECT_LE(paused, static_cast<std::uint32_t>(c.wait) + 2 * MinigameHost::kStepMs) << c.chipsLeft;
+            EXPECT_TRUE(board.IsBusy() || board.GetState() >= MG5_AbstractLevel::kIdle);
+            ASSERT_TRUE(run.RunUntilState(Scene5::kBoardClosing, 5000));
+            for (int i = 0; i < Scene5::kEmitterCount; ++i) {
+                ParticleSystem2d* stars = run.Scene().StarEmitter(i).GetParticleSystem();
+                ASSERT_NE(stars, nullptr);
+                EXPECT_EQ(stars->GetDuration(), c.flightMs) << c.chipsLeft;
+                EXPECT_EQ(stars->GetRate(), 62);
+                EXPECT_TRUE(stars->IsRunning());
+            }
+            ASSERT_TRUE(run.RunUntilState(Scene5::kPlay, 30000));
+            EXPECT_EQ(run.Scene().GetBoardIndex(), 1);
+            EXPECT_EQ(run.Scene().Constellation(0).GetAlpha(), 255);
+            EXPECT_EQ(run.Scene().Constellation(1).GetAlpha(), 0);
+        }();
     }
 }
 

@@ -62,83 +62,88 @@ TEST(RoomMinigameFrame, TheHoverRuleLetsTheLastPieceWinAndKeepsItsChoiceInGaps) 
 
 TEST(RoomMinigameFrame, EachRoomTintsTheScreenAndSpringsItsEffectsOutOfItsCentre) {
     for (const RoomCase& room : kRooms) {
-        SCOPED_TRACE(room.number);
-        MinigameHost host(room.number);
-        ASSERT_TRUE(host.Ready());
-        ASSERT_TRUE(host.Init());
-        RoomDecorationLayers& layers = Room(host).Decoration();
-        const EAniObject* veil = layers.Veil().GetAniObject();
-        ASSERT_NE(veil, nullptr);
-        EXPECT_EQ(veil->GetColor(), room.veil);
-        EXPECT_EQ(veil->GetScale().x, 1024.0f);
-        EXPECT_EQ(veil->GetScale().y, 768.0f);
-        const EAniObject* star = layers.Star().GetAniObject();
-        ASSERT_NE(star, nullptr);
-        EXPECT_EQ(star->GetPosition().x, static_cast<float>(room.star.x));
-        EXPECT_EQ(star->GetPosition().y, static_cast<float>(room.star.y));
-        // Every ray, line and noise panel starts at the centre, shrunk to nothing.
-        ASSERT_EQ(layers.Rays().Items().size(), static_cast<std::size_t>(room.rayCount));
-        for (AniArray* group : {static_cast<AniArray*>(&layers.Rays()), static_cast<AniArray*>(&layers.PanelLines()),
-                                static_cast<AniArray*>(&layers.PanelNoise())}) {
-            for (const AniItem& item : group->Items()) {
-                ASSERT_NE(item.GetAniObject(), nullptr);
-                EXPECT_EQ(item.GetAniObject()->GetPosition().x, static_cast<float>(room.centre.x));
-                EXPECT_EQ(item.GetAniObject()->GetPosition().y, static_cast<float>(room.centre.y));
-                EXPECT_EQ(item.GetAniObject()->GetScale().x, 0.0f);
+        [&] {
+            SCOPED_TRACE(room.number);
+            MinigameHost host(room.number);
+            ASSERT_TRUE(host.Ready());
+            ASSERT_TRUE(host.Init());
+            RoomDecorationLayers& layers = Room(host).Decoration();
+            const EAniObject* veil = layers.Veil().GetAniObject();
+            ASSERT_NE(veil, nullptr);
+            EXPECT_EQ(veil->GetColor(), room.veil);
+            EXPECT_EQ(veil->GetScale().x, 1024.0f);
+            EXPECT_EQ(veil->GetScale().y, 768.0f);
+            const EAniObject* star = layers.Star().GetAniObject();
+            ASSERT_NE(star, nullptr);
+            EXPECT_EQ(star->GetPosition().x, static_cast<float>(room.star.x));
+            EXPECT_EQ(star->GetPosition().y, static_cast<float>(room.star.y));
+            // Every ray, line and noise panel starts at the centre, shrunk to nothing.
+            ASSERT_EQ(layers.Rays().Items().size(), static_cast<std::size_t>(room.rayCount));
+            for (AniArray* group :
+                 {static_cast<AniArray*>(&layers.Rays()), static_cast<AniArray*>(&layers.PanelLines()),
+                  static_cast<AniArray*>(&layers.PanelNoise())}) {
+                for (const AniItem& item : group->Items()) {
+                    ASSERT_NE(item.GetAniObject(), nullptr);
+                    EXPECT_EQ(item.GetAniObject()->GetPosition().x, static_cast<float>(room.centre.x));
+                    EXPECT_EQ(item.GetAniObject()->GetPosition().y, static_cast<float>(room.centre.y));
+                    EXPECT_EQ(item.GetAniObject()->GetScale().x, 0.0f);
+                }
             }
-        }
-        // The star pulses between 255 and 128, a second each way: its lowest points lie a little
-        // over two seconds apart.
-        int lowest = 255;
-        int highest = 0;
-        std::vector<std::uint32_t> lows;
-        int previous = star->GetAlpha();
-        bool falling = false;
-        for (std::uint32_t t = 0; t < 4500; t += MinigameHost::kStepMs) {
-            host.Step();
-            const int alpha = star->GetAlpha();
-            lowest = std::min(lowest, alpha);
-            highest = std::max(highest, alpha);
-            // The star moves on every other frame (play and evaluation take turns).
-            if (alpha == previous)
-                continue;
-            if (falling && alpha > previous)
-                lows.push_back(host.Now());
-            falling = alpha < previous;
-            previous = alpha;
-        }
-        EXPECT_EQ(highest, 255);
-        EXPECT_GE(lowest, 128);
-        EXPECT_LE(lowest, 131);
-        ASSERT_EQ(lows.size(), 2u);
-        // Each turn of the fade loses a frame or two to its start (the star moves on every other
-        // frame in play).
-        EXPECT_GE(lows[1] - lows[0], 2000u);
-        EXPECT_LE(lows[1] - lows[0], 2300u);
+            // The star pulses between 255 and 128, a second each way: its lowest points lie a little
+            // over two seconds apart.
+            int lowest = 255;
+            int highest = 0;
+            std::vector<std::uint32_t> lows;
+            int previous = star->GetAlpha();
+            bool falling = false;
+            for (std::uint32_t t = 0; t < 4500; t += MinigameHost::kStepMs) {
+                host.Step();
+                const int alpha = star->GetAlpha();
+                lowest = std::min(lowest, alpha);
+                highest = std::max(highest, alpha);
+                // The star moves on every other frame (play and evaluation take turns).
+                if (alpha == previous)
+                    continue;
+                if (falling && alpha > previous)
+                    lows.push_back(host.Now());
+                falling = alpha < previous;
+                previous = alpha;
+            }
+            EXPECT_EQ(highest, 255);
+            EXPECT_GE(lowest, 128);
+            EXPECT_LE(lowest, 131);
+            ASSERT_EQ(lows.size(), 2u);
+            // Each turn of the fade loses a frame or two to its start (the star moves on every other
+            // frame in play).
+            EXPECT_GE(lows[1] - lows[0], 2000u);
+            EXPECT_LE(lows[1] - lows[0], 2300u);
+        }();
     }
 }
 
 TEST(RoomMinigameFrame, TheOpeningLastsUntilTheNoiseHasAppearedAndPlaysTheRoomsCueOnce) {
     const char16_t* cues[] = {u"mg_1_sound_golo", u"mg_2_sound_golo", u"mg_3_sound_golo"};
     for (const RoomCase& room : kRooms) {
-        SCOPED_TRACE(room.number);
-        MinigameHost host(room.number);
-        ASSERT_TRUE(host.Init());
-        TempleRoomMinigame& scene = Room(host);
-        host.Step();
-        EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
-        EXPECT_EQ(scene.CuePlays(cues[room.number - 1]), 1);
-        // The noise's first update starts its 1000 ms; it is over once they are exceeded.
-        const std::uint32_t noiseStart = host.Now();
-        while (host.Now() <= noiseStart + 1000)
+        [&] {
+            SCOPED_TRACE(room.number);
+            MinigameHost host(room.number);
+            ASSERT_TRUE(host.Init());
+            TempleRoomMinigame& scene = Room(host);
             host.Step();
-        EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
-        host.Step();
-        EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
-        host.Step();
-        EXPECT_NE(scene.GetState(), TempleRoomMinigame::kStateIntro);
-        EXPECT_EQ(scene.CuePlays(cues[room.number - 1]), 1);
-        EXPECT_TRUE(host.Results().empty());
+            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
+            EXPECT_EQ(scene.CuePlays(cues[room.number - 1]), 1);
+            // The noise's first update starts its 1000 ms; it is over once they are exceeded.
+            const std::uint32_t noiseStart = host.Now();
+            while (host.Now() <= noiseStart + 1000)
+                host.Step();
+            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
+            host.Step();
+            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateIntro);
+            host.Step();
+            EXPECT_NE(scene.GetState(), TempleRoomMinigame::kStateIntro);
+            EXPECT_EQ(scene.CuePlays(cues[room.number - 1]), 1);
+            EXPECT_TRUE(host.Results().empty());
+        }();
     }
 }
 
@@ -152,38 +157,45 @@ TEST(RoomMinigameFrame, EveryRoomsCuesFindTheirSoundsInTheDemoGame) {
         {3, {u"mg_3_sound_golo", u"mg_3_sound_rotate_btn"}},
     };
     for (const auto& room : rooms) {
-        MinigameHost host(room.number);
-        ASSERT_TRUE(host.Init());
-        EXPECT_EQ(Room(host).Cues().CueCount(), static_cast<int>(room.cues.size())) << room.number;
-        for (const std::u16string& cue : room.cues)
-            EXPECT_NE(Room(host).Cues().FindCue(cue), -1) << room.number;
+        SCOPED_TRACE(room.number);
+        [&] {
+            MinigameHost host(room.number);
+            ASSERT_TRUE(host.Init());
+            EXPECT_EQ(Room(host).Cues().CueCount(), static_cast<int>(room.cues.size())) << room.number;
+            for (const std::u16string& cue : room.cues)
+                EXPECT_NE(Room(host).Cues().FindCue(cue), -1) << room.number;
+        }();
     }
 }
 
 // Skips sent in the opening, in play and after the puzzle is solved, for the three rooms.
 TEST(RoomMinigameFrame, ASkipInAnyStateFadesThePiecesShrinksTheEffectsAndReportsOnce) {
     for (const RoomCase& room : kRooms) {
-        for (const std::uint32_t skipAfter : {40u, 600u, 2000u}) {
-            SCOPED_TRACE(testing::Message() << room.number << " after " << skipAfter);
-            MinigameHost host(room.number);
-            ASSERT_TRUE(host.Init());
-            TempleRoomMinigame& scene = Room(host);
-            host.Pass(skipAfter);
-            EXPECT_EQ(host.Message(kMinigameSkip), room.number == 1 ? 0 : -1);
-            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateSkip);
-            host.Step();
-            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateSkipWait);
-            // The pieces take a second (three for the red buttons) to fade; the effects then a
-            // second to shrink.
-            ASSERT_TRUE(host.PassUntil([&] { return !host.Results().empty(); }, 5000));
-            EXPECT_EQ(host.Results(), std::vector<int>{kMinigameFinished});
-            EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateDone);
-            // Nothing more: a late skip or more time publish nothing.
-            host.Message(kMinigameSkip);
-            host.RightPress(500, 400);
-            host.Pass(3000);
-            EXPECT_EQ(host.Results().size(), 1u);
-        }
+        [&] {
+            for (const std::uint32_t skipAfter : {40u, 600u, 2000u}) {
+                [&] {
+                    SCOPED_TRACE(testing::Message() << room.number << " after " << skipAfter);
+                    MinigameHost host(room.number);
+                    ASSERT_TRUE(host.Init());
+                    TempleRoomMinigame& scene = Room(host);
+                    host.Pass(skipAfter);
+                    EXPECT_EQ(host.Message(kMinigameSkip), room.number == 1 ? 0 : -1);
+                    EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateSkip);
+                    host.Step();
+                    EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateSkipWait);
+                    // The pieces take a second (three for the red buttons) to fade; the effects then a
+                    // second to shrink.
+                    ASSERT_TRUE(host.PassUntil([&] { return !host.Results().empty(); }, 5000));
+                    EXPECT_EQ(host.Results(), std::vector<int>{kMinigameFinished});
+                    EXPECT_EQ(scene.GetState(), TempleRoomMinigame::kStateDone);
+                    // Nothing more: a late skip or more time publish nothing.
+                    host.Message(kMinigameSkip);
+                    host.RightPress(500, 400);
+                    host.Pass(3000);
+                    EXPECT_EQ(host.Results().size(), 1u);
+                }();
+            }
+        }();
     }
 }
 
@@ -210,17 +222,19 @@ TEST(RoomMinigameFrame, TheSkipWaitsForTheFirstPieceAndThenForTheLinesToShrink) 
 
 TEST(RoomMinigameFrame, OnlyTheBlueRoomHandsOutItsCueTableAndOnlyItsRightButtonSkips) {
     for (const RoomCase& room : kRooms) {
-        SCOPED_TRACE(room.number);
-        MinigameHost host(room.number);
-        ASSERT_TRUE(host.Init());
-        TempleRoomMinigame& scene = Room(host);
-        const bool blue = room.number == 1;
-        EXPECT_EQ(MinigameCueTable(&scene) != nullptr, blue);
-        for (int code : {int{kMinigameCueTable}, int{kMinigameStart}, 7})
-            EXPECT_EQ(host.Message(code), blue ? 0 : -1) << code;
-        host.Pass(200);
-        EXPECT_EQ(host.RightPress(500, 400), -1);
-        EXPECT_EQ(scene.GetState() == TempleRoomMinigame::kStateSkip, blue);
+        [&] {
+            SCOPED_TRACE(room.number);
+            MinigameHost host(room.number);
+            ASSERT_TRUE(host.Init());
+            TempleRoomMinigame& scene = Room(host);
+            const bool blue = room.number == 1;
+            EXPECT_EQ(MinigameCueTable(&scene) != nullptr, blue);
+            for (int code : {int{kMinigameCueTable}, int{kMinigameStart}, 7})
+                EXPECT_EQ(host.Message(code), blue ? 0 : -1) << code;
+            host.Pass(200);
+            EXPECT_EQ(host.RightPress(500, 400), -1);
+            EXPECT_EQ(scene.GetState() == TempleRoomMinigame::kStateSkip, blue);
+        }();
     }
 }
 

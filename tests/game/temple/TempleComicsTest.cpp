@@ -29,7 +29,7 @@ protected:
     // The treu comics has ended: the next entry is the end of the level.
     void ReadyForTheTrip() {
         SetEvent(u"room3_comics", 1);
-        Temple().SetMode(1);
+        Temple().SetMode(CLevel10_Temple::kModeComics);
         SetComics(1);
         Temple().SetEntryCommand(1);
     }
@@ -42,7 +42,7 @@ TEST_F(TempleComicsTest, TheEndOfTheLevelWritesTheSideSaveThenGoesToLevel11) {
     m_host.Game().Command(kCmdSetSceneParameter, 5);
     ReadyForTheTrip();
     Enter(u"id_room4");
-    EXPECT_EQ(Temple().GetLevelMode(), 1);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeComics);
     EXPECT_EQ(Temple().GetComicsState(), 2);
     EXPECT_EQ(Event(u"room5_opened"), 1);
     EXPECT_EQ(Event(u"find_father"), 2);
@@ -73,35 +73,38 @@ TEST_F(TempleComicsTest, ATripThatCannotBeSavedKeepsThePlayerInTheTemple) {
         const char* warning;
     } cases[] = {{"save refused", false, "could not be written"}, {"no profile", true, "no current profile"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        ASSERT_TRUE(ArriveAt(u"id_room"));
-        std::filesystem::remove_all(SideSave());
-        if (c.dropProfile)
-            m_host.Game().GetProfiles().ClearRecords();
-        else
-            std::filesystem::create_directories(SideSave()); // a folder where the file must go
-        m_host.Game().Command(kCmdSetSceneParameter, 5);
-        const int target = m_host.Game().Command(kCmdGetTargetScene, 0);
-        ReadyForTheTrip();
-        ::testing::internal::CaptureStderr();
-        Enter(u"id_room4");
-        const std::string warnings = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.name << ": " << warnings;
-        EXPECT_EQ(Temple().GetLevelMode(), 0) << c.name;
-        EXPECT_EQ(Temple().GetComicsState(), 1) << c.name;
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), 1) << c.name;
-        EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 5) << c.name;
-        EXPECT_EQ(m_host.Game().Command(kCmdGetTargetScene, 0), target) << c.name;
-        EXPECT_NE(WideEvent(u"return_to_temple_from_indeez2"), 1) << c.name;
-        EXPECT_NE(Event(u"find_father"), 2) << c.name;
-        if (c.dropProfile)
-            continue;
-        // The way clears: the next entry makes the trip.
-        std::filesystem::remove_all(SideSave());
-        Enter(u"id_room4");
-        EXPECT_TRUE(std::filesystem::is_regular_file(SideSave()));
-        EXPECT_EQ(m_host.Game().Command(kCmdGetTargetScene, 0), kSceneLevel11IndiansReturn);
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), 1);
+        SCOPED_TRACE(c.name);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            ASSERT_TRUE(ArriveAt(u"id_room"));
+            std::filesystem::remove_all(SideSave());
+            if (c.dropProfile)
+                m_host.Game().GetProfiles().ClearRecords();
+            else
+                std::filesystem::create_directories(SideSave()); // a folder where the file must go
+            m_host.Game().Command(kCmdSetSceneParameter, 5);
+            const int target = m_host.Game().Command(kCmdGetTargetScene, 0);
+            ReadyForTheTrip();
+            ::testing::internal::CaptureStderr();
+            Enter(u"id_room4");
+            const std::string warnings = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.name << ": " << warnings;
+            EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << c.name;
+            EXPECT_EQ(Temple().GetComicsState(), 1) << c.name;
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), 1) << c.name;
+            EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 5) << c.name;
+            EXPECT_EQ(m_host.Game().Command(kCmdGetTargetScene, 0), target) << c.name;
+            EXPECT_NE(WideEvent(u"return_to_temple_from_indeez2"), 1) << c.name;
+            EXPECT_NE(Event(u"find_father"), 2) << c.name;
+            if (c.dropProfile)
+                return;
+            // The way clears: the next entry makes the trip.
+            std::filesystem::remove_all(SideSave());
+            Enter(u"id_room4");
+            EXPECT_TRUE(std::filesystem::is_regular_file(SideSave()));
+            EXPECT_EQ(m_host.Game().Command(kCmdGetTargetScene, 0), kSceneLevel11IndiansReturn);
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), 1);
+        }();
     }
 }
 
@@ -117,25 +120,28 @@ TEST_F(TempleComicsTest, EntriesStartAndFinishTheComicsPhases) {
         int commandAfter;
         bool arrow;
     } cases[] = {
-        {"first red room entry", u"id_room4", 0, 3, -1, 1, 0, -1, false},
-        {"later red room entry", u"id_room4", 1, 3, -1, 0, 3, -1, false},
-        {"start comics ended", u"id_room4", 1, 0, 0, 0, 0, -1, false},
-        {"after-return comics ended", u"id_room4", 1, 2, 2, 0, 2, 3, true},
-        {"a command for another phase stays", u"id_room3", 1, 0, 1, 0, 0, 1, false},
-        {"key item arrived", u"id_room3", 1, 3, 1234, 1, 1, -1, false},
+        {"first red room entry", u"id_room4", 0, 3, -1, CLevel10_Temple::kModeComics, 0, -1, false},
+        {"later red room entry", u"id_room4", 1, 3, -1, CLevel10_Temple::kModeRoom, 3, -1, false},
+        {"start comics ended", u"id_room4", 1, 0, 0, CLevel10_Temple::kModeRoom, 0, -1, false},
+        {"after-return comics ended", u"id_room4", 1, 2, 2, CLevel10_Temple::kModeRoom, 2, 3, true},
+        {"a command for another phase stays", u"id_room3", 1, 0, 1, CLevel10_Temple::kModeRoom, 0, 1, false},
+        {"key item arrived", u"id_room3", 1, 3, 1234, CLevel10_Temple::kModeComics, 1, -1, false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        SetEvent(u"room3_comics", c.room3Comics);
-        SetComics(c.comicsState);
-        Temple().SetEntryCommand(c.command);
-        Temple().GetChangeScreenArrow().SetAllowed(false);
-        Enter(c.screen);
-        EXPECT_EQ(Temple().GetLevelMode(), c.modeAfter) << c.name;
-        EXPECT_EQ(Temple().GetComicsState(), c.comicsAfter) << c.name;
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), c.commandAfter) << c.name;
-        EXPECT_EQ(Temple().GetChangeScreenArrow().IsAllowed(), c.arrow) << c.name;
-        EXPECT_EQ(Event(u"room3_comics"), 1) << c.name;
+        SCOPED_TRACE(c.name);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            SetEvent(u"room3_comics", c.room3Comics);
+            SetComics(c.comicsState);
+            Temple().SetEntryCommand(c.command);
+            Temple().GetChangeScreenArrow().SetAllowed(false);
+            Enter(c.screen);
+            EXPECT_EQ(Temple().GetLevelMode(), c.modeAfter) << c.name;
+            EXPECT_EQ(Temple().GetComicsState(), c.comicsAfter) << c.name;
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), c.commandAfter) << c.name;
+            EXPECT_EQ(Temple().GetChangeScreenArrow().IsAllowed(), c.arrow) << c.name;
+            EXPECT_EQ(Event(u"room3_comics"), 1) << c.name;
+        }();
     }
     // The key item ends its taking as collected.
     const CScreenItem* key = Temple().FindItemById(u"kit_01__3", 1, false);
@@ -150,33 +156,41 @@ TEST_F(TempleComicsTest, AComicsEndReEntersWithItsCommand) {
         int command;
         const char16_t* screen;
     } cases[] = {
-        {1, 0, 0, u"id_room2"},  {1, 1, 1, u"id_room2"},  {1, 2, 2, u"id_room4"},  {1, 3, 777, u"id_room2"},
-        {1, 4, -1, u"id_room2"}, {7, 3, -1, u"id_room2"}, {2, 1, -1, u"id_room2"},
+        {CLevel10_Temple::kModeComics, 0, 0, u"id_room2"},  {CLevel10_Temple::kModeComics, 1, 1, u"id_room2"},
+        {CLevel10_Temple::kModeComics, 2, 2, u"id_room4"},  {CLevel10_Temple::kModeComics, 3, 777, u"id_room2"},
+        {CLevel10_Temple::kModeComics, 4, -1, u"id_room2"}, {CLevel10_Temple::kModeClosingTitle, 3, -1, u"id_room2"},
+        {CLevel10_Temple::kModeBlue, 1, -1, u"id_room2"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().GoToScreen(u"id_room2", -1, nullptr, false, false);
-        ASSERT_TRUE(ArriveAt(u"id_room2"));
-        Temple().SetMode(c.mode);
-        SetComics(c.comicsState);
-        Temple().OnComicsEnd();
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), c.command) << c.comicsState << " in " << c.mode;
-        Temple().SetMode(0);
-        EXPECT_TRUE(ArriveAt(c.screen)) << c.comicsState << " in " << c.mode;
+        SCOPED_TRACE(testing::Message() << c.comicsState << " in " << c.mode);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().GoToScreen(u"id_room2", -1, nullptr, false, false);
+            ASSERT_TRUE(ArriveAt(u"id_room2"));
+            Temple().SetMode(c.mode);
+            SetComics(c.comicsState);
+            Temple().OnComicsEnd();
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), c.command) << c.comicsState << " in " << c.mode;
+            Temple().SetMode(CLevel10_Temple::kModeRoom);
+            EXPECT_TRUE(ArriveAt(c.screen)) << c.comicsState << " in " << c.mode;
+        }();
     }
 }
 
 TEST_F(TempleComicsTest, TheRedRoomCollectionStartsAtTheFadeInAfterTheReturn) {
     for (const int command : {3, -1, 2}) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetEntryCommand(command);
-        const std::u16string id(u"id_room4");
-        Temple().OnScreenShown(&id);
-        const bool started = command == 3;
-        EXPECT_EQ(Event(u"start_collect_gudget_in_red_room"), started ? 1 : 0) << command;
-        EXPECT_EQ(Temple().IsGroupModeActive(), started) << command;
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), started ? -1 : command) << command;
-        EXPECT_EQ(CueOn(u"загорается аура"), started) << command;
+        SCOPED_TRACE(command);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetEntryCommand(command);
+            const std::u16string id(u"id_room4");
+            Temple().OnScreenShown(&id);
+            const bool started = command == 3;
+            EXPECT_EQ(Event(u"start_collect_gudget_in_red_room"), started ? 1 : 0) << command;
+            EXPECT_EQ(Temple().IsGroupModeActive(), started) << command;
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), started ? -1 : command) << command;
+            EXPECT_EQ(CueOn(u"загорается аура"), started) << command;
+        }();
     }
 }
 

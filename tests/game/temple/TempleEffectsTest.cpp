@@ -139,19 +139,22 @@ TEST_F(TempleEffectsTest, TheStarBurstsParticlesAreHalfItsSize) {
         float scale;
     } cases[] = {{1.0f, 0.5f}, {1.3f, 0.65f}};
     for (const auto& c : cases) {
-        CTempleStatuyaSheetNovaStar star;
-        ASSERT_TRUE(star.Init());
-        star.Start(612, 155, 2000, c.size);
-        for (std::uint32_t t = 0; t <= 400; t += 20)
-            star.Update(t);
-        auto* sheet = dynamic_cast<ParticleSystem2d*>(star.GetObject(star.GetSheet1()));
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_GT(sheet->GetLiveCount(), 0);
-        EXPECT_NEAR(sheet->GetLiveParticle(0).scale, c.scale, 1e-4f) << c.size;
-        // Emission ends by itself after its 2000 ms.
-        for (std::uint32_t t = 420; t <= 2100; t += 20)
-            star.Update(t);
-        EXPECT_FALSE(sheet->IsRunning()) << c.size;
+        SCOPED_TRACE(c.size);
+        [&] {
+            CTempleStatuyaSheetNovaStar star;
+            ASSERT_TRUE(star.Init());
+            star.Start(612, 155, 2000, c.size);
+            for (std::uint32_t t = 0; t <= 400; t += 20)
+                star.Update(t);
+            auto* sheet = dynamic_cast<ParticleSystem2d*>(star.GetObject(star.GetSheet1()));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_GT(sheet->GetLiveCount(), 0);
+            EXPECT_NEAR(sheet->GetLiveParticle(0).scale, c.scale, 1e-4f) << c.size;
+            // Emission ends by itself after its 2000 ms.
+            for (std::uint32_t t = 420; t <= 2100; t += 20)
+                star.Update(t);
+            EXPECT_FALSE(sheet->IsRunning()) << c.size;
+        }();
     }
 }
 

@@ -27,7 +27,7 @@ std::u16string PostamentEvent(int p) {
 class TempleFifthRoomTest : public TempleStoryTest {
 protected:
     void BuildFifthRoom() {
-        ASSERT_TRUE(Build(666));
+        ASSERT_TRUE(Build(CLevel10_Temple::kModeFifthRoomStart));
         ASSERT_TRUE(ArriveAt(u"id_room5"));
         Temple().CancelDialog();
         ASSERT_EQ(Temple().GetSarcophagusState(), -1);
@@ -127,6 +127,30 @@ TEST_F(TempleFifthRoomTest, OnlyTheRightArrangementOpensTheSarcophagus) {
         }
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(Statuette(k), 2) << k;
+    }
+}
+
+// Four statuettes in their right places and the fifth postament's value: only a value above 10
+// counts as occupied and lets the check run.
+TEST_F(TempleFifthRoomTest, APostamentCountsAsOccupiedOnlyAboveTen) {
+    const struct {
+        int fifth;
+        int sarcophagus;
+        const char16_t* dialog;
+    } cases[] = {{10, -1, u""}, {11, -1, u"id_dlg_room5_bad_combo"}, {14, 0, u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fifth);
+        BuildFifthRoom();
+        const int right[] = {3, 2, 5, 1};
+        for (int p = 1; p <= 4; ++p) {
+            SetEvent(StatuetteEvent(right[p - 1]).c_str(), 2);
+            SetEvent(PostamentEvent(p).c_str(), 10 + right[p - 1]);
+        }
+        SetEvent(PostamentEvent(5).c_str(), c.fifth);
+        // Picking statuette 4 up is a click the puzzle takes: the check follows it.
+        PickUp(4);
+        EXPECT_EQ(Temple().GetSarcophagusState(), c.sarcophagus);
+        EXPECT_EQ(Dialog(), c.dialog);
     }
 }
 
@@ -242,11 +266,14 @@ TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
 }
 
 TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused) {
+    // Values up to 10 on a postament are empty ones: nothing to take off, nothing to swap out.
     const struct {
         int carried;
         int onPostament1;
-    } cases[] = {{7, 0}, {-2, 0}, {0, 16}, {0, 9 + 0}, {3, 21}};
+        int after;
+    } cases[] = {{7, 0, 0}, {-2, 0, 0}, {0, 16, 16}, {0, 9, 9}, {0, 10, 10}, {3, 21, 21}, {3, 10, 13}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "carried " << c.carried << ", postament " << c.onPostament1);
         BuildFifthRoom();
         SetEvent(u"room5_taked_obj", c.carried);
         SetEvent(u"room5_postament1_state", c.onPostament1);
@@ -255,32 +282,35 @@ TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused)
         Temple().Cancel(5, 5);
         const std::string warnings = ::testing::internal::GetCapturedStderr();
         const bool bad = c.carried < 0 || c.carried > 5 || c.onPostament1 > 15;
-        EXPECT_EQ(warnings.find("is not 1 to 5") != std::string::npos, bad) << c.carried << " " << c.onPostament1;
-        EXPECT_EQ(Postament(1), c.onPostament1) << c.carried << " " << c.onPostament1;
+        EXPECT_EQ(warnings.find("is not 1 to 5") != std::string::npos, bad) << warnings;
+        EXPECT_EQ(Postament(1), c.after);
     }
 }
 
 TEST_F(TempleFifthRoomTest, AStatuetteInHandAfterALoadCanStillBePutDownOrCancelled) {
     for (const bool cancel : {false, true}) {
-        BuildFifthRoom();
-        PickUp(2);
-        TiXmlElement saved("level");
-        ASSERT_TRUE(Temple().SaveLevelState(&saved));
-        BuildFifthRoom();
-        // The events come back with the level's store, "room5_taked_obj" among them.
-        SetEvent(StatuetteEvent(2).c_str(), 1);
-        SetEvent(u"room5_taked_obj", 2);
-        ASSERT_TRUE(Temple().LoadLevelState(&saved));
-        EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka2_state");
-        if (cancel) {
-            Temple().Cancel(5, 5);
-            EXPECT_EQ(Statuette(2), 0);
-        } else {
-            PutOn(4);
-            EXPECT_EQ(Statuette(2), 2);
-            EXPECT_EQ(Postament(4), 12);
-        }
-        EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+        SCOPED_TRACE(cancel ? "cancelled" : "put down");
+        [&] {
+            BuildFifthRoom();
+            PickUp(2);
+            TiXmlElement saved("level");
+            ASSERT_TRUE(Temple().SaveLevelState(&saved));
+            BuildFifthRoom();
+            // The events come back with the level's store, "room5_taked_obj" among them.
+            SetEvent(StatuetteEvent(2).c_str(), 1);
+            SetEvent(u"room5_taked_obj", 2);
+            ASSERT_TRUE(Temple().LoadLevelState(&saved));
+            EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka2_state");
+            if (cancel) {
+                Temple().Cancel(5, 5);
+                EXPECT_EQ(Statuette(2), 0);
+            } else {
+                PutOn(4);
+                EXPECT_EQ(Statuette(2), 2);
+                EXPECT_EQ(Postament(4), 12);
+            }
+            EXPECT_EQ(Event(u"room5_taked_obj"), 0);
+        }();
     }
 }
 

@@ -1,4 +1,5 @@
 // The temple's answers to the game scene's item, gadget and menu hooks, and its motion steps.
+#include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/scene/GameScreen.h"
@@ -47,14 +48,17 @@ TEST_F(TempleHooksTest, TakingItemsPlaysTheTemplesOwnCues) {
     };
     const char16_t* cues[] = {u"беру кольцо", u"сбор энергетической ячейки", u"сбор красных кристаллов"};
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        ASSERT_NE(Sparkle(), nullptr);
-        ASSERT_TRUE(Sparkle()->IsRunning());
-        Temple().PlayTakeSound(&Item(c.item));
-        for (const char16_t* cue : cues)
-            EXPECT_EQ(CueOn(cue), c.cue && std::u16string(c.cue) == cue);
-        EXPECT_EQ(Event(u"first_take"), 1);
-        EXPECT_EQ(Sparkle()->IsRunning(), !c.sparkleStops);
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            ASSERT_NE(Sparkle(), nullptr);
+            ASSERT_TRUE(Sparkle()->IsRunning());
+            Temple().PlayTakeSound(&Item(c.item));
+            for (const char16_t* cue : cues)
+                EXPECT_EQ(CueOn(cue), c.cue && std::u16string(c.cue) == cue);
+            EXPECT_EQ(Event(u"first_take"), 1);
+            EXPECT_EQ(Sparkle()->IsRunning(), !c.sparkleStops);
+        }();
     }
 }
 
@@ -69,7 +73,8 @@ TEST_F(TempleHooksTest, TakenItemsFinishFlyAndDrawAsTheTempleSays) {
     EXPECT_EQ(t.OnTakenItemArrived(&Item(u"kit_01__3")), 1);
     EXPECT_EQ(t.GetScreenEntryCommand(), 1234);
     // The screen is entered again and the treu comics starts.
-    EXPECT_TRUE(PassUntil([&] { return t.GetLevelMode() == 1 && t.GetComicsState() == 1; }, 2000));
+    EXPECT_TRUE(
+        PassUntil([&] { return t.GetLevelMode() == CLevel10_Temple::kModeComics && t.GetComicsState() == 1; }, 2000));
     EXPECT_EQ(t.GetScreenEntryCommand(), -1);
 
     PointF start{512.0f, 384.0f};
@@ -97,11 +102,14 @@ TEST_F(TempleHooksTest, TheGadgetsReportsStartTheirDialogues) {
                   {2, u"id_dlg_red_gudget_show_up", 0, 1},
                   {-1, u"id_dlg_red_gudget_show_up", 0, 1}};
     for (const auto& v : values) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().OnGudgetValue(v.value);
-        EXPECT_EQ(Dialog(), v.dialog) << v.value;
-        EXPECT_EQ(Event(u"find_spheres"), v.findSpheres) << v.value;
-        EXPECT_EQ(Event(u"task_run_time_gate"), v.timeGate) << v.value;
+        SCOPED_TRACE(v.value);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().OnGudgetValue(v.value);
+            EXPECT_EQ(Dialog(), v.dialog) << v.value;
+            EXPECT_EQ(Event(u"find_spheres"), v.findSpheres) << v.value;
+            EXPECT_EQ(Event(u"task_run_time_gate"), v.timeGate) << v.value;
+        }();
     }
 
     const struct {
@@ -123,15 +131,18 @@ TEST_F(TempleHooksTest, TheGadgetsReportsStartTheirDialogues) {
         {u"id_room4", false, 0, 0, true, u"", 0},
     };
     for (const auto& c : targets) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().GoToScreen(c.screen, -1, nullptr, false, false);
-        ASSERT_TRUE(ArriveAt(c.screen));
-        Temple().SetInteractive(true);
-        SetEvent(u"dlg_say_green_gudget_collect_on_screen", c.said);
-        Temple().OnGudgetTarget(c.found, c.value, nullptr);
-        EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.found << c.value << c.said;
-        EXPECT_EQ(Dialog(), c.dialog);
-        EXPECT_EQ(Event(u"dlg_say_green_gudget_collect_on_screen"), c.saidAfter);
+        SCOPED_TRACE(testing::Message() << "row " << (&c - targets));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().GoToScreen(c.screen, -1, nullptr, false, false);
+            ASSERT_TRUE(ArriveAt(c.screen));
+            Temple().SetInteractive(true);
+            SetEvent(u"dlg_say_green_gudget_collect_on_screen", c.said);
+            Temple().OnGudgetTarget(c.found, c.value, nullptr);
+            EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.found << c.value << c.said;
+            EXPECT_EQ(Dialog(), c.dialog);
+            EXPECT_EQ(Event(u"dlg_say_green_gudget_collect_on_screen"), c.saidAfter);
+        }();
     }
 }
 
@@ -142,32 +153,40 @@ TEST_F(TempleHooksTest, TheMenuOpensOverAMinigameUnlessADialogueRuns) {
         bool allowed;
         bool result;
     } cases[] = {
-        {0, false, false, false}, {0, false, true, true},   {2, false, false, true},
-        {6, false, false, true},  {4, true, false, false},  {4, true, true, true},
-        {7, false, false, false}, {1, false, false, false}, {5, false, true, true},
+        {CLevel10_Temple::kModeRoom, false, false, false},         {CLevel10_Temple::kModeRoom, false, true, true},
+        {CLevel10_Temple::kModeBlue, false, false, true},          {CLevel10_Temple::kModeLast, false, false, true},
+        {CLevel10_Temple::kModeRed, true, false, false},           {CLevel10_Temple::kModeRed, true, true, true},
+        {CLevel10_Temple::kModeClosingTitle, false, false, false}, {CLevel10_Temple::kModeComics, false, false, false},
+        {CLevel10_Temple::kModeSpiders, false, true, true},
     };
     ASSERT_TRUE(Build(0, true));
     for (const auto& c : cases) {
-        Temple().SetMode(c.mode);
-        if (c.dialog)
-            Temple().StartDialog(u"id_dlg_blue_first", false, -1);
-        else
-            Temple().CancelDialog();
-        ASSERT_EQ(Temple().IsDialogRunning(), c.dialog);
-        EXPECT_EQ(Temple().CanOpenInGameMenu(c.allowed), c.result) << c.mode << c.dialog << c.allowed;
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.dialog << " " << c.allowed);
+        [&] {
+            Temple().SetMode(c.mode);
+            if (c.dialog)
+                Temple().StartDialog(u"id_dlg_blue_first", false, -1);
+            else
+                Temple().CancelDialog();
+            ASSERT_EQ(Temple().IsDialogRunning(), c.dialog);
+            EXPECT_EQ(Temple().CanOpenInGameMenu(c.allowed), c.result) << c.mode << c.dialog << c.allowed;
+        }();
     }
 }
 
 TEST_F(TempleHooksTest, TheRedRoomsLockOpensWhenThePortalRoomIsCleared) {
     for (const char16_t* screen : {u"id_room2", u"id_room3"}) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().GoToScreen(screen, -1, nullptr, false, false);
-        ASSERT_TRUE(ArriveAt(screen));
-        // The screens are their own collect screens.
-        Temple().GetLevelModel().settings.collectMode = true;
-        SetEvent(u"red_room_open_but_locked", 1);
-        Temple().AfterAllTaken();
-        EXPECT_EQ(Event(u"red_room_open_but_locked"), std::u16string(screen) == u"id_room2" ? 0 : 1);
+        SCOPED_TRACE(Utf8FromWide(screen));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().GoToScreen(screen, -1, nullptr, false, false);
+            ASSERT_TRUE(ArriveAt(screen));
+            // The screens are their own collect screens.
+            Temple().GetLevelModel().settings.collectMode = true;
+            SetEvent(u"red_room_open_but_locked", 1);
+            Temple().AfterAllTaken();
+            EXPECT_EQ(Event(u"red_room_open_but_locked"), std::u16string(screen) == u"id_room2" ? 0 : 1);
+        }();
     }
 }
 
@@ -222,11 +241,14 @@ TEST_F(TempleHooksTest, ARestoredLiftFlightPicksUpItsSteps) {
     EXPECT_EQ(lift[0], t.GetContactObjectAniId(u"cobj_20__2", t.GetRootScreen()));
     const auto& steps = t.*HookFields::kFlyingSprites;
     for (std::size_t j = 0; j < steps.size(); ++j) {
-        EXPECT_NE(steps[j], -1) << j;
-        const EAniObject* step = t.GetAniObject(steps[j]);
-        ASSERT_NE(step, nullptr);
-        // The middle of each group pulses up, the last down; the first keeps still.
-        EXPECT_EQ(step->IsFading(), j % 3 != 0) << j;
+        SCOPED_TRACE(j);
+        [&] {
+            EXPECT_NE(steps[j], -1) << j;
+            const EAniObject* step = t.GetAniObject(steps[j]);
+            ASSERT_NE(step, nullptr);
+            // The middle of each group pulses up, the last down; the first keeps still.
+            EXPECT_EQ(step->IsFading(), j % 3 != 0) << j;
+        }();
     }
     EXPECT_EQ(steps[3], t.GetContactObjectAniId(u"cobj_14__2", t.GetRootScreen()));
 }
@@ -245,20 +267,23 @@ TEST_F(TempleHooksTest, TheGreenRaysAndTheLiftDustStartWhereTheyBelong) {
                  {2, false, 550.0f, false},
                  {-1, false, 550.0f, false}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        TestTemple& t = Temple();
-        const std::size_t slot = c.index == 1 ? 1 : 0;
-        ParticleSystem2d* glow = t.GetParticleSystem(t.GetGlowEmitters()[slot]);
-        ASSERT_NE(glow, nullptr);
-        if (c.off)
-            t.SetGreenRay(c.index, false);
-        t.SetGreenRay(c.index, c.off);
-        EXPECT_EQ(glow->IsRunning(), c.runsAfter) << c.index << c.off;
-        EXPECT_NEAR(glow->GetPosition().x, c.x, 0.01f) << c.index << c.off;
-        if (c.runsAfter) {
-            EXPECT_EQ(glow->GetPosition().y, 0.0f);
-            EXPECT_EQ(glow->GetColor(), 0xFF52D77Cu);
-        }
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            TestTemple& t = Temple();
+            const std::size_t slot = c.index == 1 ? 1 : 0;
+            ParticleSystem2d* glow = t.GetParticleSystem(t.GetGlowEmitters()[slot]);
+            ASSERT_NE(glow, nullptr);
+            if (c.off)
+                t.SetGreenRay(c.index, false);
+            t.SetGreenRay(c.index, c.off);
+            EXPECT_EQ(glow->IsRunning(), c.runsAfter) << c.index << c.off;
+            EXPECT_NEAR(glow->GetPosition().x, c.x, 0.01f) << c.index << c.off;
+            if (c.runsAfter) {
+                EXPECT_EQ(glow->GetPosition().y, 0.0f);
+                EXPECT_EQ(glow->GetColor(), 0xFF52D77Cu);
+            }
+        }();
     }
     ASSERT_TRUE(Build(0, true));
     ParticleSystem2d* dust = Temple().GetParticleSystem(Temple().GetSmokeEmitters()[0]);
@@ -281,12 +306,15 @@ TEST_F(TempleHooksTest, TheFirstRoomsThreeThingsFloatAroundTheirPlaces) {
     t.Room2SwayStep(4000);
     t.Room2SwayStep(24000);
     for (const auto& f : floaters) {
-        const EAniObject* ani = t.GetAniObject(t.FindObjectByName(f.id, nullptr));
-        ASSERT_NE(ani, nullptr);
-        const float a = 0.05f * 20.0f + 1.0471975f * static_cast<float>(f.i);
-        const float b = 0.05f * 1.7f * 20.0f + 1.0471975f * static_cast<float>(f.i);
-        EXPECT_NEAR(ani->GetPosition().x, f.baseX - 50.0f + 150.0f * std::sin(a), 0.01f);
-        EXPECT_NEAR(ani->GetPosition().y, f.baseY - 50.0f + 20.0f * std::sin(b), 0.01f);
+        SCOPED_TRACE(f.i);
+        [&] {
+            const EAniObject* ani = t.GetAniObject(t.FindObjectByName(f.id, nullptr));
+            ASSERT_NE(ani, nullptr);
+            const float a = 0.05f * 20.0f + 1.0471975f * static_cast<float>(f.i);
+            const float b = 0.05f * 1.7f * 20.0f + 1.0471975f * static_cast<float>(f.i);
+            EXPECT_NEAR(ani->GetPosition().x, f.baseX - 50.0f + 150.0f * std::sin(a), 0.01f);
+            EXPECT_NEAR(ani->GetPosition().y, f.baseY - 50.0f + 20.0f * std::sin(b), 0.01f);
+        }();
     }
 }
 

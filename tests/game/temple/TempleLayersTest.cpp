@@ -70,21 +70,24 @@ TEST_F(TempleLayersTest, TheStatuesKeysShowBehindItsPicturesWhileItHoldsThem) {
         {u"im_02__1", 2, CScreenItem::kStateCollected, false}, {u"im_06__1", 2, CScreenItem::kStateActive, false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        SetEvent(u"statuya2_state", c.statue);
-        const char16_t* key = std::u16string(c.contact) == u"im_05__1" ? u"kit_02__1" : u"kit_01__1";
-        CScreenItem* item = Temple().FindItemById(key, 1, false);
-        ASSERT_NE(item, nullptr);
-        item->state = c.keyState;
-        EAniObject* ani = Temple().GetAniObject(item->object);
-        ASSERT_NE(ani, nullptr);
-        ani->SetAlpha(255);
-        ani->SetVisible(false);
-        const std::u16string id(c.contact);
-        const int lit = LitPoints([&](const SpriteHolder& h) { Temple().OnBeforeDrawContactObject(h, &id); });
-        EXPECT_EQ(lit > 0, c.drawn) << c.statue << " " << c.keyState;
-        // Hidden again after its turn.
-        EXPECT_FALSE(ani->IsVisible());
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            SetEvent(u"statuya2_state", c.statue);
+            const char16_t* key = std::u16string(c.contact) == u"im_05__1" ? u"kit_02__1" : u"kit_01__1";
+            CScreenItem* item = Temple().FindItemById(key, 1, false);
+            ASSERT_NE(item, nullptr);
+            item->state = c.keyState;
+            EAniObject* ani = Temple().GetAniObject(item->object);
+            ASSERT_NE(ani, nullptr);
+            ani->SetAlpha(255);
+            ani->SetVisible(false);
+            const std::u16string id(c.contact);
+            const int lit = LitPoints([&](const SpriteHolder& h) { Temple().OnBeforeDrawContactObject(h, &id); });
+            EXPECT_EQ(lit > 0, c.drawn) << c.statue << " " << c.keyState;
+            // Hidden again after its turn.
+            EXPECT_FALSE(ani->IsVisible());
+        }();
     }
 }
 

@@ -52,11 +52,11 @@ TEST_F(TempleLevelTest, ABranchThatMovesTheStateIsSeenNextFrame) {
 }
 
 TEST_F(TempleLevelTest, TheFirstArrivalDialogueWaitsForRoomPlay) {
-    ASSERT_TRUE(Build(1));
+    ASSERT_TRUE(Build(CLevel10_Temple::kModeComics));
     PassFor(200);
     EXPECT_EQ(Event(u"find_father"), 0);
     EXPECT_EQ(Dialog(), u"");
-    Temple().SetMode(0);
+    Temple().SetMode(CLevel10_Temple::kModeRoom);
     Pass();
     EXPECT_EQ(Event(u"find_father"), 1);
     EXPECT_EQ(Dialog(), u"id_dlg_blue_first");

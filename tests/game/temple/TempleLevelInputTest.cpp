@@ -37,16 +37,16 @@ TEST_F(TempleInputTest, LeftPressGoesToTheOpenMinigameUnlessTheSpidersWaitForADi
         bool dialog;
         Lines received;
     } cases[] = {
-        {0, false, {}},
-        {1, false, {}},
-        {2, false, {"1: down 5 6"}},
-        {2, true, {"1: down 5 6"}},
-        {3, true, {"2: down 5 6"}},
-        {4, true, {"3: down 5 6"}},
-        {5, false, {"4: down 5 6"}},
-        {5, true, {}},
-        {6, true, {"5: down 5 6"}},
-        {7, false, {}},
+        {CLevel10_Temple::kModeRoom, false, {}},
+        {CLevel10_Temple::kModeComics, false, {}},
+        {CLevel10_Temple::kModeBlue, false, {"1: down 5 6"}},
+        {CLevel10_Temple::kModeBlue, true, {"1: down 5 6"}},
+        {CLevel10_Temple::kModeGreen, true, {"2: down 5 6"}},
+        {CLevel10_Temple::kModeRed, true, {"3: down 5 6"}},
+        {CLevel10_Temple::kModeSpiders, false, {"4: down 5 6"}},
+        {CLevel10_Temple::kModeSpiders, true, {}},
+        {CLevel10_Temple::kModeLast, true, {"5: down 5 6"}},
+        {CLevel10_Temple::kModeClosingTitle, false, {}},
     };
     for (const auto& c : cases) {
         BuildInMode(c.mode, c.dialog);
@@ -64,11 +64,11 @@ TEST_F(TempleInputTest, OtherButtonsMovesAndKeysByMode) {
         Lines received;
         Lines statuette;
     } cases[] = {
-        {0, {}, {"cancel 7 8 2", "follow 7 8"}},
-        {1, {}, {"follow 7 8"}},
-        {2, {"1: right 7 8", "1: move 7 8", "1: key 65 0"}, {}},
-        {5, {"4: right 7 8", "4: move 7 8", "4: key 65 0"}, {}},
-        {6, {"5: down2 7 8", "5: up 7 8", "5: right 7 8", "5: move 7 8", "5: key 65 0"}, {}},
+        {CLevel10_Temple::kModeRoom, {}, {"cancel 7 8 2", "follow 7 8"}},
+        {CLevel10_Temple::kModeComics, {}, {"follow 7 8"}},
+        {CLevel10_Temple::kModeBlue, {"1: right 7 8", "1: move 7 8", "1: key 65 0"}, {}},
+        {CLevel10_Temple::kModeSpiders, {"4: right 7 8", "4: move 7 8", "4: key 65 0"}, {}},
+        {CLevel10_Temple::kModeLast, {"5: down2 7 8", "5: up 7 8", "5: right 7 8", "5: move 7 8", "5: key 65 0"}, {}},
     };
     for (const auto& c : cases) {
         BuildInMode(c.mode, false);
@@ -125,17 +125,21 @@ TEST_F(TempleInputTest, CtrlClickEndsTheGameOnlyWithTheDeveloperSwitch) {
         bool ends;
     } cases[] = {{true, 9, true}, {true, 13, false}, {true, 1, false}, {false, 9, false}};
     for (const auto& c : cases) {
-        m_host.Game().SetDeveloperMode(c.developer);
-        ASSERT_TRUE(Build(2));
-        Temple().GetLevelCues().Play(u"5-я комната - огонь горит");
-        Temple().OnLButtonDown(5, 6, c.keys);
-        // The press goes on to the open minigame either way.
-        EXPECT_EQ(Received(), Lines{"1: down 5 6"}) << c.keys;
-        EXPECT_EQ(Temple().GetScreenEntryCommand(), c.ends ? 777 : -1) << c.developer << c.keys;
-        PassFor(1200);
-        EXPECT_EQ(Temple().GetLevelMode(), c.ends ? 7 : 2) << c.developer << c.keys;
-        EXPECT_EQ(CuePlaying(u"5-я комната - огонь горит"), !c.ends) << c.developer << c.keys;
-        EXPECT_EQ(Temple().CanShowPauseMenu(), !c.ends);
+        SCOPED_TRACE(testing::Message() << c.developer << " " << c.keys);
+        [&] {
+            m_host.Game().SetDeveloperMode(c.developer);
+            ASSERT_TRUE(Build(CLevel10_Temple::kModeBlue));
+            Temple().GetLevelCues().Play(u"5-я комната - огонь горит");
+            Temple().OnLButtonDown(5, 6, c.keys);
+            // The press goes on to the open minigame either way.
+            EXPECT_EQ(Received(), Lines{"1: down 5 6"}) << c.keys;
+            EXPECT_EQ(Temple().GetScreenEntryCommand(), c.ends ? 777 : -1) << c.developer << c.keys;
+            PassFor(1200);
+            EXPECT_EQ(Temple().GetLevelMode(), c.ends ? CLevel10_Temple::kModeClosingTitle : CLevel10_Temple::kModeBlue)
+                << c.developer << c.keys;
+            EXPECT_EQ(CuePlaying(u"5-я комната - огонь горит"), !c.ends) << c.developer << c.keys;
+            EXPECT_EQ(Temple().CanShowPauseMenu(), !c.ends);
+        }();
     }
     m_host.Game().SetDeveloperMode(false);
 }
@@ -145,7 +149,7 @@ TEST_F(TempleInputTest, TheClosingTitleTakesFramesAndPressesAlone) {
     ASSERT_TRUE(Build(0, true));
     Temple().SetEvent(u"level_state", 5);
     Temple().OnLButtonDown(5, 6, 9);
-    ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == 7; }, 2000));
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == CLevel10_Temple::kModeClosingTitle; }, 2000));
     m_host.Game().SetDeveloperMode(false);
     Temple().frame.clear();
     const int lastUpdate = Temple().GetLastUpdate();
@@ -161,34 +165,38 @@ TEST_F(TempleInputTest, TheClosingTitleTakesFramesAndPressesAlone) {
 }
 
 TEST_F(TempleInputTest, OneClickOnSkipSkipsOnce) {
-    for (const int mode : {2, 3, 4, 5}) {
-        ASSERT_TRUE(Build(mode));
-        Temple().SetHintPeriod(200);
-        PassFor(1500);
-        // A press while the room's help line runs only ends the line: let it end by itself.
-        for (int i = 0; i < 500 && Temple().IsDialogRunning(); ++i)
-            PassFor(20);
-        ASSERT_TRUE(Temple().IsFullyShown()) << mode;
-        EButton* skip = dynamic_cast<EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetSkipButton()));
-        ASSERT_NE(skip, nullptr);
-        ASSERT_TRUE(skip->IsEnabled()) << mode;
-        const platform::gfx::Rect area = skip->GetScreenRect();
-        const int x = (area.left + area.right) / 2;
-        const int y = (area.top + area.bottom) / 2;
-        GlobalInputState().mouseX = x;
-        GlobalInputState().mouseY = y;
-        Temple().OnMouseMove(x, y, 0);
-        PassFor(100);
-        Temple().OnLButtonDown(x, y, 1);
-        Temple().OnLButtonUp(x, y, 0);
-        PassFor(1000);
-        StandInMinigame& open = Minigame(mode - 1);
-        EXPECT_EQ(open.Count(kMinigameSkip), 1) << mode;
-        for (int n = 1; n <= 5; ++n) {
-            if (n != mode - 1) {
-                EXPECT_EQ(Minigame(n).Count(kMinigameSkip), 0) << mode << " " << n;
+    for (const int mode : {CLevel10_Temple::kModeBlue, CLevel10_Temple::kModeGreen, CLevel10_Temple::kModeRed,
+                           CLevel10_Temple::kModeSpiders}) {
+        SCOPED_TRACE(mode);
+        [&] {
+            ASSERT_TRUE(Build(mode));
+            Temple().SetHintPeriod(200);
+            PassFor(1500);
+            // A press while the room's help line runs only ends the line: let it end by itself.
+            for (int i = 0; i < 500 && Temple().IsDialogRunning(); ++i)
+                PassFor(20);
+            ASSERT_TRUE(Temple().IsFullyShown()) << mode;
+            EButton* skip = dynamic_cast<EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetSkipButton()));
+            ASSERT_NE(skip, nullptr);
+            ASSERT_TRUE(skip->IsEnabled()) << mode;
+            const platform::gfx::Rect area = skip->GetScreenRect();
+            const int x = (area.left + area.right) / 2;
+            const int y = (area.top + area.bottom) / 2;
+            GlobalInputState().mouseX = x;
+            GlobalInputState().mouseY = y;
+            Temple().OnMouseMove(x, y, 0);
+            PassFor(100);
+            Temple().OnLButtonDown(x, y, 1);
+            Temple().OnLButtonUp(x, y, 0);
+            PassFor(1000);
+            StandInMinigame& open = Minigame(mode - 1);
+            EXPECT_EQ(open.Count(kMinigameSkip), 1) << mode;
+            for (int n = 1; n <= 5; ++n) {
+                if (n != mode - 1) {
+                    EXPECT_EQ(Minigame(n).Count(kMinigameSkip), 0) << mode << " " << n;
+                }
             }
-        }
+        }();
     }
 }
 
@@ -197,7 +205,9 @@ TEST_F(TempleInputTest, FramesGoToTheOpenMinigameOnly) {
         int mode;
         bool sceneUpdated;
         int minigame;
-    } cases[] = {{0, true, 0}, {1, false, 0}, {3, true, 2}, {5, true, 4}, {6, true, 5}, {7, false, 0}};
+    } cases[] = {{CLevel10_Temple::kModeRoom, true, 0},  {CLevel10_Temple::kModeComics, false, 0},
+                 {CLevel10_Temple::kModeGreen, true, 2}, {CLevel10_Temple::kModeSpiders, true, 4},
+                 {CLevel10_Temple::kModeLast, true, 5},  {CLevel10_Temple::kModeClosingTitle, false, 0}};
     for (const auto& c : cases) {
         BuildInMode(c.mode, false);
         const int before = Temple().GetLastUpdate();
@@ -206,7 +216,7 @@ TEST_F(TempleInputTest, FramesGoToTheOpenMinigameOnly) {
         for (int n = 1; n <= 5; ++n)
             EXPECT_EQ(Minigame(n).updates, n == c.minigame ? 1 : 0) << c.mode << " " << n;
         // The script runs in every mode but the closing title.
-        EXPECT_EQ(Temple().frame.empty(), c.mode == 7) << c.mode;
+        EXPECT_EQ(Temple().frame.empty(), c.mode == CLevel10_Temple::kModeClosingTitle) << c.mode;
     }
 }
 

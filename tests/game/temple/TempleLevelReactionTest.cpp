@@ -15,38 +15,40 @@ TEST_F(TempleLevelTest, ASolvedRoomMinigameLeadsBackToItsRoom) {
         int levelStateAfter;  // after the entry and the fade-in
         int interactiveAfter; // -1: as the fade-in leaves it
     } cases[] = {
-        {2, u"minigame_blue", 1, u"id_room", 4, -1},
-        {3, u"minigame_green", 3, u"id_room3", 16, 0},
-        {4, u"minigame_red", 11, u"id_room4", 50, 0},
-        {5, u"minigame_spiders", 5, u"id_room3", 37, -1},
+        {CLevel10_Temple::kModeBlue, u"minigame_blue", 1, u"id_room", 4, -1},
+        {CLevel10_Temple::kModeGreen, u"minigame_green", 3, u"id_room3", 16, 0},
+        {CLevel10_Temple::kModeRed, u"minigame_red", 11, u"id_room4", 50, 0},
+        {CLevel10_Temple::kModeSpiders, u"minigame_spiders", 5, u"id_room3", 37, -1},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(c.start)) << c.start;
-        const int number = c.start - 1;
-        EXPECT_EQ(Minigame(number).PublishCode(kMinigameFinished), 1) << c.start;
-        EXPECT_EQ(Event(c.solvedEvent), 2) << c.start;
-        EXPECT_EQ(Temple().GetPendingRoomStep(), c.pending) << c.start;
-        // The red minigame's end keeps the player's hand until its room takes over.
-        if (c.start == 4) {
-            EXPECT_FALSE(Temple().IsInteractive());
-            EXPECT_FALSE(Temple().IsCursorVisible());
-        }
-        ASSERT_TRUE(PassUntil([&] { return Temple().GetPendingRoomStep() == -1; }, 3000)) << c.start;
-        EXPECT_EQ(Temple().GetLevelMode(), 0) << c.start;
-        EXPECT_FALSE(Temple().IsMinigameMode()) << c.start;
-        ASSERT_TRUE(ArriveAt(c.room)) << c.start;
-        PassFor(600);
-        EXPECT_EQ(Event(u"level_state"), c.levelStateAfter) << c.start;
-        if (c.interactiveAfter != -1) {
-            EXPECT_EQ(Temple().IsInteractive(), c.interactiveAfter == 1) << c.start;
-        }
-        // A code the room minigames do not send is not the temple's.
-        EXPECT_EQ(Minigame(number).PublishCode(kMinigameCoverClosed), 0) << c.start;
+        [&] {
+            ASSERT_TRUE(Build(c.start)) << c.start;
+            const int number = c.start - 1;
+            EXPECT_EQ(Minigame(number).PublishCode(kMinigameFinished), 1) << c.start;
+            EXPECT_EQ(Event(c.solvedEvent), 2) << c.start;
+            EXPECT_EQ(Temple().GetPendingRoomStep(), c.pending) << c.start;
+            // The red minigame's end keeps the player's hand until its room takes over.
+            if (c.start == CLevel10_Temple::kModeRed) {
+                EXPECT_FALSE(Temple().IsInteractive());
+                EXPECT_FALSE(Temple().IsCursorVisible());
+            }
+            ASSERT_TRUE(PassUntil([&] { return Temple().GetPendingRoomStep() == -1; }, 3000)) << c.start;
+            EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << c.start;
+            EXPECT_FALSE(Temple().IsMinigameMode()) << c.start;
+            ASSERT_TRUE(ArriveAt(c.room)) << c.start;
+            PassFor(600);
+            EXPECT_EQ(Event(u"level_state"), c.levelStateAfter) << c.start;
+            if (c.interactiveAfter != -1) {
+                EXPECT_EQ(Temple().IsInteractive(), c.interactiveAfter == 1) << c.start;
+            }
+            // A code the room minigames do not send is not the temple's.
+            EXPECT_EQ(Minigame(number).PublishCode(kMinigameCoverClosed), 0) << c.start;
+        }();
     }
 }
 
 TEST_F(TempleLevelTest, TheRedRoomOpensItsSluiceOnTheWayBack) {
-    ASSERT_TRUE(Build(4));
+    ASSERT_TRUE(Build(CLevel10_Temple::kModeRed));
     Minigame(3).PublishCode(kMinigameFinished);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetPendingRoomStep() == -1; }, 3000));
     EXPECT_TRUE(CueOn(u"красная комната - внизу раскрывается шлюз"));
@@ -60,7 +62,7 @@ TEST_F(TempleLevelTest, TheRedRoomOpensItsSluiceOnTheWayBack) {
 }
 
 TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
-    ASSERT_TRUE(Build(6));
+    ASSERT_TRUE(Build(CLevel10_Temple::kModeLast));
     StandInMinigame& last = Minigame(5);
     ASSERT_EQ(last.Count(kMinigameStart), 1);
     // Its cover closed: it is told to go on while it still publishes.
@@ -71,7 +73,7 @@ TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
     // Codes 0 and 4 are not listened to.
     EXPECT_EQ(last.PublishCode(kMinigameFinished), 0);
     EXPECT_EQ(last.PublishCode(kMinigameLastStarted), 0);
-    EXPECT_EQ(Temple().GetLevelMode(), 6);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeLast);
     EXPECT_EQ(Event(u"minigame_last"), 0);
     // The briefing gone: its help, the hand and the panel back.
     EXPECT_FALSE(Temple().IsCursorVisible());
@@ -84,7 +86,7 @@ TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
     EXPECT_EQ(last.PublishCode(CLevel10_Temple::kLastMinigameSolved), 1);
     EXPECT_EQ(Event(u"minigame_last"), 2);
     EXPECT_EQ(Event(u"portal_platform_state"), 5);
-    ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == 1; }, 3000));
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == CLevel10_Temple::kModeComics; }, 3000));
     EXPECT_EQ(Event(u"portal_platform_state"), 6);
     EXPECT_EQ(Temple().GetComicsState(), 3);
     EXPECT_TRUE(Temple().IsComicsPlaying());
@@ -93,21 +95,24 @@ TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
 
 TEST_F(TempleLevelTest, TheTweenerEndsTheLatchOnlyAfterTheLatchFlash) {
     for (const int flashMode : {0, 2}) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetFlashMode(flashMode);
-        SetEvent(u"level_state", 12);
-        Temple().GetLevelCues().Play(u"зеленая комната - поднялась задвижка");
-        const auto& flashes = Temple().GetElectricToSheet();
-        for (const int flash : flashes)
-            Temple().GetAniObject(flash)->SetScale(2.0f, 3.0f);
-        event_system::CEvent done(data_tween::CDataTweener::kEventAllDone);
-        EXPECT_EQ(Temple().GetTweener().Publish(&Temple().GetTweener(), &done), 1);
-        EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[0])->GetScale().x, 1.0f);
-        EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[1])->GetScale().y, 1.0f);
-        EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[2])->GetScale().x, 2.0f);
-        EXPECT_EQ(Event(u"level_state"), flashMode == 2 ? 13 : 12) << flashMode;
-        EXPECT_EQ(CueOn(u"зеленая комната - поднялась задвижка"), flashMode != 2) << flashMode;
-        EXPECT_EQ(Temple().GetAniObject(Temple().GetPortalCrystalAni())->GetHoldLastFrame(), flashMode == 2);
+        SCOPED_TRACE(flashMode);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetFlashMode(flashMode);
+            SetEvent(u"level_state", 12);
+            Temple().GetLevelCues().Play(u"зеленая комната - поднялась задвижка");
+            const auto& flashes = Temple().GetElectricToSheet();
+            for (const int flash : flashes)
+                Temple().GetAniObject(flash)->SetScale(2.0f, 3.0f);
+            event_system::CEvent done(data_tween::CDataTweener::kEventAllDone);
+            EXPECT_EQ(Temple().GetTweener().Publish(&Temple().GetTweener(), &done), 1);
+            EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[0])->GetScale().x, 1.0f);
+            EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[1])->GetScale().y, 1.0f);
+            EXPECT_FLOAT_EQ(Temple().GetAniObject(flashes[2])->GetScale().x, 2.0f);
+            EXPECT_EQ(Event(u"level_state"), flashMode == 2 ? 13 : 12) << flashMode;
+            EXPECT_EQ(CueOn(u"зеленая комната - поднялась задвижка"), flashMode != 2) << flashMode;
+            EXPECT_EQ(Temple().GetAniObject(Temple().GetPortalCrystalAni())->GetHoldLastFrame(), flashMode == 2);
+        }();
     }
 }
 

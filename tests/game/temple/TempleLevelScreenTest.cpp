@@ -35,26 +35,35 @@ TEST_F(TempleScreenTest, PendingRoomStepsOpenAndCloseTheMinigames) {
         bool cursor;
     } cases[] = {
         // The rules dialogue of an opened minigame holds the interaction.
-        {0, 2, -1, 0, true, false, true},  {1, 0, -1, 4, false, false, false},   {2, 3, -1, 0, true, false, true},
-        {3, 0, -1, 15, false, true, true}, {10, 4, -1, 0, true, false, true},    {11, 0, -1, 50, false, false, false},
-        {4, 5, -1, 0, true, false, true},  {5, 0, -1, 362, false, false, false}, {7, 0, 7, 0, false, true, true},
-        {-1, 0, -1, 0, false, true, true},
+        {0, CLevel10_Temple::kModeBlue, -1, 0, true, false, true},
+        {1, CLevel10_Temple::kModeRoom, -1, 4, false, false, false},
+        {2, CLevel10_Temple::kModeGreen, -1, 0, true, false, true},
+        {3, CLevel10_Temple::kModeRoom, -1, 15, false, true, true},
+        {10, CLevel10_Temple::kModeRed, -1, 0, true, false, true},
+        {11, CLevel10_Temple::kModeRoom, -1, 50, false, false, false},
+        {4, CLevel10_Temple::kModeSpiders, -1, 0, true, false, true},
+        {5, CLevel10_Temple::kModeRoom, -1, 362, false, false, false},
+        {7, CLevel10_Temple::kModeRoom, 7, 0, false, true, true},
+        {-1, CLevel10_Temple::kModeRoom, -1, 0, false, true, true},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetInteractive(true);
-        Temple().SetCursorVisible(true, true);
-        // Leaving a minigame starts from it.
-        if (c.step == 1 || c.step == 3 || c.step == 5 || c.step == 11)
-            Temple().EnterMinigame(false);
-        Temple().SetPending(c.step);
-        Enter(u"id_room3");
-        EXPECT_EQ(Temple().GetLevelMode(), c.mode) << c.step;
-        EXPECT_EQ(Temple().GetPendingRoomStep(), c.pendingAfter) << c.step;
-        EXPECT_EQ(Event(u"level_state"), c.levelState) << c.step;
-        EXPECT_EQ(Temple().IsMinigameMode(), c.minigamePanel) << c.step;
-        EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.step;
-        EXPECT_EQ(Temple().IsCursorVisible(), c.cursor) << c.step;
+        SCOPED_TRACE(c.step);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetInteractive(true);
+            Temple().SetCursorVisible(true, true);
+            // Leaving a minigame starts from it.
+            if (c.step == 1 || c.step == 3 || c.step == 5 || c.step == 11)
+                Temple().EnterMinigame(false);
+            Temple().SetPending(c.step);
+            Enter(u"id_room3");
+            EXPECT_EQ(Temple().GetLevelMode(), c.mode) << c.step;
+            EXPECT_EQ(Temple().GetPendingRoomStep(), c.pendingAfter) << c.step;
+            EXPECT_EQ(Event(u"level_state"), c.levelState) << c.step;
+            EXPECT_EQ(Temple().IsMinigameMode(), c.minigamePanel) << c.step;
+            EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.step;
+            EXPECT_EQ(Temple().IsCursorVisible(), c.cursor) << c.step;
+        }();
     }
 }
 
@@ -63,13 +72,13 @@ TEST_F(TempleScreenTest, TheLastMinigameAndTheClosingTitleComeBeforeAPendingStep
     SetEvent(u"portal_platform_state", 3333);
     Temple().SetPending(0);
     Enter(u"id_room");
-    EXPECT_EQ(Temple().GetLevelMode(), 6);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeLast);
     EXPECT_EQ(Event(u"portal_platform_state"), 4);
     EXPECT_EQ(Minigame(5).Count(kMinigameStart), 1);
     EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
     // The waiting step comes with the next entry.
     Enter(u"id_room");
-    EXPECT_EQ(Temple().GetLevelMode(), 2);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeBlue);
     EXPECT_EQ(Temple().GetPendingRoomStep(), -1);
 
     ASSERT_TRUE(Build(0, true));
@@ -77,7 +86,7 @@ TEST_F(TempleScreenTest, TheLastMinigameAndTheClosingTitleComeBeforeAPendingStep
     Temple().SetEntryCommand(777);
     Temple().SetPending(0);
     Enter(u"id_room2");
-    EXPECT_EQ(Temple().GetLevelMode(), 7);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeClosingTitle);
     EXPECT_EQ(Temple().GetScreenEntryCommand(), -1);
     EXPECT_EQ(Event(u"portal_platform_state"), 3333);
     EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
@@ -87,10 +96,10 @@ TEST_F(TempleScreenTest, TheLastMinigameAndTheClosingTitleComeBeforeAPendingStep
     SetEvent(u"portal_platform_state", 5);
     Temple().SetPending(0);
     Enter(u"id_room5");
-    EXPECT_EQ(Temple().GetLevelMode(), 0);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom);
     EXPECT_EQ(Event(u"portal_platform_state"), 5);
     Enter(u"id_room4");
-    EXPECT_EQ(Temple().GetLevelMode(), 1);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeComics);
     EXPECT_EQ(Temple().GetComicsState(), 3);
     EXPECT_EQ(Temple().GetPendingRoomStep(), 0);
 }
@@ -138,16 +147,16 @@ TEST_F(TempleScreenTest, PortalCuesFollowTheBlueRoomExceptInTheLastMinigame) {
     EXPECT_FALSE(CueOn(big));
     EXPECT_FALSE(CueOn(vortex));
     // In the last minigame the cues are left as they are, both ways.
-    Temple().SetMode(6);
+    Temple().SetMode(CLevel10_Temple::kModeLast);
     Enter(u"id_room");
     EXPECT_FALSE(CueOn(small));
-    Temple().SetMode(0);
+    Temple().SetMode(CLevel10_Temple::kModeRoom);
     Enter(u"id_room");
-    Temple().SetMode(6);
+    Temple().SetMode(CLevel10_Temple::kModeLast);
     Enter(u"id_room3");
     EXPECT_TRUE(CueOn(vortex));
     // An unlocked pair's cue is not touched.
-    Temple().SetMode(0);
+    Temple().SetMode(CLevel10_Temple::kModeRoom);
     SetEvent(u"portal_green_lock", 2);
     Enter(u"id_room3");
     EXPECT_FALSE(CueOn(small));
@@ -199,11 +208,11 @@ TEST_F(TempleScreenTest, FirstVisitsSayTheirLineOnce) {
     EXPECT_EQ(Event(u"take_all_items2"), 2);
     // The red room waits until no minigame runs.
     ASSERT_TRUE(Build(0, true));
-    Temple().SetMode(4);
+    Temple().SetMode(CLevel10_Temple::kModeRed);
     Shown(u"id_room4");
     EXPECT_EQ(Dialog(), u"");
     EXPECT_EQ(Event(u"take_all_items3"), 0);
-    Temple().SetMode(0);
+    Temple().SetMode(CLevel10_Temple::kModeRoom);
     Shown(u"id_room4");
     EXPECT_EQ(Dialog(), u"id_dlg_red_first");
     EXPECT_EQ(Event(u"take_all_items3"), 1);
@@ -232,8 +241,8 @@ TEST_F(TempleScreenTest, TheChainsComeDownOnTheReturnToTheBlueRoom) {
 }
 
 TEST_F(TempleScreenTest, TheLockedRedRoomRefusesItsArrowWithALine) {
-    ASSERT_TRUE(Build(3, false));
-    Temple().SetMode(0);
+    ASSERT_TRUE(Build(CLevel10_Temple::kModeGreen, false));
+    Temple().SetMode(CLevel10_Temple::kModeRoom);
     CGameScreen red;
     red.id = u"id_room4";
     CGameScreen portal;

@@ -245,72 +245,76 @@ TEST_F(TempleSaveFileTest, EveryModeComesBackFromItsSaveFile) {
         const char16_t* screen;
         int openMinigame; // 0 for none
     } cases[] = {
-        {0, 3, u"id_room", 0},  {1, 2, u"id_room", 0},  {2, 1, u"id_room", 1}, {3, 2, u"id_room3", 2},
-        {4, 3, u"id_room4", 3}, {5, 1, u"id_room3", 4}, {6, 2, u"id_room", 5},
+        {CLevel10_Temple::kModeRoom, 3, u"id_room", 0}, {CLevel10_Temple::kModeComics, 2, u"id_room", 0},
+        {CLevel10_Temple::kModeBlue, 1, u"id_room", 1}, {CLevel10_Temple::kModeGreen, 2, u"id_room3", 2},
+        {CLevel10_Temple::kModeRed, 3, u"id_room4", 3}, {CLevel10_Temple::kModeSpiders, 1, u"id_room3", 4},
+        {CLevel10_Temple::kModeLast, 2, u"id_room", 5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode));
-        ASSERT_TRUE(Build(c.mode));
-        // The red room's first comics has played by the time its minigame can be opened; without
-        // it the load's entry of the red room would start that comics.
-        if (c.mode == 4)
-            SetEvent(u"room3_comics", 1);
-        ASSERT_EQ(Temple().GetLevelMode(), c.mode);
-        ASSERT_EQ(Screen(), c.screen);
-        ASSERT_EQ(Temple().IsComicsPlaying(), c.mode == 1);
-        Field(SaveFileMembers::kComicsState) = c.comicsState;
-        GiveEverySavedMemberAValue();
-        const std::vector<SavedRow> before = SavedRows();
-        const int comics = Temple().GetCurrentComics();
+        [&] {
+            SCOPED_TRACE("mode " + std::to_string(c.mode));
+            ASSERT_TRUE(Build(c.mode));
+            // The red room's first comics has played by the time its minigame can be opened; without
+            // it the load's entry of the red room would start that comics.
+            if (c.mode == CLevel10_Temple::kModeRed)
+                SetEvent(u"room3_comics", 1);
+            ASSERT_EQ(Temple().GetLevelMode(), c.mode);
+            ASSERT_EQ(Screen(), c.screen);
+            ASSERT_EQ(Temple().IsComicsPlaying(), c.mode == CLevel10_Temple::kModeComics);
+            Field(SaveFileMembers::kComicsState) = c.comicsState;
+            GiveEverySavedMemberAValue();
+            const std::vector<SavedRow> before = SavedRows();
+            const int comics = Temple().GetCurrentComics();
 
-        const std::u16string name = u"temple_modes.xml";
-        ASSERT_TRUE(Temple().SaveGame(&name, 0));
-        TiXmlDocument document;
-        ASSERT_TRUE(ReadSave(name, document));
-        const TiXmlElement* root = document.FirstChildElement("root_save_data");
-        ASSERT_NE(root, nullptr);
-        const TiXmlElement* user = root->FirstChildElement("user_data");
-        ASSERT_NE(user, nullptr);
-        EXPECT_STREQ(user->Attribute("state"), std::to_string(c.mode).c_str());
-        EXPECT_STREQ(user->Attribute("comics_state"), std::to_string(c.comicsState).c_str());
-        // The queue's shape: 41 integers, ten lists (two fade-cycle alpha lists and the eight
-        // arrays) and the one float.
-        EXPECT_EQ(CountNumbers(user->Attribute("group_int")), 41);
-        int lists = 0;
-        if (const TiXmlElement* vectors = user->FirstChildElement("vec_group_int"))
-            for (const TiXmlElement* list = vectors->FirstChildElement("group_int"); list;
-                 list = list->NextSiblingElement("group_int"))
-                ++lists;
-        EXPECT_EQ(lists, 10);
-        EXPECT_EQ(CountNumbers(user->Attribute("group_float")), 1);
+            const std::u16string name = u"temple_modes.xml";
+            ASSERT_TRUE(Temple().SaveGame(&name, 0));
+            TiXmlDocument document;
+            ASSERT_TRUE(ReadSave(name, document));
+            const TiXmlElement* root = document.FirstChildElement("root_save_data");
+            ASSERT_NE(root, nullptr);
+            const TiXmlElement* user = root->FirstChildElement("user_data");
+            ASSERT_NE(user, nullptr);
+            EXPECT_STREQ(user->Attribute("state"), std::to_string(c.mode).c_str());
+            EXPECT_STREQ(user->Attribute("comics_state"), std::to_string(c.comicsState).c_str());
+            // The queue's shape: 41 integers, ten lists (two fade-cycle alpha lists and the eight
+            // arrays) and the one float.
+            EXPECT_EQ(CountNumbers(user->Attribute("group_int")), 41);
+            int lists = 0;
+            if (const TiXmlElement* vectors = user->FirstChildElement("vec_group_int"))
+                for (const TiXmlElement* list = vectors->FirstChildElement("group_int"); list;
+                     list = list->NextSiblingElement("group_int"))
+                    ++lists;
+            EXPECT_EQ(lists, 10);
+            EXPECT_EQ(CountNumbers(user->Attribute("group_float")), 1);
 
-        RestoreFrom(document);
-        EXPECT_EQ(WarningsBesideTheDiary(), std::vector<std::string>{});
-        EXPECT_EQ(Temple().GetLevelMode(), c.mode);
-        EXPECT_EQ(Temple().GetComicsState(), c.comicsState);
-        const std::vector<SavedRow> after = SavedRows();
-        ASSERT_EQ(after.size(), before.size());
-        for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(after[i].numbers, before[i].numbers) << before[i].name;
+            RestoreFrom(document);
+            EXPECT_EQ(WarningsBesideTheDiary(), std::vector<std::string>{});
+            EXPECT_EQ(Temple().GetLevelMode(), c.mode);
+            EXPECT_EQ(Temple().GetComicsState(), c.comicsState);
+            const std::vector<SavedRow> after = SavedRows();
+            ASSERT_EQ(after.size(), before.size());
+            for (std::size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(after[i].numbers, before[i].numbers) << before[i].name;
 
-        EXPECT_EQ(Screen(), c.screen);
-        EXPECT_EQ(Temple().IsMinigameMode(), c.openMinigame != 0);
-        EXPECT_EQ(Temple().IsComicsPlaying(), c.mode == 1);
-        if (c.mode == 1) {
-            EXPECT_EQ(Temple().GetCurrentComics(), comics);
-        }
-        EXPECT_EQ(StandIn(5).Count(kMinigameStart), c.mode == 6 ? 1 : 0);
-        Pass();
-        RenderFrame();
-        Temple().OnMouseMove(300, 200, 0);
-        for (int n = 1; n <= 5; ++n) {
-            const bool open = n == c.openMinigame;
-            EXPECT_EQ(StandIn(n).updates > 0, open) << n;
-            EXPECT_EQ(StandIn(n).renders > 0, open) << n;
-            const std::vector<std::string>& input = StandIn(n).input;
-            EXPECT_EQ(!input.empty() && input.back() == "move 300 200", open) << n;
-            EXPECT_EQ(input.empty(), !open) << n;
-        }
+            EXPECT_EQ(Screen(), c.screen);
+            EXPECT_EQ(Temple().IsMinigameMode(), c.openMinigame != 0);
+            EXPECT_EQ(Temple().IsComicsPlaying(), c.mode == CLevel10_Temple::kModeComics);
+            if (c.mode == CLevel10_Temple::kModeComics) {
+                EXPECT_EQ(Temple().GetCurrentComics(), comics);
+            }
+            EXPECT_EQ(StandIn(5).Count(kMinigameStart), c.mode == CLevel10_Temple::kModeLast ? 1 : 0);
+            Pass();
+            RenderFrame();
+            Temple().OnMouseMove(300, 200, 0);
+            for (int n = 1; n <= 5; ++n) {
+                const bool open = n == c.openMinigame;
+                EXPECT_EQ(StandIn(n).updates > 0, open) << n;
+                EXPECT_EQ(StandIn(n).renders > 0, open) << n;
+                const std::vector<std::string>& input = StandIn(n).input;
+                EXPECT_EQ(!input.empty() && input.back() == "move 300 200", open) << n;
+                EXPECT_EQ(input.empty(), !open) << n;
+            }
+        }();
     }
 }
 
@@ -325,104 +329,106 @@ TEST_F(TempleSaveFileTest, AHandWrittenSaveWhileTheLiftFloatsRestoresItsOffsetEx
     } cases[] = {{"1.25", 1.25f}, {"0.1", 0.1f}, {"0.100000", 0.1f}, {"2.718", 2.718f}};
     const char16_t* liftParts[] = {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        ASSERT_TRUE(Build(0, true));
-        std::vector<int> lift;
-        std::vector<PointF> bases;
-        for (const char16_t* id : liftParts) {
-            lift.push_back(Object(id));
-            const EAniObject* part = Temple().GetAniObject(lift.back());
-            ASSERT_NE(part, nullptr);
-            bases.push_back(part->GetPosition());
-        }
-        std::vector<int> flying;
-        for (int number = 11; number <= 19; ++number)
-            flying.push_back(Object((u"cobj_" + std::u16string(1, char16_t(u'0' + number / 10)) +
-                                     std::u16string(1, char16_t(u'0' + number % 10)) + u"__2")
-                                        .c_str()));
-        auto join = [](const std::vector<int>& values) {
-            std::string text;
-            for (const int value : values)
-                text += std::to_string(value) + " ";
-            return text;
-        };
-        const std::array<int, 2> posoxs = Temple().GetPosoxsBig();
-        // Rows 1-7, no fade cycles, rows 10-13, then the integers between the lists.
-        const std::vector<int> ints{-1,        0,         0,  -1, 0,  0, 0, // gudgetStep .. statueWakePending
-                                    0,                                      // fade cycles
-                                    -1,        -1,        -1, -1, // spare, move index, pending step, box teleport
-                                    -1,                           // greenBeamPhase
-                                    -1,                           // greenRayPhase
-                                    -1,        -1,                // actionTimerA, stonesStep
-                                    2,                            // liftPhase: floating
-                                    -1,        0,         0,      // entry command, flash mode, red launch
-                                    0,         -1,        -1,     // crystal shown, staff state and timer
-                                    posoxs[0], posoxs[1],         // the two big staff objects
-                                    0,         0,         0,  0,  -1, 0, -1, -1};
-        ASSERT_EQ(ints.size(), 33u);
-        const std::vector<std::vector<int>> lists{{-1, -1, -1}, {-1, -1, -1}, lift,         {2, 3, 4},
-                                                  flying,       {0, 0, 0},    {-1, -1, -1}, {0, 0, 0}};
-        std::string vectors;
-        for (const std::vector<int>& list : lists)
-            vectors += "            <group_int group_int=\"" + join(list) + "\" />\n";
-        const std::string file =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-            "<root_save_data>\n"
-            "    <common_data level_number=\"16\" current_scene=\"id_room3\" minigame_now=\"0\" />\n"
-            "    <game_scene_data>\n"
-            "        <level_events>\n"
-            "            <events>\n"
-            "                <event name=\"level_state\" value=\"44\" />\n"
-            "                <event name=\"lift_flying\" value=\"1\" />\n"
-            "            </events>\n"
-            "        </level_events>\n"
-            "    </game_scene_data>\n"
-            "    <user_data state=\"0\" comics_state=\"1\" group_int=\"" +
-            join(ints) + "\" group_float=\"" + c.text +
-            " \">\n"
-            "        <vec_group_int>\n" +
-            vectors +
-            "        </vec_group_int>\n"
-            "    </user_data>\n"
-            "</root_save_data>\n";
-        const std::u16string name = u"temple_lift.xml";
-        std::filesystem::create_directories(UserFolder());
-        std::ofstream(UserFolder() / "temple_lift.xml") << file;
-        TiXmlDocument document;
-        ASSERT_TRUE(ReadSave(name, document));
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(Temple().LoadGame(&document));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        [&] {
+            SCOPED_TRACE(c.text);
+            ASSERT_TRUE(Build(0, true));
+            std::vector<int> lift;
+            std::vector<PointF> bases;
+            for (const char16_t* id : liftParts) {
+                lift.push_back(Object(id));
+                const EAniObject* part = Temple().GetAniObject(lift.back());
+                ASSERT_NE(part, nullptr);
+                bases.push_back(part->GetPosition());
+            }
+            std::vector<int> flying;
+            for (int number = 11; number <= 19; ++number)
+                flying.push_back(Object((u"cobj_" + std::u16string(1, char16_t(u'0' + number / 10)) +
+                                         std::u16string(1, char16_t(u'0' + number % 10)) + u"__2")
+                                            .c_str()));
+            auto join = [](const std::vector<int>& values) {
+                std::string text;
+                for (const int value : values)
+                    text += std::to_string(value) + " ";
+                return text;
+            };
+            const std::array<int, 2> posoxs = Temple().GetPosoxsBig();
+            // Rows 1-7, no fade cycles, rows 10-13, then the integers between the lists.
+            const std::vector<int> ints{-1,        0,         0,  -1, 0,  0, 0, // gudgetStep .. statueWakePending
+                                        0,                                      // fade cycles
+                                        -1,        -1,        -1, -1, // spare, move index, pending step, box teleport
+                                        -1,                           // greenBeamPhase
+                                        -1,                           // greenRayPhase
+                                        -1,        -1,                // actionTimerA, stonesStep
+                                        2,                            // liftPhase: floating
+                                        -1,        0,         0,      // entry command, flash mode, red launch
+                                        0,         -1,        -1,     // crystal shown, staff state and timer
+                                        posoxs[0], posoxs[1],         // the two big staff objects
+                                        0,         0,         0,  0,  -1, 0, -1, -1};
+            ASSERT_EQ(ints.size(), 33u);
+            const std::vector<std::vector<int>> lists{{-1, -1, -1}, {-1, -1, -1}, lift,         {2, 3, 4},
+                                                      flying,       {0, 0, 0},    {-1, -1, -1}, {0, 0, 0}};
+            std::string vectors;
+            for (const std::vector<int>& list : lists)
+                vectors += "            <group_int group_int=\"" + join(list) + "\" />\n";
+            const std::string file =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                "<root_save_data>\n"
+                "    <common_data level_number=\"16\" current_scene=\"id_room3\" minigame_now=\"0\" />\n"
+                "    <game_scene_data>\n"
+                "        <level_events>\n"
+                "            <events>\n"
+                "                <event name=\"level_state\" value=\"44\" />\n"
+                "                <event name=\"lift_flying\" value=\"1\" />\n"
+                "            </events>\n"
+                "        </level_events>\n"
+                "    </game_scene_data>\n"
+                "    <user_data state=\"0\" comics_state=\"1\" group_int=\"" +
+                join(ints) + "\" group_float=\"" + c.text +
+                " \">\n"
+                "        <vec_group_int>\n" +
+                vectors +
+                "        </vec_group_int>\n"
+                "    </user_data>\n"
+                "</root_save_data>\n";
+            const std::u16string name = u"temple_lift.xml";
+            std::filesystem::create_directories(UserFolder());
+            std::ofstream(UserFolder() / "temple_lift.xml") << file;
+            TiXmlDocument document;
+            ASSERT_TRUE(ReadSave(name, document));
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(Temple().LoadGame(&document));
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-        ASSERT_EQ(Screen(), u"id_room3");
-        const float seconds = Field(SaveFileMembers::kLiftFloatSeconds);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(seconds), std::bit_cast<std::uint32_t>(c.seconds))
-            << seconds << " for " << c.text;
-        EXPECT_EQ(Field(SaveFileMembers::kLiftPhase), 2);
-        EXPECT_EQ(Field(SaveFileMembers::kLiftSprites),
-                  (std::array<int, 5>{lift[0], lift[1], lift[2], lift[3], lift[4]}));
+            ASSERT_EQ(Screen(), u"id_room3");
+            const float seconds = Field(SaveFileMembers::kLiftFloatSeconds);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(seconds), std::bit_cast<std::uint32_t>(c.seconds))
+                << seconds << " for " << c.text;
+            EXPECT_EQ(Field(SaveFileMembers::kLiftPhase), 2);
+            EXPECT_EQ(Field(SaveFileMembers::kLiftSprites),
+                      (std::array<int, 5>{lift[0], lift[1], lift[2], lift[3], lift[4]}));
 
-        // The first frame starts the float's clock (f = 0), so g = -s: each part stands at
-        // (bx + cos(-3s + pi/2 - s), by + sin(-4.3s - s)).
-        Pass();
-        RenderFrame();
-        const float pi = 3.1415925f;
-        const float g = 0.0f - c.seconds;
-        for (std::size_t i = 0; i < lift.size(); ++i) {
-            const EAniObject* part = Temple().GetAniObject(lift[i]);
-            ASSERT_NE(part, nullptr);
-            const PointF at = part->GetPosition();
-            EXPECT_NEAR(at.x, bases[i].x + std::cos(3.0f * g + pi / 2.0f - c.seconds), 1e-4f) << i;
-            EXPECT_NEAR(at.y, bases[i].y + std::sin(4.3f * g - c.seconds), 1e-4f) << i;
-        }
-        // Saved again, the file holds the same offset, and a second load gets the same bits.
-        const std::u16string again = u"temple_lift_again.xml";
-        ASSERT_TRUE(Temple().SaveGame(&again, 0));
-        TiXmlDocument second;
-        ASSERT_TRUE(ReadSave(again, second));
-        RestoreFrom(second);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(Field(SaveFileMembers::kLiftFloatSeconds)),
-                  std::bit_cast<std::uint32_t>(c.seconds));
+            // The first frame starts the float's clock (f = 0), so g = -s: each part stands at
+            // (bx + cos(-3s + pi/2 - s), by + sin(-4.3s - s)).
+            Pass();
+            RenderFrame();
+            const float pi = 3.1415925f;
+            const float g = 0.0f - c.seconds;
+            for (std::size_t i = 0; i < lift.size(); ++i) {
+                const EAniObject* part = Temple().GetAniObject(lift[i]);
+                ASSERT_NE(part, nullptr);
+                const PointF at = part->GetPosition();
+                EXPECT_NEAR(at.x, bases[i].x + std::cos(3.0f * g + pi / 2.0f - c.seconds), 1e-4f) << i;
+                EXPECT_NEAR(at.y, bases[i].y + std::sin(4.3f * g - c.seconds), 1e-4f) << i;
+            }
+            // Saved again, the file holds the same offset, and a second load gets the same bits.
+            const std::u16string again = u"temple_lift_again.xml";
+            ASSERT_TRUE(Temple().SaveGame(&again, 0));
+            TiXmlDocument second;
+            ASSERT_TRUE(ReadSave(again, second));
+            RestoreFrom(second);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(Field(SaveFileMembers::kLiftFloatSeconds)),
+                      std::bit_cast<std::uint32_t>(c.seconds));
+        }();
     }
 }
 

@@ -107,39 +107,42 @@ protected:
 };
 
 TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
-    for (int mode = 0; mode <= 6; ++mode) {
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetMode(mode);
-        Field(Fields::kPuffObject) = 3;
-        Field(Fields::kFadeCycles) = {{5, {10, 20, 30}, 2, 77, 500}, {-1, {128, 255}, 1, 0, 500}};
-        Field(Fields::kFadeCycleSpare) = 9;
-        Field(Fields::kPending) = 10;
-        Field(Fields::kGreenBeamSprites) = {11, 12, 13};
-        Field(Fields::kGreenBeamPhase) = -1;
-        Field(Fields::kLiftSprites) = {21, 22, 23, 24, 25};
-        Field(Fields::kLiftFloatSeconds) = 1.25f;
-        Field(Fields::kFlyingSprites) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-        Field(Fields::kFlightTimers) = {100, 200, 300};
-        Field(Fields::kPostamentPartStarted) = {1, 0, 1};
-        Field(Fields::kActionTimerA) = 1;
-        Field(Fields::kSarcophagus) = 21;
-        const std::string saved = SaveText();
+    for (int mode = CLevel10_Temple::kModeRoom; mode <= CLevel10_Temple::kModeLast; ++mode) {
+        SCOPED_TRACE(mode);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetMode(mode);
+            Field(Fields::kPuffObject) = 3;
+            Field(Fields::kFadeCycles) = {{5, {10, 20, 30}, 2, 77, 500}, {-1, {128, 255}, 1, 0, 500}};
+            Field(Fields::kFadeCycleSpare) = 9;
+            Field(Fields::kPending) = 10;
+            Field(Fields::kGreenBeamSprites) = {11, 12, 13};
+            Field(Fields::kGreenBeamPhase) = -1;
+            Field(Fields::kLiftSprites) = {21, 22, 23, 24, 25};
+            Field(Fields::kLiftFloatSeconds) = 1.25f;
+            Field(Fields::kFlyingSprites) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+            Field(Fields::kFlightTimers) = {100, 200, 300};
+            Field(Fields::kPostamentPartStarted) = {1, 0, 1};
+            Field(Fields::kActionTimerA) = 1;
+            Field(Fields::kSarcophagus) = 21;
+            const std::string saved = SaveText();
 
-        ASSERT_TRUE(Build(mode, true));
-        PutStatuettesRight();
-        // A save in the comics mode brings its comics back before the temple's own values.
-        if (mode == CLevel10_Temple::kModeComics)
-            Temple().PlayComicsByValue(u"id_comics_start", false);
-        ::testing::internal::CaptureStderr();
-        LoadText(saved);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << mode;
-        EXPECT_EQ(Temple().GetLevelMode(), mode);
-        EXPECT_EQ(SaveText(), saved) << mode;
-        ASSERT_EQ(Field(Fields::kFadeCycles).size(), 2u);
-        EXPECT_EQ(Field(Fields::kFadeCycles)[0].alphas, (std::vector<std::uint8_t>{10, 20, 30}));
-        EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, 2);
-        EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 1.25f);
-        EXPECT_EQ(Field(Fields::kSarcophagus), 21);
+            ASSERT_TRUE(Build(mode, true));
+            PutStatuettesRight();
+            // A save in the comics mode brings its comics back before the temple's own values.
+            if (mode == CLevel10_Temple::kModeComics)
+                Temple().PlayComicsByValue(u"id_comics_start", false);
+            ::testing::internal::CaptureStderr();
+            LoadText(saved);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << mode;
+            EXPECT_EQ(Temple().GetLevelMode(), mode);
+            EXPECT_EQ(SaveText(), saved) << mode;
+            ASSERT_EQ(Field(Fields::kFadeCycles).size(), 2u);
+            EXPECT_EQ(Field(Fields::kFadeCycles)[0].alphas, (std::vector<std::uint8_t>{10, 20, 30}));
+            EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, 2);
+            EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 1.25f);
+            EXPECT_EQ(Field(Fields::kSarcophagus), 21);
+        }();
     }
 }
 
@@ -147,127 +150,162 @@ TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
 // lets it differ from its neighbours), so a swap shows.
 TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
     for (const int crystalShow : {4, 6}) {
-        ASSERT_TRUE(Build(0, true));
-        SetEvent(u"portal_platform_state", 1112);
-        SetEvent(u"postament_crystal_show", crystalShow);
-        SetEvent(u"lift_flying", 1);
-        SetEvent(u"skatulka_state", 1);
-        SetEvent(u"old_device_state", 2);
-        PutStatuettesRight();
-        TestTemple& t = Temple();
-        t.ClearSaveQueues();
-        for (const int value : {4, 1, 0, 104, 1, 0, 1})
-            t.PushSaveInt(value);
-        t.PushSaveInt(2);
-        const std::vector<int> first{128, 255};
-        const std::vector<int> second{0, 64, 200};
-        t.PushSaveInt(-1);
-        t.PushSaveIntVector(&first);
-        for (const int value : {1, 55, 500})
-            t.PushSaveInt(value);
-        t.PushSaveInt(Object(u"cobj_00__1"));
-        t.PushSaveIntVector(&second);
-        for (const int value : {2, 66, 500})
-            t.PushSaveInt(value);
-        for (const int value : {110, 4, 10, 1}) // spare, a running move index, pending step, box
-            t.PushSaveInt(value);
-        const int beams[] = {141, 142, 143};
-        t.PushSaveIntArray(beams, 3);
-        t.PushSaveInt(-1);
-        const int rays[] = {161, 162, 163};
-        t.PushSaveIntArray(rays, 3);
-        t.PushSaveInt(0);
-        t.PushSaveInt(1); // actionTimerA, ended
-        t.PushSaveInt(2); // stonesStep
-        const int lift[] = {201, 202, 203, 204, 205};
-        t.PushSaveIntArray(lift, 5);
-        t.PushSaveInt(1);
-        t.PushSaveFloat(3.5f);
-        const int flight[] = {2, 3, 4};
-        t.PushSaveIntArray(flight, 3);
-        const int flying[] = {241, 242, 243, 244, 245, 246, 247, 248, 249};
-        t.PushSaveIntArray(flying, 9);
-        const int states[] = {0, -1, 0};
-        t.PushSaveIntArray(states, 3);
-        const int timers[] = {261, 262, 263};
-        t.PushSaveIntArray(timers, 3);
-        for (const int value : {1234, 2, 1})
-            t.PushSaveInt(value);
-        const std::uint8_t parts[] = {0, 1, 1};
-        t.PushSaveBoolArray(parts, 3);
-        for (const int value : {0, -1, 332, 334, 335, 0, 1, 0, 1, -1, 1, -1, 21})
-            t.PushSaveInt(value);
-        TiXmlElement user("user_data");
-        user.SetAttribute("state", 0);
-        user.SetAttribute("comics_state", 2);
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(t.LoadLevelState(&user));
-        const std::string warnings = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(warnings, "");
+        SCOPED_TRACE(crystalShow);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            SetEvent(u"portal_platform_state", 1112);
+            SetEvent(u"postament_crystal_show", crystalShow);
+            SetEvent(u"lift_flying", 1);
+            SetEvent(u"skatulka_state", 1);
+            SetEvent(u"old_device_state", 2);
+            PutStatuettesRight();
+            TestTemple& t = Temple();
+            t.ClearSaveQueues();
+            for (const int value : {4, 1, 0, 104, 1, 0, 1})
+                t.PushSaveInt(value);
+            t.PushSaveInt(2);
+            const std::vector<int> first{128, 255};
+            const std::vector<int> second{0, 64, 200};
+            t.PushSaveInt(-1);
+            t.PushSaveIntVector(&first);
+            for (const int value : {1, 55, 500})
+                t.PushSaveInt(value);
+            t.PushSaveInt(Object(u"cobj_00__1"));
+            t.PushSaveIntVector(&second);
+            for (const int value : {2, 66, 500})
+                t.PushSaveInt(value);
+            for (const int value : {110, 4, 10, 1}) // spare, a running move index, pending step, box
+                t.PushSaveInt(value);
+            const int beams[] = {141, 142, 143};
+            t.PushSaveIntArray(beams, 3);
+            t.PushSaveInt(-1);
+            const int rays[] = {161, 162, 163};
+            t.PushSaveIntArray(rays, 3);
+            t.PushSaveInt(0);
+            t.PushSaveInt(1); // actionTimerA, ended
+            t.PushSaveInt(2); // stonesStep
+            const int lift[] = {201, 202, 203, 204, 205};
+            t.PushSaveIntArray(lift, 5);
+            t.PushSaveInt(1);
+            t.PushSaveFloat(3.5f);
+            const int flight[] = {2, 3, 4};
+            t.PushSaveIntArray(flight, 3);
+            const int flying[] = {241, 242, 243, 244, 245, 246, 247, 248, 249};
+            t.PushSaveIntArray(flying, 9);
+            const int states[] = {0, -1, 0};
+            t.PushSaveIntArray(states, 3);
+            const int timers[] = {261, 262, 263};
+            t.PushSaveIntArray(timers, 3);
+            for (const int value : {1234, 2, 1})
+                t.PushSaveInt(value);
+            const std::uint8_t parts[] = {0, 1, 1};
+            t.PushSaveBoolArray(parts, 3);
+            for (const int value : {0, -1, 332, 334, 335, 0, 1, 0, 1, -1, 1, -1, 21})
+                t.PushSaveInt(value);
+            TiXmlElement user("user_data");
+            user.SetAttribute("state", 0);
+            user.SetAttribute("comics_state", 2);
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(t.LoadLevelState(&user));
+            const std::string warnings = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(warnings, "");
 
-        EXPECT_EQ(t.GetGudgetStep(), 4);
-        EXPECT_EQ(Field(Fields::kPuffObject), 104);
-        EXPECT_TRUE(Field(Fields::kStatueWake));
-        const auto& cycles = Field(Fields::kFadeCycles);
-        ASSERT_EQ(cycles.size(), 2u);
-        EXPECT_EQ(cycles[0].alphas, (std::vector<std::uint8_t>{128, 255}));
-        EXPECT_EQ(cycles[0].position, 1);
-        EXPECT_EQ(cycles[0].spare, 55);
-        EXPECT_EQ(cycles[1].object, Object(u"cobj_00__1"));
-        EXPECT_EQ(cycles[1].alphas, (std::vector<std::uint8_t>{0, 64, 200}));
-        EXPECT_EQ(cycles[1].position, 2);
-        EXPECT_EQ(cycles[1].spare, 66);
-        EXPECT_EQ(cycles[1].stepTime, 500);
-        EXPECT_EQ(Field(Fields::kFadeCycleSpare), 110);
-        // No steps came with the running index: the sequence is over.
-        EXPECT_EQ(Field(Fields::kMoveStepIndex), -1);
-        EXPECT_FALSE(t.IsMoveSequenceRunning());
-        EXPECT_EQ(t.GetPendingRoomStep(), 10);
-        EXPECT_EQ(Field(Fields::kBoxTeleportPhase), 1);
-        EXPECT_EQ(Field(Fields::kGreenBeamSprites), (std::array<int, 3>{141, 142, 143}));
-        EXPECT_EQ(Field(Fields::kGreenBeamPhase), -1);
-        EXPECT_EQ(Field(Fields::kGreenRaySprites), (std::array<int, 3>{161, 162, 163}));
-        EXPECT_EQ(Field(Fields::kGreenRayPhase), 0);
-        EXPECT_EQ(Field(Fields::kActionTimerA), 1);
-        EXPECT_EQ(Field(Fields::kStonesStep), 2);
-        EXPECT_EQ(Field(Fields::kLiftSprites), (std::array<int, 5>{201, 202, 203, 204, 205}));
-        EXPECT_EQ(Field(Fields::kLiftPhase), 1);
-        EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 3.5f);
-        EXPECT_EQ(Field(Fields::kLiftFlightStep), (std::array<int, 3>{2, 3, 4}));
-        EXPECT_EQ(Field(Fields::kFlyingSprites)[8], 249);
-        EXPECT_EQ(Field(Fields::kFlightStates), (std::array<int, 3>{0, -1, 0}));
-        EXPECT_EQ(Field(Fields::kFlightTimers), (std::array<int, 3>{261, 262, 263}));
-        EXPECT_EQ(t.GetScreenEntryCommand(), 1234);
-        EXPECT_EQ(Field(Fields::kFlashMode), 2);
-        EXPECT_TRUE(Field(Fields::kRedLaunchPending));
-        EXPECT_EQ(Field(Fields::kPostamentPartStarted), (std::array<std::uint8_t, 3>{0, 1, 1}));
-        EXPECT_EQ(Field(Fields::kStaffState), -1);
-        EXPECT_EQ(Field(Fields::kStaffTimer), 332);
-        EXPECT_EQ(t.GetPosoxsBig(), (std::array<int, 2>{334, 335}));
-        EXPECT_FALSE(Field(Fields::kShakeActive));
-        EXPECT_TRUE(Field(Fields::kSpheresActive));
-        EXPECT_FALSE(Field(Fields::kSpheresAppearing));
-        EXPECT_TRUE(Field(Fields::kRoomFiveActive));
-        EXPECT_EQ(t.GetDraggedStatuette(), -1);
-        EXPECT_TRUE(t.IsClickFree());
-        EXPECT_EQ(Field(Fields::kReturnStep), -1);
-        EXPECT_EQ(Field(Fields::kSarcophagus), 21);
-        EXPECT_EQ(t.GetComicsState(), 2);
+            EXPECT_EQ(t.GetGudgetStep(), 4);
+            EXPECT_EQ(Field(Fields::kPuffObject), 104);
+            EXPECT_TRUE(Field(Fields::kStatueWake));
+            const auto& cycles = Field(Fields::kFadeCycles);
+            ASSERT_EQ(cycles.size(), 2u);
+            EXPECT_EQ(cycles[0].alphas, (std::vector<std::uint8_t>{128, 255}));
+            EXPECT_EQ(cycles[0].position, 1);
+            EXPECT_EQ(cycles[0].spare, 55);
+            EXPECT_EQ(cycles[1].object, Object(u"cobj_00__1"));
+            EXPECT_EQ(cycles[1].alphas, (std::vector<std::uint8_t>{0, 64, 200}));
+            EXPECT_EQ(cycles[1].position, 2);
+            EXPECT_EQ(cycles[1].spare, 66);
+            EXPECT_EQ(cycles[1].stepTime, 500);
+            EXPECT_EQ(Field(Fields::kFadeCycleSpare), 110);
+            // No steps came with the running index: the sequence is over.
+            EXPECT_EQ(Field(Fields::kMoveStepIndex), -1);
+            EXPECT_FALSE(t.IsMoveSequenceRunning());
+            EXPECT_EQ(t.GetPendingRoomStep(), 10);
+            EXPECT_EQ(Field(Fields::kBoxTeleportPhase), 1);
+            EXPECT_EQ(Field(Fields::kGreenBeamSprites), (std::array<int, 3>{141, 142, 143}));
+            EXPECT_EQ(Field(Fields::kGreenBeamPhase), -1);
+            EXPECT_EQ(Field(Fields::kGreenRaySprites), (std::array<int, 3>{161, 162, 163}));
+            EXPECT_EQ(Field(Fields::kGreenRayPhase), 0);
+            EXPECT_EQ(Field(Fields::kActionTimerA), 1);
+            EXPECT_EQ(Field(Fields::kStonesStep), 2);
+            EXPECT_EQ(Field(Fields::kLiftSprites), (std::array<int, 5>{201, 202, 203, 204, 205}));
+            EXPECT_EQ(Field(Fields::kLiftPhase), 1);
+            EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 3.5f);
+            EXPECT_EQ(Field(Fields::kLiftFlightStep), (std::array<int, 3>{2, 3, 4}));
+            EXPECT_EQ(Field(Fields::kFlyingSprites)[8], 249);
+            EXPECT_EQ(Field(Fields::kFlightStates), (std::array<int, 3>{0, -1, 0}));
+            EXPECT_EQ(Field(Fields::kFlightTimers), (std::array<int, 3>{261, 262, 263}));
+            EXPECT_EQ(t.GetScreenEntryCommand(), 1234);
+            EXPECT_EQ(Field(Fields::kFlashMode), 2);
+            EXPECT_TRUE(Field(Fields::kRedLaunchPending));
+            EXPECT_EQ(Field(Fields::kPostamentPartStarted), (std::array<std::uint8_t, 3>{0, 1, 1}));
+            EXPECT_EQ(Field(Fields::kStaffState), -1);
+            EXPECT_EQ(Field(Fields::kStaffTimer), 332);
+            EXPECT_EQ(t.GetPosoxsBig(), (std::array<int, 2>{334, 335}));
+            EXPECT_FALSE(Field(Fields::kShakeActive));
+            EXPECT_TRUE(Field(Fields::kSpheresActive));
+            EXPECT_FALSE(Field(Fields::kSpheresAppearing));
+            EXPECT_TRUE(Field(Fields::kRoomFiveActive));
+            EXPECT_EQ(t.GetDraggedStatuette(), -1);
+            EXPECT_TRUE(t.IsClickFree());
+            EXPECT_EQ(Field(Fields::kReturnStep), -1);
+            EXPECT_EQ(Field(Fields::kSarcophagus), 21);
+            EXPECT_EQ(t.GetComicsState(), 2);
 
-        // The rooms' look from the events: the four rings spin fast, the distortion runs.
-        EXPECT_NEAR(TurnPerSecond(u"cobj_25"), 16.0f, 0.5f);
-        EXPECT_NEAR(TurnPerSecond(u"cobj_26"), 16.0f, 0.5f);
-        EXPECT_NEAR(TurnPerSecond(u"cobj_27"), -16.0f, 0.5f);
-        EXPECT_NEAR(TurnPerSecond(u"cobj_28"), -16.0f, 0.5f);
-        EXPECT_TRUE(t.GetPortalDistortion().IsRunning());
-        // The crystal in the beam shows for 3 to 5 only; the saved flag is read after it.
-        const EAniObject* crystal = Ani(u"cobj_02__3");
-        ASSERT_NE(crystal, nullptr);
-        EXPECT_EQ(crystal->IsFading(), crystalShow == 4) << crystalShow;
-        EXPECT_FALSE(Field(Fields::kCrystalShown)) << crystalShow;
-        // The flight's steps are found again for its draw step.
-        for (std::size_t j = 0; j < 9; ++j)
-            EXPECT_NE(Field(Fields::kFlyingContactObjects)[j], nullptr) << j;
+            // The rooms' look from the events: the four rings spin fast, the distortion runs.
+            EXPECT_NEAR(TurnPerSecond(u"cobj_25"), 16.0f, 0.5f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_26"), 16.0f, 0.5f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_27"), -16.0f, 0.5f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_28"), -16.0f, 0.5f);
+            EXPECT_TRUE(t.GetPortalDistortion().IsRunning());
+            // The crystal in the beam shows for 3 to 5 only; the saved flag is read after it.
+            const EAniObject* crystal = Ani(u"cobj_02__3");
+            ASSERT_NE(crystal, nullptr);
+            EXPECT_EQ(crystal->IsFading(), crystalShow == 4) << crystalShow;
+            EXPECT_FALSE(Field(Fields::kCrystalShown)) << crystalShow;
+            // The flight's steps are found again for its draw step.
+            for (std::size_t j = 0; j < 9; ++j)
+                EXPECT_NE(Field(Fields::kFlyingContactObjects)[j], nullptr) << j;
+        }();
+    }
+}
+
+// A lock in its place (3) turns its pair of rings slowly, the red one way, the green the other;
+// the platform risen (1112) turns all four fast and runs the distortion.
+TEST_F(TempleSaveTest, TheRingsTurnAsTheLocksAndThePlatformWereSaved) {
+    const struct {
+        int red;
+        int green;
+        int platform;
+        float redTurn;
+        float greenTurn;
+    } cases[] = {
+        {3, 0, 0, 4.0f, 0.0f},       {0, 3, 0, 0.0f, -4.0f},      {3, 3, 1111, 4.0f, -4.0f},
+        {2, 2, 0, 0.0f, 0.0f},       {4, 4, 1111, 0.0f, 0.0f},    {3990, 3991, 0, 0.0f, 0.0f},
+        {3, 3, 1112, 16.0f, -16.0f}, {0, 0, 1112, 16.0f, -16.0f}, {3, 3, 1113, 4.0f, -4.0f},
+    };
+    for (const auto& c : cases) {
+        [&] {
+            SCOPED_TRACE(testing::Message() << "red " << c.red << ", green " << c.green << ", platform " << c.platform);
+            ASSERT_TRUE(Build(0, true));
+            const std::string saved = SaveText();
+            SetEvent(u"portal_red_lock", c.red);
+            SetEvent(u"portal_green_lock", c.green);
+            SetEvent(u"portal_platform_state", c.platform);
+            LoadText(saved);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_25"), c.redTurn, 0.1f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_26"), c.redTurn, 0.1f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_27"), c.greenTurn, 0.1f);
+            EXPECT_NEAR(TurnPerSecond(u"cobj_28"), c.greenTurn, 0.1f);
+            EXPECT_EQ(Temple().GetPortalDistortion().IsRunning(), c.platform == 1112);
+        }();
     }
 }
 
@@ -294,54 +332,56 @@ TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
         {"truncated after the cycles", 1, 1, false, 0, 0, -1, "values end before the spare value"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Build(0, true));
-        TestTemple& t = Temple();
-        // A fresh temple's own queue, for everything after the fade cycles.
-        TiXmlElement own("user_data");
-        t.ClearSaveQueues();
-        ASSERT_TRUE(t.SaveLevelState(&own));
-        const std::vector<int> ownInts = t.GetSaveInts();
-        const std::vector<std::vector<int>> ownLists = t.GetSaveIntVectors();
-        const std::vector<float> ownFloats = t.GetSaveFloats();
-        ASSERT_EQ(ownInts[7], 0);
+        [&] {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(Build(0, true));
+            TestTemple& t = Temple();
+            // A fresh temple's own queue, for everything after the fade cycles.
+            TiXmlElement own("user_data");
+            t.ClearSaveQueues();
+            ASSERT_TRUE(t.SaveLevelState(&own));
+            const std::vector<int> ownInts = t.GetSaveInts();
+            const std::vector<std::vector<int>> ownLists = t.GetSaveIntVectors();
+            const std::vector<float> ownFloats = t.GetSaveFloats();
+            ASSERT_EQ(ownInts[7], 0);
 
-        t.ClearSaveQueues();
-        for (const int value : {0, 0, 0, 7, 0, 0, 0})
-            t.PushSaveInt(value);
-        t.PushSaveInt(c.count);
-        const std::vector<int> alphas{128, 255};
-        t.PushSaveInt(-1);
-        t.PushSaveIntVector(&alphas);
-        for (const int value : {c.position, 0, 500})
-            t.PushSaveInt(value);
-        if (c.rest) {
-            t.PushSaveInt(77);
-            for (std::size_t i = 9; i < ownInts.size(); ++i)
-                t.PushSaveInt(ownInts[i]);
-            for (const std::vector<int>& list : ownLists)
-                t.PushSaveIntVector(&list);
-            for (const float value : ownFloats)
-                t.PushSaveFloat(value);
-        }
-        TiXmlElement user("user_data");
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(t.LoadLevelState(&user));
-        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
-        EXPECT_EQ(Field(Fields::kPuffObject), 7);
-        ASSERT_EQ(Field(Fields::kFadeCycles).size(), c.cycles);
-        if (c.cycles == 1) {
-            EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0);
-        }
-        EXPECT_EQ(Field(Fields::kFadeCycleSpare), c.spareAfter);
-        if (c.warning) {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
-        } else {
-            EXPECT_EQ(lines, std::vector<std::string>{});
-        }
-        // The cycles that came back run without reading past their alphas.
-        PassFor(100);
+            t.ClearSaveQueues();
+            for (const int value : {0, 0, 0, 7, 0, 0, 0})
+                t.PushSaveInt(value);
+            t.PushSaveInt(c.count);
+            const std::vector<int> alphas{128, 255};
+            t.PushSaveInt(-1);
+            t.PushSaveIntVector(&alphas);
+            for (const int value : {c.position, 0, 500})
+                t.PushSaveInt(value);
+            if (c.rest) {
+                t.PushSaveInt(77);
+                for (std::size_t i = 9; i < ownInts.size(); ++i)
+                    t.PushSaveInt(ownInts[i]);
+                for (const std::vector<int>& list : ownLists)
+                    t.PushSaveIntVector(&list);
+                for (const float value : ownFloats)
+                    t.PushSaveFloat(value);
+            }
+            TiXmlElement user("user_data");
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(t.LoadLevelState(&user));
+            const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(Field(Fields::kPuffObject), 7);
+            ASSERT_EQ(Field(Fields::kFadeCycles).size(), c.cycles);
+            if (c.cycles == 1) {
+                EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0);
+            }
+            EXPECT_EQ(Field(Fields::kFadeCycleSpare), c.spareAfter);
+            if (c.warning) {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+            } else {
+                EXPECT_EQ(lines, std::vector<std::string>{});
+            }
+            // The cycles that came back run without reading past their alphas.
+            PassFor(100);
+        }();
     }
 }
 
@@ -380,11 +420,35 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
     const auto nothing = [](TestTemple&) {};
     const auto isComics = [](TestTemple& t) { return t.GetLevelMode() == CLevel10_Temple::kModeComics; };
     const Case cases[] = {
-        {"spheres merged", 0, {{u"level_blue_state", 4}}, false, false, appearing, isAppearing, false, true},
-        {"spheres before the merge", 0, {{u"level_blue_state", 0}}, false, false, appearing, isAppearing, false, true},
-        {"spheres merging", 0, {{u"level_blue_state", 1}}, false, false, appearing, isAppearing, true, false},
+        {"spheres merged",
+         CLevel10_Temple::kModeRoom,
+         {{u"level_blue_state", 4}},
+         false,
+         false,
+         appearing,
+         isAppearing,
+         false,
+         true},
+        {"spheres before the merge",
+         CLevel10_Temple::kModeRoom,
+         {{u"level_blue_state", 0}},
+         false,
+         false,
+         appearing,
+         isAppearing,
+         false,
+         true},
+        {"spheres merging",
+         CLevel10_Temple::kModeRoom,
+         {{u"level_blue_state", 1}},
+         false,
+         false,
+         appearing,
+         isAppearing,
+         true,
+         false},
         {"spheres merged, the cell not yet taken",
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"level_blue_state", 3}},
          false,
          false,
@@ -393,7 +457,7 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          true,
          false},
         {"box after the statue spoke",
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 2}},
          false,
          false,
@@ -401,9 +465,17 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          isBox,
          false,
          true},
-        {"box before the beetle", 0, {{u"skatulka_state", 0}}, false, false, box, isBox, false, true},
+        {"box before the beetle",
+         CLevel10_Temple::kModeRoom,
+         {{u"skatulka_state", 0}},
+         false,
+         false,
+         box,
+         isBox,
+         false,
+         true},
         {"box arriving",
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 0}},
          false,
          false,
@@ -411,7 +483,7 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          isBox,
          true,
          false},
-        {"back from blue in the room", 0, {}, false, false, backFromBlue, isBack, false, true},
+        {"back from blue in the room", CLevel10_Temple::kModeRoom, {}, false, false, backFromBlue, isBack, false, true},
         {"back from blue in its minigame",
          CLevel10_Temple::kModeBlue,
          {},
@@ -421,10 +493,26 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          isBack,
          true,
          false},
-        {"sarcophagus over a wrong arrangement", 0, {}, false, false, sarcophagus, isOpening, false, true},
-        {"sarcophagus over the right one", 0, {}, true, false, sarcophagus, isOpening, true, false},
+        {"sarcophagus over a wrong arrangement",
+         CLevel10_Temple::kModeRoom,
+         {},
+         false,
+         false,
+         sarcophagus,
+         isOpening,
+         false,
+         true},
+        {"sarcophagus over the right one",
+         CLevel10_Temple::kModeRoom,
+         {},
+         true,
+         false,
+         sarcophagus,
+         isOpening,
+         true,
+         false},
         {"red minigame before the device took its shards",
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"old_device_state", 0}},
          false,
          false,
@@ -433,7 +521,7 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          false,
          true},
         {"red minigame once the device took them",
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"old_device_state", 2}},
          false,
          false,
@@ -441,37 +529,47 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
          isRedLaunch,
          true,
          false},
-        {"statuette in an empty hand", 0, {{u"room5_taked_obj", 0}}, false, false, dragged, isDragged, false, true},
+        {"statuette in an empty hand",
+         CLevel10_Temple::kModeRoom,
+         {{u"room5_taked_obj", 0}},
+         false,
+         false,
+         dragged,
+         isDragged,
+         false,
+         true},
         {"comics without its comics", CLevel10_Temple::kModeComics, {}, false, false, nothing, isComics, false, true},
         {"comics brought back", CLevel10_Temple::kModeComics, {}, false, true, nothing, isComics, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetMode(c.mode);
-        c.give(Temple());
-        const std::string saved = SaveText();
-        ASSERT_TRUE(Build(c.mode, true));
-        // Past the first arrival's line, which would hold the menu.
-        SetEvent(u"find_father", 1);
-        for (const auto& [name, value] : c.events)
-            SetEvent(name, value);
-        if (c.rightArrangement)
-            PutStatuettesRight();
-        if (c.comicsPlaying)
-            Temple().PlayComicsByValue(u"id_comics_start", false);
-        ::testing::internal::CaptureStderr();
-        LoadText(saved);
-        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
-        EXPECT_EQ(c.kept(Temple()), c.keptExpected);
-        EXPECT_EQ(lines.size(), c.keptExpected ? 0u : 1u);
-        if (!c.playerHasIt)
-            continue;
-        PassFor(3000);
-        EXPECT_TRUE(Temple().IsInteractive());
-        Temple().OnKeyDown(platform::input::kVkEscape, 0);
-        PassFor(100);
-        EXPECT_TRUE(Temple().IsInGameMenuOpen());
+        [&] {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetMode(c.mode);
+            c.give(Temple());
+            const std::string saved = SaveText();
+            ASSERT_TRUE(Build(c.mode, true));
+            // Past the first arrival's line, which would hold the menu.
+            SetEvent(u"find_father", 1);
+            for (const auto& [name, value] : c.events)
+                SetEvent(name, value);
+            if (c.rightArrangement)
+                PutStatuettesRight();
+            if (c.comicsPlaying)
+                Temple().PlayComicsByValue(u"id_comics_start", false);
+            ::testing::internal::CaptureStderr();
+            LoadText(saved);
+            const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(c.kept(Temple()), c.keptExpected);
+            EXPECT_EQ(lines.size(), c.keptExpected ? 0u : 1u);
+            if (!c.playerHasIt)
+                return;
+            PassFor(3000);
+            EXPECT_TRUE(Temple().IsInteractive());
+            Temple().OnKeyDown(platform::input::kVkEscape, 0);
+            PassFor(100);
+            EXPECT_TRUE(Temple().IsInGameMenuOpen());
+        }();
     }
 }
 
@@ -491,22 +589,25 @@ TEST_F(TempleSaveTest, RunningActionsAndSwaysComeBackIdle) {
         {-1, -1, 1, -1, -1, 0, false}, {1111, 1, 0, -1, 1, 0, true},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(Build(0, true));
-        Field(Fields::kStaffState) = c.staff;
-        Field(Fields::kActionTimerA) = c.knife;
-        Field(Fields::kGreenBeamPhase) = c.phase;
-        Field(Fields::kGreenRayPhase) = c.phase;
-        const std::string saved = SaveText();
-        ASSERT_TRUE(Build(0, true));
-        Temple().SetInteractive(false);
-        Temple().SetCursorVisible(false, true);
-        LoadText(saved);
-        EXPECT_EQ(Field(Fields::kStaffState), c.staffAfter) << c.staff;
-        EXPECT_EQ(Field(Fields::kActionTimerA), c.knifeAfter) << c.knife;
-        EXPECT_EQ(Field(Fields::kGreenBeamPhase), c.phaseAfter) << c.phase;
-        EXPECT_EQ(Field(Fields::kGreenRayPhase), c.phaseAfter) << c.phase;
-        EXPECT_EQ(Temple().IsCursorVisible(), c.control) << c.staff << " " << c.knife;
-        EXPECT_EQ(Temple().IsInteractive(), c.control) << c.staff << " " << c.knife;
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Field(Fields::kStaffState) = c.staff;
+            Field(Fields::kActionTimerA) = c.knife;
+            Field(Fields::kGreenBeamPhase) = c.phase;
+            Field(Fields::kGreenRayPhase) = c.phase;
+            const std::string saved = SaveText();
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetInteractive(false);
+            Temple().SetCursorVisible(false, true);
+            LoadText(saved);
+            EXPECT_EQ(Field(Fields::kStaffState), c.staffAfter) << c.staff;
+            EXPECT_EQ(Field(Fields::kActionTimerA), c.knifeAfter) << c.knife;
+            EXPECT_EQ(Field(Fields::kGreenBeamPhase), c.phaseAfter) << c.phase;
+            EXPECT_EQ(Field(Fields::kGreenRayPhase), c.phaseAfter) << c.phase;
+            EXPECT_EQ(Temple().IsCursorVisible(), c.control) << c.staff << " " << c.knife;
+            EXPECT_EQ(Temple().IsInteractive(), c.control) << c.staff << " " << c.knife;
+        }();
     }
 }
 
@@ -515,13 +616,16 @@ TEST_F(TempleSaveTest, RunningActionsAndSwaysComeBackIdle) {
 TEST_F(TempleSaveTest, TheReturnFlagFromTheSideSaveIsMarkedPlayed) {
     EGameDialogSystem& wide = m_host.Game().GetDialogSystem();
     for (const int flag : {1, 0, 2}) {
-        ASSERT_TRUE(Build(0, true));
-        const std::string saved = SaveText();
-        wide.SetEventValue(u"return_to_temple_from_indeez2", flag);
-        SetEvent(u"return_to_temple_from_indeez2", flag);
-        LoadText(saved);
-        EXPECT_EQ(wide.GetEventValue(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
-        EXPECT_EQ(Event(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+        SCOPED_TRACE(flag);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            const std::string saved = SaveText();
+            wide.SetEventValue(u"return_to_temple_from_indeez2", flag);
+            SetEvent(u"return_to_temple_from_indeez2", flag);
+            LoadText(saved);
+            EXPECT_EQ(wide.GetEventValue(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+            EXPECT_EQ(Event(u"return_to_temple_from_indeez2"), flag == 1 ? 2 : flag) << flag;
+        }();
     }
 }
 

@@ -1,7 +1,9 @@
 // The blue room's story: the box teleport's timing, the spheres' spiral and flash, the reactions
 // to a dialogue's end and the gadget group's start after the find list has faded.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/scene/ScreenItem.h"
+#include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
 #include <cmath>
@@ -99,23 +101,39 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
         EXPECT_FLOAT_EQ(Sphere(i).x, 512.0f) << i;
         EXPECT_FLOAT_EQ(Sphere(i).y, 340.0f) << i;
     }
+    // The star bursts 20 px below the cell's hint point.
+    const PointF hint = power->GetHintPosition(&Temple().GetEventStore());
+    CTempleStatuyaSheetNovaStar& star = Temple().GetNovaStar();
+    for (const int sheet : {star.GetSheet(), star.GetSheet1()}) {
+        SCOPED_TRACE(sheet);
+        [&] {
+            const ParticleSystem2d* system = star.GetParticleSystem(sheet);
+            ASSERT_NE(system, nullptr);
+            EXPECT_TRUE(system->IsRunning());
+            EXPECT_FLOAT_EQ(system->GetPosition().x, static_cast<float>(static_cast<int>(hint.x)));
+            EXPECT_FLOAT_EQ(system->GetPosition().y, static_cast<float>(static_cast<int>(hint.y) + 20));
+        }();
+    }
     const EAniObject* nova = Temple().GetAniObject(Temple().NovaSwirl());
     ASSERT_NE(nova, nullptr);
+    // The flash grows to 4 at its middle and back to nothing, turning by -4 pi over its time.
     const struct {
         std::uint32_t after;
         float scale;
+        float rotation;
         bool active;
         int state;
     } flashSteps[] = {
-        {375, 4.0f * std::sin(0.25f * pi), false, 2},
-        {750, 4.0f, false, 2},
-        {751, 4.0f * std::sin(751.0f / 1500.0f * pi), true, 2},
-        {1500, 0.0f, true, 2},
-        {1501, 0.0f, true, 3},
+        {375, 4.0f * std::sin(0.25f * pi), -pi, false, 2},
+        {750, 4.0f, -2.0f * pi, false, 2},
+        {751, 4.0f * std::sin(751.0f / 1500.0f * pi), -4.0f * pi * 751.0f / 1500.0f, true, 2},
+        {1500, 0.0f, -4.0f * pi, true, 2},
+        {1501, 0.0f, -4.0f * pi, true, 3},
     };
     for (const auto& c : flashSteps) {
         FrameAt(flash + c.after);
         EXPECT_NEAR(nova->GetScale().x, c.scale, 0.001f) << c.after;
+        EXPECT_NEAR(nova->GetRotation(), c.rotation, 0.001f) << c.after;
         EXPECT_EQ(Temple().AreSpheresActive(), c.active) << c.after;
         EXPECT_EQ(Event(u"level_blue_state"), c.state) << c.after;
     }
@@ -138,31 +156,43 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         std::vector<std::pair<const char16_t*, int>> after;
         bool interactive;
     } cases[] = {
-        {"nothing waits", {}, 0, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
-        {"the collect steps", {{u"level_state", 9}}, 0, {{u"start_collect_for_rect", 1}}, true},
-        {"the second collect step", {{u"start_collect_for_rect", 1}}, 0, {{u"start_collect_for_rect", 2}}, true},
+        {"nothing waits", {}, CLevel10_Temple::kModeRoom, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
+        {"the collect steps",
+         {{u"level_state", 9}},
+         CLevel10_Temple::kModeRoom,
+         {{u"start_collect_for_rect", 1}},
+         true},
+        {"the second collect step",
+         {{u"start_collect_for_rect", 1}},
+         CLevel10_Temple::kModeRoom,
+         {{u"start_collect_for_rect", 2}},
+         true},
         {"the last minigame's help",
          {{u"dlg_first_say_in_last_minigame", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"dlg_first_say_in_last_minigame", 0}},
          true},
         {"the box talk",
          {{u"statuya_dialog_o_skatulke", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_dialog_o_skatulke", 2}, {u"level_state", 5}, {u"super_nova_stopped", 1}},
          false},
         {"the statue's first talk",
          {{u"level_state", 3}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_state", 1}, {u"blue_room_bug_state", 1}},
          false},
         {"the statue already talked",
          {{u"level_state", 3}, {u"statuya_state", 1}},
-         0,
+         CLevel10_Temple::kModeRoom,
          {{u"statuya_state", 1}, {u"blue_room_bug_state", 0}},
          true},
-        {"the box teleport", {{u"level_state", 4}}, 0, {{u"skatulka_state", 1}}, false},
-        {"the box already came", {{u"level_state", 4}, {u"skatulka_state", 1}}, 0, {{u"skatulka_state", 1}}, true},
+        {"the box teleport", {{u"level_state", 4}}, CLevel10_Temple::kModeRoom, {{u"skatulka_state", 1}}, false},
+        {"the box already came",
+         {{u"level_state", 4}, {u"skatulka_state", 1}},
+         CLevel10_Temple::kModeRoom,
+         {{u"skatulka_state", 1}},
+         true},
         {"the red minigame open", {}, CLevel10_Temple::kModeRed, {}, false},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
 // crystal, and the knife's sequence, on the demo temple with the level's own script.
+#include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
@@ -112,8 +113,11 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
     EXPECT_EQ(Ani(u"cobj_40__2")->GetAlpha(), 255);
     // The lift's parts are drawn in front once it hovers.
     for (const char16_t* id : {u"cobj_20__2", u"spr_ani_02__2", u"cobj_22__2", u"cobj_23__2", u"cobj_24__2"}) {
-        ASSERT_NE(Contact(id), nullptr);
-        EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
+        SCOPED_TRACE(Utf8FromWide(id));
+        [&] {
+            ASSERT_NE(Contact(id), nullptr);
+            EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
+        }();
     }
 }
 
@@ -199,11 +203,14 @@ TEST_F(TempleStory2Test, TheSwayFlickersWithinItsAlphasAndLetsTheScriptOnInItsWi
         {u"cobj_06__2", 681.135f, 0, 174}, {u"cobj_07__2", 726.703f, 0, 141},   {u"cobj_08__2", 691.568f, 0, 160},
     };
     for (const auto& row : at1500) {
-        const EAniObject* ani = Ani(row.id);
-        ASSERT_NE(ani, nullptr);
-        EXPECT_NEAR(ani->GetPosition().x, row.x, 0.01f) << std::string(row.id, row.id + 10);
-        EXPECT_EQ(ani->GetPosition().y, row.y);
-        EXPECT_EQ(ani->GetAlpha(), row.alpha) << std::string(row.id, row.id + 10);
+        SCOPED_TRACE(Utf8FromWide(row.id));
+        [&] {
+            const EAniObject* ani = Ani(row.id);
+            ASSERT_NE(ani, nullptr);
+            EXPECT_NEAR(ani->GetPosition().x, row.x, 0.01f) << std::string(row.id, row.id + 10);
+            EXPECT_EQ(ani->GetPosition().y, row.y);
+            EXPECT_EQ(ani->GetAlpha(), row.alpha) << std::string(row.id, row.id + 10);
+        }();
     }
 
     // A whole period: every alpha between 127 and 255, each sprite flickering over most of it.
@@ -701,12 +708,14 @@ TEST_F(TempleStory2Test, TheRedRoomCrystalsMoveOneStepAFrameAndOpenTheBox) {
         int last;
     } scenes[] = {{u"blue_crystal", 2, 3, 4}, {u"blue_crystal", 6, 7, 8}, {u"green_crystal", 2, 3, 4}};
     for (const auto& scene : scenes) {
-        temple.SetInteractive(false);
-        SetEvent(scene.event, scene.from);
-        temple.RunRedCrystalWatchers();
-        EXPECT_EQ(Event(scene.event), scene.next) << scene.from;
-        ASSERT_TRUE(PassUntil([&] { return Event(scene.event) == scene.last; }, 5000)) << scene.from;
-        EXPECT_TRUE(temple.IsInteractive()) << scene.from;
+        [&] {
+            temple.SetInteractive(false);
+            SetEvent(scene.event, scene.from);
+            temple.RunRedCrystalWatchers();
+            EXPECT_EQ(Event(scene.event), scene.next) << scene.from;
+            ASSERT_TRUE(PassUntil([&] { return Event(scene.event) == scene.last; }, 5000)) << scene.from;
+            EXPECT_TRUE(temple.IsInteractive()) << scene.from;
+        }();
     }
     EXPECT_EQ(Event(u"tota_opened"), 1);
     CScreenItem* box = temple.FindItemById(u"kit_04__3", CScreenItem::kKindItem, false);
@@ -726,16 +735,18 @@ TEST_F(TempleStory2Test, TheChainLaunchesTheGreenAndSpidersMinigamesThroughAScre
     } launches[] = {{13, u"id_room3", CLevel10_Temple::kStepOpenGreen, 14, CLevel10_Temple::kModeGreen},
                     {35, u"id_room2", CLevel10_Temple::kStepOpenSpiders, 36, CLevel10_Temple::kModeSpiders}};
     for (const auto& launch : launches) {
-        BuildIn(launch.from);
-        PassFor(100);
-        SetEvent(u"level_state", launch.state);
-        Pass();
-        EXPECT_EQ(Event(u"level_state"), launch.after) << launch.state;
-        EXPECT_EQ(Temple().GetPendingRoomStep(), launch.pending) << launch.state;
-        EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << launch.state;
-        ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == launch.mode; }, 2000)) << launch.state;
-        EXPECT_EQ(Screen(), u"id_room3") << launch.state;
-        EXPECT_EQ(Temple().GetPendingRoomStep(), -1) << launch.state;
+        [&] {
+            BuildIn(launch.from);
+            PassFor(100);
+            SetEvent(u"level_state", launch.state);
+            Pass();
+            EXPECT_EQ(Event(u"level_state"), launch.after) << launch.state;
+            EXPECT_EQ(Temple().GetPendingRoomStep(), launch.pending) << launch.state;
+            EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom) << launch.state;
+            ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == launch.mode; }, 2000)) << launch.state;
+            EXPECT_EQ(Screen(), u"id_room3") << launch.state;
+            EXPECT_EQ(Temple().GetPendingRoomStep(), -1) << launch.state;
+        }();
     }
 }
 

@@ -104,11 +104,8 @@ TEST_F(TempleStory3Test, AnUnmatchedEmptyHandClickOnTheLeverSlotMarksItOnce) {
         int before;
         int after;
     } cases[] = {
-        {u"cobj_15__3", u"none", 0, 1},
-        {u"cobj_15__3", u"kit_02", 0, 0},
-        {u"cobj_14__3", u"none", 0, 0},
-        {u"cobj_15__3", u"none", 1, 1},
-        {u"cobj_15__3", u"none", 2, 2},
+        {u"cobj_15__3", u"none", 0, 1}, {u"cobj_15__3", u"kit_02", 0, 0}, {u"cobj_14__3", u"none", 0, 0},
+        {u"cobj_15__3", u"none", 1, 1}, {u"cobj_15__3", u"none", 2, 2},
     };
     for (const auto& c : cases) {
         BuildQuiet();
@@ -173,15 +170,17 @@ TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
          u""},
     };
     for (const auto& c : cases) {
-        BuildQuiet();
-        for (const auto& [name, value] : c.events)
-            SetEvent(name, value);
-        CScreenItem* item = c.item ? Temple().FindItemById(c.item, 1, false) : nullptr;
-        if (c.item) {
-            ASSERT_NE(item, nullptr) << c.what;
-        }
-        EXPECT_EQ(Temple().ShowLevelHint(item), c.result) << c.what;
-        EXPECT_EQ(Dialog(), c.dialog) << c.what;
+        [&] {
+            BuildQuiet();
+            for (const auto& [name, value] : c.events)
+                SetEvent(name, value);
+            CScreenItem* item = c.item ? Temple().FindItemById(c.item, 1, false) : nullptr;
+            if (c.item) {
+                ASSERT_NE(item, nullptr) << c.what;
+            }
+            EXPECT_EQ(Temple().ShowLevelHint(item), c.result) << c.what;
+            EXPECT_EQ(Dialog(), c.dialog) << c.what;
+        }();
     }
 }
 

@@ -254,6 +254,12 @@ TEST_F(RailwayRoomTest, TheLeverWaitsTurnsAndReturnsWithItsSoundOnTheFirstPullOn
         EXPECT_FLOAT_EQ(angle(), 0.0f);
         EXPECT_EQ(Count(Level().GetCueLog(), kCueLever), 1);
         EXPECT_TRUE(Said(kDlgTrainReady[1]));
+        // The train's line waits 300 ms after the lever is back.
+        Pass(299);
+        Pass(1);
+        EXPECT_FALSE(Level().IsDialogRunning());
+        Pass();
+        EXPECT_TRUE(Level().IsDialogRunning());
         Level().CancelDialog();
         Level().ClearLogs();
     }
@@ -271,17 +277,34 @@ TEST_F(RailwayRoomTest, TheConveyorLowersPoursFourTimesAndRises) {
     EXPECT_FALSE(Act(kCoConveyor, 1000));
     EXPECT_NEAR(Level().GetAniObject(conveyor)->GetRotation(), 0.5f * kConveyorAngle, 0.0001f);
     EXPECT_EQ(Level().GetAniObject(heap)->GetAlpha(), 127);
+    EAniObject* pour = Level().GetAniObject(Object(kCoPouringOre));
+    EAniObject* wagonOre = Level().GetAniObject(Object(kCoWagonOre));
+    ASSERT_NE(pour, nullptr);
+    ASSERT_NE(wagonOre, nullptr);
     std::vector<float> pours;
+    int pourFrameAtHandover = -1;
+    int oreFrameAtHide = -1;
     std::uint32_t at = 1000;
     bool done = false;
     while (!done && at < 20000) {
         at += 20;
+        // The room's update plays the wagon's ore, as the frame does.
+        Level().Update(m_base + at);
+        const int oreFrame = wagonOre->GetCurrentFrame();
+        const bool oreWasVisible = wagonOre->IsVisible();
         done = Act(kCoConveyor, at);
         if (Level().GetConveyorStage() == 1 && (pours.empty() || pours.back() != Level().GetOreCounter()))
             pours.push_back(Level().GetOreCounter());
+        if (pourFrameAtHandover == -1 && wagonOre->IsVisible())
+            pourFrameAtHandover = pour->GetCurrentFrame();
+        if (oreWasVisible && !wagonOre->IsVisible() && !done)
+            oreFrameAtHide = std::max(oreFrame, wagonOre->GetCurrentFrame());
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(pours, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+    // The wagon's ore starts once the pour is past frame 8 and goes once it is past frame 14.
+    EXPECT_EQ(pourFrameAtHandover, 9);
+    EXPECT_EQ(oreFrameAtHide, 15);
     EXPECT_EQ(Level().GetConveyorStage(), 2);
     EXPECT_FLOAT_EQ(Level().GetAniObject(conveyor)->GetRotation(), 0.0f);
     EXPECT_EQ(Level().GetAniObject(heap)->GetAlpha(), 0);

@@ -1,5 +1,7 @@
 // The hut's ring lock on the real game: its start, drops, the wrong drop's way home, the arrow's
 // turns, the finale's timing, the rotation cue and the win.
+#include "engine/graphics/RenderWindow.h"
+#include "platform/Graphics.h"
 #include "tests/game/levels/level07/HutTestEnv.h"
 
 #include <cmath>
@@ -10,21 +12,41 @@ namespace {
 
 using namespace level07;
 
-class HutRingLockTest : public HutTest {};
+class HutRingLockTest : public HutTest {
+protected:
+    void Draw() {
+        platform::gfx::Renderer* renderer =
+            m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
+        ASSERT_NE(renderer, nullptr);
+        SpriteHolder holder;
+        holder.renderer = renderer;
+        Lock().Render(holder);
+    }
+    // The colour the ring's icons were last drawn with: that of place 7.
+    std::uint32_t LastIconColour(int ring) {
+        return m_level->GetAniObject(Lock().rings[static_cast<std::size_t>(ring)].icons)->GetColor();
+    }
+};
 
 TEST_F(HutRingLockTest, StartValue666OpensTheLockWithoutWarnings) {
-    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
+    // Rings start on whole places, each different from the one drawn before it (the target for
+    // the first), whatever the draws.
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        m_level.reset();
+        SeedRandom(seed);
+        ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
+        int previous = Lock().targetIcon;
+        for (const HutRing& ring : Lock().rings) {
+            EXPECT_NE(ring.homeIndex, previous);
+            EXPECT_FLOAT_EQ(ring.homeAngle, static_cast<float>(ring.homeIndex) * kPi / 4.0f);
+            EXPECT_EQ(PlaceUnderArrow(ring.angle, Lock().arrowAngle), -1);
+            previous = ring.homeIndex;
+        }
+    }
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
     EXPECT_EQ(Lock().state, HutRingLock::kOpening);
-    // Rings start on whole places, each different from the one drawn before it.
-    int previous = Lock().targetIcon;
-    for (const HutRing& ring : Lock().rings) {
-        EXPECT_NE(ring.homeIndex, previous);
-        EXPECT_FLOAT_EQ(ring.homeAngle, static_cast<float>(ring.homeIndex) * kPi / 4.0f);
-        EXPECT_EQ(PlaceUnderArrow(ring.angle, Lock().arrowAngle), -1);
-        previous = ring.homeIndex;
-    }
     Pass();
     EXPECT_EQ(Lock().state, HutRingLock::kSluiceOpening);
     EXPECT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kReady; }));
@@ -71,6 +93,10 @@ TEST_F(HutRingLockTest, ACorrectDropLocksTheRingAndTurnsTheArrowTwoToFiveEighths
     EXPECT_GE(eighths, 1.999f);
     EXPECT_LE(eighths, 5.001f);
     EXPECT_FLOAT_EQ(Lock().arrowFrom, arrow);
+    // A locked ring's icons other than the target are drawn dimmed; a free ring's are not.
+    Draw();
+    EXPECT_EQ(LastIconColour(0), target == 7 ? 0xFFFFFFFFu : 0xFF777777u);
+    EXPECT_EQ(LastIconColour(1), 0xFFFFFFFFu);
     // The arrow turns over one second, then the lock waits again: the frame a whole second
     // after the turn's first frame ends it.
     const std::uint32_t turnStart = m_now;
@@ -134,8 +160,10 @@ TEST_F(HutRingLockTest, AWrongDropTurnsEveryHeldRingHomeInOneSecondAndMovesTheTa
 }
 
 // Two wrong drops a seed: each draws an avoided index off every ring's home and off the one
-// before, and the target never lands on it.
-TEST_F(HutRingLockTest, TheTargetNeverLandsOnTheAvoidedIndex) {
+// before, and the target never lands on it. The target moves on 2 to 5 places, one more when
+// that would be the avoided index.
+TEST_F(HutRingLockTest, TheTargetMovesTwoToFivePlacesAndNeverLandsOnTheAvoidedIndex) {
+    std::set<int> steps;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         m_level.reset();
         EnterReadyLock();
@@ -150,11 +178,17 @@ TEST_F(HutRingLockTest, TheTargetNeverLandsOnTheAvoidedIndex) {
                 EXPECT_NE(ring.homeIndex, avoided) << seed;
             ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kTurningHome; }));
             EXPECT_NE(Lock().targetIcon, avoided) << seed;
-            EXPECT_NE(Lock().targetIcon, target) << seed;
+            const int moved = (Lock().targetIcon - target + 8) % 8;
+            EXPECT_TRUE(moved >= 2 && moved <= 6) << seed;
+            // Just past the avoided index it may have been moved one place more: only the other
+            // targets tell the draw for certain.
+            if ((target + moved - 1) % 8 != avoided)
+                steps.insert(moved);
             ASSERT_TRUE(WaitReady());
             previousAvoided = avoided;
         }
     }
+    EXPECT_EQ(steps, (std::set<int>{2, 3, 4, 5}));
 }
 
 TEST_F(HutRingLockTest, TheThirdRingUnlocksWithTheCueAfter300MsAndWinsAfter1500) {

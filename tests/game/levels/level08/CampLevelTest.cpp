@@ -426,6 +426,28 @@ TEST_F(CampTest, AmbientMotionsDrawTheirRandomNumbersInOrder) {
     }
 }
 
+// The pulsing props run on units of 750 ms from their first frame: at v = 1 the pulse's scale is
+// 0.92065, the big swing 4.39933 degrees about (483, 15), the small one 2.19967 about (266, 13).
+TEST_F(CampTest, PulsingPropsRunOn750MsUnitsFromTheirFirstFrame) {
+    BuildInTent();
+    Pass(750);
+    Pass();
+    const EAniObject* pulse = Camp().ContactAni(u"prog_ani_02");
+    const EAniObject* big = Camp().ContactAni(u"prog_ani_00");
+    const EAniObject* small = Camp().ContactAni(u"prog_ani_01");
+    ASSERT_TRUE(pulse && big && small);
+    EXPECT_TRUE(pulse->IsVisible());
+    EXPECT_NEAR(pulse->GetScale().x, 0.92065f, 1e-3f);
+    EXPECT_NEAR(pulse->GetScale().y, 0.92065f, 1e-3f);
+    constexpr float kDegree = 3.1415925f / 180.0f;
+    EXPECT_NEAR(big->GetRotation(), 4.39933f * kDegree, 1e-4f);
+    EXPECT_FLOAT_EQ(big->GetPivotOffset().x, 483.0f);
+    EXPECT_FLOAT_EQ(big->GetPivotOffset().y, 15.0f);
+    EXPECT_NEAR(small->GetRotation(), 2.19967f * kDegree, 1e-4f);
+    EXPECT_FLOAT_EQ(small->GetPivotOffset().x, 266.0f);
+    EXPECT_FLOAT_EQ(small->GetPivotOffset().y, 13.0f);
+}
+
 // The two sky props cross from their start points to the right edge, each at its own pace; one
 // that has arrived (or was stopped) starts over from its start point in the same frame.
 TEST_F(CampTest, SkyPropsCrossAtTheirPaceAndStartOver) {

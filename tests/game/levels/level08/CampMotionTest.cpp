@@ -108,6 +108,12 @@ TEST(CampAmbient, SwingSparksAndProps) {
     EXPECT_FLOAT_EQ(SwingDegrees(0.0f, 8.0f), 4.0f);
     EXPECT_NEAR(SwingDegrees(15.707963f, 8.0f), 8.0f, 1e-5f);
     EXPECT_NEAR(SwingDegrees(-15.707963f, 4.0f), 0.0f, 1e-5f);
+    // z = 0.14 v + 12, s = (cos(3.3 pi z + 12.21) sin(9 pi z + 223) / 2 + 1/2) / 2 + 1/2.
+    const struct {
+        float v, scale;
+    } pulses[] = {{0.0f, 0.74944f}, {10.0f, 0.52188f}, {37.5f, 0.61129f}, {100.0f, 0.75734f}};
+    for (const auto& c : pulses)
+        EXPECT_NEAR(PulseScale(c.v), c.scale, 1e-3f) << c.v;
     // The pulse stays between a half and one.
     for (float v = 0.0f; v < 200.0f; v += 0.37f) {
         const float s = PulseScale(v);

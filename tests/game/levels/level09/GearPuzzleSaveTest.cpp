@@ -98,7 +98,7 @@ TEST_F(GearPuzzleSaveTest, TheReportedFlagAndTheFlashSurviveButTheSolveDoesNot) 
     EXPECT_FALSE(m_puzzle.IsSolved());
     EXPECT_EQ(m_puzzle.OnTarget(), 4);
     // Restoring does not move the pictures.
-    ExpectPlace(m_puzzle.GetAniObject(m_puzzle.Gear(0).front)->GetPosition(), ShaxtaPlaces[0][0]);
+    ExpectPlace(m_puzzle.GetAniObject(m_puzzle.Gear(0).front)->GetPosition(), kGearPlaces[0][0]);
     m_level.ClearSaveQueues();
     m_puzzle.SaveTo(m_level);
     EXPECT_EQ(m_level.GetSaveInts().size(), static_cast<std::size_t>(CMinigameShaxta::kSavedIntCount));
@@ -154,7 +154,7 @@ TEST_F(GearPuzzleSaveTest, ASetNoMoveCouldReachResetsThePuzzle) {
         EXPECT_EQ(m_puzzle.PinTop(2), -1);
         EXPECT_EQ(m_puzzle.OnTarget(), 0);
         EXPECT_EQ(m_puzzle.CursorKind(), CMinigameShaxta::kCursorNormal);
-        ExpectPlace(m_puzzle.GetAniObject(m_puzzle.Gear(3).front)->GetPosition(), ShaxtaPlaces[0][3]);
+        ExpectPlace(m_puzzle.GetAniObject(m_puzzle.Gear(3).front)->GetPosition(), kGearPlaces[0][3]);
         // The reset state is a good one: taking gear 3 works.
         EXPECT_EQ(m_puzzle.HitTest(229, 305), 3);
     }

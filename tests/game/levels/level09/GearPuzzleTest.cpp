@@ -52,7 +52,7 @@ protected:
 
     // The point in the middle of the gear's picture where it stands.
     static std::array<int, 2> GearPoint(const ShaxtaGear& gear) {
-        const PointF place = ShaxtaPlaces[gear.pin][gear.level];
+        const PointF place = kGearPlaces[gear.pin][gear.level];
         return {static_cast<int>(place.x) + 155, static_cast<int>(place.y) + 30};
     }
     // Click on the top gear of a pin, move to the other pin, click there; one frame after each.
@@ -255,12 +255,52 @@ TEST_F(GearPuzzleTest, DropsLandOnTheFirstPinThatTakesTheGearOrFlyBack) {
         EXPECT_EQ(m_puzzle.Gear(gear).level, c.endLevel);
         EXPECT_EQ(m_puzzle.PinTop(c.endPin), gear);
         EXPECT_EQ(m_puzzle.OnTarget(), c.onTarget);
-        const PointF place = ShaxtaPlaces[c.endPin][c.endLevel];
+        const PointF place = kGearPlaces[c.endPin][c.endLevel];
         ExpectAt(m_puzzle.GetAniObject(m_puzzle.Gear(gear).front)->GetPosition(), place);
         ExpectAt(m_puzzle.GetAniObject(m_puzzle.Gear(gear).back)->GetPosition(), place);
         EXPECT_TRUE(PlayingOnly(c.cue));
         EXPECT_EQ(SparksRunning(), c.sparks);
         EXPECT_FALSE(m_puzzle.IsSolved());
+    }
+}
+
+// A drop one pixel inside each edge of a pin's area lands there, one pixel outside flies back;
+// the right and bottom edges lie outside.
+TEST_F(GearPuzzleTest, EachPinTakesDropsInsideItsAreaUpToItsEdges) {
+    struct Area {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+    const Area areas[] = {{177, 257, 287, 521}, {477, 261, 587, 525}, {773, 262, 883, 526}};
+    for (int pin = 0; pin < CMinigameShaxta::kPinCount; ++pin) {
+        const Area& a = areas[pin];
+        const int midX = (a.left + a.right) / 2;
+        const int midY = (a.top + a.bottom) / 2;
+        const struct {
+            int x;
+            int y;
+            bool lands;
+        } probes[] = {
+            {a.left, midY, true}, {a.left - 1, midY, false}, {a.right - 1, midY, true},  {a.right, midY, false},
+            {midX, a.top, true},  {midX, a.top - 1, false},  {midX, a.bottom - 1, true}, {midX, a.bottom, false},
+        };
+        // Gear 3 comes from another pin, so that landing and flying back differ.
+        const int from = pin == 1 ? 0 : 1;
+        for (const auto& probe : probes) {
+            SCOPED_TRACE(testing::Message() << "pin " << pin << " at (" << probe.x << ", " << probe.y << ")");
+            m_puzzle.OnMessage(CMinigameShaxta::kMessageReset, 0);
+            if (from == 1)
+                Carry(0, 1);
+            const auto [x, y] = GearPoint(m_puzzle.Gear(3));
+            Press(x, y);
+            ASSERT_EQ(m_puzzle.HeldGear(), 3);
+            m_puzzle.OnMouseMove(probe.x, probe.y, 0);
+            m_puzzle.OnLButtonDown(probe.x, probe.y, 1);
+            EXPECT_EQ(m_puzzle.HeldGear(), -1);
+            EXPECT_EQ(m_puzzle.Gear(3).pin, probe.lands ? pin : from);
+        }
     }
 }
 
@@ -276,7 +316,7 @@ TEST_F(GearPuzzleTest, ARightPressSendsTheCarriedGearBackWhereItWasTaken) {
     EXPECT_EQ(m_puzzle.Gear(2).level, 2);
     EXPECT_EQ(m_puzzle.Gear(2).held, 0);
     EXPECT_EQ(m_puzzle.PinTop(0), 2);
-    ExpectAt(m_puzzle.GetAniObject(m_puzzle.Gear(2).front)->GetPosition(), ShaxtaPlaces[0][2]);
+    ExpectAt(m_puzzle.GetAniObject(m_puzzle.Gear(2).front)->GetPosition(), kGearPlaces[0][2]);
     EXPECT_TRUE(PlayingOnly(kCueWrong));
     // Nothing held: a right press does nothing and plays nothing.
     StopCues();
@@ -302,7 +342,7 @@ TEST_F(GearPuzzleTest, FifteenMovesSolveItAndTheEventComesOnceWhenTheLastBurstDi
             EXPECT_TRUE(Playing(kCueRight));
             const CMinigameShaxta::SparkArea& area = m_puzzle.GetSparkArea();
             EXPECT_EQ(area.x, 672);
-            EXPECT_EQ(area.y, static_cast<int>(ShaxtaPlaces[2][gear].y));
+            EXPECT_EQ(area.y, static_cast<int>(kGearPlaces[2][gear].y));
             EXPECT_EQ(area.width, 310);
             EXPECT_EQ(area.height, 60);
         }
@@ -353,7 +393,7 @@ TEST_F(GearPuzzleTest, WithoutSparksTheSolveIsToldAtOnce) {
 TEST_F(GearPuzzleTest, TheSecondFrontDrawShowsTheRimOfAGearUnderAnother) {
     // The rim (front animation 0) of gear 2 is drawn a second time only while gear 3 stands on
     // it and is not carried. Its dark line (rows 44 to 49 of the picture) lies over gear 1.
-    const PointF place = ShaxtaPlaces[0][2];
+    const PointF place = kGearPlaces[0][2];
     const int rimX = static_cast<int>(place.x) + 155;
     const int rimY = static_cast<int>(place.y) + 49;
     auto pixel = [&] {

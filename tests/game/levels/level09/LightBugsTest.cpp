@@ -310,6 +310,26 @@ TEST_F(LightBugsTest, EachBugIsDrawnWhereItIsOverItsGlow) {
     EXPECT_TRUE(lost.Bugs().empty());
 }
 
+TEST_F(LightBugsTest, BugsGrowInStepsOfTheSwarmUpToFullScaleForTheLast) {
+    const struct {
+        int count;
+        std::vector<float> scales;
+    } cases[] = {
+        {1, {1.0f}},
+        {2, {0.7f, 1.0f}},
+        {7, {0.4857143f, 0.5714286f, 0.6571429f, 0.7428571f, 0.8285714f, 0.9142857f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        Swarm swarm(c.count);
+        ASSERT_EQ(swarm.bugs.Bugs().size(), c.scales.size());
+        for (std::size_t i = 0; i < c.scales.size(); ++i) {
+            const PointF scale = swarm.scene.GetAniObject(swarm.bugs.Bugs()[i].sprite)->GetScale();
+            EXPECT_NEAR(scale.x, c.scales[i], 1e-6f) << c.count << " bugs, bug " << i;
+            EXPECT_NEAR(scale.y, c.scales[i], 1e-6f) << c.count << " bugs, bug " << i;
+        }
+    }
+}
+
 // A bug whose glow is gone still flies, from where it was last put, and counts for arrival.
 TEST_F(LightBugsTest, ABugWithoutItsGlowIsSteeredAndCounted) {
     SeedRandom(11);

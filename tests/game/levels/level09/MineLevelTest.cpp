@@ -3,6 +3,7 @@
 #include "engine/audio/SoundCueTable.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "tests/game/levels/level09/MineLevelEnv.h"
+#include "tests/game/levels/level09/MineTestEnv.h"
 
 #include <tinyxml.h>
 
@@ -126,7 +127,7 @@ TEST_F(MineTest, SaveRoundTripWithThePuzzleOpenReopensItWithItsGears) {
     CMinigameShaxta& puzzle = Mine().GetGearPuzzle();
     const int top = puzzle.PinTop(0);
     ASSERT_EQ(top, 3);
-    const PointF from = ShaxtaPlaces[0][3];
+    const PointF from = kGearPlaces[0][3];
     puzzle.OnLButtonDown(static_cast<int>(from.x) + 155, static_cast<int>(from.y) + 28, 1);
     ASSERT_EQ(puzzle.HeldGear(), 3);
     puzzle.OnMouseMove(828, 400, 0);

@@ -143,23 +143,115 @@ TEST_F(MineTest, TheWheelTurnsFiveTimesWithoutTheGearsAndEightWithThemLiftingOnc
         Mine().StartWater();
         EXPECT_EQ(Mine().IsWaterFirstRun(), c.gears == 0);
         EXPECT_TRUE(Mine().IsWaterfallRunning());
-        // The first frame starts the timer; the wheel starts turning after 500 ms.
+        // The first frame starts the timer; the wheel starts turning after 500 ms and the water
+        // stops after the step: 1000 ms without the gears, 2000 ms with them.
         int turningAt = -1;
-        int liftAt = -1;
+        int stoppedAt = -1;
+        std::vector<int> liftSetAt;
         for (int t = 0; t <= 4000; t += 10) {
             Mine().UpdateWaterMachinery(m_now + static_cast<std::uint32_t>(t));
             if (turningAt == -1 && Mine().GetWheelState() == 2)
                 turningAt = t;
-            if (liftAt == -1 && Event(u"lift_state") == 1)
-                liftAt = t;
+            if (stoppedAt == -1 && Mine().GetWheelState() == 3)
+                stoppedAt = t;
+            // Taken back each time, so that a second setting shows.
+            if (Event(u"lift_state") == 1) {
+                liftSetAt.push_back(t);
+                SetEvent(u"lift_state", 0);
+            }
         }
         EXPECT_EQ(turningAt, 510);
+        EXPECT_EQ(stoppedAt, 510 + (c.gears == 0 ? 1010 : 2010));
         EXPECT_EQ(m_level->ContactAni(u"spr_ani_03_2")->GetLoopCount(), c.turns);
-        EXPECT_EQ(liftAt, c.lift ? 510 + 1010 : -1);
+        EXPECT_EQ(liftSetAt, c.lift ? std::vector<int>{510 + 1010} : std::vector<int>{});
         EXPECT_GE(Mine().GetWheelState(), 3);
         EXPECT_FALSE(Mine().IsWaterfallRunning());
         EXPECT_EQ(Mine().GetActionState(), c.gears == 0 ? -1 : -1);
     }
+}
+
+// Each pair of water tiles restarts the frame its lead tile stops: the top tile from (861, -406)
+// to (861, 0), the other from (861, -1) to (861, 405), the top one alternating; on about half of
+// the long column's restarts an extra piece falls from (861, -406) to (861, 406) in 3000 ms,
+// "cobj_20" when the long column's lead tile started at the top, "cobj_22" when its partner did.
+TEST_F(MineTest, TheWaterColumnsRestartWhenTheirLeadStopsAndSendTheExtraPieceByPhase) {
+    BuildInHall();
+    struct Column {
+        const char16_t* lead;
+        const char16_t* follow;
+        int moveMs;
+        std::vector<std::uint32_t> restarts;
+        std::vector<bool> leadOnTop;
+    };
+    Column columns[] = {{u"cobj_21", u"cobj_21_1", 2000, {}, {}}, {u"cobj_23", u"cobj_23_1", 1000, {}, {}}};
+    auto at = [&](const char16_t* id, float y) {
+        const EAniObject* object = m_level->ContactAni(id);
+        return object && object->GetPosition().x == 861.0f && object->GetPosition().y == y;
+    };
+    std::vector<std::pair<bool, const char16_t*>> extras; // the lead on top, the piece sent
+    std::vector<std::pair<const char16_t*, std::uint32_t>> falls;
+    const std::uint32_t start = m_now;
+    while (m_now - start < 20000) {
+        Pass();
+        const std::uint32_t t = m_now - 20 - start;
+        for (Column& column : columns) {
+            const bool leadOnTop = at(column.lead, -406.0f) && at(column.follow, -1.0f);
+            if (!leadOnTop && !(at(column.follow, -406.0f) && at(column.lead, -1.0f)))
+                continue;
+            // A move starts at the update after it was set: the tiles rest there one frame more.
+            if (!column.restarts.empty() && column.restarts.back() == t - 20)
+                continue;
+            column.restarts.push_back(t);
+            column.leadOnTop.push_back(leadOnTop);
+            if (column.moveMs != 2000)
+                continue;
+            for (const char16_t* piece : {u"cobj_20", u"cobj_22"}) {
+                if (at(piece, -406.0f) && m_level->ContactAni(piece)->IsVisible()) {
+                    extras.emplace_back(leadOnTop, piece);
+                    falls.push_back({piece, t});
+                }
+            }
+        }
+        // A piece sent is half-way after 1500 ms of its move and down after 3000 ms.
+        for (const auto& [piece, sentAt] : falls) {
+            const EAniObject* object = m_level->ContactAni(piece);
+            if (t == sentAt + 20 + 1500) {
+                EXPECT_TRUE(at(piece, 0.0f) && object->IsMoving()) << object->GetPosition().y;
+            }
+            if (t == sentAt + 20 + 3000) {
+                EXPECT_TRUE(at(piece, 406.0f) && !object->IsMoving()) << object->GetPosition().y;
+            }
+        }
+        // Half-way through the long column's first move: its tiles, and a piece sent with it.
+        if (t == 1020) {
+            const EAniObject* top = m_level->ContactAni(u"cobj_21");
+            EXPECT_FLOAT_EQ(top->GetPosition().y, -203.0f);
+            EXPECT_FLOAT_EQ(m_level->ContactAni(u"cobj_21_1")->GetPosition().y, 202.0f);
+            EXPECT_TRUE(top->IsMoving());
+        }
+    }
+    for (const Column& column : columns) {
+        SCOPED_TRACE(testing::Message() << "the column of " << column.moveMs << " ms");
+        ASSERT_GE(column.restarts.size(), 5u);
+        // Started at the first frame; each move begins at the next update and ends when its
+        // time has passed, so a restart comes every move time plus one frame.
+        EXPECT_EQ(column.restarts[0], 0u);
+        for (std::size_t i = 0; i < column.restarts.size(); ++i) {
+            if (i > 0) {
+                EXPECT_EQ(column.restarts[i] - column.restarts[i - 1], static_cast<std::uint32_t>(column.moveMs + 20));
+            }
+            EXPECT_EQ(column.leadOnTop[i], i % 2 == 0) << i;
+        }
+    }
+    // Only the long column sends pieces, on some restarts and not all, each by the phase.
+    ASSERT_FALSE(extras.empty());
+    EXPECT_LT(extras.size(), columns[0].restarts.size());
+    bool seen[2] = {false, false};
+    for (const auto& [leadOnTop, piece] : extras) {
+        EXPECT_EQ(std::u16string(piece), leadOnTop ? u"cobj_20" : u"cobj_22");
+        seen[leadOnTop ? 0 : 1] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
 }
 
 TEST_F(MineTest, TheSplashStartsMoreThan1100MsAfterTheSprayAndLastsByTheRun) {
@@ -238,6 +330,7 @@ TEST_F(MineTest, TheBoxFireGrowsInTwoSecondsBurnsThreeShrinksInOneAndCallsTheBug
     const CScreenItem* kit = m_level->FindItemById(u"kit_06", -1, false);
     ASSERT_NE(kit, nullptr);
     EXPECT_FALSE(kit->keyForLocked);
+    ASSERT_FALSE(Mine().dialogs.empty());
     EXPECT_EQ(Mine().dialogs.back(), (std::pair<std::u16string, int>{u"id_dlg_box_dead", 300}));
     EXPECT_TRUE(Mine().GetBugSwarm().IsMoving());
 

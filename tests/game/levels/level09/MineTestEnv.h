@@ -13,6 +13,13 @@
 
 namespace level09test {
 
+// Where the gear puzzle stands a gear on pin p at place l (0 at the foot): kGearPlaces[p][l].
+constexpr PointF kGearPlaces[3][4] = {
+    {{74.0f, 384.0f}, {74.0f, 348.0f}, {74.0f, 311.0f}, {74.0f, 275.0f}},
+    {{377.0f, 384.0f}, {377.0f, 348.0f}, {377.0f, 311.0f}, {377.0f, 275.0f}},
+    {{672.0f, 384.0f}, {672.0f, 348.0f}, {672.0f, 311.0f}, {672.0f, 275.0f}},
+};
+
 // The scene the puzzle and the swarms put their objects in when the test is their owner.
 class OwnerScene : public EAbstractScene {
 public:

@@ -261,6 +261,30 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
         EXPECT_NEAR(Contact(u"cobj_00")->GetRotation(), std::sin(1.0f) * 3.1415925f / 20.0f, 1e-5f);
         EXPECT_NEAR(Contact(u"cobj_01")->GetRotation(), std::sin(1.0471975f - 1.7f) * 3.1415925f / 20.0f, 1e-5f);
     }
+    // The clouds cross to the right edge at their own pace, in 380 s and 300 s: at 150 s from
+    // their first frame, 15/38 and half of the way.
+    ASSERT_TRUE(Build(0, true));
+    Camp().Enter(u"id_raskopki");
+    const struct {
+        const char16_t* id;
+        PointF to;
+        float part;
+    } clouds[] = {{u"cobj_09__1", {1024.0f, 18.0f}, 15.0f / 38.0f}, {u"cobj_10__1", {1024.0f, 41.0f}, 0.5f}};
+    PointF from[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(Contact(clouds[i].id), nullptr);
+        from[i] = Contact(clouds[i].id)->GetPosition();
+    }
+    const std::uint32_t first = m_now;
+    Pass();
+    m_now = first + 150000;
+    Pass();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PointF at = Contact(clouds[i].id)->GetPosition();
+        EXPECT_NEAR(at.x, from[i].x + (clouds[i].to.x - from[i].x) * clouds[i].part, 0.01f);
+        EXPECT_NEAR(at.y, from[i].y + (clouds[i].to.y - from[i].y) * clouds[i].part, 0.01f);
+    }
     // The transmitter moves outside the comics only.
     ASSERT_TRUE(Build(0, true));
     Camp().Enter(u"id_room");

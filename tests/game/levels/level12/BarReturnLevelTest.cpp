@@ -56,7 +56,15 @@ TEST_F(BarReturnTest, InitMakesTheSparklesTheBarsObjectsAndTheCues) {
     auto* sparkles = dynamic_cast<EHintParticles*>(Bar().GetAniObject(Bar().GetOwn(CLevel12_BarReturn::kSparkles)));
     ASSERT_NE(sparkles, nullptr);
     ASSERT_EQ(sparkles->GetCommands().size(), 2u);
-    EXPECT_EQ(sparkles->GetCommands()[0].kind, EHintParticles::kRectPath);
+    // Two endless rectangles, (2, 319) 150 x 101 and (120, 100) 240 x 54, at 20 a second.
+    const float rects[2][5] = {{2.0f, 319.0f, 150.0f, 101.0f, -1.0f}, {120.0f, 100.0f, 240.0f, 54.0f, -1.0f}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sparkles->GetCommands()[i].kind, EHintParticles::kRectPath);
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_FLOAT_EQ(sparkles->GetCommands()[i].params[k], rects[i][k]) << k;
+    }
+    EXPECT_EQ(sparkles->GetRate(), 20);
     // Building: chandelier 1 on the first pivot, chandelier 2 on the second.
     EXPECT_FLOAT_EQ(Own(CLevel12_BarReturn::kChandelier1)->GetPivotOffset().x, 66.0f);
     EXPECT_FLOAT_EQ(Own(CLevel12_BarReturn::kChandelier2)->GetPivotOffset().x, 85.0f);

@@ -131,6 +131,7 @@ TEST_F(HutReturnTest, ChairScriptStepsAndWaits) {
     EXPECT_FLOAT_EQ(razor->GetPosition().y, 466.0f);
     EXPECT_FALSE(Hut().Act(t0 + 500, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 0);
+    const float before = razor->GetRotation();
     EXPECT_FALSE(Hut().Act(t0 + 520, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 1);
     EXPECT_EQ(CueNames(), std::vector<std::u16string>{kCueRazor});
@@ -142,12 +143,20 @@ TEST_F(HutReturnTest, ChairScriptStepsAndWaits) {
     }
     EXPECT_GE(t - (t0 + 520), 700u) << "the razor turns for 700 ms";
     EXPECT_LE(t - (t0 + 520), 760u) << "a frame to start, a frame to notice";
+    EXPECT_NEAR((razor->GetRotation() - before) * 180.0f / 3.14159265f, 80.0f, 1e-3f) << "by +80 degrees";
     EXPECT_FALSE(Hut().Act(t, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 2);
     EXPECT_FALSE(Hut().Act(t + 300, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 2);
     EXPECT_FALSE(Hut().Act(t + 320, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 5);
+    // The razor and the cut cover fade out.
+    for (const char16_t* faded : {u"cobj_01", u"cobj_00"}) {
+        EAniObject* ani = Hut().Ani(faded);
+        for (std::uint32_t at = t + 340; at <= t + 1000; at += 20)
+            ani->Update(at);
+        EXPECT_EQ(ani->GetAlpha(), 0) << (faded[5] == u'1' ? "the razor" : "the cover");
+    }
     EXPECT_TRUE(Hut().Act(t + 340, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), -1);
     EXPECT_FALSE(razor->IsVisible());
@@ -174,6 +183,7 @@ TEST_F(HutReturnTest, AxeScriptsStrikeTwice) {
         const int axe = Hut().Handle(u"cobj_01__3");
         EAniObject* ani = Hut().GetAniObject(axe);
         ASSERT_NE(ani, nullptr);
+        const int topAlpha = Hut().Ani(u"cobj_02__3")->GetAlpha();
         std::uint32_t t = 60000;
         EXPECT_FALSE(Hut().Act(t, c.contact));
         EXPECT_FLOAT_EQ(ani->GetPosition().x, c.at.x);
@@ -193,6 +203,14 @@ TEST_F(HutReturnTest, AxeScriptsStrikeTwice) {
         EXPECT_EQ(Hut().GetToolStep(), -1);
         EXPECT_EQ(CueNames(), c.cues);
         EXPECT_NEAR(ani->GetRotation(), c.startAngle, 1e-3f) << "the strikes turn back where they began";
+        // The axe fades out; the table chop takes the table top with it.
+        for (const char16_t* faded : {u"cobj_01__3", u"cobj_02__3"}) {
+            EAniObject* object = Hut().Ani(faded);
+            for (std::uint32_t at = t; at <= t + 700; at += 20)
+                object->Update(at);
+        }
+        EXPECT_EQ(ani->GetAlpha(), 0);
+        EXPECT_EQ(Hut().Ani(u"cobj_02__3")->GetAlpha(), c.dust ? topAlpha : 0);
         const ParticleSystem2d* smoke2 = Hut().GetParticleSystem(Hut().GetSmoke(2));
         EXPECT_EQ(smoke2->IsRunning(), c.dust);
         if (c.dust) {

@@ -9,6 +9,25 @@ namespace {
 
 using namespace level13;
 
+// Each postament's contact object, its statuette, the room objects hidden and shown when it is
+// placed, and how far it sinks.
+struct PostamentRule {
+    const char16_t* contact;
+    const char16_t* statuette;
+    const char16_t* hidden;
+    const char16_t* shown;
+    int sinkPx;
+    const char16_t* state;
+    const char16_t* roomState;
+};
+constexpr PostamentRule kRules[] = {
+    {u"cobj_00__1", u"kit_03__3", u"cobj_08", u"cobj_13", 60, u"postament1_state", u"postament1_room_state"},
+    {u"cobj_01__1", u"kit_00__1", u"cobj_09", u"cobj_14", 60, u"postament2_state", u"postament2_room_state"},
+    {u"cobj_02__1", u"kit_02__3", u"cobj_10", u"cobj_15", 59, u"postament3_state", u"postament3_room_state"},
+    {u"cobj_03__1", u"kit_01__3", u"cobj_11", u"cobj_16", 57, u"postament4_state", u"postament4_room_state"},
+    {u"cobj_04__1", u"kit_01", u"cobj_12", u"cobj_17", 59, u"postament5_state", u"postament5_room_state"},
+};
+
 class HutPostamentTest : public HutReturnTest {
 protected:
     void BuildAtCupboard() {
@@ -54,15 +73,22 @@ TEST_F(HutPostamentTest, UseBranchesOnAPostament) {
 }
 
 TEST_F(HutPostamentTest, PlacingSwapsTheRoomObjectsOnce) {
-    BuildAtCupboard();
-    SetEvent(u"postament3_state", 1);
-    Hut().UseOn(u"cobj_02__1", u"kit_02__3");
-    EXPECT_FALSE(Hut().Ani(u"cobj_10")->IsVisible());
-    EXPECT_TRUE(Hut().Ani(u"cobj_15")->IsVisible());
-    EXPECT_EQ(Event(u"postament3_room_state"), 1);
-    Hut().SetInteractive(true);
-    Hut().Hooks(u"cobj_02__1", {{u"postament3_state", 2}});
-    EXPECT_TRUE(Hut().IsInteractive()) << "the swap and the lock come once";
+    for (const PostamentRule& rule : kRules) {
+        SCOPED_TRACE(testing::Message() << "postament " << (&rule - kRules) + 1);
+        BuildAtCupboard();
+        // Shown and hidden the other way first, so that both changes show.
+        Hut().Ani(rule.hidden)->SetVisible(true);
+        Hut().Ani(rule.shown)->SetVisible(false);
+        SetEvent(rule.state, 1);
+        Hut().UseOn(rule.contact, rule.statuette);
+        EXPECT_EQ(Event(rule.state), 2);
+        EXPECT_FALSE(Hut().Ani(rule.hidden)->IsVisible());
+        EXPECT_TRUE(Hut().Ani(rule.shown)->IsVisible());
+        EXPECT_EQ(Event(rule.roomState), 1);
+        Hut().SetInteractive(true);
+        Hut().Hooks(rule.contact, {{rule.state, 2}});
+        EXPECT_TRUE(Hut().IsInteractive()) << "the swap and the lock come once";
+    }
 }
 
 TEST_F(HutPostamentTest, WrongStatuetteRepliesInTurnAcrossASave) {
@@ -91,22 +117,21 @@ TEST_F(HutPostamentTest, WrongStatuetteRepliesInTurnAcrossASave) {
 }
 
 TEST_F(HutPostamentTest, EachStatuetteSinksItsOwnDistance) {
-    for (std::size_t i = 0; i < kPostaments.size(); ++i) {
-        const Postament& postament = kPostaments[i];
+    for (const PostamentRule& rule : kRules) {
+        SCOPED_TRACE(testing::Message() << "postament " << (&rule - kRules) + 1);
         BuildAtCupboard();
-        EAniObject* ani = Hut().Ani(postament.contact);
+        EAniObject* ani = Hut().Ani(rule.contact);
         ASSERT_NE(ani, nullptr);
         const PointF start = ani->GetPosition();
-        SetEvent(postament.stateEvent, 2);
-        Hut().Done(postament.contact);
-        EXPECT_EQ(Event(postament.stateEvent), 3);
+        SetEvent(rule.state, 2);
+        Hut().Done(rule.contact);
+        EXPECT_EQ(Event(rule.state), 3);
         EXPECT_FALSE(Hut().IsInteractive());
         EXPECT_EQ(CueNames(), std::vector<std::u16string>{kCueStatuetteSinks});
         const std::uint32_t t0 = m_now;
-        ASSERT_TRUE(PassUntil([&] { return Event(postament.stateEvent) == 4; }, 3000));
+        ASSERT_TRUE(PassUntil([&] { return Event(rule.state) == 4; }, 3000));
         EXPECT_GE(m_now - t0, 1500u);
-        const int expected[] = {60, 60, 59, 57, 59};
-        EXPECT_FLOAT_EQ(ani->GetPosition().y, start.y + static_cast<float>(expected[i])) << i;
+        EXPECT_FLOAT_EQ(ani->GetPosition().y, start.y + static_cast<float>(rule.sinkPx));
         EXPECT_FLOAT_EQ(ani->GetPosition().x, start.x);
         EXPECT_TRUE(Hut().IsInteractive());
         EXPECT_EQ(Hut().GetStoppedCues(), std::vector<std::u16string>{kCueStatuetteSinks});
@@ -117,8 +142,8 @@ TEST_F(HutPostamentTest, EachStatuetteSinksItsOwnDistance) {
 // then the 1500 ms slide.
 TEST_F(HutPostamentTest, CacheOpensLatchByLatchThenTheLid) {
     BuildAtCupboard();
-    for (const Postament& postament : kPostaments)
-        SetEvent(postament.stateEvent, postament.stateEvent == kPostaments[4].stateEvent ? 3 : 4);
+    for (const PostamentRule& rule : kRules)
+        SetEvent(rule.state, &rule == &kRules[4] ? 3 : 4);
     CScreenItem* key = Item(kItemCacheKey);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->keyForLocked);
