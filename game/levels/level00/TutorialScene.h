@@ -3,7 +3,7 @@
 #include "engine/audio/SoundCueTable.h"
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/Font.h"
-#include "game/temple/items/AniItem.h"
+#include "game/items/AniItem.h"
 
 #include <array>
 #include <cstdint>
