@@ -24,7 +24,6 @@ constexpr PointF kFillPlace{190.0f, 684.0f};
 constexpr std::uint8_t kDimAlpha = 176;
 constexpr PointF kDimmingScale{1024.0f, 628.0f};
 constexpr int kChoicePulseMs = 3000;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Answers of the owner's hint hooks.
 constexpr int kHintNone = 0;
@@ -86,7 +85,7 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
             const PointF fillPosition = fill->GetPosition();
             surface->SetOrientation(EAniObject::kOrientCentre);
             surface->SetPosition(fillPosition.x + static_cast<float>(width) / 2.0f, fillPosition.y - 2.0f);
-            surface->SetScale(0.7f * std::sin(kPi * progress) + 0.3f, 1.0f);
+            surface->SetScale(0.7f * std::sin(engine::kPi * progress) + 0.3f, 1.0f);
         }
         break;
     }
@@ -120,7 +119,7 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
     case kHintChoosing: {
         // Both lights rise from 0 to their full 176 and back every 3 s.
         const float q = GetTimerProgress(m_choicePulseTimer);
-        const int alpha = TruncToInt((std::sin(2.0f * kPi * q - kPi / 2.0f) / 2.0f + 0.5f) * kDimAlpha);
+        const int alpha = TruncToInt((std::sin(2.0f * engine::kPi * q - engine::kPi / 2.0f) / 2.0f + 0.5f) * kDimAlpha);
         SetObjectParam(m_wordHintLight, kObjAlpha, alpha, 0);
         SetObjectParam(m_inventoryRowLight, kObjAlpha, alpha, 0);
         if (!button || !button->WasClicked())

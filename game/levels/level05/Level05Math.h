@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -85,7 +86,7 @@ bool IsPieceOrder(const std::vector<int>& order);
 
 // ---- Ring lock ----
 
-inline constexpr float kPi = 3.141592502593994f;
+using engine::kPi;
 inline constexpr float kTwoPi = 6.283185005187988f;
 inline constexpr float kDegree = 0.01745329238474369f;
 inline constexpr float kRingStep = 0.6283184885978699f;

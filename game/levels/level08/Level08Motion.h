@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <cstdint>
@@ -12,8 +13,7 @@ class GameScene;
 // from the two ambient motions at the end, which the return visit (level 11) shares.
 namespace level08 {
 
-// The camp's pi, as its motions use it.
-inline constexpr float kPi = 3.1415925f;
+using engine::kPi;
 
 // Modes of the level (its saved "state").
 inline constexpr int kModeRoom = 0;
