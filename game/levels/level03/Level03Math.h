@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -20,7 +21,7 @@ inline constexpr int kSafeColumns = 5;
 // A rectangle as left, top, right, bottom; left and top inside, right and bottom outside.
 struct Box {
     int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool Holds(int x, int y) const { return engine::HalfOpenRectContains(left, top, right, bottom, x, y); }
 };
 
 // ---- The dynamite timer ----
