@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -220,7 +219,7 @@ void InterfacePanelScene::UpdateHintSparkleRing() {
     EAniObject* sparkle = GetAniObject(m_hintSparkleEmitter);
     if (!sparkle)
         return;
-    const float a = static_cast<float>(RandomInt() % 360) * std::numbers::pi_v<float> / 180.0f;
+    const float a = static_cast<float>(RandomInt() % 360) * engine::kPi / 180.0f;
     const PointF centre = *m_hintSparkleCentre;
     sparkle->SetPosition(centre.x + kRingRadiusX * std::cos(a), centre.y + kRingRadiusY * std::sin(a));
 }

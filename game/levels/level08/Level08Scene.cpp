@@ -4,6 +4,7 @@
 #include "engine/data/Random.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Names.h"
@@ -163,7 +164,7 @@ void CLevel08_Indeez::CreateParticles() {
         smoke->SetSpeedRange(70, 90);
         smoke->SetLifeRange(1500, 1600);
         smoke->SetDuration(500);
-        smoke->SetAngleRange(-3.1415925f, 0.0f, false);
+        smoke->SetAngleRange(-engine::kPi, 0.0f, false);
         smoke->SetAlphas(51, 51, 0);
         smoke->SetGravity(-60.0f);
     }
