@@ -3,18 +3,17 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
 #include "engine/core/SceneRegistry.h"
+#include "engine/core/UserFiles.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/AbstractScene.h"
-#include "platform/Files.h"
 
 #include <tinyxml.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -217,16 +216,11 @@ int EGame::LoadTempleSideSave() {
     const std::filesystem::path path = PerUserFolder() / Utf8FromWide(sideName);
 
     m_pendingSave = std::make_unique<TiXmlDocument>();
-    std::vector<std::uint8_t> bytes;
-    bool parsed = false;
-    if (platform::files::ReadWholeFile(path, bytes)) {
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        std::string failure;
-        parsed = ParseXmlText(*m_pendingSave, text, path.string(), TIXML_DEFAULT_ENCODING, &failure);
-        if (!parsed)
-            engine::LogWarning("%s: not a readable save (%s)", path.string().c_str(), failure.c_str());
-    }
-    if (!parsed) {
+    std::string why;
+    const user_files::XmlRead read = user_files::ReadXml(path, *m_pendingSave, TIXML_DEFAULT_ENCODING, why);
+    if (read == user_files::XmlRead::Damaged)
+        engine::LogWarning("%s: not a readable save (%s)", path.string().c_str(), why.c_str());
+    if (read != user_files::XmlRead::Read) {
         m_pendingSave.reset();
         return -1;
     }

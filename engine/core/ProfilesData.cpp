@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameCodes.h"
+#include "engine/core/UserFiles.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
@@ -125,26 +126,23 @@ bool CProfilesData::Load(std::string_view fileName) {
     m_keepDamagedFile = false;
 
     const fs::path path = m_folder / fs::path(std::string(fileName));
-    std::vector<std::uint8_t> bytes;
+    TiXmlDocument document;
+    std::string why;
     // A first run has no file; an unreadable one counts as missing.
-    if (!m_folder.empty() && platform::files::ReadWholeFile(path, bytes)) {
-        TiXmlDocument document;
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        std::string failure;
-        if (!ParseXmlText(document, text, path.string(), TIXML_ENCODING_UTF8, &failure) ||
-            document.RootElement() == nullptr) {
-            SetAsideDamagedFile(path, failure.empty() ? "no root element" : failure);
-        } else {
-            const TiXmlElement* object = document.FirstChildElement("object");
-            const TiXmlElement* list = object ? object->FirstChildElement("object_params") : nullptr;
-            for (const TiXmlElement* entry = list ? list->FirstChildElement("param") : nullptr; entry;
-                 entry = entry->NextSiblingElement("param")) {
-                const std::string name = XmlAttributeNarrow(entry, "name");
-                const std::string value = XmlAttributeNarrow(entry, "value");
-                const std::string param = XmlAttributeNarrow(entry, "param");
-                OnParam(name, value, param);
-                OnParamElement(name, value, param, *entry);
-            }
+    const user_files::XmlRead read =
+        m_folder.empty() ? user_files::XmlRead::Missing : user_files::ReadXml(path, document, TIXML_ENCODING_UTF8, why);
+    if (read == user_files::XmlRead::Damaged) {
+        SetAsideDamagedFile(path, why);
+    } else if (read == user_files::XmlRead::Read) {
+        const TiXmlElement* object = document.FirstChildElement("object");
+        const TiXmlElement* list = object ? object->FirstChildElement("object_params") : nullptr;
+        for (const TiXmlElement* entry = list ? list->FirstChildElement("param") : nullptr; entry;
+             entry = entry->NextSiblingElement("param")) {
+            const std::string name = XmlAttributeNarrow(entry, "name");
+            const std::string value = XmlAttributeNarrow(entry, "value");
+            const std::string param = XmlAttributeNarrow(entry, "param");
+            OnParam(name, value, param);
+            OnParamElement(name, value, param, *entry);
         }
     }
 
@@ -161,7 +159,7 @@ bool CProfilesData::Load(std::string_view fileName) {
 }
 
 bool CProfilesData::SetAsideDamagedFile(const fs::path& path, const std::string& why) {
-    const fs::path aside = KeepFileAside(path);
+    const fs::path aside = user_files::KeepAside(path);
     if (!aside.empty()) {
         engine::LogWarning("%s: %s; the damaged profile list is kept as %s", path.c_str(), why.c_str(),
                            aside.filename().c_str());
@@ -171,21 +169,6 @@ bool CProfilesData::SetAsideDamagedFile(const fs::path& path, const std::string&
     engine::LogWarning("%s: %s; the damaged profile list cannot be moved aside and will not be replaced", path.c_str(),
                        why.c_str());
     return false;
-}
-
-fs::path CProfilesData::KeepFileAside(const fs::path& path) {
-    std::error_code ec;
-    fs::path aside = path;
-    aside += ".bad";
-    // Earlier damaged copies are kept too.
-    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) {
-        aside = path;
-        aside += "." + std::to_string(n) + ".bad";
-    }
-    if (fs::exists(aside, ec))
-        return {};
-    fs::rename(path, aside, ec);
-    return ec ? fs::path() : aside;
 }
 
 void CProfilesData::OnParamElement(const std::string& name, const std::string& value, const std::string& param,
@@ -227,19 +210,16 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
 }
 
 void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
+    if (m_folder.empty())
+        return;
     const fs::path path = FilePath(record.file);
-    std::vector<std::uint8_t> bytes;
-    if (m_folder.empty() || !platform::files::ReadWholeFile(path, bytes))
-        return;
     auto document = std::make_unique<TiXmlDocument>();
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string failure;
-    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING, &failure) ||
-        document->RootElement() == nullptr) {
-        SetAsideUnusableSave(record, path,
-                             "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
+    std::string keptAs;
+    const user_files::XmlRead read = user_files::ReadSave(path, *document, keptAs);
+    if (read == user_files::XmlRead::Damaged)
+        record.setAsideAs = WideFromUtf8(keptAs);
+    if (read != user_files::XmlRead::Read)
         return;
-    }
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
     if (root) {
         record.levelNumber = XmlAttributeInt(root->FirstChildElement("common_data"), "level_number", -1);
@@ -258,15 +238,9 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
 }
 
 void CProfilesData::SetAsideUnusableSave(ProfileRecord& record, const fs::path& path, const std::string& why) {
-    const fs::path aside = KeepFileAside(path);
-    if (aside.empty()) {
-        engine::LogWarning("%s: %s, the profile starts without it (it cannot be moved aside)", path.c_str(),
-                           why.c_str());
-        return;
-    }
-    engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
-                       aside.filename().c_str());
-    record.setAsideAs = WideFromUtf8(aside.filename().string());
+    const std::string keptAs = user_files::SetSaveAside(path, why);
+    if (!keptAs.empty())
+        record.setAsideAs = WideFromUtf8(keptAs);
 }
 
 bool CProfilesData::Save() {

@@ -129,9 +129,6 @@ private:
     void ReadSaveSummary(ProfileRecord& record);
     void SetAsideUnusableSave(ProfileRecord& record, const std::filesystem::path& path, const std::string& why);
     bool SetAsideDamagedFile(const std::filesystem::path& path, const std::string& why);
-    // Renames the file to "<name>.bad" (or "<name>.<n>.bad" beside earlier ones); the new path,
-    // or empty when it could not be moved.
-    static std::filesystem::path KeepFileAside(const std::filesystem::path& path);
 
     std::vector<ProfileRecord> m_records;
     // The save-file names the records use, so that a long list is never searched for one.

@@ -63,7 +63,7 @@ bool EButton::HitTest(int x, int y) {
     }
     const std::int64_t left = originX + m_focus.offsetX;
     const std::int64_t top = originY + m_focus.offsetY;
-    return left <= x && x < left + m_focus.width && top <= y && y < top + m_focus.height;
+    return engine::HalfOpenRectContains<std::int64_t>(left, top, left + m_focus.width, top + m_focus.height, x, y);
 }
 
 bool EButton::WasClicked() {

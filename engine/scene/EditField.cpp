@@ -3,6 +3,7 @@
 #include "engine/data/XmlDocument.h"
 #include "engine/scene/Font.h"
 #include "engine/scene/FontCache.h"
+#include "engine/scene/SceneMath.h"
 
 #include <cmath>
 #include <string_view>
@@ -83,7 +84,7 @@ int CEditField::OnLButtonDown(int x, int y, int) {
     const float bottom = std::trunc(p.y + static_cast<float>(m_focusRect.height));
     const auto fx = static_cast<float>(x);
     const auto fy = static_cast<float>(y);
-    if (m_enabled && fx >= left && fx < right && fy >= top && fy < bottom && !m_hasFocus)
+    if (m_enabled && engine::HalfOpenRectContains(left, top, right, bottom, fx, fy) && !m_hasFocus)
         SetFocus(true);
     return -1;
 }

@@ -70,8 +70,8 @@ int EHorizSpin::OnLButtonDown2(int x, int y, int) {
     const float top = position.y + static_cast<float>(m_knobY);
     const auto fx = static_cast<float>(x);
     const auto fy = static_cast<float>(y);
-    if (left <= fx && fx < left + static_cast<float>(m_knobRect.width) && top <= fy &&
-        fy < top + static_cast<float>(m_knobRect.height)) {
+    if (engine::HalfOpenRectContains(left, top, left + static_cast<float>(m_knobRect.width),
+                                     top + static_cast<float>(m_knobRect.height), fx, fy)) {
         m_dragging = true;
         m_grabOffset = fx - left;
         PlayAnimation(2, -1);
@@ -84,7 +84,8 @@ int EHorizSpin::OnLButtonDown2(int x, int y, int) {
     const std::int64_t originY = engine::TruncToInt(position.y);
     const std::int64_t rectLeft = originX + m_clickRect->x;
     const std::int64_t rectTop = originY + m_clickRect->y;
-    if (!(rectLeft <= x && x < rectLeft + m_clickRect->width && rectTop <= y && y < rectTop + m_clickRect->height))
+    if (!engine::HalfOpenRectContains<std::int64_t>(rectLeft, rectTop, rectLeft + m_clickRect->width,
+                                                    rectTop + m_clickRect->height, x, y))
         return -1;
     // The knob jumps under the point; points beyond the track's ends are pulled in a little.
     const std::int64_t l = originX + m_knobMinX;

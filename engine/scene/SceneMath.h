@@ -26,6 +26,12 @@ inline std::uint32_t TruncToUnsigned(float value) {
     return static_cast<std::uint32_t>(value);
 }
 
+// Whether (x, y) lies in the half-open rectangle left <= x < right, top <= y < bottom: a rectangle
+// holds its left and top edges but not its right and bottom ones, so neighbours never share a point.
+template <typename T> constexpr bool HalfOpenRectContains(T left, T top, T right, T bottom, T x, T y) {
+    return left <= x && x < right && top <= y && y < bottom;
+}
+
 // A sum held at the int limits instead of wrapping: a counter read from a save may stand at one.
 inline int SaturatingAdd(int value, int step) {
     const long long sum = static_cast<long long>(value) + step;

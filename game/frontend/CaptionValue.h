@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-// The value of a caption entry of the menu parameter file: "x y colour font", read the way the
-// C conversions "%i%i%X%s" read it (x and y may be written in hex with 0x or in octal with a
-// leading 0, as number_text reads them; the colour is hexadecimal ARGB), but bounded. Reading stops at the first field
-// that is not there; the fields after it keep their defaults (0, and an empty font).
+// The value of a caption entry of the menu parameter file: "x y colour font", read by FieldReader
+// the way the C conversions "%i%i%X%s" read it (x and y may be written in hex with 0x or in octal
+// with a leading 0; the colour is hexadecimal ARGB), but bounded. Reading stops at the first
+// field that is not there; the fields after it keep their defaults (0, and an empty font).
 struct CaptionValue {
     static constexpr std::size_t kMaxFontNameBytes = 4095;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/AviObject.h"
 #include "engine/scene/Font.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/frontend/FrontendGame.h"
 #include "game/frontend/MMLoadingScene.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float kLoadingPi = 3.1415925f;
 constexpr int kScreenFadeMs = 300;
 constexpr int kFrameFadeMs = 1000;
 constexpr int kTitleFadeInMs = 2000;
@@ -94,7 +94,7 @@ void CMMFirstLoadingScene::SetUpSmoke() {
         return;
     smoke->SetScaleRange(2.0f, 2.5f);
     smoke->SetLifeRange(1500, 1600);
-    smoke->SetAngleRange(-kLoadingPi, 0.0f, false);
+    smoke->SetAngleRange(-engine::kPi, 0.0f, false);
     smoke->SetAlphas(0, 34, 0);
     smoke->SetColor(0xFF609AC2u, true);
     smoke->SetRate(50);

@@ -6,6 +6,7 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/Font.h"
 #include "engine/scene/HorizSpin.h"
+#include "engine/scene/SceneMath.h"
 #include "game/frontend/CaptionValue.h"
 #include "game/frontend/FrontendGame.h"
 #include "game/frontend/MenuFiles.h"
@@ -176,7 +177,7 @@ bool CMMOptionsScene::BoxContains(int box, int x, int y) {
     if (object == nullptr)
         return false;
     const platform::gfx::Rect rect = object->GetScreenRect();
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+    return engine::HalfOpenRectContains(rect.left, rect.top, rect.right, rect.bottom, x, y);
 }
 
 void CMMOptionsScene::RefreshWideBox() {

@@ -2,6 +2,7 @@
 // localized logo with its glints, and the frame around everything.
 #include "engine/data/Random.h"
 #include "engine/scene/AniObject.h"
+#include "engine/scene/SceneMath.h"
 #include "game/frontend/MainMenuScene.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr float kPi = 3.1415925f;
 
 struct ColonRowLayout {
     const char16_t* file;
@@ -204,7 +203,7 @@ void CMainMenuScene::UpdateBackdrop(std::uint32_t now) {
         m_lightDotsStart = static_cast<int>(now);
     if (EAniObject* dots = GetAniObject(m_lightDots)) {
         const float t = static_cast<float>(static_cast<int>(now) - m_lightDotsStart) / 12000.0f;
-        const float theta = kPi * t;
+        const float theta = engine::kPi * t;
         dots->SetPosition(std::cos(theta) * 40.0f + 80.0f, std::sin(theta) * 70.0f - 40.0f);
     }
 

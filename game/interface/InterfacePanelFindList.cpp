@@ -11,15 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 using engine::TruncToInt;
 using namespace panel_layout;
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
+constexpr float kTwoPi = 2.0f * engine::kPi;
+constexpr float kHalfPi = engine::kPi / 2.0f;
 constexpr float kLightFadeMs = 50.0f;
 constexpr float kEntryFadeMs = 500.0f;
 constexpr int kAllTakenTextX = 578;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr PointF kFillPlace{190.0f, 684.0f};
 constexpr std::uint8_t kDimAlpha = 176;
 constexpr PointF kDimmingScale{1024.0f, 628.0f};
 constexpr int kChoicePulseMs = 3000;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Answers of the owner's hint hooks.
 constexpr int kHintNone = 0;
@@ -86,7 +84,7 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
             const PointF fillPosition = fill->GetPosition();
             surface->SetOrientation(EAniObject::kOrientCentre);
             surface->SetPosition(fillPosition.x + static_cast<float>(width) / 2.0f, fillPosition.y - 2.0f);
-            surface->SetScale(0.7f * std::sin(kPi * progress) + 0.3f, 1.0f);
+            surface->SetScale(0.7f * std::sin(engine::kPi * progress) + 0.3f, 1.0f);
         }
         break;
     }
@@ -120,7 +118,7 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
     case kHintChoosing: {
         // Both lights rise from 0 to their full 176 and back every 3 s.
         const float q = GetTimerProgress(m_choicePulseTimer);
-        const int alpha = TruncToInt((std::sin(2.0f * kPi * q - kPi / 2.0f) / 2.0f + 0.5f) * kDimAlpha);
+        const int alpha = TruncToInt((std::sin(2.0f * engine::kPi * q - engine::kPi / 2.0f) / 2.0f + 0.5f) * kDimAlpha);
         SetObjectParam(m_wordHintLight, kObjAlpha, alpha, 0);
         SetObjectParam(m_inventoryRowLight, kObjAlpha, alpha, 0);
         if (!button || !button->WasClicked())
@@ -221,7 +219,7 @@ void InterfacePanelScene::UpdateHintSparkleRing() {
     EAniObject* sparkle = GetAniObject(m_hintSparkleEmitter);
     if (!sparkle)
         return;
-    const float a = static_cast<float>(RandomInt() % 360) * std::numbers::pi_v<float> / 180.0f;
+    const float a = static_cast<float>(RandomInt() % 360) * engine::kPi / 180.0f;
     const PointF centre = *m_hintSparkleCentre;
     sparkle->SetPosition(centre.x + kRingRadiusX * std::cos(a), centre.y + kRingRadiusY * std::sin(a));
 }

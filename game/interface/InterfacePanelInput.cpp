@@ -4,15 +4,15 @@
 
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/interface/PanelLayout.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr float kDegree = engine::kPi / 180.0f;
 // The diary glow runs round the button's caption: half-circles of 10 across and 14 down at
 // the ends, straight edges 14 above and below.
 constexpr float kGlowRadiusX = 10.0f;

@@ -8,15 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 using engine::TruncToInt;
 using namespace panel_layout;
 
-constexpr float kInventoryTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kInventoryHalfPi = std::numbers::pi_v<float> / 2.0f;
+constexpr float kInventoryTwoPi = 2.0f * engine::kPi;
+constexpr float kInventoryHalfPi = engine::kPi / 2.0f;
 constexpr float kInventoryLightFadeMs = 50.0f;
 // A combine pulse offers the pair to the owner again after five of its periods.
 constexpr float kCombinePulses = 5.0f;

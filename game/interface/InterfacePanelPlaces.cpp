@@ -16,7 +16,7 @@ bool OnButtonArea(const EButton* button, int x, int y) {
     const PointF position = button->GetPosition();
     const int left = static_cast<int>(position.x) + focus.offsetX;
     const int top = static_cast<int>(position.y) + focus.offsetY;
-    return left <= x && x < left + focus.width && top <= y && y < top + focus.height;
+    return engine::HalfOpenRectContains(left, top, left + focus.width, top + focus.height, x, y);
 }
 
 } // namespace

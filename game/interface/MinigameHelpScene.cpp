@@ -6,6 +6,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/story/FieldReader.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ constexpr PointF kSkipCapsule[2] = {{825.0f, 739.0f}, {893.0f, 739.0f}};
 constexpr PointF kDiaryCapsule[2] = {{959.0f, 734.0f}, {1006.0f, 734.0f}};
 constexpr float kCapsuleHalfWidth = 10.0f;
 constexpr float kCapsuleHalfHeight = 14.0f;
-constexpr float kHelpPi = 3.1415925f;
 
 constexpr std::uint32_t kHoverFadeMs = 50;
 
@@ -346,7 +346,7 @@ PointF EMinigameHelpScene::CapsulePoint(PointF left, PointF right) {
         // One of three spots on either rounded end.
         const bool leftEnd = r > 1500;
         const int degrees = (leftEnd ? 90 : -90) + 60 * (RandomInt() % 3);
-        const float a = static_cast<float>(degrees) / 360.0f * 2.0f * kHelpPi;
+        const float a = static_cast<float>(degrees) / 360.0f * 2.0f * engine::kPi;
         const PointF end = leftEnd ? left : right;
         return {end.x + kCapsuleHalfWidth * std::cos(a), end.y + kCapsuleHalfHeight * std::sin(a)};
     }
@@ -467,7 +467,7 @@ void EMinigameHelpScene::UpdateHintCharge(std::uint32_t t) {
     if (m_progress < kMarkerGrowEnd)
         v = std::min(1.0f, kMarkerGrowBase + 9.0f * m_progress);
     else if (m_progress > kMarkerShrinkStart)
-        v = std::sin((m_progress - kMarkerShrinkStart) * kMarkerShrinkRate * kHelpPi / 2.0f + kHelpHalfPi);
+        v = std::sin((m_progress - kMarkerShrinkStart) * kMarkerShrinkRate * engine::kPi / 2.0f + kHelpHalfPi);
     marker->SetScale(1.0f, v);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
+
 // Fixed places of the interface panel, in logical screen pixels.
 namespace panel_layout {
 
@@ -28,7 +30,7 @@ struct Rect {
     int top;
     int right;
     int bottom;
-    constexpr bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    constexpr bool Contains(int x, int y) const { return engine::HalfOpenRectContains(left, top, right, bottom, x, y); }
 };
 constexpr Rect kPanelBand{0, 675, 1024, 768};
 constexpr Rect kPanelCorner{0, 621, 90, 649};

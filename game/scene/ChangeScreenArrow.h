@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/AbstractScene.h"
+#include "engine/scene/SceneMath.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct ArrowRect {
     int right = 0;
     int bottom = 0;
 
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool Contains(int x, int y) const { return engine::HalfOpenRectContains(left, top, right, bottom, x, y); }
 };
 
 // The arrows that lead from the current screen to its neighbours: up to two slots at ten fixed

@@ -3,6 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ void GameScene::OnInGameMenuToggle(bool opened) {
 }
 
 float GameScene::GetGroupItemPulse(float t) {
-    return std::sin(t * 3.1415925f) * 0.2f + 1.0f;
+    return std::sin(t * engine::kPi) * 0.2f + 1.0f;
 }
 
 void GameScene::SpareHook2(int) {}

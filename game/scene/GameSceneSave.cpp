@@ -5,6 +5,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
+#include "engine/core/UserFiles.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
@@ -422,15 +423,9 @@ bool GameScene::IsSaveAllowedNow() {
 bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* document, int* levelNumber, int) {
     if (!fileName || !document || !IsPlainSaveName(*fileName))
         return false;
-    const std::filesystem::path path = PerUserFolder() / Utf8FromWide(*fileName);
-    std::vector<std::uint8_t> bytes;
-    if (!platform::files::ReadWholeFile(path, bytes))
+    std::string keptAs;
+    if (user_files::ReadSave(PerUserFolder() / Utf8FromWide(*fileName), *document, keptAs) != user_files::XmlRead::Read)
         return false;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING)) {
-        engine::LogWarning("%s: not a readable save", path.string().c_str());
-        return false;
-    }
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
     const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
     int level = 0;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
 constexpr float kFadeAtPlaceMs = 500.0f;
 constexpr int kMinTrailMs = 200;
 constexpr float kShowMs = 400.0f;
@@ -342,7 +341,7 @@ void GameScene::StepShow(TakenItemEntry& entry, std::uint32_t now, bool first) {
             object->SetUniformScale(p);
         }
         // Two blinks of the entry on the paper.
-        SetFindListEntryAlpha(item->id, AlphaOf(std::sin(p * kPi * 4.0f - kPi) / 2.0f + 0.5f));
+        SetFindListEntryAlpha(item->id, AlphaOf(std::sin(p * engine::kPi * 4.0f - engine::kPi) / 2.0f + 0.5f));
         return;
     }
     entry.stage = TakenItemEntry::kStageDialog;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/data/EventList.h"
+#include "engine/scene/SceneMath.h"
 
 #include <string>
 #include <utility>
@@ -33,8 +34,8 @@ struct LevelRect {
 
     bool Contains(float x, float y) const {
         // Wide sums: content may give edges near the int limits.
-        return x >= static_cast<double>(left) && x < static_cast<double>(left) + width &&
-               y >= static_cast<double>(top) && y < static_cast<double>(top) + height;
+        return engine::HalfOpenRectContains<double>(left, top, static_cast<double>(left) + width,
+                                                    static_cast<double>(top) + height, x, y);
     }
     bool operator==(const LevelRect&) const = default;
 };

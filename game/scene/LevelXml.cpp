@@ -1,17 +1,15 @@
 #include "game/scene/LevelXml.h"
 
 #include "engine/data/Log.h"
-#include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextFileReader.h"
 #include "engine/data/XmlDocument.h"
+#include "game/story/FieldReader.h"
 #include "platform/Files.h"
 
 #include <tinyxml.h>
 
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace levelxml {
@@ -25,10 +23,6 @@ void Bound(std::u16string& text) {
     // Never leave half a surrogate pair.
     if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
         text.pop_back();
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 } // namespace
@@ -106,38 +100,18 @@ void ReadEvents(const TiXmlElement* element, EventList& list, bool addParams) {
 }
 
 bool ScanWordAndInt(std::string_view text, std::string& word, int& value) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const std::size_t wordStart = i;
-    while (i < text.size() && !IsBlank(text[i]))
-        ++i;
-    const std::size_t wordLength = i - wordStart;
-    if (wordLength == 0 || wordLength > kMaxTextChars)
+    FieldReader fields(text);
+    std::string readWord;
+    int readValue = 0;
+    if (!fields.ReadWord(readWord, kMaxTextChars) || !fields.ReadInt(readValue))
         return false;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-
-    int parsed = 0;
-    if (number_text::ReadInt(text.substr(i), parsed) == 0)
-        return false;
-    word.assign(text.substr(wordStart, wordLength));
-    value = parsed;
+    word = std::move(readWord);
+    value = readValue;
     return true;
 }
 
 bool ScanHex(std::string_view text, std::uint32_t& value) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X'))
-        i += 2;
-    std::uint64_t parsed = 0;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), parsed, 16);
-    if (error != std::errc() || end == text.data() + i || parsed > 0xFFFFFFFFull)
-        return false;
-    value = static_cast<std::uint32_t>(parsed);
-    return true;
+    return FieldReader(text).ReadHex(value);
 }
 
 } // namespace levelxml

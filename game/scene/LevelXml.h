@@ -45,8 +45,9 @@ void ReadEvents(const TiXmlElement* element, EventList& list, bool addParams);
 // reads it. False, nothing written, when either part is missing.
 bool ScanWordAndInt(std::string_view text, std::string& word, int& value);
 
-// A colour as C's %X reads it: optional white space, optional 0x, hex digits up to the first
-// other character. False when there are none or the value does not fit 32 bits.
+// A colour as C's %X reads it (FieldReader's hexadecimal field: optional white space and sign,
+// optional 0x, hex digits up to the first other character). False when there are none or the
+// value does not fit 32 bits.
 bool ScanHex(std::string_view text, std::uint32_t& value);
 
 } // namespace levelxml

@@ -13,6 +13,12 @@
 # game/main.cpp, may also include the input-script runner (tools/input_script/): a test tool
 # the program runs when VORREL_INPUT_SCRIPT names a script.
 #
+# Inside game/, each module includes only itself and the modules below it (game_modules below,
+# the order game/CMakeLists.txt links them in). A level (game/levels/levelNN) includes only
+# itself, the family base (game/levels/*.h) and the libraries below the levels, never another
+# level nor the temple, apart from the shared headers level_exceptions names. The registration
+# at the top (game/GameLayer.cpp, game/main.cpp) may include every module.
+#
 # The pending list names files that are known to break the wall and are being rewritten: their
 # findings are shown but do not fail the check, and a listed file that no longer breaks the
 # wall fails it, so the list cannot go stale.
@@ -43,6 +49,20 @@ typeinfo unordered_map unordered_set utility valarray variant vector version chr
 # Other headers they may include by name.
 allowed_other="tinyxml.h"
 
+# The game modules, lowest first, each with the modules it may include besides itself; "level"
+# stands for every game/levels/levelNN and "levels" for the family base beside them.
+game_modules="story:
+items:
+interface:story
+frontend:story
+scene:story interface frontend
+temple:story items interface frontend scene
+levels:story interface frontend scene
+level:story items interface frontend scene levels"
+# The one header a level may take from another: the motions a return visit shares.
+level_exceptions="levels/level11:game/levels/level08/Level08Motion.h
+levels/level12:game/levels/level01/Level01Motion.h"
+
 # One awk pass over every source file of the three layers; a file's layer is the first folder of
 # its path under the root.
 check_all() {
@@ -53,7 +73,8 @@ check_all() {
     ((${#layers[@]} > 0)) || return 0
     find "${layers[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
         -o -name '*.inl' \) -print0 | LC_ALL=C sort -z |
-        xargs -0 -r awk -v root="$root/" -v allowedStd="$allowed_std" -v allowedOther="$allowed_other" '
+        xargs -0 -r awk -v root="$root/" -v allowedStd="$allowed_std" -v allowedOther="$allowed_other" \
+            -v gameModules="$game_modules" -v levelExceptions="$level_exceptions" '
 function report(rule, text) {
     printf "%s:%d: %s: %s\n", rel, FNR, rule, text
 }
@@ -114,7 +135,51 @@ function strip(line,    out, i, n, c, next2, j, d) {
     }
     return out
 }
+# The game module a path under game/ belongs to: "top" for the files right in game/,
+# "levels/levelNN" for a level, "levels" for the family base, else the first folder.
+function gameModule(path,    rest, slash) {
+    rest = substr(path, 6)
+    slash = index(rest, "/")
+    if (slash == 0) return "top"
+    if (substr(rest, 1, slash) != "levels/") return substr(rest, 1, slash - 1)
+    rest = substr(rest, slash + 1)
+    slash = index(rest, "/")
+    return (slash == 0) ? "levels" : "levels/" substr(rest, 1, slash - 1)
+}
+function moduleKind(module) {
+    return (module ~ /^levels\/level[0-9]+$/) ? "level" : module
+}
+# Reports an include of another game module that the order does not allow.
+function checkGameOrder(header, quoted,    from, to, kind) {
+    from = gameModule(rel)
+    to = gameModule(header)
+    kind = moduleKind(from)
+    if (from == "top" || to == from || (kind, moduleKind(to)) in mayInclude || (from, header) in exception) return
+    if (!(kind in declared))
+        report("game module outside the order", "#include " quoted " (" from " is not declared in check_layering.sh)")
+    else if (kind == "level")
+        report("game module order", "#include " quoted " (a level includes only itself, the family base and " mayText[kind] ")")
+    else
+        report("game module order", "#include " quoted " (" from " includes only itself" (mayText[kind] == "" ? "" : " and " mayText[kind]) ")")
+}
 BEGIN {
+    n = split(gameModules, rows, "\n")
+    for (k = 1; k <= n; k++) {
+        colon = index(rows[k], ":")
+        module = substr(rows[k], 1, colon - 1)
+        declared[module] = 1
+        mayText[module] = ""
+        m = split(substr(rows[k], colon + 1), lower, " ")
+        for (j = 1; j <= m; j++) {
+            mayInclude[module, lower[j]] = 1
+            if (lower[j] != "levels") mayText[module] = mayText[module] (mayText[module] == "" ? "" : ", ") lower[j]
+        }
+    }
+    n = split(levelExceptions, rows, "\n")
+    for (k = 1; k <= n; k++) {
+        colon = index(rows[k], ":")
+        exception[substr(rows[k], 1, colon - 1), substr(rows[k], colon + 1)] = 1
+    }
     n = split(allowedStd, names, /[ \n]+/)
     for (k = 1; k <= n; k++) if (names[k] != "") std[names[k]] = 1
     n = split(allowedOther, names, /[ \n]+/)
@@ -150,6 +215,8 @@ FNR == 1 {
             below = (layer == "game") ? "^(game|engine|platform)/" : "^(engine|platform)/"
             if (header !~ below && !(rel == "game/main.cpp" && header ~ /^tools\/input_script\//))
                 report("header outside the wall", "#include " quoted " (only " ((layer == "game") ? "game/, " : "") "engine/ and platform/ headers)")
+            else if (layer == "game" && header ~ /^game\//)
+                checkGameOrder(header, quoted)
         }
         next
     }
@@ -180,7 +247,12 @@ FNR == 1 {
 '
 }
 
-findings=$(check_all)
+# A check that could not read the tree must not pass as a clean one.
+set -o pipefail
+if ! findings=$(check_all); then
+    echo "layering check could not run over $root"
+    exit 2
+fi
 
 declare -A pendingFiles=()
 if [[ -n "$pending" ]]; then

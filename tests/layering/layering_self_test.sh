@@ -70,6 +70,26 @@ EOF
 #include "engine/core/GameBoot.h"
 #include "tools/input_script/RunInputScript.h"
 EOF
+    # The game modules' order, each step it allows taken once.
+    mkdir -p "$tree/game/items" "$tree/game/temple/minigames" "$tree/game/levels/level00" \
+        "$tree/game/levels/level11" "$tree/game/levels/level12"
+    printf '#include "game/story/ComicsScene.h"\n#include "game/frontend/MenuFiles.h"\n' >"$tree/game/scene/Order.cpp"
+    printf '#include "game/items/AniItem.h"\n' >"$tree/game/items/AniArray.h"
+    printf '#include "game/items/AniItem.h"\n#include "game/scene/GameScene.h"\n' >"$tree/game/temple/minigames/Minigame.h"
+    printf '#include "game/scene/LevelScene.h"\n' >"$tree/game/levels/LevelFamily.h"
+    cat >"$tree/game/levels/level00/Tutorial.cpp" <<'EOF'
+#include "game/frontend/MenuFiles.h"
+#include "game/items/AniItem.h"
+#include "game/levels/LevelFamily.h"
+#include "game/levels/level00/Tutorial.h"
+#include "game/story/ComicsScene.h"
+EOF
+    printf '#include "game/levels/level08/Level08Motion.h"\n' >"$tree/game/levels/level11/Return.cpp"
+    printf '#include "game/levels/level01/Level01Motion.h"\n' >"$tree/game/levels/level12/Return.cpp"
+    cat >"$tree/game/GameLayer.cpp" <<'EOF'
+#include "game/levels/level00/Level00Registration.h"
+#include "game/temple/level/TempleRegistration.h"
+EOF
     cat >"$tree/platform/src/Backend.cpp" <<'EOF'
 #include "platform/Files.h"
 
@@ -156,6 +176,18 @@ game/Probe.cpp|console output outside engine::LogWarning|printf("%d\n", 1);
 game/Probe.cpp|console output outside engine::LogWarning|std::puts("x");
 platform/src/Probe.cpp|platform includes an upper layer|#include "engine/data/Log.h"
 platform/sdl/Probe.cpp|platform includes an upper layer|#include <game/GameLayer.h>
+game/levels/level02/Probe.cpp|game module order|#include "game/temple/level/Level10Temple.h"
+game/levels/level03/Probe.cpp|game module order|#include "game/levels/level01/Level001Scene.h"
+game/levels/level11/Probe.cpp|game module order|#include "game/levels/level08/CLevel08_Indeez.h"
+game/levels/level12/Probe.cpp|game module order|#include "game/levels/level08/Level08Motion.h"
+game/levels/level05/Probe.cpp|game module order|#include "game/GameLayer.h"
+game/levels/Probe.h|game module order|#include "game/levels/level01/Level001Scene.h"
+game/temple/level/Probe.cpp|game module order|#include "game/levels/LevelFamily.h"
+game/scene/Probe.cpp|game module order|#include "game/temple/level/Level10Temple.h"
+game/frontend/Probe.cpp|game module order|#include "game/interface/DnevnikScene.h"
+game/story/Probe.cpp|game module order|#include "game/scene/GameScene.h"
+game/items/Probe.cpp|game module order|#include "game/story/ComicsScene.h"
+game/editor/Probe.cpp|game module outside the order|#include "game/scene/GameScene.h"
 EOF
 )
 

@@ -3,7 +3,8 @@
 #include "engine/audio/SoundCueTable.h"
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/Font.h"
-#include "game/temple/items/AniItem.h"
+#include "engine/scene/SceneMath.h"
+#include "game/items/AniItem.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ struct TutorialRect {
     int right = 0;
     int bottom = 0;
 
-    bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    bool Contains(int x, int y) const { return engine::HalfOpenRectContains(left, top, right, bottom, x, y); }
 };
 using TutorialRectList = std::vector<TutorialRect>;
 

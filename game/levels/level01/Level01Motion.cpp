@@ -1,6 +1,7 @@
 #include "game/levels/level01/Level01Motion.h"
 
 #include "engine/data/Random.h"
+#include "engine/scene/SceneMath.h"
 
 #include <cmath>
 
@@ -77,7 +78,7 @@ PointF SparklePoint() {
 
 PointF HookStickPoint(int elapsed) {
     const float t = static_cast<float>(elapsed) / 2000.0f;
-    const float s = std::sin(t * 3.1415925f);
+    const float s = std::sin(t * engine::kPi);
     return {499.0f + 57.0f * s, 609.0f - 14.0f * s};
 }
 

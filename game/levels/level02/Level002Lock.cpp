@@ -2,6 +2,7 @@
 // their slots, the mechanism, and the way back to the room.
 #include "engine/core/Game.h"
 #include "engine/data/TextTable.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level02/Level002Scene.h"
 
@@ -28,7 +29,7 @@ struct Rect {
     // Strictly inside.
     bool HoldsInside(int x, int y) const { return x > left && x < left + width && y > top && y < top + height; }
     // Left and top edges included.
-    bool Holds(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+    bool Holds(int x, int y) const { return engine::HalfOpenRectContains(left, top, left + width, top + height, x, y); }
     // The drop target: the rectangle 20 pixels up, strictly inside.
     bool HoldsDrop(int x, int y) const { return x > left && x < left + width && y > top - 20 && y < top + height - 20; }
 };

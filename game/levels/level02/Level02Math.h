@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -8,8 +10,7 @@
 // checked on its own.
 namespace level02 {
 
-// The level's π, as a float everywhere it turns or swings something.
-constexpr float kPi = 3.1415925f;
+using engine::kPi;
 
 // Ease at the end of a 2000 ms opening step: 0 until t = 0.75, then up to 0.15 at t = 1.
 float OpeningEase(float t);

@@ -8,6 +8,7 @@
 #include "engine/data/TextTable.h"
 #include "engine/scene/MoveObject.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
 #include "game/levels/level03/Level03Names.h"
@@ -227,7 +228,7 @@ void Level003Scene::CreateSmoke() {
     smoke->SetPosition(525.0f, 490.0f);
     smoke->SetScaleRange(2.0f, 2.5f);
     smoke->SetLifeRange(1500, 1600);
-    smoke->SetAngleRange(-3.1415925f, 0.0f, false);
+    smoke->SetAngleRange(-engine::kPi, 0.0f, false);
     smoke->SetAlphas(17, 51, 0);
     smoke->SetColor(0xFF999999u, true);
     smoke->SetRate(40);

@@ -1,9 +1,9 @@
 #include "game/levels/level03/Level03Math.h"
 
+#include "engine/data/NumberText.h"
 #include "engine/scene/SceneMath.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace level03 {
@@ -243,59 +243,11 @@ NotePage LayoutNotePage(const NotePage& page, const TextLookup& lookup, const Te
     return out;
 }
 
-namespace {
-
-// One "%i" conversion from `pos`; false when there is no number or it leaves int.
-bool ReadOneInt(std::string_view text, std::size_t& pos, int& out) {
-    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r')))
-        ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    int base = 10;
-    if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-        base = 16;
-        pos += 2;
-    } else if (pos < text.size() && text[pos] == '0') {
-        base = 8;
-    }
-    long long value = 0;
-    std::size_t digits = 0;
-    while (pos < text.size()) {
-        const char c = text[pos];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0 || digit >= base)
-            break;
-        value = value * base + digit;
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            return false;
-        ++digits;
-        ++pos;
-    }
-    if (digits == 0)
-        return false;
-    value = negative ? -value : value;
-    if (value > INT_MAX || value < INT_MIN)
-        return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-} // namespace
-
 bool ReadTwoInts(std::string_view text, int& first, int& second) {
-    std::size_t pos = 0;
     int a = 0;
     int b = 0;
-    if (!ReadOneInt(text, pos, a) || !ReadOneInt(text, pos, b))
+    const std::size_t taken = number_text::ReadInt(text, a);
+    if (taken == 0 || number_text::ReadInt(text.substr(taken), b) == 0)
         return false;
     first = a;
     second = b;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -20,7 +21,7 @@ inline constexpr int kSafeColumns = 5;
 // A rectangle as left, top, right, bottom; left and top inside, right and bottom outside.
 struct Box {
     int left, top, right, bottom;
-    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool Holds(int x, int y) const { return engine::HalfOpenRectContains(left, top, right, bottom, x, y); }
 };
 
 // ---- The dynamite timer ----
@@ -103,8 +104,8 @@ using TextWrap = std::function<std::vector<std::u16string>(const std::u16string&
 // page's first point, a text's first line indented 20, the last line of the page moved right by
 // 110 (the signature); other texts dropped.
 NotePage LayoutNotePage(const NotePage& page, const TextLookup& lookup, const TextWrap& wrap);
-// Two integers as C's "%i%i" reads them (decimal, 0x hex, leading-0 octal, optional sign);
-// false when either is missing or out of range.
+// Two integers as C's "%i%i" reads them, the way number_text reads every number (decimal, 0x
+// hex, leading-0 octal, optional sign; beyond int held at its end); false when either is missing.
 bool ReadTwoInts(std::string_view text, int& first, int& second);
 
 } // namespace level03

@@ -1,5 +1,7 @@
 #include "game/levels/level04/Level04Board.h"
 
+#include "engine/scene/SceneMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,7 +65,7 @@ bool CellContains(int cell, int x, int y) {
     if (cell < 0 || cell >= kCellCount)
         return false;
     const NotchCell& c = kCells[static_cast<std::size_t>(cell)];
-    return x >= c.x && x < c.x + kCellSize && y >= c.y && y < c.y + kCellSize;
+    return engine::HalfOpenRectContains(c.x, c.y, c.x + kCellSize, c.y + kCellSize, x, y);
 }
 
 PointF SignCellPoint(bool topRow, int cell) {

@@ -410,7 +410,7 @@ int Level005Scene_Sherif::ModeLeftPress(int x, int y, int keys) {
             if (const LevelRect* region = contact->GetLightRegion(&GetEventStore(), std::u16string(kScrNone)))
                 box = *region;
         }
-        const bool inBox = x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
+        const bool inBox = box.Contains(static_cast<float>(x), static_cast<float>(y));
         if (Event(kEvYaschikState) != 666 && IsCurrentScreen(kScrRoom) && !IsMinigameMode() &&
             InterfacePanelScene::GetHeldItem() && inBox) {
             OpenBoxWithItem();

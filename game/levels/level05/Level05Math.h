@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -19,8 +20,7 @@ struct BoxRect {
     int right;
     int bottom;
     bool Contains(float x, float y) const {
-        return x >= static_cast<float>(left) && x < static_cast<float>(right) && y >= static_cast<float>(top) &&
-               y < static_cast<float>(bottom);
+        return engine::HalfOpenRectContains<float>(left, top, right, bottom, x, y);
     }
 };
 
@@ -33,7 +33,8 @@ struct PickRect {
     bool Contains(PointF origin, float x, float y) const {
         const float left = origin.x + static_cast<float>(dx);
         const float top = origin.y + static_cast<float>(dy);
-        return left <= x && x < left + static_cast<float>(width) && top <= y && y < top + static_cast<float>(height);
+        return engine::HalfOpenRectContains(left, top, left + static_cast<float>(width),
+                                            top + static_cast<float>(height), x, y);
     }
 };
 
@@ -85,7 +86,7 @@ bool IsPieceOrder(const std::vector<int>& order);
 
 // ---- Ring lock ----
 
-inline constexpr float kPi = 3.141592502593994f;
+using engine::kPi;
 inline constexpr float kTwoPi = 6.283185005187988f;
 inline constexpr float kDegree = 0.01745329238474369f;
 inline constexpr float kRingStep = 0.6283184885978699f;

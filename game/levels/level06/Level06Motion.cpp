@@ -1,16 +1,14 @@
 #include "game/levels/level06/Level06Motion.h"
 
+#include "engine/scene/SceneMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace level06 {
 
-namespace {
-constexpr float kMopPi = 3.1415926f;
-}
-
 PointF MopPosition(float t) {
-    const float s = std::sin(2.0f * kMopPi * t - kMopPi / 2.0f);
+    const float s = std::sin(2.0f * engine::kPi * t - engine::kPi / 2.0f);
     return {731.0f - 30.0f * s, 260.0f - 30.0f * s * s + s};
 }
 

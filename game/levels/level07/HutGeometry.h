@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -8,7 +9,7 @@
 // can be checked without a scene.
 namespace level07 {
 
-inline constexpr float kPi = 3.1415925f;
+using engine::kPi;
 inline constexpr float kTwoPi = 6.283185f;
 // The arrow sits half a place off every icon place.
 inline constexpr float kArrowOffset = 0.39269906f;

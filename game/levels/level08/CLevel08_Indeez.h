@@ -204,14 +204,3 @@ private:
     int m_swingStart = -1;
     int m_own[kOwnCount];
 };
-
-namespace level08 {
-
-// The two props crossing the camp's sky, on either visit: each moves on, and one that has
-// arrived at the right edge starts its next crossing from its start point.
-void MoveSkyProps(GameScene& scene, std::uint32_t now);
-// The transmitter on the current screen swung to its angle seconds after its first update, and
-// the two spark effects set around it.
-void SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark);
-
-} // namespace level08

@@ -1,5 +1,11 @@
 #include "game/levels/level08/Level08Motion.h"
 
+#include "engine/data/Random.h"
+#include "engine/scene/AniObject.h"
+#include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level08/Level08Names.h"
+#include "game/scene/GameScene.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -125,6 +131,47 @@ const StaplesStep* FindStaplesStep(int step) {
         if (entry.step == step)
             return &entry;
     return nullptr;
+}
+
+void MoveSkyProps(GameScene& scene, std::uint32_t now) {
+    struct SkyProp {
+        const char16_t* id;
+        PointF start;
+        int ms;
+    };
+    static constexpr SkyProp kProps[] = {{kCoSkyProp1, {-300.0f, 18.0f}, 400000},
+                                         {kCoSkyProp2, {-180.0f, 41.0f}, 470000}};
+    CGameScreen* root = scene.GetRootScreen();
+    if (!root)
+        return;
+    for (const SkyProp& prop : kProps) {
+        const int handle = scene.GetContactObjectAniId(prop.id, root);
+        EAniObject* object = scene.GetAniObject(handle);
+        if (!object)
+            continue;
+        scene.UpdateObject(now, handle);
+        if (object->IsMoving())
+            continue;
+        object->SetPosition(prop.start.x, prop.start.y);
+        object->MoveTo(1024.0f, prop.start.y, prop.ms);
+    }
+}
+
+void SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark) {
+    const float swing = TransmitterSwing(seconds);
+    CGameScreen* screen = scene.GetCurrentScreen();
+    scene.SetObjectParamF(screen ? scene.GetContactObjectAniId(kCoTransmitter, screen) : -1, kObjRotation, swing, 0.0f);
+    // Three draws a frame, in this order: the first spark's distance, the second's side, its
+    // place on that side.
+    const PointF first = SparkPoint(RandomUnit(), swing);
+    scene.SetObjectParamF(firstSpark, kObjPosition, first.x, first.y);
+    if (RandomUnit() <= 0.5f) {
+        const float u = RandomUnit();
+        scene.SetObjectParamF(secondSpark, kObjPosition, 685.0f, 302.0f + 17.0f * u);
+    } else {
+        const float u = RandomUnit();
+        scene.SetObjectParamF(secondSpark, kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
+    }
 }
 
 } // namespace level08

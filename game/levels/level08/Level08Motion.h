@@ -1,16 +1,19 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <cstdint>
 #include <span>
 
+class GameScene;
+
 // The camp's numbers as plain functions: the letter's layout, the fire's growth, the timed
-// props and the step tables of the cactus and the staples. The scene only applies them.
+// props and the step tables of the cactus and the staples. The scene only applies them, apart
+// from the two ambient motions at the end, which the return visit (level 11) shares.
 namespace level08 {
 
-// The camp's pi, as its motions use it.
-inline constexpr float kPi = 3.1415925f;
+using engine::kPi;
 
 // Modes of the level (its saved "state").
 inline constexpr int kModeRoom = 0;
@@ -86,5 +89,12 @@ struct StaplesStep {
 inline constexpr int kStaplesFinalStep = 22;
 std::span<const StaplesStep> StaplesSteps();
 const StaplesStep* FindStaplesStep(int step);
+
+// The two props crossing the camp's sky, on either visit: each moves on, and one that has
+// arrived at the right edge starts its next crossing from its start point.
+void MoveSkyProps(GameScene& scene, std::uint32_t now);
+// The transmitter on the current screen swung to its angle seconds after its first update, and
+// the two spark effects set around it.
+void SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark);
 
 } // namespace level08

@@ -4,6 +4,7 @@
 #include "engine/data/Random.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Names.h"
@@ -163,7 +164,7 @@ void CLevel08_Indeez::CreateParticles() {
         smoke->SetSpeedRange(70, 90);
         smoke->SetLifeRange(1500, 1600);
         smoke->SetDuration(500);
-        smoke->SetAngleRange(-3.1415925f, 0.0f, false);
+        smoke->SetAngleRange(-engine::kPi, 0.0f, false);
         smoke->SetAlphas(51, 51, 0);
         smoke->SetGravity(-60.0f);
     }
@@ -329,52 +330,11 @@ void CLevel08_Indeez::UpdateAmbient(std::uint32_t now) {
     UpdatePulsingProps(now);
 }
 
-void level08::MoveSkyProps(GameScene& scene, std::uint32_t now) {
-    struct SkyProp {
-        const char16_t* id;
-        PointF start;
-        int ms;
-    };
-    static constexpr SkyProp kProps[] = {{kCoSkyProp1, {-300.0f, 18.0f}, 400000},
-                                         {kCoSkyProp2, {-180.0f, 41.0f}, 470000}};
-    CGameScreen* root = scene.GetRootScreen();
-    if (!root)
-        return;
-    for (const SkyProp& prop : kProps) {
-        const int handle = scene.GetContactObjectAniId(prop.id, root);
-        EAniObject* object = scene.GetAniObject(handle);
-        if (!object)
-            continue;
-        scene.UpdateObject(now, handle);
-        if (object->IsMoving())
-            continue;
-        object->SetPosition(prop.start.x, prop.start.y);
-        object->MoveTo(1024.0f, prop.start.y, prop.ms);
-    }
-}
-
 void CLevel08_Indeez::UpdateTransmitter(std::uint32_t now) {
     if (m_swingStart == -1)
         m_swingStart = static_cast<int>(now);
     const float seconds = static_cast<float>(static_cast<int>(now) - m_swingStart) / 1000.0f;
     level08::SwingTransmitter(*this, seconds, m_own[kSpark1], m_own[kSpark2]);
-}
-
-void level08::SwingTransmitter(GameScene& scene, float seconds, int firstSpark, int secondSpark) {
-    const float swing = TransmitterSwing(seconds);
-    CGameScreen* screen = scene.GetCurrentScreen();
-    scene.SetObjectParamF(screen ? scene.GetContactObjectAniId(kCoTransmitter, screen) : -1, kObjRotation, swing, 0.0f);
-    // Three draws a frame, in this order: the first spark's distance, the second's side, its
-    // place on that side.
-    const PointF first = SparkPoint(RandomUnit(), swing);
-    scene.SetObjectParamF(firstSpark, kObjPosition, first.x, first.y);
-    if (RandomUnit() <= 0.5f) {
-        const float u = RandomUnit();
-        scene.SetObjectParamF(secondSpark, kObjPosition, 685.0f, 302.0f + 17.0f * u);
-    } else {
-        const float u = RandomUnit();
-        scene.SetObjectParamF(secondSpark, kObjPosition, 597.0f - 4.0f * u, 292.0f + 20.0f * u);
-    }
 }
 
 void CLevel08_Indeez::UpdateFireGrowth(std::uint32_t now) {

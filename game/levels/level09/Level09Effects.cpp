@@ -1,6 +1,7 @@
 // The mine's emitters and draw layers, its two bug flocks, the burning box and the water.
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
@@ -63,7 +64,7 @@ void CLevel09_Shaxta::CreateEffects() {
         puff->SetColor(0xffefd280u, true);
         puff->SetRate(50);
         puff->SetDuration(500);
-        puff->SetAngleRange(-3.1415925f, 0.0f, false);
+        puff->SetAngleRange(-engine::kPi, 0.0f, false);
         puff->SetGravity(-20.0f);
         puff->SetScaleRange(2.0f, 2.5f);
         puff->SetSpeedRange(1, 2);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SpriteHolder.h"
 
 // The mine's numbers as plain functions: the start value, the tools' timed swings and throws,
 // the wheel, the splash and the burning box. The scene only applies them.
 namespace level09 {
 
-inline constexpr float kPi = 3.14159265f;
+using engine::kPi;
 
 // Modes of the level (its saved "state").
 inline constexpr int kModeRoom = 0;

@@ -5,12 +5,12 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
 constexpr int kSwarmMoveMs = 5000;
 constexpr int kScatterWaitMs = 2000;
 constexpr int kShortestStepMs = 20;
@@ -47,7 +47,7 @@ bool GameIsFullScreen() {
 
 // The wobble every steered bug follows, before the pull towards its target.
 void Wobble(const LightBug& bug, float& ax, float& ay) {
-    const float c = 2.0f * kPi * bug.frequencyA + 10.0f * bug.phase * bug.frequencyB;
+    const float c = 2.0f * engine::kPi * bug.frequencyA + 10.0f * bug.phase * bug.frequencyB;
     ax = std::cos(std::sin(bug.phase * bug.frequencyA) * bug.phase * bug.frequencyA + c) * 0.03f;
     ay = std::sin(std::sin(bug.phase * bug.frequencyB) * bug.phase * bug.frequencyA + c) * 0.03f;
 }

@@ -5,6 +5,7 @@
 #include "engine/data/Log.h"
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/scene/GameScene.h"
 
 #include <string>
@@ -37,7 +38,7 @@ std::u16string ShaxtaName(const char16_t* file) {
 }
 
 bool Inside(const platform::gfx::Rect& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return engine::HalfOpenRectContains(r.left, r.top, r.right, r.bottom, x, y);
 }
 
 bool InRange(int value, int low, int high) {

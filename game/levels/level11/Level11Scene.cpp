@@ -3,7 +3,6 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Motion.h"
 #include "game/levels/level11/CLevel11_IndeezReturn.h"
 

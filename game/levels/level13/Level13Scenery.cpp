@@ -2,6 +2,7 @@
 // the candles, the flashlight's light and the footsteps.
 #include "engine/core/InputState.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
 #include "game/levels/level13/CLevel13_HizhinaReturn.h"
@@ -69,7 +70,7 @@ void CLevel13_HizhinaReturn::SetupSmoke(int handle, PointF position, int spawnWi
         return;
     smoke->SetScaleRange(2.0f, 2.5f);
     smoke->SetLifeRange(1500, 1600);
-    smoke->SetAngleRange(-3.1415925f, 0.0f, false);
+    smoke->SetAngleRange(-engine::kPi, 0.0f, false);
     smoke->SetAlphas(17, 51, 0);
     smoke->SetColor(0xFFEFD280u, true);
     smoke->SetRate(20);

@@ -1,4 +1,5 @@
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/temple/level/Level10Temple.h"
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-constexpr float kActionPi = 3.1415927f;
 constexpr const char16_t* kCueKnife = u"зеленая комната - ножом ковыряет кристалл";
 
 struct StaffCharge {
@@ -54,9 +54,9 @@ bool ActionTimePassed(std::uint32_t now, int start, std::uint32_t limitMs) {
 
 float CLevel10_Temple::VectorAngle(float x, float y) {
     if (x == 0.0f)
-        return y > 0.0f ? kActionPi / 2.0f : -kActionPi / 2.0f;
+        return y > 0.0f ? engine::kPi / 2.0f : -engine::kPi / 2.0f;
     const float angle = std::atan(y / x);
-    return x < 0.0f ? angle + kActionPi : angle;
+    return x < 0.0f ? angle + engine::kPi : angle;
 }
 
 bool CLevel10_Temple::UpdateContactObjectAction(std::uint32_t now, const std::u16string* contactId) {
@@ -117,7 +117,7 @@ bool CLevel10_Temple::KnifeAction(std::uint32_t now) {
             PlayCue(kCueKnife);
             m_actionCueState = 1;
         }
-        const float s = std::fabs(std::sin(2.0f * kActionPi * p - kActionPi / 2.0f));
+        const float s = std::fabs(std::sin(2.0f * engine::kPi * p - engine::kPi / 2.0f));
         SetObjectParamF(knife, kObjPosition, 461.0f - 17.0f * s, 336.0f + 17.0f * s);
         return false;
     }
@@ -246,7 +246,7 @@ bool CLevel10_Temple::StaffDischargeAction(std::uint32_t now, bool rightObelisk)
             q = 1.0f;
             m_staffState = 1;
         }
-        const float swing = use.startRotation + use.swingSign * 0.3926991f * std::sin(q * kActionPi / 2.0f);
+        const float swing = use.startRotation + use.swingSign * 0.3926991f * std::sin(q * engine::kPi / 2.0f);
         SetObjectParamF(staff, kObjRotation, swing, 0.0f);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "engine/data/Random.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ContactObject.h"
 #include "game/temple/level/Level10Temple.h"
@@ -6,8 +7,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kGreenPi = 3.1415925f;
 
 struct SwayRow {
     float baseX;
@@ -18,11 +17,11 @@ struct SwayRow {
 };
 
 constexpr SwayRow kBeamSway[] = {{198.0f, 0.0f, 0.0f, 3.3f, 0.0f},
-                                 {117.0f, 131.0f, kGreenPi / 3.0f, 2.0f, kGreenPi / 3.0f},
-                                 {162.0f, 0.0f, 2.0f * kGreenPi / 3.0f, 1.3f, 2.0f * kGreenPi / 3.0f}};
+                                 {117.0f, 131.0f, engine::kPi / 3.0f, 2.0f, engine::kPi / 3.0f},
+                                 {162.0f, 0.0f, 2.0f * engine::kPi / 3.0f, 1.3f, 2.0f * engine::kPi / 3.0f}};
 constexpr SwayRow kRaySway[] = {{669.0f, 0.0f, 0.0f, 2.6f, 0.0f},
-                                {713.0f, 0.0f, kGreenPi / 3.0f, 3.4f, kGreenPi / 3.0f},
-                                {690.0f, 0.0f, 2.0f * kGreenPi / 3.0f, 2.0f, 2.0f * kGreenPi / 3.0f}};
+                                {713.0f, 0.0f, engine::kPi / 3.0f, 3.4f, engine::kPi / 3.0f},
+                                {690.0f, 0.0f, 2.0f * engine::kPi / 3.0f, 2.0f, 2.0f * engine::kPi / 3.0f}};
 
 struct FallingStone {
     const char16_t* id;
@@ -82,7 +81,7 @@ void CLevel10_Temple::GreenSwayStep(std::uint32_t now) {
         if (phase != 1)
             return 0.0f;
         const float f = static_cast<float>(SinceStart(now, timer)) / 5000.0f;
-        const float theta = kGreenPi * f;
+        const float theta = engine::kPi * f;
         for (std::size_t i = 0; i < 3; ++i) {
             const SwayRow& row = rows[i];
             SetObjectParamF(sprites[i], kObjPosition, row.baseX + 15.0f * std::sin(theta + row.phase), row.y);
@@ -122,7 +121,7 @@ void CLevel10_Temple::StoneFallStep(std::uint32_t now) {
         const int last = RootObject(u"cobj_30__2");
         const PointF from = m_stonePosition;
         SetObjectParamF(last, kObjPosition, from.x + (648.0f - from.x) * f, from.y + (443.0f - from.y) * f * f);
-        SetObjectParamF(last, kObjRotation, f * 15.0f * kGreenPi / 180.0f, 0.0f);
+        SetObjectParamF(last, kObjRotation, f * 15.0f * engine::kPi / 180.0f, 0.0f);
         return;
     }
     if (m_stonesStep == 2) {
@@ -148,7 +147,7 @@ void CLevel10_Temple::LiftFloatStep(std::uint32_t now) {
     const float f = static_cast<float>(SinceStart(now, m_liftFloatStart)) / 1000.0f;
     if (f > 1.0f && Event(u"level_state") == 39)
         SetEvent(u"level_state", 40);
-    const float glow = std::fabs(std::sin(2.0f * kGreenPi * f));
+    const float glow = std::fabs(std::sin(2.0f * engine::kPi * f));
     SetAlpha(m_liftSprites[3], 255 - static_cast<std::uint8_t>(static_cast<int>(128.0f * glow)));
     SetAlpha(m_liftSprites[4], 128 + static_cast<std::uint8_t>(static_cast<int>(127.0f * glow)));
     if (m_liftPhase != 2)
@@ -157,7 +156,7 @@ void CLevel10_Temple::LiftFloatStep(std::uint32_t now) {
     for (std::size_t i = 0; i < m_liftSprites.size(); ++i) {
         const PointF base = m_liftBasePositions[i];
         SetObjectParamF(m_liftSprites[i], kObjPosition,
-                        base.x + std::cos(3.0f * g + kGreenPi / 2.0f - m_liftFloatSeconds),
+                        base.x + std::cos(3.0f * g + engine::kPi / 2.0f - m_liftFloatSeconds),
                         base.y + std::sin(4.3f * g - m_liftFloatSeconds));
     }
 }
@@ -206,7 +205,7 @@ void CLevel10_Temple::LiftFlightStep(std::uint32_t now) {
                 const PointF from = m_flyingStartPositions[j];
                 const PointF to = kStairwayTargets[j];
                 SetObjectParamF(m_flyingSprites[j], kObjPosition, from.x + (to.x - from.x) * p,
-                                from.y + (to.y - from.y) * p + 75.0f * std::sin(kGreenPi * p));
+                                from.y + (to.y - from.y) * p + 75.0f * std::sin(engine::kPi * p));
             }
             if (arrived) {
                 m_flightStates[k] = 0;
@@ -225,7 +224,7 @@ void CLevel10_Temple::LiftFlightStep(std::uint32_t now) {
         const float t = static_cast<float>(SinceStart(now, m_flightTimers[k])) / 1000.0f;
         for (std::size_t j = 3 * k; j < 3 * k + 3; ++j) {
             const PointF at = m_flyingStartPositions[j];
-            SetObjectParamF(m_flyingSprites[j], kObjPosition, at.x + 2.0f * std::cos(1.7f * t + kGreenPi / 2.0f),
+            SetObjectParamF(m_flyingSprites[j], kObjPosition, at.x + 2.0f * std::cos(1.7f * t + engine::kPi / 2.0f),
                             at.y + 2.0f * std::sin(2.3f * t));
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/data/Log.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
@@ -474,7 +475,7 @@ void CLevel10_Temple::SetUpParticles() {
         smoke->SetPosition(525.0f, 490.0f);
         smoke->SetScaleRange(2.0f, 2.5f);
         smoke->SetLifeRange(1500, 1600);
-        smoke->SetAngleRange(-3.1415925f, 0.0f, false);
+        smoke->SetAngleRange(-engine::kPi, 0.0f, false);
         smoke->SetAlphas(17, 51, 0);
         smoke->SetColor(0xFFEFD280u, true);
         smoke->SetRate(20);

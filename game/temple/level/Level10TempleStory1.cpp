@@ -1,4 +1,5 @@
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr const char16_t* kCueStatueAwake = u"синяя комната - статуя активировалась";
 constexpr const char16_t* kCueSpheresTurn = u"3 сферы вращаются";
-constexpr float kMergePi = 3.1415925f;
 constexpr float kMergeCentreX = 512.0f;
 constexpr float kMergeCentreY = 340.0f;
 constexpr float kMergeRadius = 130.0f;
@@ -210,7 +210,7 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
         const float e = std::pow(p, 5.0f);
         const float r = 1.0f - e;
         for (int i = 0; i < 3; ++i) {
-            const float a = -4.0f * kMergePi * e + 2.0f * kMergePi * static_cast<float>(i) / 3.0f;
+            const float a = -4.0f * engine::kPi * e + 2.0f * engine::kPi * static_cast<float>(i) / 3.0f;
             m_sphereSwirls[static_cast<std::size_t>(i)].SetPosition(kMergeCentreX + kMergeRadius * r * std::cos(a),
                                                                     kMergeCentreY + kMergeRadius * r * std::sin(a));
         }
@@ -226,9 +226,9 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
         } else if (!m_spheresActive && q > 0.5f) {
             m_spheresActive = true;
         }
-        const float scale = 4.0f * std::sin(q * kMergePi);
+        const float scale = 4.0f * std::sin(q * engine::kPi);
         SetObjectParamF(m_novaSwirlObject, kObjScale, scale, scale);
-        SetObjectParamF(m_novaSwirlObject, kObjRotation, -4.0f * kMergePi * q, 0.0f);
+        SetObjectParamF(m_novaSwirlObject, kObjRotation, -4.0f * engine::kPi * q, 0.0f);
         break;
     }
     case 3:

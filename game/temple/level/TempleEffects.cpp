@@ -3,6 +3,7 @@
 #include "engine/data/Random.h"
 #include "engine/scene/AdditivePass.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/ParticleSetup.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415925f;
 constexpr float kHalfPi = 1.5707963f;
 constexpr std::uint32_t kPortalBlue = 0xFF4C64FFu;
 constexpr const char16_t* kBallSprite = u"particles/temple/portal_distortion/ball_sprite.xml";
@@ -43,7 +43,7 @@ ParticleSetup PortalElectricity() {
     s.spriteColor = kPortalBlue;
     s.rate = 40;
     s.speed = {{0, 30}};
-    s.rotation = {{0.0f, 2.0f * kPi}};
+    s.rotation = {{0.0f, 2.0f * engine::kPi}};
     s.spin = {{-4.712389f, 4.712389f}};
     s.scale = {{0.52f, 0.91f}};
     return s;
@@ -70,7 +70,7 @@ ParticleSetup Electric(int rate, float deathScale, PointF position) {
     s.rate = rate;
     s.life = {{1200, 2000}};
     s.speed = {{0, 0}};
-    s.rotation = {{0.0f, 2.0f * kPi}};
+    s.rotation = {{0.0f, 2.0f * engine::kPi}};
     s.spin = {{0.0f, 0.0f}};
     s.scale = {{0.1f, deathScale}};
     s.anchor = 1;
@@ -81,8 +81,7 @@ ParticleSetup Electric(int rate, float deathScale, PointF position) {
 
 // The three flames of a fire: anchored at their foot (the flames) or centre, living 1000 ms to
 // lifeMax, the two fiery ones turned at random.
-ParticleSetup Fire(const char16_t* file, bool additive, std::uint32_t middle, bool centred, int lifeMax,
-                   bool turning) {
+ParticleSetup Fire(const char16_t* file, bool additive, std::uint32_t middle, bool centred, int lifeMax, bool turning) {
     ParticleSetup s;
     s.file = file;
     s.additive = additive;
@@ -98,7 +97,7 @@ ParticleSetup Fire(const char16_t* file, bool additive, std::uint32_t middle, bo
     s.speed = {{13, 17}};
     s.angle = {{-kHalfPi, -kHalfPi}};
     if (turning)
-        s.rotation = {{0.0f, 2.0f * kPi}};
+        s.rotation = {{0.0f, 2.0f * engine::kPi}};
     s.spin = {{0.0f, 0.0f}};
     s.scale = {{0.8f, 1.0f}};
     s.anchor = centred ? 1 : 4;
@@ -268,8 +267,8 @@ void CSphereSwirl::Stop() {
 bool CTempleGreenFire::Init() {
     m_flames = AddConfiguredParticles(
         *this, Fire(u"particles/ps_shaxta_fire_flames_fix.xml", false, 0xAA32AA32u, false, 1100, false));
-    m_fiery2 =
-        AddConfiguredParticles(*this, Fire(u"particles/ps_shaxta_fire_fiery2.xml", true, 0xAA32AA32u, true, 1000, true));
+    m_fiery2 = AddConfiguredParticles(
+        *this, Fire(u"particles/ps_shaxta_fire_fiery2.xml", true, 0xAA32AA32u, true, 1000, true));
     m_fiery =
         AddConfiguredParticles(*this, Fire(u"particles/ps_shaxta_fire_fiery.xml", true, 0xAA229922u, true, 1000, true));
     return true;
@@ -328,7 +327,7 @@ bool CTempleStatuyaSheetNovaStar::Init() {
     sheet.rate = 20;
     sheet.life = {{250, 550}};
     sheet.speed = {{0, 0}};
-    sheet.rotation = {{-kPi / 8.0f, kPi / 8.0f}};
+    sheet.rotation = {{-engine::kPi / 8.0f, engine::kPi / 8.0f}};
     sheet.scale = {{0.5f, 0.5f}};
     m_sheet = AddConfiguredParticles(*this, sheet);
 
@@ -339,8 +338,8 @@ bool CTempleStatuyaSheetNovaStar::Init() {
     sheet1.rate = 20;
     sheet1.speed = {{0, 0}};
     sheet1.angle = {{0.0f, 0.0f}};
-    sheet1.rotation = {{0.0f, 2.0f * kPi}};
-    sheet1.spin = {{-4.0f * kPi, 4.0f * kPi}};
+    sheet1.rotation = {{0.0f, 2.0f * engine::kPi}};
+    sheet1.spin = {{-4.0f * engine::kPi, 4.0f * engine::kPi}};
     sheet1.scale = {{0.5f, 0.5f}};
     m_sheet1 = AddConfiguredParticles(*this, sheet1);
     return true;
@@ -400,8 +399,8 @@ bool CTempleRedRoomSphereParticles::Init() {
     sphere.rate = 5;
     sphere.life = {{1000, 1000}};
     sphere.speed = {{0, 0}};
-    sphere.rotation = {{-kPi / 4.0f, kPi / 4.0f}};
-    sphere.spin = {{-kPi / 4.0f, kPi / 4.0f}};
+    sphere.rotation = {{-engine::kPi / 4.0f, engine::kPi / 4.0f}};
+    sphere.spin = {{-engine::kPi / 4.0f, engine::kPi / 4.0f}};
     sphere.scale = {{0.8f, 0.6f}};
     m_sphere = AddConfiguredParticles(*this, sphere);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/temple/items/AniItem.h"
-#include "game/temple/items/Ball.h"
+#include "game/items/AniItem.h"
+#include "game/items/Ball.h"
 #include "game/temple/minigames/MG5_BallCell.h"
 #include "game/temple/minigames/MG5_Shape.h"
 

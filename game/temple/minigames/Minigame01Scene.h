@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/temple/items/FinalImage.h"
+#include "game/items/FinalImage.h"
 #include "game/temple/minigames/Minigame01PairTile.h"
 #include "game/temple/minigames/MinigameProtocol.h"
 #include "game/temple/minigames/TempleRoomMinigame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/temple/items/RotateButton.h"
+#include "game/items/RotateButton.h"
 #include "game/temple/minigames/TempleRoomMinigame.h"
 
 #include <array>

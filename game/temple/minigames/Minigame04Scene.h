@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/AbstractScene.h"
-#include "game/temple/items/AniItem.h"
+#include "game/items/AniItem.h"
 
 // The spiders' room: the room tinted and a pulsing green ball that the right button sends to the
 // pointer. There is no puzzle; the skip fades the ball and reports the minigame finished.

@@ -2,9 +2,9 @@
 
 #include "engine/audio/SoundCueTable.h"
 #include "engine/scene/AbstractScene.h"
-#include "game/temple/items/AniArray.h"
-#include "game/temple/items/AniItem.h"
-#include "game/temple/items/PSItem.h"
+#include "game/items/AniArray.h"
+#include "game/items/AniItem.h"
+#include "game/items/PSItem.h"
 #include "game/temple/minigames/MG5_AbstractLevel.h"
 #include "game/temple/minigames/MinigameProtocol.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/audio/SoundCueTable.h"
 #include "engine/scene/AbstractScene.h"
-#include "game/temple/items/AniItem.h"
-#include "game/temple/items/EffectGroups.h"
-#include "game/temple/items/ItemTween.h"
+#include "game/items/AniItem.h"
+#include "game/items/EffectGroups.h"
+#include "game/items/ItemTween.h"
 
 #include <array>
 #include <cstdint>

@@ -726,6 +726,26 @@ TEST_F(GameSceneSaveTest, TheFolderIsMadeAndAFailedWriteKeepsTheOldSave) {
     fs::permissions(PerUserFolder(), fs::perms::owner_all);
 }
 
+// A damaged save meets one policy whoever reads it: kept aside, as the profile list's load keeps
+// it, so that the new game the player then starts does not write over it.
+TEST_F(GameSceneSaveTest, ADamagedSaveIsKeptAsideWhenItsHeaderIsRead) {
+    auto level = Build(false);
+    fs::create_directories(PerUserFolder());
+    const std::string damaged = "<root_save_data><common_data level_number=\"7\"";
+    ASSERT_TRUE(platform::files::WriteFileAtomically(SavePath("profile3.xml"), damaged.data(), damaged.size()));
+    const std::u16string name = u"profile3.xml";
+    TiXmlDocument document;
+    int number = -5;
+    const std::vector<std::string> warnings =
+        Warnings([&] { EXPECT_FALSE(level->ReadSaveHeader(&name, &document, &number, 0)); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("profile3.xml: damaged save file (malformed XML"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("kept as profile3.xml.bad"), std::string::npos) << warnings[0];
+    EXPECT_EQ(number, -5);
+    EXPECT_FALSE(fs::exists(SavePath("profile3.xml")));
+    EXPECT_EQ(testsupport::ReadFileText(SavePath("profile3.xml.bad")), damaged);
+}
+
 TEST_F(GameSceneSaveTest, HeaderGivesTheLevelNumber) {
     auto level = Build(false);
     SaveText(*level);

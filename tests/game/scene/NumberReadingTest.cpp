@@ -14,6 +14,7 @@
 #include <tinyxml.h>
 
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,6 +233,37 @@ TEST_F(NumberReadingTest, TheNextFieldStartsWhereTheNumberEnds) {
         for (int value = 0; fields.ReadInt(value);)
             read.push_back(value);
         EXPECT_EQ(read, c.values);
+    }
+}
+
+// A colour written in hexadecimal reads the same in a level file's screen text and in a menu
+// caption: a sign negates in 32 bits, "0x" is a prefix only before a digit, beyond 32 bits fails.
+TEST_F(NumberReadingTest, EveryHexadecimalColourReadsTheSame) {
+    using Colour = std::optional<std::uint32_t>;
+    const struct {
+        const char* text;
+        Colour value;
+    } cases[] = {
+        {"FF102030", 0xFF102030u},
+        {"0xff", 0xFFu},
+        {"  0XaB", 0xABu},
+        {"-1", 0xFFFFFFFFu},
+        {"+10", 0x10u},
+        {"-0x10", 0xFFFFFFF0u},
+        {"0x", 0u},
+        {"0xg", 0u},
+        {"FFFFFFFF", 0xFFFFFFFFu},
+        {"1FFFFFFFF", Colour()},
+        {"", Colour()},
+        {"zz", Colour()},
+        {"-", Colour()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        std::uint32_t scanned = 7;
+        EXPECT_EQ(levelxml::ScanHex(c.text, scanned) ? Colour(scanned) : Colour(), c.value) << "level file colour";
+        const CaptionValue caption = ParseCaptionValue(std::string("0 0 ") + c.text);
+        EXPECT_EQ(caption.fields >= 3 ? Colour(caption.colour) : Colour(), c.value) << "menu caption";
     }
 }
 

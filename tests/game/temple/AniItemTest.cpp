@@ -1,4 +1,4 @@
-#include "game/temple/items/AniItem.h"
+#include "game/items/AniItem.h"
 #include "tests/game/temple/TempleItemsTestEnv.h"
 
 namespace templetest {

@@ -2,8 +2,8 @@
 // additive pass the glowing effects draw in.
 #include "engine/scene/AdditivePass.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/temple/items/AniArray.h"
-#include "game/temple/items/Ball.h"
+#include "game/items/AniArray.h"
+#include "game/items/Ball.h"
 #include "tests/game/temple/TempleItemsTestEnv.h"
 
 #include <cstdint>

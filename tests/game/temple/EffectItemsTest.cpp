@@ -1,8 +1,8 @@
 // The minigames' decoration: lines, star rays and noise springing from a centre and back, the
 // closing picture, and the red room's turning tiles.
-#include "game/temple/items/EffectGroups.h"
-#include "game/temple/items/FinalImage.h"
-#include "game/temple/items/RotateButton.h"
+#include "game/items/EffectGroups.h"
+#include "game/items/FinalImage.h"
+#include "game/items/RotateButton.h"
 #include "tests/game/temple/TempleItemsTestEnv.h"
 
 #include <algorithm>

@@ -259,23 +259,19 @@ TEST(BankNotesTest, LinesFollowTheFirstPointIndentedWithTheSignatureMovedRight) 
     EXPECT_TRUE(LayoutNotePage(Page({}, {}), lookup, wrap).texts.empty());
 }
 
+// Read as every number of the content is (engine/data/NumberText.h).
 TEST(BankNotesTest, NotePointsAreReadAsTwoIntegersOrNotAtAll) {
     const struct {
         const char* text;
         bool ok;
         int x, y;
     } cases[] = {
-        {"360 170", true, 360, 170},
-        {" 7\t8", true, 7, 8},
-        {"-3 +4", true, -3, 4},
-        {"0x10 010", true, 16, 8},
-        {"08", true, 0, 8},
-        {"", false, 0, 0},
-        {"5", false, 0, 0},
-        {"a 5", false, 0, 0},
-        {"5 b", false, 0, 0},
-        {"99999999999 1", false, 0, 0},
-        {"2147483647 -2147483648", true, 2147483647, -2147483647 - 1},
+        {"360 170", true, 360, 170}, {" 7\t8", true, 7, 8},
+        {"-3 +4", true, -3, 4},      {"0x10 010", true, 16, 8},
+        {"08", true, 0, 8},          {"", false, 0, 0},
+        {"5", false, 0, 0},          {"a 5", false, 0, 0},
+        {"5 b", false, 0, 0},        {"99999999999 1", true, 2147483647, 1},
+        {"5 0x", true, 5, 0},        {"2147483647 -2147483648", true, 2147483647, -2147483647 - 1},
     };
     for (const auto& c : cases) {
         int x = -77;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/temple/items/AniArray.h"
-#include "game/temple/items/ItemTween.h"
+#include "game/items/AniArray.h"
+#include "game/items/ItemTween.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/temple/items/FinalImage.h"
+#include "game/items/FinalImage.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/SceneParamCodes.h"

@@ -1,4 +1,4 @@
-#include "game/temple/items/RotateButton.h"
+#include "game/items/RotateButton.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/SceneParamCodes.h"

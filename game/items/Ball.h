@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/temple/items/AniItem.h"
-#include "game/temple/items/ItemTween.h"
-#include "game/temple/items/PSItem.h"
+#include "game/items/AniItem.h"
+#include "game/items/ItemTween.h"
+#include "game/items/PSItem.h"
 
 #include <cstdint>
 #include <string_view>
@@ -44,8 +44,8 @@ private:
     using AniItem::Load;
     // One step of the running ball tween over the given length: the scale at its progress, then,
     // past its end, the end scale and the next state.
-    template <typename ScaleAt> void StepTween(std::uint32_t now, float length, ScaleAt scaleAt, float endScale,
-                                               int nextState);
+    template <typename ScaleAt>
+    void StepTween(std::uint32_t now, float length, ScaleAt scaleAt, float endScale, int nextState);
     void SetBallScale(float scale);
 
     int m_kind = 0;

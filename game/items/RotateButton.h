@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/temple/items/AniItem.h"
-#include "game/temple/items/ItemTween.h"
+#include "game/items/AniItem.h"
+#include "game/items/ItemTween.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/temple/items/Ball.h"
+#include "game/items/Ball.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/ParticleSystem2d.h"
@@ -26,18 +26,20 @@ void Ball::Update(std::uint32_t now) {
     const float tween = m_tween.length;
     switch (m_state) {
     case kStatePulseDown:
-        StepTween(now, tween, [this](float p) { return 1.0f + m_pulseHeight - p / m_pulseSpan; }, 1.0f,
-                  kStatePulseUp);
+        StepTween(
+            now, tween, [this](float p) { return 1.0f + m_pulseHeight - p / m_pulseSpan; }, 1.0f, kStatePulseUp);
         break;
     case kStatePulseUp:
-        StepTween(now, tween, [this](float p) { return 1.0f + p / m_pulseSpan; }, 1.0f + m_pulseHeight,
-                  kStatePulseDown);
+        StepTween(
+            now, tween, [this](float p) { return 1.0f + p / m_pulseSpan; }, 1.0f + m_pulseHeight, kStatePulseDown);
         break;
     case kStateAppear:
-        StepTween(now, tween * 1.25f, [](float p) { return p; }, 1.0f, kStateRest);
+        StepTween(
+            now, tween * 1.25f, [](float p) { return p; }, 1.0f, kStateRest);
         break;
     case kStateVanish:
-        StepTween(now, tween, [](float p) { return 1.0f - p; }, 0.0f, kStateRest);
+        StepTween(
+            now, tween, [](float p) { return 1.0f - p; }, 0.0f, kStateRest);
         break;
     default:
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/temple/items/AniItem.h"
+#include "game/items/AniItem.h"
 
 #include <string_view>
 

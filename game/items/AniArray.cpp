@@ -1,4 +1,4 @@
-#include "game/temple/items/AniArray.h"
+#include "game/items/AniArray.h"
 
 #include <cstddef>
 

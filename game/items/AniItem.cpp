@@ -1,4 +1,4 @@
-#include "game/temple/items/AniItem.h"
+#include "game/items/AniItem.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/SceneParamCodes.h"

@@ -1,4 +1,4 @@
-#include "game/temple/items/PSItem.h"
+#include "game/items/PSItem.h"
 
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/ParticleSystem2d.h"

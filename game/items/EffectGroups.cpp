@@ -1,4 +1,4 @@
-#include "game/temple/items/EffectGroups.h"
+#include "game/items/EffectGroups.h"
 
 #include "engine/data/Random.h"
 
