@@ -76,7 +76,7 @@ struct Renderer::Impl {
     // Advances whenever the kept draws are done with; textures note it when drawn.
     std::uint64_t deferredEpoch = 1;
     // Checked drawing: the back buffer as the kept draws begin, when they do not begin with a clear.
-    std::vector<std::uint32_t> checkedBase;
+    PixelVector checkedBase;
     SDL_Texture* checkTarget = nullptr;
     // The replay's pixels, kept from read to read: a frame-sized buffer made anew for each read
     // costs more than the compare, above all under the sanitizers.
