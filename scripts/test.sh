@@ -64,9 +64,8 @@ build_sanitize() {
     cmake --build build-sanitize --parallel "$jobs"
 }
 stage build-sanitize build_sanitize
-# Labels the normal pass covers alone. The layering check reads the sources, not the build;
-# the whole game played through (whole_game) takes minutes under the sanitizers.
-sanitize_skipped_labels=(layering whole_game)
+# Labels the normal pass covers alone. The layering check reads the sources, not the build.
+sanitize_skipped_labels=(layering)
 skipped_pattern="^($(IFS='|'; echo "${sanitize_skipped_labels[*]}"))\$"
 stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
     --label-exclude "$skipped_pattern"

@@ -9,7 +9,9 @@
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -38,8 +40,23 @@ struct ETextureManager::Worker {
     bool cancelled = false;
     bool ok = false;
     platform::gfx::PreparedImage image;
-    std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false; // under mutex
     std::thread thread;
+
+    void MarkDone() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        ended.notify_one();
+    }
+    // True once the load has ended; waits up to ms for it.
+    bool WaitMs(std::uint32_t ms) {
+        std::unique_lock lock(mutex);
+        return ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; });
+    }
 };
 
 bool ReadTextureImage(const std::u16string& path, platform::gfx::PreparedImage& out, bool needPixels) {
@@ -317,44 +334,13 @@ void ETextureManager::UpdateProgress() {
 float ETextureManager::ProcessLoadQueue(std::uint32_t /*now*/) {
     if (!m_deferred || m_queueHeld)
         return m_progress;
-    if (m_worker) {
-        if (!m_worker->done.load(std::memory_order_acquire))
-            return m_progress;
-        FinishWorker(true);
-    }
+    if (m_loaderThreadMode)
+        return PumpThroughWorker();
     if (m_queue.empty()) {
         if (!m_keepDeferred)
             m_deferred = false;
         return m_progress;
     }
-
-    if (m_loaderThreadMode) {
-        const QueuedTexture entry = m_queue.front();
-        m_queue.erase(m_queue.begin());
-        const int mode = entry.code == 3 ? kModeGrey : kModePlain;
-        const std::u16string key = KeyOf(entry.imageName);
-        const int slot = FindSlot(key);
-        std::u16string path;
-        if (slot >= 0 && m_slots[slot].texture) {
-            ++m_slots[slot].record.referenceCount;
-        } else if (ImagePath(key, mode == kModeGrey, path)) {
-            auto worker = std::make_unique<Worker>();
-            worker->key = key;
-            worker->path = std::move(path);
-            worker->mode = mode;
-            Worker* job = worker.get();
-            worker->thread = std::thread([job] {
-                job->ok = ReadTextureImage(job->path, job->image, job->mode == kModeGrey);
-                if (job->ok && job->mode == kModeGrey)
-                    ConvertTextureToGrey(job->image.pixels);
-                job->done.store(true, std::memory_order_release);
-            });
-            m_worker = std::move(worker);
-        }
-        UpdateProgress();
-        return m_progress;
-    }
-
     const std::uint32_t t0 = NowMs();
     std::uint32_t t = t0;
     while (!m_queue.empty() && t - t0 < kPumpBudgetMs) {
@@ -365,6 +351,55 @@ float ETextureManager::ProcessLoadQueue(std::uint32_t /*now*/) {
         t = NowMs();
     }
     return m_progress;
+}
+
+float ETextureManager::PumpThroughWorker() {
+    // One load at a time on the worker, as many as the pass's budget allows: the pass waits for
+    // the running load while budget is left, so the loading goes at the decoder's pace rather
+    // than a texture a frame.
+    const std::uint32_t t0 = NowMs();
+    do {
+        if (m_worker) {
+            while (!m_worker->WaitMs(kPumpBudgetMs - std::min(NowMs() - t0, kPumpBudgetMs))) {
+                if (NowMs() - t0 >= kPumpBudgetMs)
+                    return m_progress;
+            }
+            FinishWorker(true);
+        }
+        if (m_queue.empty()) {
+            if (!m_keepDeferred)
+                m_deferred = false;
+            return m_progress;
+        }
+        StartNextLoad();
+        UpdateProgress();
+    } while (NowMs() - t0 < kPumpBudgetMs);
+    return m_progress;
+}
+
+void ETextureManager::StartNextLoad() {
+    const QueuedTexture entry = m_queue.front();
+    m_queue.erase(m_queue.begin());
+    const int mode = entry.code == 3 ? kModeGrey : kModePlain;
+    const std::u16string key = KeyOf(entry.imageName);
+    const int slot = FindSlot(key);
+    std::u16string path;
+    if (slot >= 0 && m_slots[slot].texture) {
+        ++m_slots[slot].record.referenceCount;
+    } else if (ImagePath(key, mode == kModeGrey, path)) {
+        auto worker = std::make_unique<Worker>();
+        worker->key = key;
+        worker->path = std::move(path);
+        worker->mode = mode;
+        Worker* job = worker.get();
+        worker->thread = std::thread([job] {
+            job->ok = ReadTextureImage(job->path, job->image, job->mode == kModeGrey);
+            if (job->ok && job->mode == kModeGrey)
+                ConvertTextureToGrey(job->image.pixels);
+            job->MarkDone();
+        });
+        m_worker = std::move(worker);
+    }
 }
 
 ETextureManager& GlobalTextureManager() {

@@ -68,8 +68,9 @@ public:
     void SetLoaderThreadMode(bool on);
     bool IsLoaderThreadMode() const { return m_loaderThreadMode; }
 
-    // One pump pass: loads queued textures for up to kPumpBudgetMs (at least one), or hands
-    // one to the worker in loader thread mode. Returns the progress in percent.
+    // One pump pass: loads queued textures for up to kPumpBudgetMs (at least one); in loader
+    // thread mode hands them to the worker one at a time, waiting for each while the budget
+    // lasts. Returns the progress in percent.
     float ProcessLoadQueue(std::uint32_t now);
     float GetProgress() const { return m_progress; }
     int GetQueueTotal() const { return m_queueTotal; }
@@ -91,6 +92,10 @@ private:
     // Makes the texture of a read image on the main thread and files it under key.
     int CompleteLoad(const std::u16string& key, platform::gfx::PreparedImage image);
     bool CancelPending(int slot);
+    float PumpThroughWorker();
+    // Takes the queue's first entry: a texture already in only counts once more; otherwise the
+    // worker starts on it.
+    void StartNextLoad();
     void FinishWorker(bool keepResult);
     void UpdateProgress();
     std::uint32_t NowMs() const;

@@ -107,6 +107,13 @@ bool Mix(float* out, int frames) {
     return false;
 }
 
+bool Advance(int frames) {
+    if (!g_mixer)
+        return false;
+    g_mixer->Advance(frames);
+    return true;
+}
+
 ScopedLock::ScopedLock() : m_mixer(g_mixer) {
     if (m_mixer)
         m_mixer->Lock();

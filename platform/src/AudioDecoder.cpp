@@ -212,6 +212,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& 
     decoder->m_rate = info.samplerate;
     decoder->m_channels = info.channels;
     decoder->m_step = static_cast<double>(info.samplerate) / kOutputRate;
+    decoder->m_fileFrames = info.frames;
     decoder->m_raw.resize(static_cast<std::size_t>(kChunkFrames) * info.channels);
     decoder->m_buffer.resize(static_cast<std::size_t>(kChunkFrames) * 2);
 
@@ -231,48 +232,94 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const std::filesystem::path& 
     return decoder;
 }
 
-bool StreamDecoder::Refill(bool loop) {
-    auto* file = static_cast<SNDFILE*>(m_file);
-    sf_count_t n = sf_readf_float(file, m_raw.data(), kChunkFrames);
-    if (n <= 0 && loop && sf_seek(file, 0, SEEK_SET) == 0)
+bool StreamDecoder::Refill(bool loop, bool silent) {
+    sf_count_t n = 0;
+    if (silent) {
+        n = std::min<sf_count_t>(kChunkFrames, m_fileFrames - m_filePos);
+        if (n <= 0 && loop) {
+            m_filePos = 0;
+            n = std::min<sf_count_t>(kChunkFrames, m_fileFrames);
+        }
+    } else {
+        auto* file = static_cast<SNDFILE*>(m_file);
         n = sf_readf_float(file, m_raw.data(), kChunkFrames);
+        if (n <= 0 && loop && sf_seek(file, 0, SEEK_SET) == 0) {
+            m_filePos = 0;
+            n = sf_readf_float(file, m_raw.data(), kChunkFrames);
+        }
+    }
     m_bufferPos = 0;
     m_bufferLen = n > 0 ? static_cast<int>(n) : 0;
+    m_filePos += m_bufferLen;
+    m_unread = silent;
     if (m_bufferLen == 0)
         return false;
-    AppendStereo(m_raw.data(), m_bufferLen, m_channels, m_buffer.data());
+    if (!silent)
+        AppendStereo(m_raw.data(), m_bufferLen, m_channels, m_buffer.data());
     return true;
 }
 
-bool StreamDecoder::NextFrame(float& left, float& right, bool loop) {
-    if (m_bufferPos == m_bufferLen && !Refill(loop))
+bool StreamDecoder::NextFrame(float& left, float& right, bool loop, bool silent) {
+    if (m_bufferPos == m_bufferLen && !Refill(loop, silent))
         return false;
-    left = m_buffer[2 * m_bufferPos];
-    right = m_buffer[2 * m_bufferPos + 1];
+    if (!silent) {
+        left = m_buffer[2 * m_bufferPos];
+        right = m_buffer[2 * m_bufferPos + 1];
+    }
     ++m_bufferPos;
     return true;
 }
 
+bool StreamDecoder::ReadFrameAt(std::int64_t frame, float* stereo) {
+    auto* file = static_cast<SNDFILE*>(m_file);
+    if (sf_seek(file, frame, SEEK_SET) != frame || sf_readf_float(file, m_raw.data(), 1) != 1)
+        return false;
+    AppendStereo(m_raw.data(), 1, m_channels, stereo);
+    return true;
+}
+
+void StreamDecoder::Resync() {
+    if (!m_unread)
+        return;
+    m_filePos -= m_bufferLen - m_bufferPos;
+    // Rate conversion goes on between the last two frames passed over (a loop's end before its
+    // start).
+    if (m_primed && m_frac >= 0.0 && m_fileFrames > 0) {
+        const auto before = [&](int back) { return ((m_filePos - back) % m_fileFrames + m_fileFrames) % m_fileFrames; };
+        ReadFrameAt(before(1), m_b);
+        if (!ReadFrameAt(before(2), m_a))
+            std::copy(m_b, m_b + 2, m_a);
+    }
+    sf_seek(static_cast<SNDFILE*>(m_file), m_filePos, SEEK_SET);
+    m_bufferPos = m_bufferLen = 0;
+    m_unread = false;
+}
+
 int StreamDecoder::Render(float* out, int frames, float volume, bool loop) {
+    const bool silent = out == nullptr;
+    if (!silent)
+        Resync();
     int done = 0;
     if (m_rate == kOutputRate) {
         while (done < frames) {
-            if (m_bufferPos == m_bufferLen && !Refill(loop))
+            if (m_bufferPos == m_bufferLen && !Refill(loop, silent))
                 break;
             const int n = std::min(frames - done, m_bufferLen - m_bufferPos);
-            const float* src = m_buffer.data() + 2 * m_bufferPos;
-            float* dst = out + 2 * done;
-            for (int i = 0; i < 2 * n; ++i)
-                dst[i] += src[i] * volume;
+            if (!silent) {
+                const float* src = m_buffer.data() + 2 * m_bufferPos;
+                float* dst = out + 2 * done;
+                for (int i = 0; i < 2 * n; ++i)
+                    dst[i] += src[i] * volume;
+            }
             m_bufferPos += n;
             done += n;
         }
         return done;
     }
     if (!m_primed) {
-        if (!NextFrame(m_a[0], m_a[1], loop))
+        if (!NextFrame(m_a[0], m_a[1], loop, silent))
             return 0;
-        if (!NextFrame(m_b[0], m_b[1], loop)) {
+        if (!NextFrame(m_b[0], m_b[1], loop, silent)) {
             m_b[0] = m_a[0];
             m_b[1] = m_a[1];
         }
@@ -283,16 +330,18 @@ int StreamDecoder::Render(float* out, int frames, float volume, bool loop) {
         // The source ran out: m_b duplicates m_a and nothing more is left to interpolate.
         if (m_frac < 0.0)
             break;
-        const auto f = static_cast<float>(m_frac);
-        out[2 * done] += (m_a[0] + (m_b[0] - m_a[0]) * f) * volume;
-        out[2 * done + 1] += (m_a[1] + (m_b[1] - m_a[1]) * f) * volume;
+        if (!silent) {
+            const auto f = static_cast<float>(m_frac);
+            out[2 * done] += (m_a[0] + (m_b[0] - m_a[0]) * f) * volume;
+            out[2 * done + 1] += (m_a[1] + (m_b[1] - m_a[1]) * f) * volume;
+        }
         ++done;
         m_frac += m_step;
         while (m_frac >= 1.0) {
             m_frac -= 1.0;
             m_a[0] = m_b[0];
             m_a[1] = m_b[1];
-            if (!NextFrame(m_b[0], m_b[1], loop)) {
+            if (!NextFrame(m_b[0], m_b[1], loop, silent)) {
                 m_frac = -1.0;
                 break;
             }
@@ -303,6 +352,8 @@ int StreamDecoder::Render(float* out, int frames, float volume, bool loop) {
 
 void StreamDecoder::Rewind() {
     sf_seek(static_cast<SNDFILE*>(m_file), 0, SEEK_SET);
+    m_filePos = 0;
+    m_unread = false;
     m_bufferPos = m_bufferLen = 0;
     m_primed = false;
     m_frac = 0.0;

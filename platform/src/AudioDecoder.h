@@ -28,15 +28,20 @@ public:
     static std::unique_ptr<StreamDecoder> Open(const std::filesystem::path& file, std::string* problem = nullptr);
 
     // Adds up to frames output frames scaled by volume; returns the number produced, fewer
-    // than asked only when a file without loop ran out.
+    // than asked only when a file without loop ran out. With out null the frames go by unheard:
+    // the position moves on (and the end comes) as it would, and nothing is decoded.
     int Render(float* out, int frames, float volume, bool loop);
     void Rewind();
 
 private:
     StreamDecoder() = default;
-    // Refills the stereo source buffer; false at the end of the file (without loop).
-    bool Refill(bool loop);
-    bool NextFrame(float& left, float& right, bool loop);
+    // Refills the stereo source buffer; false at the end of the file (without loop). A silent
+    // refill only counts the frames a read would give.
+    bool Refill(bool loop, bool silent);
+    bool NextFrame(float& left, float& right, bool loop, bool silent);
+    // After frames that went by unheard: the file is read on from where they left it.
+    void Resync();
+    bool ReadFrameAt(std::int64_t frame, float* stereo);
 
     void* m_file = nullptr; // SNDFILE*
     int m_rate = 0;
@@ -45,6 +50,9 @@ private:
     std::vector<float> m_buffer; // the same frames as stereo
     int m_bufferPos = 0;
     int m_bufferLen = 0;
+    std::int64_t m_fileFrames = 0; // the file's length as its header gives it
+    std::int64_t m_filePos = 0;    // where the next read starts
+    bool m_unread = false;         // the buffer was counted, not read
     // Rate conversion state: the source frames around the output position.
     bool m_primed = false;
     double m_frac = 0.0;

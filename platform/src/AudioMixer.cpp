@@ -95,6 +95,7 @@ struct Mixer::Impl {
             streams[h].decoder->Rewind();
     }
 
+    // With out null the voice moves on unheard.
     void MixVoice(Voice& v, float* out, int frames) {
         Channel& c = v.channel;
         const float* pcm = v.pcm->data();
@@ -109,16 +110,21 @@ struct Mixer::Impl {
                 v.position = 0;
             }
             const int n = static_cast<int>(std::min<std::int64_t>(frames - done, v.frames - v.position));
-            const float* src = pcm + 2 * v.position;
-            float* dst = out + 2 * done;
-            const float vol = c.volume;
-            for (int i = 0; i < 2 * n; ++i)
-                dst[i] += src[i] * vol;
+            if (out) {
+                const float* src = pcm + 2 * v.position;
+                float* dst = out + 2 * done;
+                const float vol = c.volume;
+                for (int i = 0; i < 2 * n; ++i)
+                    dst[i] += src[i] * vol;
+            }
             v.position += n;
             done += n;
         }
         c.played += done;
     }
+
+    // Adds every playing channel into out; with out null they move on unheard.
+    void MixAll(float* out, int frames);
 
     void MixStream(Stream& s, float* out, int frames) {
         Channel& c = s.channel;
@@ -326,13 +332,22 @@ void Mixer::Mix(float* out, int frames) {
     if (!out || frames <= 0)
         return;
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kOutputChannels);
-    std::lock_guard lock(m_impl->mutex);
-    for (auto& [h, v] : m_impl->voices)
+    m_impl->MixAll(out, frames);
+}
+
+void Mixer::Advance(int frames) {
+    if (frames > 0)
+        m_impl->MixAll(nullptr, frames);
+}
+
+void Mixer::Impl::MixAll(float* out, int frames) {
+    std::lock_guard lock(mutex);
+    for (auto& [h, v] : voices)
         if (v.channel.state == State::Playing)
-            m_impl->MixVoice(v, out, frames);
-    for (auto& [h, s] : m_impl->streams)
+            MixVoice(v, out, frames);
+    for (auto& [h, s] : streams)
         if (s.channel.state == State::Playing)
-            m_impl->MixStream(s, out, frames);
+            MixStream(s, out, frames);
 }
 
 void Mixer::Lock() {

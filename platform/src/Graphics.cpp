@@ -182,24 +182,32 @@ void DecodeKeptDraw(SpriteRaster& draw) {
 
 // Deferred draws of a kept file leave its decode to the rasterisation, as most frames are never
 // read. Before the texture's pixels change or the texture goes, the kept draws that wait on it
-// take its pixels from the file, which still holds what they drew.
-void DecodeForKeptDraws(Texture::Impl& texture) {
+// take the file along (it still holds what they drew), to be decoded only if they are rasterised.
+void RetireKeptFile(Texture::Impl& texture) {
     if (texture.encoded.empty() || !UsedByKeptDraws(texture))
         return;
+    auto file = std::make_unique<Texture::Impl>();
+    file->owner = texture.owner;
+    file->encoded = std::move(texture.encoded);
+    file->name = texture.name;
+    texture.encoded.clear();
     for (SpriteRaster& draw : texture.owner->deferred)
         if (draw.undecoded == &texture)
-            DecodeKeptDraw(draw);
+            draw.undecoded = file.get();
+    texture.owner->retiredFiles.push_back(std::move(file));
+    // No kept draw uses the texture itself any more.
+    texture.drawnInEpoch = 0;
 }
 
 // A texture made from a kept file gets its SDL texture here, empty: its pixels are about to be
-// replaced whole (kept draws still waiting on the file take its pixels first). False when none
+// replaced whole (kept draws still waiting on the file take it along first). False when none
 // can be made.
 bool DropKeptFile(Texture::Impl& texture, int width, int height) {
-    DecodeForKeptDraws(texture);
     if (texture.texture)
         return true;
     if (texture.encoded.empty())
         return false;
+    RetireKeptFile(texture);
     texture.encoded.clear();
     texture.encoded.shrink_to_fit();
     texture.texture = MakeSdlTexture(texture.owner->renderer, width, height, TextureAccess::Static);
@@ -213,9 +221,9 @@ Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, TextureAcces
 
 Texture::~Texture() {
     if (m_impl->owner) {
-        DecodeForKeptDraws(*m_impl);
+        RetireKeptFile(*m_impl);
         m_impl->owner->textures.erase(m_impl.get());
-        if (UsedByKeptDraws(*m_impl))
+        if (UsedByKeptDraws(*m_impl) && m_impl->texture)
             m_impl->owner->retired.push_back(m_impl->texture);
         else if (m_impl->texture)
             SDL_DestroyTexture(m_impl->texture);
@@ -830,6 +838,10 @@ void Renderer::Impl::DropDeferred() {
     for (SDL_Texture* texture : retired)
         SDL_DestroyTexture(texture);
     retired.clear();
+    for (const std::unique_ptr<Texture::Impl>& file : retiredFiles)
+        if (file->texture)
+            SDL_DestroyTexture(file->texture);
+    retiredFiles.clear();
     ++deferredEpoch;
 }
 

@@ -73,10 +73,13 @@ struct Renderer::Impl {
     static constexpr std::size_t kMaxKeptDraws = 1 << 16;
     // Textures replaced or destroyed while kept draws still use their pixels.
     std::vector<SDL_Texture*> retired;
+    // Kept files of textures refilled or destroyed while kept draws still wait on them; a
+    // rasterised draw decodes its file into the file's own SDL texture.
+    std::vector<std::unique_ptr<Texture::Impl>> retiredFiles;
     // Advances whenever the kept draws are done with; textures note it when drawn.
     std::uint64_t deferredEpoch = 1;
     // Checked drawing: the back buffer as the kept draws begin, when they do not begin with a clear.
-    std::vector<std::uint32_t> checkedBase;
+    PixelVector checkedBase;
     SDL_Texture* checkTarget = nullptr;
     // The replay's pixels, kept from read to read: a frame-sized buffer made anew for each read
     // costs more than the compare, above all under the sanitizers.

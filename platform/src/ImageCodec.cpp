@@ -1,10 +1,10 @@
 #include "GraphicsInternal.h"
+#include "PngDecoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -226,10 +226,12 @@ SDL_Surface* Decode(ImageKind kind, const std::uint8_t* data, std::size_t size) 
 bool SurfaceToPixels(SDL_Surface* surface, PixelBuffer& out) {
     out.width = surface->w;
     out.height = surface->h;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
     // Palettes, colour keys and odd depths go through a blit; packed formats convert straight
     // into the buffer.
     if (surface->format->palette || SDL_HasColorKey(surface) || SDL_ISPIXELFORMAT_FOURCC(surface->format->format)) {
+        // The blit skips keyed pixels: they stay transparent black.
+        out.pixels.assign(count, 0u);
         SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), out.width, out.height, 32,
                                                                  out.width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!target)
@@ -239,6 +241,7 @@ bool SurfaceToPixels(SDL_Surface* surface, PixelBuffer& out) {
         SDL_FreeSurface(target);
         return ok;
     }
+    out.pixels.resize(count);
     const bool mustLock = SDL_MUSTLOCK(surface);
     if (mustLock && SDL_LockSurface(surface) != 0)
         return false;
@@ -290,6 +293,11 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view na
     }
     if (!check.ok)
         return fail(std::move(check.reason));
+    if (kind == ImageKind::Png && detail::DecodeCommonPng(data, size, out)) {
+        if (warning)
+            warning->clear();
+        return true;
+    }
 
     InitImageLibraries();
     SDL_Surface* surface = Decode(kind, data, size);
@@ -305,23 +313,6 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, std::string_view na
 }
 
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> values{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            values[n] = c;
-        }
-        return values;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 bool PngHeaderUsable(const std::uint8_t* header) {
     const std::uint8_t depth = header[8];
@@ -350,42 +341,33 @@ bool PngHeaderUsable(const std::uint8_t* header) {
 // whole with its checksum, up to the end chunk. Only such a file may wait for its decode: a
 // broken one is refused at once, as an eager load refuses it.
 bool PngStructureSound(const std::uint8_t* data, std::size_t size) {
-    std::size_t at = 8;
     bool first = true;
     bool palette = false;
     bool imageData = false;
     std::uint8_t colour = 0;
-    while (at + 12 <= size) {
-        const std::uint32_t length = Be32(data + at);
-        if (length > size - at - 12)
-            return false;
-        const std::uint8_t* type = data + at + 4;
-        const std::uint8_t* body = type + 4;
-        if (Crc32(type, length + 4) != Be32(body + length))
-            return false;
-        const bool header = std::memcmp(type, "IHDR", 4) == 0;
+    const bool walked = detail::WalkPngChunks(data, size, [&](const detail::PngChunk& chunk) {
+        const bool header = chunk.Is("IHDR");
         if (first != header)
             return false;
+        first = false;
+        const std::uint8_t* body = chunk.body;
         if (header) {
-            if (length != 13 || !PngHeaderUsable(body))
+            if (chunk.length != 13 || !PngHeaderUsable(body))
                 return false;
             colour = body[9];
-        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+        } else if (chunk.Is("PLTE")) {
             palette = true;
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (!imageData &&
-                (length < 2 || (body[0] & 0x0Fu) != 8 || (body[0] >> 4) > 7 || (body[0] * 256u + body[1]) % 31u != 0))
+        } else if (chunk.Is("IDAT")) {
+            if (!imageData && (chunk.length < 2 || (body[0] & 0x0Fu) != 8 || (body[0] >> 4) > 7 ||
+                               (body[0] * 256u + body[1]) % 31u != 0))
                 return false;
             if (colour == 3 && !palette)
                 return false;
             imageData = true;
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            return imageData;
         }
-        first = false;
-        at += 12 + static_cast<std::size_t>(length);
-    }
-    return false;
+        return true;
+    });
+    return walked && imageData;
 }
 
 } // namespace

@@ -260,6 +260,60 @@ TEST(AudioMixer, DecodesOggFromMemoryAndFromFileAtTheOutputRate) {
     }
 }
 
+// Sound nobody hears is moved on, not made: ends, loops and takeovers come at the frames they come
+// when mixed, and a stream mixed afterwards goes on from the same place.
+TEST(AudioMixer, AdvanceMovesChannelsOnAsMixDoes) {
+    testsupport::TempDir dir;
+    auto cutShort = MakeWav16(44100, 1, testsupport::Ramp(3000));
+    cutShort.resize(44 + 2 * 1700);
+    const std::filesystem::path ogg = dir.Path() / "tone.ogg";
+    ASSERT_TRUE(testsupport::WriteOggSine(ogg, 22050, 1, 5000, 441.0, 0.5));
+    const struct Case {
+        const char* what;
+        std::filesystem::path file;
+        bool loop;
+    } cases[] = {
+        {"44.1 kHz once", dir.WriteFile("a.wav", MakeWav16(44100, 1, testsupport::Ramp(9000))), false},
+        {"44.1 kHz looping", dir.WriteFile("b.wav", MakeWav16(44100, 1, testsupport::Ramp(2500))), true},
+        {"22.05 kHz stereo once", dir.WriteFile("c.wav", MakeWav16(22050, 2, testsupport::Ramp(2 * 3100))), false},
+        {"32 kHz looping", dir.WriteFile("d.wav", MakeWav16(32000, 1, testsupport::Ramp(1900))), true},
+        {"cut short", dir.WriteFile("e.wav", cutShort), false},
+        {"Vorbis once", ogg, false},
+        {"Vorbis looping", ogg, true},
+    };
+    // Pieces of a pass's length and odd ones, across chunk and file ends.
+    const int pieces[] = {882, 1, 2047, 882, 3000, 5, 882, 4096, 882, 882, 2049, 882};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(platform::files::ReadWholeFile(c.file, bytes));
+        Mixer mixed;
+        Mixer moved;
+        const Handle mixedStream = mixed.OpenStream(c.file, c.loop);
+        const Handle movedStream = moved.OpenStream(c.file, c.loop);
+        const Handle mixedVoice = mixed.SampleChannel(mixed.LoadSample(bytes.data(), bytes.size(), 1, c.loop));
+        const Handle movedVoice = moved.SampleChannel(moved.LoadSample(bytes.data(), bytes.size(), 1, c.loop));
+        ASSERT_TRUE(mixedStream && movedStream && mixedVoice && movedVoice);
+        for (Handle h : {mixedStream, mixedVoice})
+            mixed.Play(h);
+        for (Handle h : {movedStream, movedVoice})
+            moved.Play(h);
+        int at = 0;
+        for (const int frames : pieces) {
+            MixLeft(mixed, frames);
+            moved.Advance(frames);
+            at += frames;
+            EXPECT_EQ(moved.IsActive(movedStream), mixed.IsActive(mixedStream)) << "stream after " << at;
+            EXPECT_EQ(moved.IsActive(movedVoice), mixed.IsActive(mixedVoice)) << "sample after " << at;
+        }
+        // Mixed again: the same sound from the first frame on.
+        const std::vector<float> want = MixLeft(mixed, 3000);
+        const std::vector<float> got = MixLeft(moved, 3000);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "frame " << i;
+    }
+}
+
 // Files that froze the mixer, asked for gigabytes or played nothing without a word: refused the
 // same way as a sample and as a stream, with the reason.
 TEST(AudioMixer, RatesOutsideTheRangeAndEmptyFilesAreRefusedWithTheirReason) {

@@ -383,12 +383,16 @@ TEST_F(DeferredLazyDecoding, DecodesAtTheReadOnly) {
     const gfx::PixelBuffer picture = Picture(7, 5, [](int x, int y) { return 0xFF000000u | (x * 30 << 16) | y * 40; });
     auto read = renderer.CreateTexture(Prepare(Png(picture), true));
     auto clearedAway = renderer.CreateTexture(Prepare(Png(picture), true));
-    ASSERT_TRUE(read && clearedAway);
+    auto goneThenCleared = renderer.CreateTexture(Prepare(Png(picture), true));
+    ASSERT_TRUE(read && clearedAway && goneThenCleared);
     const gfx::HeadlessDecodingCount start = gfx::GetHeadlessDecodingCount();
 
     gfx::SpriteDraw sprite;
     sprite.texture = clearedAway.get();
     EXPECT_TRUE(renderer.DrawSprite(sprite));
+    sprite.texture = goneThenCleared.get();
+    EXPECT_TRUE(renderer.DrawSprite(sprite));
+    goneThenCleared.reset();
     renderer.Clear();
     sprite.texture = read.get();
     EXPECT_TRUE(renderer.DrawSprite(sprite));
@@ -452,13 +456,17 @@ TEST_F(DeferredLazyDecoding, AKeptDrawShowsItsFileWhenTheTextureChangesOrGoesBef
         gfx::SpriteDraw sprite;
         sprite.texture = texture.get();
         EXPECT_TRUE(renderer.DrawSprite(sprite));
+        const gfx::HeadlessDecodingCount start = gfx::GetHeadlessDecodingCount();
         changes[i](texture);
         if (texture) {
             sprite.translateX = 16;
             EXPECT_TRUE(renderer.DrawSprite(sprite));
         }
+        // The draw takes the file along; only the read decodes it.
+        EXPECT_EQ(gfx::GetHeadlessDecodingCount().decoded, start.decoded);
         gfx::PixelBuffer frame;
         ASSERT_TRUE(renderer.ReadPixels(frame));
+        EXPECT_EQ(gfx::GetHeadlessDecodingCount().decoded - start.decoded, 1u);
         const gfx::PixelBuffer want = expected(texture != nullptr);
         EXPECT_TRUE(frame.pixels == want.pixels);
         // The file shows, not a blank: the comparison means something.

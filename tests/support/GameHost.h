@@ -86,7 +86,7 @@ public:
     int Shutdown();
 
     // An input script run in-process on the started game. Captures are kept here instead of
-    // being written; the sound output of every pass is mixed, and recorded when asked.
+    // being written; the sound output of every pass moves on, and is mixed and recorded when asked.
     struct ScriptRun {
         inputscript::ScriptRunner::Result result;
         // The status the game program would exit with (the game is still up: see Shutdown).

@@ -279,10 +279,14 @@ void ScriptRunner::MixUpToNow() {
     if (frames == 0)
         return;
     m_mixedFrames = due;
+    // Sound nobody records only has to move on: ends and loops still come on time.
+    if (!audioSink) {
+        platform::audio::Advance(frames);
+        return;
+    }
     std::vector<float> out(static_cast<std::size_t>(frames) * platform::audio::kOutputChannels);
     platform::audio::Mix(out.data(), frames);
-    if (audioSink)
-        audioSink(out.data(), frames);
+    audioSink(out.data(), frames);
 }
 
 bool ScriptRunner::IsSceneSettled(int id) const {

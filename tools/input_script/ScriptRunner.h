@@ -44,7 +44,8 @@ bool ReadPresentedFrame(const EGame& game, platform::gfx::PixelBuffer& out);
 
 // Runs a script against a started game object. Each pass of the frame loop moves the clock on
 // by the frame time (the boot does it on a hand-driven clock; the runner when the pass did
-// not) and is followed by the sound output being mixed for that time. Input goes through the
+// not) and is followed by the sound output being mixed for that time (moved on unheard when no
+// audioSink takes it). Input goes through the
 // platform's event queue, in window pixels, as the window system would send it.
 class ScriptRunner {
 public:

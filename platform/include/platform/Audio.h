@@ -79,6 +79,10 @@ public:
     // Fills out with frames interleaved stereo frames: the sum of every playing channel.
     // Not clipped.
     void Mix(float* out, int frames);
+    // Moves every playing channel on by frames as Mix does (ends, loops and takeovers come
+    // alike) without making the sound: for output nobody hears. A stream mixed after it goes on
+    // from the same place.
+    void Advance(int frames);
 
     // Holds the mixer lock across several calls, so the audio thread never mixes a state
     // half way through (for example a playback started before its volume is set).
@@ -117,6 +121,8 @@ bool SetLoop(Handle channel, bool loop);
 // Mixes the started output by hand (the headless back end's only consumer). False, with
 // silence in out, when not started.
 bool Mix(float* out, int frames);
+// Mixer::Advance on the started output; false when not started.
+bool Advance(int frames);
 
 // Holds the output's mixer lock for its lifetime; does nothing when not started.
 class ScopedLock {

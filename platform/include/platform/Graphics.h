@@ -6,17 +6,36 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Windows, renderers, textures and image decoding. Every pixel crossing this interface is
 // ARGB8888: one 32-bit value 0xAARRGGBB per pixel (bytes B, G, R, A in memory).
 namespace platform::gfx {
 
+// An allocator whose resize leaves new elements uninitialised: decoders and read-backs write
+// every pixel, and zero-filling image-sized blocks first would cost as much again.
+template <class T> class UninitialisedAllocator : public std::allocator<T> {
+public:
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    using std::allocator<T>::allocator;
+    template <class U> void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using PixelVector = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+
 // A decoded image or a frame read back from the renderer. Rows top to bottom, no padding.
+// Growing pixels leaves the new ones undefined (Resize fills them).
 struct PixelBuffer {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelVector pixels;
 
     bool Empty() const { return width <= 0 || height <= 0; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -134,8 +134,8 @@ TEST_F(GameBootTest, HeadlessGameIsActiveBeforeItsFirstPass) {
 // exactly "1".
 TEST_F(GameBootTest, DeveloperSwitchIsOffUnlessTurnedOn) {
     const std::pair<std::optional<std::string>, bool> values[] = {
-        {std::nullopt, false}, {"", false},   {"0", false},    {"1", true},     {" 1", false},
-        {"1 ", false},         {"01", false}, {"true", false}, {"yes", false},  {"2", false},
+        {std::nullopt, false}, {"", false},   {"0", false},    {"1", true},    {" 1", false},
+        {"1 ", false},         {"01", false}, {"true", false}, {"yes", false}, {"2", false},
     };
     for (const auto& [value, on] : values)
         EXPECT_EQ(IsDeveloperSwitchOn(value), on) << (value ? "'" + *value + "'" : "unset");
@@ -175,10 +175,10 @@ TEST_F(GameBootTest, HandDrivenClockAdvancesAFrameEveryPassAndFrameLimitEndsTheR
     EXPECT_EQ(m_log.updates[2].second - m_log.updates[1].second, 25u);
 }
 
-// On a hand-driven clock the texture worker keeps pace with the passes: a pass that hands a
-// queued image to the worker ends with its texture in, however long the worker takes, so a run's
-// frames follow from its passes alone.
-TEST_F(GameBootTest, HandDrivenClockEndsEachPassWithTheWorkersTextureIn) {
+// On a hand-driven clock a pass's loading budget never runs out: the pass that finds images
+// queued waits for the worker's loads one after another until every texture is in, however long
+// the worker takes, so a run's frames follow from its passes alone.
+TEST_F(GameBootTest, HandDrivenClockEndsThePassWithTheWorkersTexturesIn) {
     auto entries = StartablePackEntries();
     const std::u16string names[] = {u"pace\\a.png", u"pace\\b.png", u"pace\\c.png"};
     for (const std::u16string& name : names)
@@ -196,12 +196,10 @@ TEST_F(GameBootTest, HandDrivenClockEndsEachPassWithTheWorkersTextureIn) {
     for (const std::u16string& name : names)
         slots.push_back(textures.LoadTexture(name, true, ETextureManager::kModePlain));
     ASSERT_EQ(textures.GetQueueLength(), 3);
-    for (std::size_t pass = 0; pass < slots.size(); ++pass) {
-        SCOPED_TRACE(pass);
-        boot.RunPass();
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            EXPECT_EQ(textures.GetTextureInfo(slots[i]).texture != nullptr, i <= pass) << i;
-    }
+    boot.RunPass();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_NE(textures.GetTextureInfo(slots[i]).texture, nullptr) << i;
+    EXPECT_EQ(textures.GetQueueLength(), 0);
 }
 
 // The profiles' first load selects the current player, which resets the books before they are

@@ -313,21 +313,26 @@ TEST_F(TextureManagerTest, QueuedTwiceCountsTwiceAndReleasingAQueuedSlotWithdraw
     EXPECT_EQ(m_manager.GetTextureInfo(halfDropped).texture, nullptr);
 }
 
-TEST_F(TextureManagerTest, LoaderThreadLoadsWhileFramesAreDrawn) {
+TEST_F(TextureManagerTest, LoaderThreadLoadsOneAtATimeWhileThePassBudgetLasts) {
     OpenBatchPack(40);
     m_manager.SetLoaderThreadMode(true);
     m_manager.SetDeferredLoading(true);
     for (int i = 0; i < 40; ++i)
         m_manager.LoadTexture(Numbered(i), true, ETextureManager::kModePlain);
     m_manager.LoadTexture(Numbered(7), true, ETextureManager::kModePlain);
+    // Each finished load takes 10 ms of the pass's clock, which stands still while the worker
+    // runs: a pass waits for three loads, which use up its 30 ms, and leaves the fourth running.
+    m_manager.SetTimeSource([this] {
+        std::uint32_t loaded = 0;
+        for (int slot = 0; slot < m_manager.GetSlotCount(); ++slot)
+            loaded += m_manager.GetTextureInfo(slot).texture ? 1 : 0;
+        return loaded * 10;
+    });
 
     gfx::Renderer& r = *m_window.GetRenderer();
-    int frames = 0;
-    float last = 0.0f;
-    while (!m_manager.IsLoadingDone() && frames < 100000) {
-        const float progress = m_manager.ProcessLoadQueue(0);
-        EXPECT_GE(progress, last) << "progress never goes back";
-        last = progress;
+    std::vector<float> progress;
+    while (!m_manager.IsLoadingDone() && progress.size() < 100) {
+        progress.push_back(m_manager.ProcessLoadQueue(0));
         r.Clear();
         for (int slot = 0; slot < m_manager.GetSlotCount(); ++slot) {
             gfx::SpriteDraw sprite;
@@ -337,15 +342,36 @@ TEST_F(TextureManagerTest, LoaderThreadLoadsWhileFramesAreDrawn) {
                 r.DrawSprite(sprite);
         }
         r.Present();
-        ++frames;
     }
     EXPECT_TRUE(m_manager.IsLoadingDone());
-    EXPECT_GT(frames, 41) << "one texture per worker, frames in between";
+    // Thirteen passes of three loads, each taking the next entry; the fourteenth finishes the
+    // last load, counts the repeated name once more and finds the queue empty.
+    ASSERT_EQ(progress.size(), 14u);
+    for (std::size_t pass = 0; pass < 13; ++pass)
+        EXPECT_FLOAT_EQ(progress[pass], float(3 * pass + 4) / 41.0f * 100.0f) << pass;
+    EXPECT_FLOAT_EQ(progress[13], 100.0f);
     for (int i = 0; i < 40; ++i) {
         EXPECT_NE(m_manager.GetTextureInfo(i).texture, nullptr) << i;
         EXPECT_EQ(m_manager.GetTextureInfo(i).referenceCount, i == 7 ? 2 : 1);
     }
     m_manager.SetLoaderThreadMode(false);
+}
+
+TEST_F(TextureManagerTest, LoaderThreadStartsOneLoadAPassWhenTheBudgetIsGone) {
+    OpenBatchPack(3);
+    std::uint32_t clock = 0;
+    m_manager.SetTimeSource([&clock] { return clock += 30; });
+    m_manager.SetLoaderThreadMode(true);
+    m_manager.SetDeferredLoading(true);
+    for (int i = 0; i < 3; ++i)
+        m_manager.LoadTexture(Numbered(i), true, ETextureManager::kModePlain);
+    for (float expected : {100.0f / 3.0f, 200.0f / 3.0f, 100.0f}) {
+        EXPECT_FLOAT_EQ(m_manager.ProcessLoadQueue(0), expected);
+        m_manager.JoinWorker();
+    }
+    EXPECT_FALSE(m_manager.IsLoadingDone()) << "ends at the pass that finds the queue empty";
+    m_manager.ProcessLoadQueue(0);
+    EXPECT_TRUE(m_manager.IsLoadingDone());
 }
 
 TEST_F(TextureManagerTest, RunningWorkerIsJoinedBeforeModeChangesAndReleases) {
@@ -355,6 +381,9 @@ TEST_F(TextureManagerTest, RunningWorkerIsJoinedBeforeModeChangesAndReleases) {
     const int first = m_manager.LoadTexture(Numbered(0), true, ETextureManager::kModePlain);
     const int second = m_manager.LoadTexture(Numbered(1), true, ETextureManager::kModePlain);
     const int third = m_manager.LoadTexture(Numbered(2), true, ETextureManager::kModePlain);
+    // Every pass's budget is gone as soon as its load has started.
+    std::uint32_t clock = 0;
+    m_manager.SetTimeSource([&clock] { return clock += 30; });
 
     m_manager.ProcessLoadQueue(0);        // worker takes the first
     m_manager.SetLoaderThreadMode(false); // waits for it and keeps its texture
@@ -375,6 +404,7 @@ TEST_F(TextureManagerTest, RunningWorkerIsJoinedBeforeModeChangesAndReleases) {
     // A manager going away with a worker still running waits for it.
     {
         ETextureManager local;
+        local.SetTimeSource([&clock] { return clock += 30; });
         local.SetLoaderThreadMode(true);
         local.SetDeferredLoading(true);
         local.LoadTexture(Numbered(3), true, ETextureManager::kModePlain);

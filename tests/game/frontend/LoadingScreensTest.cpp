@@ -201,6 +201,8 @@ protected:
         // the logos before it chose the worker thread.
         ETextureManager& textures = GlobalTextureManager();
         textures.SetLoaderThreadMode(true);
+        // A pass's loading budget is gone as soon as it has handed the worker a texture.
+        textures.SetTimeSource([this] { return m_pumpClock += ETextureManager::kPumpBudgetMs; });
         scene = std::make_unique<CMMFirstLoadingScene>(Data());
         scene->Init();
         textures.SetDeferredLoading(true);
@@ -238,6 +240,7 @@ protected:
     static constexpr const char16_t* kMenuImages[] = {u"mainmenu/main/back.png", u"mainmenu/common/plate.png",
                                                       u"mainmenu/common/hover.png", u"mainmenu/common/knob.png"};
     std::unique_ptr<CMMFirstLoadingScene> scene;
+    std::uint32_t m_pumpClock = 0;
 };
 
 TEST_F(FirstLoadingTest, StartsWithTheClipAndEverythingElseHiddenWhileTheQueueWaits) {

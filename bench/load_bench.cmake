@@ -1,0 +1,2 @@
+vorrel_benchmark(load_bench game_layer game_scene game_aspect_host vorrel_test_support PkgConfig::SDL2)
+add_dependencies(load_bench demo_content_folder)
