@@ -17,6 +17,8 @@
 // back buffer are made.
 namespace platform::gfx {
 
+class SpriteResampler;
+
 // One sprite draw as the rasteriser takes it: checked, with the texture's state of the moment.
 struct SpriteRaster {
     SpriteDraw sprite; // its texture pointer is not used: the fields below stand for it
@@ -55,11 +57,9 @@ struct Renderer::Impl {
     bool software = false;
     BlendMode blend = BlendMode::Normal;
     std::set<Texture::Impl*> textures;
-    // Scratch of sprites drawn in tiles.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    bool warnedLeftOut = false;
-    // Stretched pictures of one colour drawn as filled rectangles (software renderer only).
+    // Software renderers: scaled, mirrored and turned sprites (made on first use).
+    std::unique_ptr<SpriteResampler> resampler;
+    // Such sprites of a one-coloured picture drawn from its colour, without reading its texels.
     bool fillUniform = true;
     std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
 

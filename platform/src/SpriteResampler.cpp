@@ -1,0 +1,333 @@
+#include "SpriteResampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace platform::gfx {
+namespace {
+
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* image) const {
+        if (image)
+            pixman_image_unref(image);
+    }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+struct PixmanRegion {
+    PixmanRegion(const pixman_box32_t* boxes, int count) { pixman_region32_init_rects(&region, boxes, count); }
+    ~PixmanRegion() { pixman_region32_fini(&region); }
+    PixmanRegion(const PixmanRegion&) = delete;
+    PixmanRegion& operator=(const PixmanRegion&) = delete;
+    pixman_region32_t region;
+};
+
+// x / 255 rounded, as pixman rounds its own products.
+std::uint32_t DivideBy255(std::uint32_t x) {
+    x += 0x80u;
+    return (x + (x >> 8)) >> 8;
+}
+
+std::uint32_t Premultiplied(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0xFFu)
+        return argb;
+    if (a == 0u)
+        return 0u;
+    return a << 24 | DivideBy255(((argb >> 16) & 0xFFu) * a) << 16 | DivideBy255(((argb >> 8) & 0xFFu) * a) << 8 |
+           DivideBy255((argb & 0xFFu) * a);
+}
+
+// A pixman colour from 8-bit channels.
+pixman_color_t Color16(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return pixman_color_t{static_cast<std::uint16_t>(r * 0x101u), static_cast<std::uint16_t>(g * 0x101u),
+                          static_cast<std::uint16_t>(b * 0x101u), static_cast<std::uint16_t>(a * 0x101u)};
+}
+
+PixmanImage SolidImage(const pixman_color_t& color) {
+    return PixmanImage(pixman_image_create_solid_fill(&color));
+}
+
+// Where a point of the source rectangle's texel space lands on the target.
+struct Placement {
+    explicit Placement(const SpriteDraw& sprite)
+        : sprite(sprite), cos(std::cos(static_cast<double>(sprite.rotation))),
+          sin(std::sin(static_cast<double>(sprite.rotation))) {}
+
+    void Corner(double u, double v, double& x, double& y) const {
+        const double dx = u * sprite.scaleX - sprite.centreX;
+        const double dy = v * sprite.scaleY - sprite.centreY;
+        x = dx * cos - dy * sin + sprite.centreX + sprite.translateX;
+        y = dx * sin + dy * cos + sprite.centreY + sprite.translateY;
+    }
+
+    const SpriteDraw& sprite;
+    double cos;
+    double sin;
+};
+
+bool FiniteSprite(const SpriteDraw& s) {
+    return std::isfinite(s.scaleX) && std::isfinite(s.scaleY) && std::isfinite(s.centreX) && std::isfinite(s.centreY) &&
+           std::isfinite(s.rotation) && std::isfinite(s.translateX) && std::isfinite(s.translateY);
+}
+
+// The first pixel whose centre lies at or right of x, within [low, high].
+int FirstCentreFrom(double x, int low, int high) {
+    return static_cast<int>(std::clamp(std::ceil(x - 0.5), static_cast<double>(low), static_cast<double>(high)));
+}
+
+} // namespace
+
+SpriteResampler::~SpriteResampler() {
+    if (m_writeBack)
+        SDL_DestroyTexture(m_writeBack);
+}
+
+bool SpriteResampler::Resamples(const SpriteDraw& sprite) {
+    return sprite.rotation != 0.0f || sprite.scaleX != 1.0f || sprite.scaleY != 1.0f;
+}
+
+bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable) {
+    m_rows.clear();
+    drawable = FiniteSprite(draw.sprite);
+    if (!drawable || view.w <= 0 || view.h <= 0)
+        return false;
+    const Placement place(draw.sprite);
+    // Texel space counted from the asked source rectangle's corner; subtract wide, as rectangles
+    // come from content.
+    const auto offset = [](int a, int b) { return static_cast<double>(static_cast<std::int64_t>(a) - b); };
+    const double left = offset(draw.clipped.left, draw.source.left);
+    const double top = offset(draw.clipped.top, draw.source.top);
+    const double right = offset(draw.clipped.right, draw.source.left);
+    const double bottom = offset(draw.clipped.bottom, draw.source.top);
+    double x[4];
+    double y[4];
+    place.Corner(left, top, x[0], y[0]);
+    place.Corner(right, top, x[1], y[1]);
+    place.Corner(right, bottom, x[2], y[2]);
+    place.Corner(left, bottom, x[3], y[3]);
+    const double lowY = std::min({y[0], y[1], y[2], y[3]});
+    const double highY = std::max({y[0], y[1], y[2], y[3]});
+    const int firstRow = FirstCentreFrom(lowY, view.y, view.y + view.h);
+    const int endRow = FirstCentreFrom(highY, view.y, view.y + view.h);
+    // Each row takes the pixels whose centres lie within the quad, its left and top edges in and
+    // its right and bottom edges out, so that quads sharing an edge share no pixel.
+    for (int row = firstRow; row < endRow; ++row) {
+        const double centreY = row + 0.5;
+        double from = HUGE_VAL;
+        double to = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (y[i] == y[j] || centreY < std::min(y[i], y[j]) || centreY >= std::max(y[i], y[j]))
+                continue;
+            const double crossing = x[i] + (centreY - y[i]) * (x[j] - x[i]) / (y[j] - y[i]);
+            from = std::min(from, crossing);
+            to = std::max(to, crossing);
+        }
+        if (!(from < to))
+            continue;
+        const int x0 = FirstCentreFrom(from, view.x, view.x + view.w);
+        const int x1 = FirstCentreFrom(to, view.x, view.x + view.w);
+        if (x0 < x1)
+            m_rows.push_back(pixman_box32_t{x0, row, x1, row + 1});
+    }
+    if (m_rows.empty())
+        return false;
+    m_box.x = m_rows.front().x1;
+    int boxRight = m_rows.front().x2;
+    for (const pixman_box32_t& box : m_rows) {
+        m_box.x = std::min(m_box.x, box.x1);
+        boxRight = std::max(boxRight, box.x2);
+    }
+    m_box.y = m_rows.front().y1;
+    m_box.w = boxRight - m_box.x;
+    m_box.h = m_rows.back().y2 - m_box.y;
+
+    // The footprint's pixel (i, j) samples the source image (the clipped rectangle) at the
+    // texel-space point its centre maps back to.
+    const double sx = draw.sprite.scaleX;
+    const double sy = draw.sprite.scaleY;
+    const double cx = draw.sprite.centreX;
+    const double cy = draw.sprite.centreY;
+    const double dx = m_box.x - cx - draw.sprite.translateX;
+    const double dy = m_box.y - cy - draw.sprite.translateY;
+    pixman_f_transform_t inverse;
+    inverse.m[0][0] = place.cos / sx;
+    inverse.m[0][1] = place.sin / sx;
+    inverse.m[0][2] = (place.cos * dx + place.sin * dy + cx) / sx - left;
+    inverse.m[1][0] = -place.sin / sy;
+    inverse.m[1][1] = place.cos / sy;
+    inverse.m[1][2] = (-place.sin * dx + place.cos * dy + cy) / sy - top;
+    inverse.m[2][0] = 0.0;
+    inverse.m[2][1] = 0.0;
+    inverse.m[2][2] = 1.0;
+    // A mapping this shrunk or this far out of reach of pixman's fixed point cannot be drawn.
+    drawable = pixman_transform_from_pixman_f_transform(&m_transform, &inverse) != 0;
+    return drawable;
+}
+
+const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height) {
+    if (const auto found = m_texels.find(texture); found != m_texels.end())
+        return &found->second;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0)
+        return nullptr;
+    Texels texels;
+    texels.opaque = true;
+    for (int y = 0; y < height && texels.opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xFFu) {
+                texels.opaque = false;
+                break;
+            }
+    }
+    if (!texels.opaque) {
+        texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+        std::uint32_t* out = texels.premultiplied.data();
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int x = 0; x < width; ++x)
+                *out++ = Premultiplied(row[x]);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return &m_texels.emplace(texture, std::move(texels)).first->second;
+}
+
+// The clipped source rectangle as an image, sampled bilinearly and clamped at its edges; locked
+// is set when it reads the texture's own memory, which stays locked until it is unlocked.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, bool solid, const std::uint32_t*& locked) {
+    locked = nullptr;
+    if (solid) {
+        const std::uint32_t texel = Premultiplied(*draw.uniform);
+        return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
+    }
+    const Texels* texels = TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight);
+    if (!texels)
+        return nullptr;
+    const std::uint32_t* pixels = texels->premultiplied.data();
+    int stride = draw.textureWidth * 4;
+    if (texels->opaque) {
+        void* memory = nullptr;
+        if (SDL_LockTexture(draw.texture, nullptr, &memory, &stride) != 0)
+            return nullptr;
+        pixels = static_cast<const std::uint32_t*>(memory);
+        locked = pixels;
+    }
+    const Rect& area = draw.clipped;
+    auto* first = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(
+        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(area.top) * stride +
+        static_cast<std::ptrdiff_t>(area.left) * 4));
+    pixman_image_t* image =
+        pixman_image_create_bits_no_clear(texels->opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area.right - area.left,
+                                          area.bottom - area.top, first, stride);
+    if (image) {
+        pixman_image_set_transform(image, &m_transform);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+    }
+    return image;
+}
+
+// The source blended onto the footprint. Normal blending lays the modulated texel over the target
+// (its alpha times the modulation's thins the target); additive blending adds its colour weighted
+// by its alpha and leaves the target's alpha as it was.
+bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target) {
+    const std::uint32_t color = draw.sprite.color;
+    const std::uint32_t a = color >> 24;
+    const std::uint32_t r = (color >> 16) & 0xFFu;
+    const std::uint32_t g = (color >> 8) & 0xFFu;
+    const std::uint32_t b = color & 0xFFu;
+    const int w = m_box.w;
+    const int h = m_box.h;
+    if (draw.blend == BlendMode::Additive) {
+        PixmanImage weights = SolidImage(Color16(0u, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+        if (!weights)
+            return false;
+        pixman_image_set_component_alpha(weights.get(), 1);
+        pixman_image_composite32(PIXMAN_OP_ADD, source, weights.get(), target, 0, 0, 0, 0, 0, 0, w, h);
+        return true;
+    }
+    if (r == 0xFFu && g == 0xFFu && b == 0xFFu) {
+        PixmanImage fade = a == 0xFFu ? nullptr : SolidImage(Color16(a, 0u, 0u, 0u));
+        pixman_image_composite32(PIXMAN_OP_OVER, source, fade.get(), target, 0, 0, 0, 0, 0, 0, w, h);
+        return true;
+    }
+    // A tint needs the modulated texels first: their alpha, not the tint, thins the target.
+    m_modulated.resize(static_cast<std::size_t>(w) * h);
+    PixmanImage modulated(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, m_modulated.data(), w * 4));
+    PixmanImage tint = SolidImage(Color16(a, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+    if (!modulated || !tint)
+        return false;
+    pixman_image_set_component_alpha(tint.get(), 1);
+    PixmanRegion clip(m_rows.data(), static_cast<int>(m_rows.size()));
+    pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
+    pixman_image_set_clip_region32(modulated.get(), &clip.region);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, tint.get(), modulated.get(), 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, modulated.get(), nullptr, target, 0, 0, 0, 0, 0, 0, w, h);
+    return true;
+}
+
+bool SpriteResampler::WriteBack() {
+    const int pitch = m_box.w * 4;
+    if (SDL_Texture* target = SDL_GetRenderTarget(m_renderer))
+        return SDL_UpdateTexture(target, &m_box, m_footprint.data(), pitch) == 0;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+        return false;
+    if (!m_writeBack || m_writeBackWidth < m_box.w || m_writeBackHeight < m_box.h) {
+        if (m_writeBack)
+            SDL_DestroyTexture(m_writeBack);
+        m_writeBackWidth = std::max(width, m_box.w);
+        m_writeBackHeight = std::max(height, m_box.h);
+        m_writeBack = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        m_writeBackWidth, m_writeBackHeight);
+        if (!m_writeBack)
+            return false;
+        SDL_SetTextureBlendMode(m_writeBack, SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect area{0, 0, m_box.w, m_box.h};
+    return SDL_UpdateTexture(m_writeBack, &area, m_footprint.data(), pitch) == 0 &&
+           SDL_RenderCopy(m_renderer, m_writeBack, &area, &m_box) == 0;
+}
+
+bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
+                           bool planOnly) {
+    const bool solid = solidUniform && draw.uniform.has_value();
+    if (solid && !planOnly)
+        ++solidDraws;
+    bool drawable = false;
+    if (!Plan(draw, view, drawable) || planOnly)
+        return drawable;
+    // Blending leaves the target as it was.
+    if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
+        return true;
+
+    m_footprint.resize(static_cast<std::size_t>(m_box.w) * m_box.h);
+    if (SDL_RenderReadPixels(m_renderer, &m_box, SDL_PIXELFORMAT_ARGB8888, m_footprint.data(), m_box.w * 4) != 0)
+        return false;
+    PixmanImage target(
+        pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
+    const std::uint32_t* locked = nullptr;
+    PixmanImage source(SourceImage(draw, solid, locked));
+    bool drawn = false;
+    if (target && source) {
+        PixmanRegion clip(m_rows.data(), static_cast<int>(m_rows.size()));
+        pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
+        pixman_image_set_clip_region32(target.get(), &clip.region);
+        drawn = Composite(draw, source.get(), target.get());
+    }
+    source.reset();
+    if (locked)
+        SDL_UnlockTexture(draw.texture);
+    return drawn && WriteBack();
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "GraphicsInternal.h"
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::gfx {
+
+// Scaled, mirrored and turned sprites of a software renderer, resampled with bilinear filtering
+// (edge texels clamped, quad edges hard on pixel centres) and blended in premultiplied alpha.
+// SDL's own software paths for them fill a triangle or stretch a blit a pixel at a time, many
+// times slower on the big turning pictures of the game.
+class SpriteResampler {
+public:
+    explicit SpriteResampler(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~SpriteResampler();
+    SpriteResampler(const SpriteResampler&) = delete;
+    SpriteResampler& operator=(const SpriteResampler&) = delete;
+
+    // A plain copy (unscaled, upright) needs no resampling.
+    static bool Resamples(const SpriteDraw& sprite);
+
+    // Draws onto the renderer's current target, clipped to the view. A one-coloured texture is
+    // drawn from its colour when solidUniform allows (solidDraws counts those draws). False when
+    // the mapping has no finite form the resampler can hold; planOnly tells that without drawing.
+    bool Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
+              bool planOnly = false);
+
+    // The SDL texture's pixels change or it goes: copies made of them are dropped.
+    void Forget(SDL_Texture* texture) { m_texels.erase(texture); }
+
+private:
+    // A texture's pixels with their alpha premultiplied; none kept for opaque ones, whose own
+    // pixels serve as they are.
+    struct Texels {
+        bool opaque = false;
+        std::vector<std::uint32_t> premultiplied;
+    };
+
+    // The pixel centres the quad covers, one box a row, and the transform from the footprint's
+    // pixels back to the source rectangle's texels. False: nothing to draw, or no mapping (drawable
+    // then says whether the draw counts as done).
+    bool Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable);
+    const Texels* TexelsOf(SDL_Texture* texture, int width, int height);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, bool solid, const std::uint32_t*& locked);
+    bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
+    bool WriteBack();
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<SDL_Texture*, Texels> m_texels;
+    std::vector<pixman_box32_t> m_rows;
+    SDL_Rect m_box{};                 // the footprint on the target
+    pixman_transform_t m_transform{}; // footprint pixel centres to source texels
+    std::vector<std::uint32_t> m_footprint;
+    std::vector<std::uint32_t> m_modulated;
+    // A window's footprint goes back through this texture (a target texture takes it directly).
+    SDL_Texture* m_writeBack = nullptr;
+    int m_writeBackWidth = 0;
+    int m_writeBackHeight = 0;
+};
+
+} // namespace platform::gfx
