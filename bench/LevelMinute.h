@@ -53,10 +53,7 @@ public:
         m_host.UseGameFolder(testsupport::BuiltDemoGame());
         testsupport::PrepareLevelStart(m_host, level.scene, level.startValue);
         m_host.SetPass([this](GameBoot& boot) { TimedPass(boot); });
-        if (m_host.Start()) {
-            testsupport::SetGameDrawing(m_host.Game(), platform::gfx::HeadlessDrawing::Immediate);
-            m_started = UntilLevel(false);
-        }
+        m_started = m_host.Start() && UntilLevel(false);
     }
 
     bool Started() const { return m_started; }
@@ -151,6 +148,8 @@ private:
         if (boot.Options().frameMs > 0 && platform::clock::IsManual())
             platform::clock::AdvanceMilliseconds(boot.Options().frameMs);
         EGame& game = boot.Game();
+        // Every frame drawn, whatever a capture of the walk set on the way.
+        testsupport::SetGameDrawing(game, platform::gfx::HeadlessDrawing::Immediate);
         const bool measured = m_recording && game.GetCurrentSceneId() == m_case.scene && !Loading();
         const double start = ThreadCpuMs();
         double update = 0.0;

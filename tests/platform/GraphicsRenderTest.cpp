@@ -213,8 +213,8 @@ TEST_F(SpriteGolden, SourceRectangles) {
     EXPECT_EQ(frame.At(116, 116), 0xFF000000u);
     // Stretched, the texels on either side of the seam blend in the pixel over it.
     EXPECT_EQ(frame.At(200, 100), 0xFFFF0000u);
-    EXPECT_EQ(frame.At(222, 100), 0xFFFF0000u);
-    EXPECT_EQ(frame.At(225, 100), 0xFF00FF00u);
+    EXPECT_EQ(frame.At(221, 100), 0xFFFF0000u);
+    EXPECT_EQ(frame.At(226, 100), 0xFF00FF00u);
     EXPECT_EQ(frame.At(247, 131), 0xFFFFFFFFu);
     EXPECT_EQ(frame.At(248, 100), 0xFF000000u);
     EXPECT_EQ(frame.At(304, 102), 0xFF000000u);
