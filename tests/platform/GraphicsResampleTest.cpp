@@ -235,8 +235,12 @@ TEST_F(Resampling, TurnsAboutTheCentre) {
 // The texels a resampled draw uses are those the texture holds at the draw, however it was
 // rewritten before: drawing at once and keeping the draws alike.
 TEST_F(Resampling, DrawsTheTexturesCurrentPixels) {
-    const std::uint32_t before[2] = {0xFFFF0000u, 0xFF00FF00u};
-    const std::uint32_t after[2] = {0xFF0000FFu, 0xFFFFFF00u};
+    // Translucent, so that the draws go through a premultiplied copy of the texels; on black they
+    // show at half strength.
+    const std::uint32_t before[2] = {0x80FF0000u, 0x8000FF00u};
+    const std::uint32_t after[2] = {0x800000FFu, 0x80FFFF00u};
+    const std::uint32_t beforeOnBlack[2] = {0xFF800000u, 0xFF008000u};
+    const std::uint32_t afterOnBlack[2] = {0xFF000080u, 0xFF808000u};
     const auto picture = [](const std::uint32_t* colours) {
         gfx::PixelBuffer image;
         image.Resize(4, 2);
@@ -281,10 +285,10 @@ TEST_F(Resampling, DrawsTheTexturesCurrentPixels) {
             ASSERT_EQ(first.size(), 11u);
             ASSERT_EQ(second.size(), 11u);
             // The middle of each half, away from the blend between the halves.
-            EXPECT_EQ(first[1], before[0]);
-            EXPECT_EQ(first[9], before[1]);
-            EXPECT_EQ(second[1], after[0]);
-            EXPECT_EQ(second[9], after[1]);
+            EXPECT_EQ(first[1], beforeOnBlack[0]);
+            EXPECT_EQ(first[9], beforeOnBlack[1]);
+            EXPECT_EQ(second[1], afterOnBlack[0]);
+            EXPECT_EQ(second[9], afterOnBlack[1]);
         }
     }
     gfx::SetHeadlessDrawing(Render(), gfx::HeadlessDrawing::Immediate);
