@@ -13,7 +13,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VORREL_HEADLESS:-0}" = "0" 
 fi
 echo "No display: running headless for a few seconds."
 status=0
-VORREL_HEADLESS=1 timeout --preserve-status 5 ../game/game || status=$?
+# The game ends on timeout's SIGTERM as it does on a logout: saved, with status 0.
+VORREL_HEADLESS=1 timeout --preserve-status --kill-after=10 5 ../game/game || status=$?
 if [ "$status" -ne 0 ]; then
     echo "The game ended with exit code $status." >&2
     exit "$status"

@@ -59,6 +59,9 @@ public:
     bool IsRunning() const { return m_running; }
     void SetRunning() { m_running = true; }
     void Quit() { m_running = false; }
+    // The session ends (the system logs out or shuts down, or the program is interrupted): the
+    // game ends now, without a question, keeping what it can.
+    virtual void EndSession() { Quit(); }
     // Ends the game with an exit code other than the normal 0 (a game that cannot go on).
     void Quit(int exitCode) {
         m_exitCode = exitCode;

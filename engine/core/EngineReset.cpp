@@ -13,6 +13,7 @@
 #include "engine/data/TextTable.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Font.h"
 
 #include <utility>
 #include <vector>
@@ -45,6 +46,7 @@ void ResetEngineState() {
     GlobalTextureManager().Reset();
     SetSoundCueHost(nullptr);
     EButton::SetPointerSource(nullptr);
+    EFont::SetDrawnLineObserver({});
     CCrashDumpHelper::ResetGlobalState();
     // A copy: a hook may register another.
     const std::vector<ResetHook> hooks = Hooks();

@@ -7,9 +7,10 @@
 // can build scenes or the whole game several times (tests, benchmarks): the pack (closed), the
 // text table, the scene registry, the game parts, the game title, the game-object pointer, the
 // input block, the random generator (seed 1), the sound master (everything freed), the texture
-// manager (everything released, default modes), the sound-cue host and the buttons' pointer
-// source, and the crash handler. Then every registered hook runs, in registration order.
-// Call it only while no game object, scene or crash-dump helper is alive.
+// manager (everything released, default modes), the sound-cue host, the buttons' pointer
+// source, the fonts' drawn-line observer and the crash handler. Then every registered hook
+// runs, in registration order. Call it only while no game object, scene or crash-dump helper is
+// alive.
 void ResetEngineState();
 
 // Code that keeps static state of its own (tables, counters) registers how to reset it. A

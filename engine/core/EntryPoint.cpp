@@ -141,6 +141,10 @@ int MainWindowProc(const platform::events::Event& event) {
         if (game)
             return game->Command(kCmdCloseWindow, 0);
         break;
+    case EventType::EndSession:
+        if (game)
+            game->EndSession();
+        break;
     case EventType::None:
         break;
     }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EAbstractScene;
@@ -53,6 +54,11 @@ public:
     void OnChar(int character, int keyData) override;
     // Application deactivated (true) or activated (false).
     void SetPaused(bool paused) override;
+
+    // Ends the game as leaving through a level's menu does: the level saves, when its own rules
+    // allow a save now or within a short grace (its last save stays otherwise); the profiles are
+    // written; the exit code stays 0. Any other scene only has the profiles written.
+    void EndSession() override;
 
     // Listens to the crash handler's event 0: a game scene gets the chance to save.
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -101,6 +107,8 @@ public:
     int GetCurrentSceneId() const { return m_currentId; }
     int GetRequestedSceneId() const { return m_requestedId; }
     int GetTargetSceneId() const { return m_targetId; }
+    // The scene whose frame was presented last; kSceneNone before any or when no scene drew it.
+    int GetDrawnSceneId() const { return m_drawnId; }
     bool GetApplySaveFlag() const { return m_applySave; }
     const TiXmlDocument* GetPendingSave() const { return m_pendingSave.get(); }
     float GetLoadProgress() const { return m_loadProgress; }
@@ -113,6 +121,8 @@ private:
     bool CheckSingleInstance();
     bool InitDiaryBooks();
     void SwitchScene(std::uint32_t now);
+    // Ends an ending session once the level can be saved, or its grace is over.
+    void TryEndSession();
     void BuildTarget();
     // A target whose Init failed: the main menu takes its place when there is one, otherwise
     // the game ends with exit code -1.
@@ -150,6 +160,7 @@ private:
     int m_currentId = 0;
     int m_requestedId = 2;
     int m_targetId = 0;
+    int m_drawnId = 0;
     LoadingScreenData m_loadingData;
     // A level reading its save may already ask for the next scene (its exit was pending when it
     // was saved): that request waits until the level is current.
@@ -161,6 +172,9 @@ private:
     std::unique_ptr<IDiaryBooks> m_diaryBooks;
     platform::InstanceLock m_instanceLock;
     bool m_shutDown = false;
+    static constexpr std::uint64_t kSessionEndGraceMs = 600;
+    // Set while the session ends: the raw clock reading by which it ends whatever the level says.
+    std::optional<std::uint64_t> m_sessionEndsBy;
 };
 
 // The game object as an EGame; null when there is none.

@@ -2,6 +2,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/GameTitle.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
@@ -298,6 +299,31 @@ void EGame::SetPaused(bool paused) {
     m_cursor.SetPointerInside(!paused);
     if (m_current)
         m_current->OnPause(paused);
+}
+
+void EGame::EndSession() {
+    if (m_sessionEndsBy)
+        return;
+    // A level in the middle of a step it cannot write down (an item in flight, a fade) gets a few
+    // more passes to reach a moment it can save, still well inside the second a session manager
+    // waits before it kills.
+    m_sessionEndsBy = GetTimeMs(false) + kSessionEndGraceMs;
+    TryEndSession();
+}
+
+void EGame::TryEndSession() {
+    ISavedGameScene* level =
+        m_current && IsGameSceneId(m_currentId) ? dynamic_cast<ISavedGameScene*>(m_current.get()) : nullptr;
+    if (level && !level->IsSaveAllowedNow()) {
+        if (!IsPaused() && GetTimeMs(false) < *m_sessionEndsBy)
+            return;
+        engine::LogWarning("the session ends where the level cannot be saved; its last save is kept");
+    } else if (level) {
+        m_current->OnMessage(kMsgCrashSave, 0);
+    }
+    m_sessionEndsBy.reset();
+    m_profiles.Save();
+    Quit();
 }
 
 bool EGame::OnEvent(void* sender, event_system::CEvent* event) {

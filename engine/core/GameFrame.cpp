@@ -118,6 +118,8 @@ void EGame::Update(std::uint32_t now) {
         SwitchScene(now);
     GlobalSoundMaster().Update(now);
     m_loadProgress = textures.ProcessLoadQueue(now);
+    if (m_sessionEndsBy)
+        TryEndSession();
 }
 
 void EGame::SwitchScene(std::uint32_t now) {
@@ -262,6 +264,7 @@ void EGame::Render() {
     window->SyncBackBuffer();
     renderer->Clear();
     const SpriteHolder holder = GetSprite();
+    m_drawnId = m_current ? m_currentId : kSceneNone;
     if (m_current)
         m_current->Render(holder);
     DrawLetterbox(holder);

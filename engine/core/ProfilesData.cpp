@@ -197,9 +197,8 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
         if (CutName(record.name))
             engine::LogWarning("%s: a profile name of %zu characters is cut to %zu", kFileName, length,
                                record.name.size());
-        const bool taken = std::any_of(m_records.begin(), m_records.end(),
-                                       [&](const ProfileRecord& other) { return Utf8FromWide(other.file) == param; });
-        if (SaveFileNumber(param) >= 0 && taken) {
+        // A name that passes SaveFileNumber is ASCII, as are the names the records hold.
+        if (SaveFileNumber(param) >= 0 && m_recordFiles.contains(WideFromAscii(param))) {
             // Two profiles on one file would share a save, and deleting one would delete the other's.
             record.file = SaveFileName(NextFileNumber());
             const std::string fresh = Utf8FromWide(record.file);
@@ -214,6 +213,7 @@ void CProfilesData::OnParamElement(const std::string& name, const std::string& v
             engine::LogWarning("%s: save file name \"%s\" refused; the profile uses %s", kFileName, param.c_str(),
                                fresh.c_str());
         }
+        m_recordFiles.insert(record.file);
         m_records.push_back(std::move(record));
         m_records.back().settings.ReadXml(&element);
     } else if (name == "current_profile") {
@@ -236,7 +236,8 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     std::string failure;
     if (!ParseXmlText(*document, text, path.string(), TIXML_DEFAULT_ENCODING, &failure) ||
         document->RootElement() == nullptr) {
-        SetAsideUnusableSave(path, "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
+        SetAsideUnusableSave(record, path,
+                             "damaged save file (" + (failure.empty() ? "no root element" : failure) + ")");
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
@@ -248,7 +249,7 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     // would replace the file. A number held at an int limit was written beyond int: no level.
     if (record.levelNumber == -1 || record.levelNumber == INT_MAX || record.levelNumber == INT_MIN) {
         const std::string why = root ? "save file without a usable level number" : "save file without save data";
-        SetAsideUnusableSave(path, why);
+        SetAsideUnusableSave(record, path, why);
         record.levelNumber = -1;
         record.state = -1;
         return;
@@ -256,14 +257,16 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     record.saveDocument = std::move(document);
 }
 
-void CProfilesData::SetAsideUnusableSave(const fs::path& path, const std::string& why) {
+void CProfilesData::SetAsideUnusableSave(ProfileRecord& record, const fs::path& path, const std::string& why) {
     const fs::path aside = KeepFileAside(path);
-    if (aside.empty())
+    if (aside.empty()) {
         engine::LogWarning("%s: %s, the profile starts without it (it cannot be moved aside)", path.c_str(),
                            why.c_str());
-    else
-        engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
-                           aside.filename().c_str());
+        return;
+    }
+    engine::LogWarning("%s: %s, the profile starts without it; the file is kept as %s", path.c_str(), why.c_str(),
+                       aside.filename().c_str());
+    record.setAsideAs = WideFromUtf8(aside.filename().string());
 }
 
 bool CProfilesData::Save() {
@@ -345,6 +348,7 @@ int CProfilesData::Add(const char16_t* name, bool select) {
     record.name = name;
     record.file = SaveFileName(NextFileNumber());
     const int index = GetCount();
+    m_recordFiles.insert(record.file);
     m_records.push_back(std::move(record));
     if (select)
         Select(index);
@@ -362,9 +366,8 @@ int CProfilesData::NextFileNumber() const {
     // someone: never hand out its number.
     auto taken = [&](int n) {
         const std::u16string file = SaveFileName(n);
-        for (const ProfileRecord& record : m_records)
-            if (record.file == file)
-                return true;
+        if (m_recordFiles.contains(file))
+            return true;
         std::error_code ec;
         return !m_folder.empty() && fs::exists(FilePath(file), ec);
     };
@@ -389,6 +392,7 @@ int CProfilesData::Delete(int index, bool keepRecord) {
     if (keepRecord)
         return m_currentIndex;
 
+    m_recordFiles.erase(record.file);
     m_records.erase(m_records.begin() + index);
     if (m_records.empty()) {
         m_currentIndex = -1;
@@ -403,6 +407,18 @@ int CProfilesData::Delete(int index, bool keepRecord) {
         Select(next);
     }
     return m_currentIndex;
+}
+
+bool CProfilesData::SetAsideSave(int index, const std::string& why) {
+    ProfileRecord* record = GetProfile(index);
+    if (record == nullptr)
+        return false;
+    if (!m_folder.empty())
+        SetAsideUnusableSave(*record, FilePath(record->file), why);
+    record->levelNumber = -1;
+    record->state = -1;
+    record->saveDocument.reset();
+    return true;
 }
 
 ProfileRecord* CProfilesData::GetProfile(int index) {
@@ -420,4 +436,5 @@ ProfileSettings& CProfilesData::GetSettings(int index) {
 
 void CProfilesData::ClearRecords() {
     m_records.clear();
+    m_recordFiles.clear();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/data/ObjectParamsLoader.h"
@@ -45,6 +46,9 @@ struct ProfileRecord {
     int levelNumber = -1;
     int state = -1;
     std::unique_ptr<TiXmlDocument> saveDocument;
+    // The name a save that could not be continued was kept under at the last load, until the
+    // player has been told; empty otherwise.
+    std::u16string setAsideAs;
 };
 
 // The game object's side of the profile list.
@@ -97,6 +101,9 @@ public:
     // Deletes the profile's save file and summary, and with keepRecord false the profile
     // too. Returns the current index afterwards, -1 for a bad index.
     int Delete(int index, bool keepRecord);
+    // Moves the profile's save file aside, as a load does with one that cannot be continued, and
+    // drops its summary; why ends up in the warning line. False, changing nothing, for a bad index.
+    bool SetAsideSave(int index, const std::string& why);
 
     ProfileRecord* GetProfile(int index);
     const ProfileRecord* GetProfile(int index) const;
@@ -117,13 +124,15 @@ private:
     // A save that cannot be continued is moved aside, so that the new game the menu then starts
     // does not replace it.
     void ReadSaveSummary(ProfileRecord& record);
-    void SetAsideUnusableSave(const std::filesystem::path& path, const std::string& why);
+    void SetAsideUnusableSave(ProfileRecord& record, const std::filesystem::path& path, const std::string& why);
     bool SetAsideDamagedFile(const std::filesystem::path& path, const std::string& why);
     // Renames the file to "<name>.bad" (or "<name>.<n>.bad" beside earlier ones); the new path,
     // or empty when it could not be moved.
     static std::filesystem::path KeepFileAside(const std::filesystem::path& path);
 
     std::vector<ProfileRecord> m_records;
+    // The save-file names the records use, so that a long list is never searched for one.
+    std::unordered_set<std::u16string> m_recordFiles;
     ProfileSettings m_defaultSettings;
     std::u16string m_rememberedName;
     int m_currentIndex = -1;

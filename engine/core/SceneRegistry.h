@@ -24,6 +24,9 @@ public:
     virtual ~ISavedGameScene() = default;
     // False for a null document or one the scene cannot apply.
     virtual bool LoadGame(const TiXmlDocument* document) = 0;
+    // Whether the scene's own rules let it be saved at this moment (a scene in the middle of a
+    // step it cannot write down says no).
+    virtual bool IsSaveAllowedNow() { return true; }
 };
 
 // The classes behind the scene ids, registered by the code that defines them. The game object

@@ -107,3 +107,11 @@ const char16_t* ETextTable::GetParam(std::u16string_view id) const {
     auto it = m_current->texts.find(id);
     return it == m_current->texts.end() ? nullptr : it->second.param.c_str();
 }
+
+std::u16string FillTextPlaceholder(std::u16string_view text, std::u16string_view value) {
+    std::u16string filled(text);
+    const std::size_t at = filled.find(u"%s");
+    if (at != std::u16string::npos)
+        filled.replace(at, 2, value);
+    return filled;
+}

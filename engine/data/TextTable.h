@@ -39,3 +39,7 @@ private:
     std::map<std::u16string, LanguageTable, std::less<>> m_languages;
     const LanguageTable* m_current = nullptr;
 };
+
+// The text with value in place of its first "%s"; every other '%' stays as it is. Texts come from
+// content, so they are never used as formats.
+std::u16string FillTextPlaceholder(std::u16string_view text, std::u16string_view value);

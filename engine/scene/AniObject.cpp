@@ -416,6 +416,23 @@ platform::gfx::Rect EAniObject::GetScreenRect() {
     return m_screenRect;
 }
 
+platform::gfx::Rect EAniObject::GetFrameRect() const {
+    const AniFrame* frame = CurrentFrame();
+    if (!frame)
+        return {};
+    const TextureRecord record = GlobalTextureManager().GetTextureInfo(frame->texture);
+    if (!record.texture)
+        return {};
+    const platform::gfx::Rect source = FrameSourceRect(*frame, record, m_sourceOverride);
+    const PointF c = RotationCentre(m_orientation, source, m_scale, m_pivotOffset, {1.0f, 1.0f});
+    const PointF offset = GetAnimationOffset();
+    const float left = m_position.x - c.x + offset.x;
+    const float top = m_position.y - c.y + offset.y;
+    const float width = static_cast<float>(static_cast<std::int64_t>(source.right) - source.left) * m_scale.x;
+    const float height = static_cast<float>(static_cast<std::int64_t>(source.bottom) - source.top) * m_scale.y;
+    return {TruncToInt(left), TruncToInt(top), TruncToInt(left + width), TruncToInt(top + height)};
+}
+
 void EAniObject::DrawAnimationFrame(const SpriteHolder& holder, int animation, int frame) {
     if (animation < 0 || animation >= GetAnimationCount())
         return;

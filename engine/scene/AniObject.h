@@ -162,6 +162,9 @@ public:
     // Recomputes, stores and returns the rectangle the current frame covers in logical pixels;
     // the last one stays when there is nothing to draw.
     platform::gfx::Rect GetScreenRect();
+    // The rectangle the current frame's picture covers unrotated, its animation offset included,
+    // in logical pixels; all zero without a drawable frame.
+    platform::gfx::Rect GetFrameRect() const;
 
     // Direct access for tweens; valid while the object lives.
     std::uint8_t* GetAlphaPtr();

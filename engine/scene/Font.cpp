@@ -539,9 +539,33 @@ void EFont::DrawText(const SpriteHolder& holder, std::u16string_view text, Point
     RenderText(holder, text, position.x, position.y, justify);
 }
 
+namespace {
+
+std::function<void(const EFont::DrawnLine&)>& DrawnLineObserver() {
+    static std::function<void(const EFont::DrawnLine&)> observer;
+    return observer;
+}
+
+// The smallest rectangle holding both; rectangles whose right is not above their left are empty.
+platform::gfx::Rect CoveringRect(const platform::gfx::Rect& a, const platform::gfx::Rect& b) {
+    if (b.right <= b.left)
+        return a;
+    if (a.right <= a.left)
+        return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+void EFont::SetDrawnLineObserver(std::function<void(const DrawnLine&)> observer) {
+    DrawnLineObserver() = std::move(observer);
+}
+
 void EFont::RenderText(const SpriteHolder& holder, std::u16string_view text, float x, float y, int justify) {
     if (text.empty())
         return;
+    const bool observed = DrawnLineObserver() && IsVisible() && GetAlpha() != 0;
+    platform::gfx::Rect area;
     const float width = MeasureText(text);
     float extra = 0.0f;
     if (justify == kJustify) {
@@ -573,6 +597,8 @@ void EFont::RenderText(const SpriteHolder& holder, std::u16string_view text, flo
         SetPositionVector(position);
         PlayAnimation(animation, -1);
         Draw(holder);
+        if (observed)
+            area = CoveringRect(area, GetFrameRect());
 
         const PointF size = GetFrameSize();
         const float e = c == kBlank && justify == kJustify ? extra : 0.0f;
@@ -584,6 +610,8 @@ void EFont::RenderText(const SpriteHolder& holder, std::u16string_view text, flo
             y += sinR * size.y * size.x / 32.0f;
         }
     }
+    if (observed && area.right > area.left)
+        DrawnLineObserver()({this, text, area, GetColor()});
 }
 
 // ---- Wrapping ----

@@ -4,6 +4,7 @@
 #include "engine/scene/FontCodeTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,18 @@ public:
     int GetGlyphCount() const { return static_cast<int>(m_glyphs.size()); }
     // The glyph of a code unit, or null.
     const FontGlyph* FindGlyph(std::uint32_t code) const;
+
+    // A line as drawn: the rectangle its characters cover, in logical pixels, and the colour it
+    // was drawn in.
+    struct DrawnLine {
+        const EFont* font = nullptr;
+        std::u16string_view text;
+        platform::gfx::Rect area;
+        std::uint32_t colour = 0;
+    };
+    // Called for every line drawn while set (an empty function stops it), so that a test can
+    // check where text lands on the screen; the engine's reset clears it.
+    static void SetDrawnLineObserver(std::function<void(const DrawnLine&)> observer);
 
 protected:
     void RenderText(const SpriteHolder& holder, std::u16string_view text, float x, float y, int justify);

@@ -8,15 +8,6 @@ constexpr float kOkTextY = 350.0f - 13.0f;
 constexpr std::uint32_t kTextColor = 0xFF000000u;
 } // namespace
 
-std::u16string FillSurveyQuestion(const std::u16string& question, const std::u16string& title) {
-    // The question comes from content: it is never used as a format.
-    std::u16string text = question;
-    const std::size_t at = text.find(u"%s");
-    if (at != std::u16string::npos)
-        text.replace(at, 2, title);
-    return text;
-}
-
 CLevel14SurveyVersionEnd::~CLevel14SurveyVersionEnd() = default;
 
 bool CLevel14SurveyVersionEnd::InButton(int x, int y) {
@@ -33,7 +24,7 @@ bool CLevel14SurveyVersionEnd::Init() {
     const std::u16string question = texts.GetText(u"id_survey_question_text");
     m_okText = texts.GetText(u"id_survey_question_button_ok");
     const std::u16string title = texts.GetText(u"id_survey_game_title");
-    const std::u16string text = FillSurveyQuestion(question, title);
+    const std::u16string text = FillTextPlaceholder(question, title);
 
     const char16_t* fontName = texts.GetParam(u"id_survey_question_text");
     m_fontLoaded = fontName != nullptr && m_font.Load(fontName);

@@ -52,6 +52,3 @@ private:
     bool m_fontLoaded = false;
     bool m_clicked = false;
 };
-
-// The question with the title in place of its first "%s"; every other '%' stays as it is.
-std::u16string FillSurveyQuestion(const std::u16string& question, const std::u16string& title);

@@ -27,20 +27,14 @@ void CMMBaseScene::LoadScreen(std::u16string_view background, const std::vector<
     OnMouseMove(kNowhere, kNowhere, 0);
 }
 
-namespace {
-
-// A caption's position from the menu file, held within a screen beyond each edge, where it is
-// long out of sight: further out its arithmetic would overflow.
-int BoundCaptionCoordinate(std::u16string_view textId, const char* axis, int value, int screenSize) {
+int CMMBaseScene::BoundCaptionCoordinate(std::u16string_view caption, const char* axis, int value, int screenSize) {
     if (value >= -screenSize && value <= 2 * screenSize)
         return value;
     const int bounded = std::clamp(value, -screenSize, 2 * screenSize);
-    engine::LogWarning("menu caption \"%s\": %s %d is far off the screen; read as %d", Utf8FromWide(textId).c_str(),
+    engine::LogWarning("menu caption \"%s\": %s %d is far off the screen; read as %d", Utf8FromWide(caption).c_str(),
                        axis, value, bounded);
     return bounded;
 }
-
-} // namespace
 
 bool CMMBaseScene::AddText(std::u16string_view fontFile, std::uint32_t colour, int x, int y, std::u16string_view textId,
                            bool centred) {

@@ -84,6 +84,10 @@ public:
 protected:
     // Publishes a plain event with the id on the screen's publisher.
     void PublishEvent(int id);
+    // A caption's position from the menu file, held within a screen beyond each edge, where it
+    // is long out of sight: further out its arithmetic would overflow. One warning naming the
+    // caption when it is moved.
+    static int BoundCaptionCoordinate(std::u16string_view caption, const char* axis, int value, int screenSize);
 
     bool m_closing = false;
     int m_background = -1;

@@ -3,7 +3,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
-#include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "game/frontend/FrontendGame.h"
@@ -12,6 +11,7 @@
 #include "game/frontend/MMDeleteProfileScene.h"
 #include "game/frontend/MMExitScene.h"
 #include "game/frontend/MMMainScene.h"
+#include "game/frontend/MMMessageScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "game/frontend/MenuFiles.h"
@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -78,6 +79,8 @@ void CMainMenuScene::CreateScreens() {
     m_screens.back()->Init();
     m_screens.push_back(std::make_unique<CMMDeleteProfileScene>());
     m_screens.back()->Init();
+    m_screens.push_back(std::make_unique<CMMMessageScene>());
+    m_screens.back()->Init();
 }
 
 void CMainMenuScene::RegisterCues() {
@@ -115,6 +118,10 @@ CMMNewProfileScene* CMainMenuScene::NewProfileScreen() const {
 
 CMMChangePlayerScene* CMainMenuScene::ChangePlayerScreen() const {
     return static_cast<CMMChangePlayerScene*>(GetScreen(kChangePlayerScreen));
+}
+
+CMMMessageScene* CMainMenuScene::MessageScreen() const {
+    return static_cast<CMMMessageScene*>(GetScreen(kMessageScreen));
 }
 
 int CMainMenuScene::CurrentProfileIndex() const {
@@ -185,6 +192,9 @@ void CMainMenuScene::ShowScreen(int screen) {
         subscribe({1, 0});
         if (hasCurrent)
             next->SetProfileName(CurrentProfileName());
+        break;
+    case kMessageScreen:
+        subscribe({CMMMessageScene::kOk});
         break;
     default:
         break;
@@ -371,6 +381,13 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
             ShowScreen(m_profiles && m_profiles->GetCount() == 0 ? kNewProfileScreen : kChangePlayerScreen);
         }
         break;
+    case kMessageScreen:
+        if (id == CMMMessageScene::kOk) {
+            if (ProfileRecord* record = m_profiles ? m_profiles->GetProfile(m_profiles->GetCurrentIndex()) : nullptr)
+                record->setAsideAs.clear();
+            StartOpening();
+        }
+        break;
     default:
         break;
     }
@@ -381,10 +398,28 @@ void CMainMenuScene::StartGame() {
     if (record == nullptr)
         return;
     // A save without a level number is no game to continue: the player starts afresh.
-    if (record->levelNumber == -1)
-        StartOpening();
-    else
+    if (record->levelNumber == -1) {
+        if (!TellSaveSetAside())
+            StartOpening();
+    } else {
         ContinueSavedGame(record->levelNumber, record->state);
+    }
+}
+
+bool CMainMenuScene::TellSaveSetAside() {
+    ProfileRecord* record = m_profiles ? m_profiles->GetProfile(m_profiles->GetCurrentIndex()) : nullptr;
+    CMMMessageScene* message = MessageScreen();
+    if (record == nullptr || record->setAsideAs.empty() || message == nullptr)
+        return false;
+    const std::u16string text =
+        FillTextPlaceholder(ETextTable::Instance().GetText(kSaveSetAsideTextId), record->setAsideAs);
+    if (!message->SetMessage(text)) {
+        // Menu files without the message's layout: the warning at load is all the player gets.
+        record->setAsideAs.clear();
+        return false;
+    }
+    ShowScreen(kMessageScreen);
+    return true;
 }
 
 void CMainMenuScene::StartOpening() {
@@ -393,17 +428,23 @@ void CMainMenuScene::StartOpening() {
 }
 
 void CMainMenuScene::ContinueSavedGame(int level, int state) {
-    if (level <= kSceneNone) {
-        engine::LogWarning("the saved game names level %d; it cannot be continued", level);
-        return;
+    bool accepted = false;
+    if (level > kSceneNone) {
+        // Only a level the game object accepts may be told to apply the save: the flag would
+        // otherwise reach the next level built, which then skips its start.
+        const int oldParameter = frontend::PostCommand(kCmdGetSceneParameter);
+        frontend::PostCommand(kCmdSetSceneParameter, state);
+        frontend::PostCommand(kCmdGoToScene, level);
+        accepted = frontend::PostCommand(kCmdGetTargetScene) == level;
+        if (!accepted)
+            frontend::PostCommand(kCmdSetSceneParameter, oldParameter);
     }
-    // Only a level the game object accepts may be told to apply the save: the flag would
-    // otherwise reach the next level built, which then skips its start.
-    const int oldParameter = frontend::PostCommand(kCmdGetSceneParameter);
-    frontend::PostCommand(kCmdSetSceneParameter, state);
-    frontend::PostCommand(kCmdGoToScene, level);
-    if (frontend::PostCommand(kCmdGetTargetScene) != level) {
-        frontend::PostCommand(kCmdSetSceneParameter, oldParameter);
+    if (!accepted) {
+        // Play would do nothing for good: the save goes aside and the player starts afresh.
+        m_profiles->SetAsideSave(m_profiles->GetCurrentIndex(),
+                                 "save file naming level " + std::to_string(level) + ", which cannot be continued");
+        if (!TellSaveSetAside())
+            StartOpening();
         return;
     }
     frontend::PostCommand(kCmdApplySave, 1);

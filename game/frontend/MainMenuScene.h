@@ -17,6 +17,7 @@ class CMMOptionsScene;
 class CMMNewProfileScene;
 class CMMChangePlayerScene;
 class CMMDeleteProfileScene;
+class CMMMessageScene;
 class CProfilesData;
 
 // One column-light row of the main menu's backdrop: three lights rising in turn.
@@ -47,7 +48,9 @@ public:
         kNewProfileScreen = 4,
         kChangePlayerScreen = 5,
         kDeleteProfileScreen = 6,
-        kScreenCount = 7,
+        // A message to the player with one button.
+        kMessageScreen = 7,
+        kScreenCount = 8,
     };
     enum Mode { kModeMenu = 0, kModeOpening = 1 };
 
@@ -56,6 +59,9 @@ public:
     static constexpr const char16_t* kAmbienceCue = u"окружение";
     static constexpr const char16_t* kHoverCue = u"наведение на кнопку хинт";
     static constexpr std::uint32_t kVolumeClickDelayMs = 200;
+    // Says that the saved game could not be read, the file it was kept as (its "%s") and that a
+    // new game starts.
+    static constexpr const char16_t* kSaveSetAsideTextId = u"id_mm_save_set_aside";
 
     // With the game's opening sequence.
     CMainMenuScene();
@@ -128,6 +134,9 @@ private:
     void HandleSliderEvent(int id, int value);
     void Transition(int id, event_system::CEvent* event);
     void StartGame();
+    // Tells the player that the current profile's save was set aside, once; the new game starts
+    // when the message is dismissed. False when there is nothing to tell or no way to show it.
+    bool TellSaveSetAside();
     // Hands the scene over to the opening sequence for good (mode 1).
     void StartOpening();
     void ContinueSavedGame(int level, int state);
@@ -139,6 +148,7 @@ private:
     CMMOptionsScene* OptionsScreen() const;
     CMMNewProfileScene* NewProfileScreen() const;
     CMMChangePlayerScene* ChangePlayerScreen() const;
+    CMMMessageScene* MessageScreen() const;
 
     std::unique_ptr<EAbstractScene> m_opening;
     SoundCueTable m_cues;

@@ -121,6 +121,9 @@ public:
     // when repeated.
     void RemoveAllObjects(bool free) override;
     bool LoadGame(const TiXmlDocument* document) override;
+    // When the player could leave through the menu: it is open, or the level would open it now
+    // (what its timed save waits for).
+    bool IsSaveAllowedNow() override;
 
     // ---- Frame and input (GameSceneFrame.cpp) ----
     void Update(std::uint32_t now) override;
@@ -536,6 +539,9 @@ public:
     void EnableChangeScreenArrow() { m_arrow.SetAllowed(true); }
     // A click on an arrow or on a sub-screen region; true when it led somewhere (or was meant to).
     bool OnTransitionClick(int x, int y);
+    // A click in the link's region would enter its screen now: its terms hold and the level lets
+    // the player go there.
+    bool CanFollowLink(const CSubScreen& link);
     void SetRegionTransitionsEnabled(bool enabled) { m_regionTransitions = enabled; }
     bool AreRegionTransitionsEnabled() const { return m_regionTransitions; }
     // Rectangles levels keep per screen (an empty id: the current screen); the new index, -1 for
@@ -785,6 +791,10 @@ public:
     void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
     // Key items a save caught in flight land in the inventory at once.
     void LandItemsSavedInFlight();
+    // Set while LoadGame hands the level the block it would write now in place of a missing,
+    // cut or doubled "user_data": the level's checked reads then keep their start values without
+    // a word, the one warning having been given.
+    bool IsLevelBlockFresh() const { return m_levelBlockFresh; }
 
     // ---- Level save queue (GameSceneSaveQueue.cpp) ----
     // A level pushes its state in SaveLevelState and pops it in the same order in
@@ -1091,6 +1101,17 @@ protected:
     bool m_recordUserObjects = false;
     std::vector<int> m_recordedObjects;
     bool m_restoringSave = false;
+    bool m_levelBlockFresh = false;
+
+    // The level's own block as the level would write it (GameSceneSave.cpp).
+    struct LevelBlock;
+    // "user_data" into the queues and the level's LoadLevelState; when the file's block is
+    // missing, doubled or cut short against the level's own, the fresh block instead.
+    LevelBlock CaptureLevelBlock();
+    // What makes the file's block unusable, empty when it is whole (the queues then hold the
+    // file's values).
+    std::string FaultOfLevelBlock(const TiXmlElement* root, const LevelBlock& fresh);
+    void LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh);
 };
 
 // Defaults of hooks that take one or two values and answer true or false.

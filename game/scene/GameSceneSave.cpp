@@ -109,6 +109,13 @@ private:
 
 } // namespace
 
+struct GameScene::LevelBlock {
+    TiXmlElement element{"user_data"};
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<std::vector<int>> lists;
+};
+
 bool GameScene::IsPlainSaveName(std::u16string_view name) {
     if (name.empty() || name == u"." || name == u"..")
         return false;
@@ -408,6 +415,10 @@ bool GameScene::SaveGame(const std::u16string* fileName, int) {
     return true;
 }
 
+bool GameScene::IsSaveAllowedNow() {
+    return m_inGameMenu.IsOpen() || CanOpenInGameMenu(IsInteractionAllowed());
+}
+
 bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* document, int* levelNumber, int) {
     if (!fileName || !document || !IsPlainSaveName(*fileName))
         return false;
@@ -431,6 +442,9 @@ bool GameScene::ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* do
 bool GameScene::LoadGame(const TiXmlDocument* document) {
     if (!document)
         return false;
+    // Taken before anything of the file reaches the level: restarted comics and items may move
+    // the level on.
+    LevelBlock fresh = CaptureLevelBlock();
     m_collectedKeyCount = 0;
     m_collectedFindCount = 0;
     // Half a save would leave the level in a state no play reaches.
@@ -475,14 +489,7 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             ReadGameSceneState(data);
         }
 
-        if (const TiXmlElement* user = root->FirstChildElement("user_data")) {
-            // Nothing a level pushed earlier may stand in front of the file's values.
-            ClearSaveQueues();
-            ReadSaveInts(user, nullptr);
-            ReadSaveFloats(user, m_saveFloats);
-            ReadUserObjects(user);
-            LoadLevelState(user);
-        }
+        LoadLevelBlock(root, fresh);
 
         if (currentScreen) {
             const std::u16string screenId = WideFromUtf8(currentScreen);
@@ -493,6 +500,8 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             m_restoringSave = false;
             SetBackButtonActive(InterfacePanelScene::GetSavedBackButtonVisible());
         }
+    } else {
+        LoadLevelBlock(nullptr, fresh);
     }
 
     if (root)
@@ -501,6 +510,66 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
     for (const std::unique_ptr<CGameScreen>& screen : m_level.screens)
         RebuildLightRegionsTree(screen.get());
     return true;
+}
+
+GameScene::LevelBlock GameScene::CaptureLevelBlock() {
+    LevelBlock block;
+    ClearSaveQueues();
+    SaveLevelState(&block.element);
+    block.ints = std::move(m_saveInts);
+    block.floats = std::move(m_saveFloats);
+    block.lists = std::move(m_saveIntVectors);
+    ClearSaveQueues();
+    return block;
+}
+
+std::string GameScene::FaultOfLevelBlock(const TiXmlElement* root, const LevelBlock& fresh) {
+    const TiXmlElement* user = root->FirstChildElement("user_data");
+    if (!user)
+        return "no \"user_data\"";
+    if (user->NextSiblingElement("user_data"))
+        return "\"user_data\" twice";
+    for (const TiXmlAttribute* own = fresh.element.FirstAttribute(); own; own = own->Next()) {
+        if (!user->Attribute(own->Name()))
+            return std::string("no \"") + own->Name() + "\" in \"user_data\"";
+    }
+    // Nothing a level pushed earlier may stand in front of the file's values.
+    ClearSaveQueues();
+    ReadSaveInts(user, nullptr);
+    ReadSaveFloats(user, m_saveFloats);
+    // A level takes as many values as it writes; a format that grows in play (a list of running
+    // effects) starts with fewest, so fewer than the level's own is a block cut short.
+    const auto shortOf = [](std::size_t saved, std::size_t own, const char* what) {
+        return saved >= own ? std::string()
+                            : "\"user_data\" holds " + std::to_string(saved) + " of the level's " +
+                                  std::to_string(own) + " " + what;
+    };
+    std::string fault = shortOf(m_saveInts.size(), fresh.ints.size(), "whole numbers");
+    if (fault.empty())
+        fault = shortOf(m_saveIntVectors.size(), fresh.lists.size(), "number lists");
+    if (fault.empty())
+        fault = shortOf(m_saveFloats.size(), fresh.floats.size(), "decimal numbers");
+    return fault;
+}
+
+void GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
+    const std::string fault = root ? FaultOfLevelBlock(root, fresh) : std::string();
+    if (root && fault.empty()) {
+        const TiXmlElement* user = root->FirstChildElement("user_data");
+        ReadUserObjects(user);
+        LoadLevelState(user);
+        return;
+    }
+    // A level built to be continued waits for its block to set it going; half a block would mix
+    // the file's steps with the level's start. Without a root the file has had its warning.
+    if (root)
+        engine::LogWarning("%s: %s; the level's own state starts afresh", DocumentName(root), fault.c_str());
+    m_saveInts = std::move(fresh.ints);
+    m_saveFloats = std::move(fresh.floats);
+    m_saveIntVectors = std::move(fresh.lists);
+    m_levelBlockFresh = true;
+    LoadLevelState(&fresh.element);
+    m_levelBlockFresh = false;
 }
 
 void GameScene::LandItemsSavedInFlight() {

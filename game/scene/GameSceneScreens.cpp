@@ -119,14 +119,10 @@ bool GameScene::OnTransitionClick(int x, int y) {
         ChangeScreen(&target->id, kArrowFadeMs, nullptr, false, true);
         return true;
     }
-    const EGameDialogSystem& store = GetLevelEventStore();
     for (const std::unique_ptr<CSubScreen>& link : m_currentScreen->subScreens) {
         CGameScreen* target = link->GetScreen();
-        if (!target || IsLeaveScreenBlocked(target))
-            continue;
         for (const LevelRect& region : link->regions) {
-            if (!m_regionTransitions || !region.Contains(static_cast<float>(x), static_cast<float>(y)) ||
-                !link->CanEnter(&store, nullptr, nullptr) || !CanEnterScreen(&target->id))
+            if (!region.Contains(static_cast<float>(x), static_cast<float>(y)) || !CanFollowLink(*link))
                 continue;
             for (const std::unique_ptr<CContactObject>& contact : m_currentScreen->contactObjects)
                 SetObjectParam(contact->focusObject, kObjVisible, 0, 0);
@@ -137,6 +133,12 @@ bool GameScene::OnTransitionClick(int x, int y) {
         }
     }
     return false;
+}
+
+bool GameScene::CanFollowLink(const CSubScreen& link) {
+    CGameScreen* target = link.GetScreen();
+    return target && !IsLeaveScreenBlocked(target) && m_regionTransitions &&
+           link.CanEnter(&GetLevelEventStore(), nullptr, nullptr) && CanEnterScreen(&target->id);
 }
 
 int GameScene::AddScreenRegion(const std::u16string& screenId, const LevelRect* rect) {

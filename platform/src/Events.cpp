@@ -3,6 +3,8 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 
+#include "SessionEnd.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -178,6 +180,11 @@ bool Translate(State& state, const SDL_Event& e, Event& out) {
 bool PollEvent(Event& out) {
     if (!IsInitialised())
         return false;
+    if (detail::TakeSessionEndRequest()) {
+        out = Event{};
+        out.type = EventType::EndSession;
+        return true;
+    }
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     if (!state.derived.empty()) {

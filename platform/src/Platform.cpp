@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "CursorInternal.h"
 #include "GraphicsInternal.h"
+#include "SessionEnd.h"
 
 #include <SDL.h>
 
@@ -25,8 +26,14 @@ bool Init(BackendKind kind) {
         return false;
     }
     auto backend = kind == BackendKind::Sdl ? detail::MakeSdlBackend() : detail::MakeHeadlessBackend();
-    if (!backend->Start())
+    // SDL would make a quit of SIGTERM and SIGINT, which the game takes for the window's close
+    // button; they end the session instead. SDL forgets its hints when it shuts down.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    detail::InstallSessionEndSignals();
+    if (!backend->Start()) {
+        detail::RestoreSessionEndSignals();
         return false;
+    }
     g_backend = std::move(backend);
     gfx::detail::SetRealBackendRunning(kind == BackendKind::Sdl);
     cursor::detail::OnPlatformStarted();
@@ -39,6 +46,7 @@ void Shutdown() {
     cursor::detail::OnPlatformStopping();
     g_backend->Stop();
     g_backend.reset();
+    detail::RestoreSessionEndSignals();
     gfx::detail::SetRealBackendRunning(false);
 }
 

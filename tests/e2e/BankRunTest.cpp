@@ -3,11 +3,13 @@
 // room hands it (3): both start comics, the dynamite timer defused by presses in the dial's
 // windows, the first letter, the cabinet opened with the screwdriver, the paper brought to the
 // safe board, the board left through the in-game menu and continued, its rows pressed in chip
-// order, the notes, the half key and the farewell, up to the request for the smithy with its
-// start value 2. Nothing is written to stderr on the way.
+// order, the notes, the opened safe entered again through the cabinet (shut to the player until
+// then), the half key and the farewell, up to the request for the smithy with its start value 2.
+// Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Math.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -19,6 +21,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,19 +43,61 @@ protected:
     GameHost m_host;
 };
 
+// The dial shows each wire's window in the wire's own colour: the mark of every frame of the
+// hand, on the dial's coloured band, has the colour of the wire whose window holds that frame.
+// The hand itself hides one frame's mark.
+void ExpectDialShowsTheWindows(const platform::gfx::PixelBuffer& frame) {
+    constexpr float kCentreX = 540.0f;
+    constexpr float kCentreY = 230.0f;
+    constexpr float kBand = 58.0f;
+    std::uint32_t wireColours[level03::kWireCount] = {};
+    for (int wire = 0; wire < level03::kWireCount; ++wire) {
+        const level03::Box& box = level03::WireCutBox(wire);
+        wireColours[wire] = frame.At(box.left + 3, box.top + 15);
+    }
+    int hidden = 0;
+    for (int hand = 0; hand < 60; ++hand) {
+        const float angle = static_cast<float>(hand) * 6.0f * 3.14159265f / 180.0f;
+        const std::uint32_t mark = frame.At(static_cast<int>(std::lround(kCentreX + kBand * std::sin(angle))),
+                                            static_cast<int>(std::lround(kCentreY - kBand * std::cos(angle))));
+        int shown = -1;
+        for (int wire = 0; wire < level03::kWireCount; ++wire)
+            shown = mark == wireColours[wire] ? wire : shown;
+        if (shown == -1) {
+            ++hidden;
+            continue;
+        }
+        EXPECT_TRUE(level03::InDialWindow(shown, hand)) << "frame " << hand << " marked for wire " << shown;
+    }
+    EXPECT_LE(hidden, 1);
+}
+
 TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     Start(3);
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
     bool sawComics = false;
+    // The safe's screen shows the board once the paper has begun it; before then nothing leads
+    // there.
+    bool safeBeforeTheBoard = false;
     walker.afterPass = [&] {
-        if (Level003Scene* bank = Bank())
+        if (Level003Scene* bank = Bank()) {
             sawComics = sawComics || bank->IsComicsPlaying();
+            const std::u16string* screen = bank->GetCurrentScreenId();
+            safeBeforeTheBoard =
+                safeBeforeTheBoard || (screen && *screen == u"id_safe" && walker.Value(u"safe_game_begined") == 0);
+        }
     };
     ASSERT_TRUE(walk::BankToTheTimer(walker)) << walker.Failure();
     EXPECT_TRUE(sawComics);
-    ASSERT_TRUE(walk::BankDefuse(walker, "e2e_bank_dial")) << walker.Failure();
-    ASSERT_TRUE(walk::BankLetter(walker) && walker.Run("wait 500\ncapture e2e_bank_room\n")) << walker.Failure();
+    ASSERT_TRUE(walk::BankDefuse(walker, "e2e_bank_dial") && walker.Run("wait 300\ncapture e2e_bank_defused\n"))
+        << walker.Failure();
+    ASSERT_TRUE(walk::BankLetter(walker, "e2e_bank_letter") && walker.Run("wait 500\ncapture e2e_bank_room\n"))
+        << walker.Failure();
+    // Where the safe's way in once lay, bare wall.
+    ASSERT_TRUE(walker.Press(470, 190) && walker.Run("wait 1000\n")) << walker.Failure();
+    ASSERT_NE(Bank()->GetCurrentScreenId(), nullptr);
+    EXPECT_EQ(*Bank()->GetCurrentScreenId(), u"id_room");
     ASSERT_TRUE(walk::BankCabinet(walker) && walk::BankOpenTheBoard(walker)) << walker.Failure();
     ASSERT_TRUE(walk::BankSolveRow(walker, 0) && walker.Run("wait 300\ncapture e2e_bank_safe_row\n"))
         << walker.Failure();
@@ -87,13 +133,17 @@ TEST_F(BankRun, TimerCabinetAndSafeByPressesLeadToTheSmithy) {
     for (int row = 1; row < 5; ++row)
         ASSERT_TRUE(walk::BankSolveRow(walker, row)) << walker.Failure();
     ASSERT_TRUE(walk::BankNotes(walker)) << walker.Failure();
+    EXPECT_FALSE(safeBeforeTheBoard);
+    ASSERT_TRUE(walk::BankBackToTheSafe(walker)) << walker.Failure();
     ASSERT_TRUE(walk::BankHalfKeyAndFarewell(walker)) << walker.Failure();
     // The request: the smithy through the loading screen, built once with the start value 2.
     EXPECT_TRUE(m_host.PassUntilScene(kSceneLevel004Smithy, 300));
     EXPECT_EQ(m_smithy->builds, 1);
     EXPECT_EQ(m_smithy->startStage, 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_dial", "e2e_bank_room", "e2e_bank_safe_row"});
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_bank_dial", "e2e_bank_defused", "e2e_bank_letter",
+                                                         "e2e_bank_room", "e2e_bank_safe_row"});
+    ExpectDialShowsTheWindows(walker.captures.at("e2e_bank_dial"));
 }
 
 } // namespace

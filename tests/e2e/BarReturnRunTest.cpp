@@ -7,6 +7,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -18,6 +19,7 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,8 +76,8 @@ TEST_F(BarReturnRun, TheFinishComicsLeadsToTheMine) {
 }
 
 // The save is made by the in-game menu in the hall; the exit state is then set pending in it
-// (the second of the level's two saved ints), as a save made between the key's arrival and the
-// screen entry holds it.
+// (the second of the level's two saved ints) and the key set on its way to the panel, as a save
+// made between the key's arrival and the screen entry holds them.
 TEST_F(BarReturnRun, AGameSavedWithTheExitPendingGoesOnToTheMineWhenContinued) {
     Start(0);
     ::testing::internal::CaptureStderr();
@@ -93,6 +95,13 @@ TEST_F(BarReturnRun, AGameSavedWithTheExitPendingGoesOnToTheMineWhenContinued) {
     ASSERT_NE(user, nullptr);
     ASSERT_STREQ(user->Attribute("group_int"), "0 -1 ");
     user->SetAttribute("group_int", "0 1 ");
+    TiXmlElement* data = root->FirstChildElement("game_scene_data");
+    TiXmlElement* items = data ? data->FirstChildElement("items") : nullptr;
+    TiXmlElement* key = items ? items->FirstChildElement("item") : nullptr;
+    while (key && std::string(key->Attribute("id_name") ? key->Attribute("id_name") : "") != "kit_00__1")
+        key = key->NextSiblingElement("item");
+    ASSERT_NE(key, nullptr);
+    key->SetAttribute("state", CScreenItem::kStateTaken);
     // The restore's entry of the saved screen is the first entry: it asks for the mine, which the
     // game builds once the bar is current.
     ASSERT_TRUE(walker.Run("wait 1000\nclick 747 430\n")) << walker.Failure();

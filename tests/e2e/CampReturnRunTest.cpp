@@ -1,9 +1,9 @@
 // The camp again end to end: the real game object, booted in-process and headless on the
 // generated demo game folder, enters the camp's second visit through the logos stand-in with the
 // start value the temple gives it (0): the start dialogue and the gadget, the tent's crystals and
-// its line, a leave and continue, the dig site's crystals and its line, and the final item,
-// whose collection reads the temple's side save and asks for the temple (a stand-in) with the
-// saved state. Started with 1, the start comics leads into the camp.
+// its line, a leave and continue, the dig site's crystal and its line, the cave's crystals and the
+// way back out, and the final item, whose collection reads the temple's side save and asks for
+// the temple (a stand-in) with the saved state. Started with 1, the start comics leads into the camp.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level11/CLevel11_IndeezReturn.h"
@@ -44,7 +44,8 @@ TEST_F(CampReturnRun, FromTheTemplesStartValueThroughTheCrystalsBackToTheTemple)
     Start(0);
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
-    ASSERT_TRUE(walk::CampReturnStart(walker, "e2e_campreturn_day") && walk::CampReturnTent(walker))
+    ASSERT_TRUE(walk::CampReturnStart(walker, "e2e_campreturn_day", "e2e_campreturn_arrival") &&
+                walk::CampReturnTent(walker))
         << walker.Failure();
 
     ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel11IndiansReturn)) << walker.Failure();
@@ -56,14 +57,14 @@ TEST_F(CampReturnRun, FromTheTemplesStartValueThroughTheCrystalsBackToTheTemple)
     EXPECT_EQ(camp->GetEventStore().GetEventValue(u"collect_all"), 1);
     EXPECT_TRUE(camp->IsGroupModeActive());
 
-    ASSERT_TRUE(walk::CampReturnDigSite(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::CampReturnDigSite(walker) && walk::CampReturnCave(walker)) << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel10Temple; },
                                  "the temple asked for", 1500))
         << walker.Failure();
     EXPECT_EQ(m_temple->builds, 1);
     EXPECT_EQ(m_temple->startStage, 3);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
-    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_campreturn_day"});
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_campreturn_arrival", "e2e_campreturn_day"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -51,7 +52,46 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     EXPECT_EQ(camp->GetFireLit(), 1);
     EXPECT_EQ(camp->GetEventStore().GetEventValue(u"use_trava"), 2);
 
-    ASSERT_TRUE(walk::CampBrewDogAndLetter(walker) && walk::CampAfterTheLetter(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::CampBrewDogAndLetter(walker)) << walker.Failure();
+    camp = Camp();
+    ASSERT_NE(camp, nullptr);
+
+    // The saw is used from the open strip; with the rope from the excavation among its places,
+    // the strip closes once the tree is down.
+    bool stripOpenWhileFalling = false;
+    walker.afterPass = [&] {
+        if (walker.Value(u"tree_state") == 3)
+            stripOpenWhileFalling = stripOpenWhileFalling || camp->IsInventoryOpen();
+    };
+    ASSERT_TRUE(walk::CampFellTheTree(walker)) << walker.Failure();
+    EXPECT_TRUE(stripOpenWhileFalling);
+    EXPECT_FALSE(camp->IsInventoryOpen());
+
+    // While the rope comes up, the used bucket is drawn on its end and left unseen after. A pass
+    // draws before it moves the rope, so the bucket sits where the rope's end was a pass before.
+    int loadDraws = 0;
+    int loadMisplaced = 0;
+    float ropeBefore = -1.0f;
+    walker.afterPass = [&] {
+        const CScreenItem* load = camp->FindItem(u"kit_vedro__2", -1, false);
+        const EAniObject* rope = camp->GetAniObject(camp->GetContactObjectAniId(u"cobj_03__1", camp->GetRootScreen()));
+        const EAniObject* picture = load ? camp->GetAniObject(load->object) : nullptr;
+        if (camp->GetWellStep() != 4 || !rope || !picture) {
+            ropeBefore = -1.0f;
+            return;
+        }
+        if (ropeBefore >= 0.0f) {
+            ++loadDraws;
+            if (picture->GetPosition().x != 121.0f || picture->GetPosition().y != ropeBefore + 188.0f ||
+                picture->GetAlpha() != 0)
+                ++loadMisplaced;
+        }
+        ropeBefore = rope->GetPosition().y;
+    };
+    ASSERT_TRUE(walk::CampCactiStaplesAndWell(walker, "e2e_camp_well_rising")) << walker.Failure();
+    walker.afterPass = nullptr;
+    EXPECT_GT(loadDraws, 10);
+    EXPECT_EQ(loadMisplaced, 0);
     // The well's load's line ends with everything collected: the hut revisit with value 0.
     EGame& game = m_host.Game();
     EXPECT_TRUE(walker.PassUntil([&] { return game.GetCurrentSceneId() == kSceneLevel13HutReturn; },
@@ -61,7 +101,8 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     EXPECT_EQ(m_hut->startStage, 0);
     GameHost::ScriptRun run;
     run.captures = std::move(walker.captures);
-    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_camp_fire_night", "e2e_camp_letter"});
+    testsupport::ExpectCapturedGoldens(run.captures,
+                                       {"e2e_camp_fire_night", "e2e_camp_letter", "e2e_camp_well_rising"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

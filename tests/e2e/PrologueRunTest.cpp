@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-
 void RemoveTextData(TiXmlElement* element) {
     if (!element)
         return;
@@ -149,7 +148,7 @@ TEST_F(PrologueRun, TheTutorialIsPlayedThroughAndThePortalLeadsOnToTheLockRoom) 
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     GameHost::ScriptRun all;
     all.captures = std::move(walker.captures);
-    testsupport::ExpectCapturedGoldens(all.captures, {"e2e_prologue_white_flash"});
+    testsupport::ExpectCapturedGoldens(all.captures, {"e2e_prologue_glass_on_bottle", "e2e_prologue_white_flash"});
 
     std::vector<int> expectedSteps{-1};
     for (int step = 0; step <= 15; ++step)

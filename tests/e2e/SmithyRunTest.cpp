@@ -8,6 +8,8 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Board.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -17,11 +19,15 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,6 +78,39 @@ SavedUserData ReadUserData(const std::filesystem::path& file) {
     return data;
 }
 
+// Every notch cell of the board is drawn where the board takes its press, framed in the colour
+// of the lever it moves (that lever's own picture, sampled beside its number): each corner of
+// the frame that no lever's picture covers shows it.
+void ExpectNotchCellsDrawn(const platform::gfx::PixelBuffer& frame, SmithyScene& level) {
+    std::vector<PointF> levers;
+    for (int i = 0; i < level04::kLeverCount; ++i) {
+        const EAniObject* lever = level.GetAniObject(level.GetLever(i).object);
+        ASSERT_NE(lever, nullptr);
+        levers.push_back(lever->GetPosition());
+    }
+    const auto underALever = [&](int x, int y) {
+        return std::any_of(levers.begin(), levers.end(), [&](const PointF& at) {
+            return std::abs(static_cast<float>(x) - at.x) <= 20.0f && std::abs(static_cast<float>(y) - at.y) <= 20.0f;
+        });
+    };
+    for (const level04::NotchCell& cell : level04::kCells) {
+        const PointF at = levers[static_cast<std::size_t>(cell.lever)];
+        const std::uint32_t leverColour = frame.At(static_cast<int>(at.x) - 12, static_cast<int>(at.y));
+        int seen = 0;
+        for (const int dx : {5, level04::kCellSize - 5}) {
+            for (const int dy : {5, level04::kCellSize - 5}) {
+                if (underALever(cell.x + dx, cell.y + dy))
+                    continue;
+                ++seen;
+                EXPECT_EQ(frame.At(cell.x + dx, cell.y + dy), leverColour)
+                    << "the cell at " << walk::At(cell.x, cell.y) << " of lever " << cell.lever << ", corner "
+                    << walk::At(cell.x + dx, cell.y + dy);
+            }
+        }
+        EXPECT_GE(seen, 2) << "the cell at " << walk::At(cell.x, cell.y) << " hidden by levers";
+    }
+}
+
 TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     Start(2);
     ::testing::internal::CaptureStderr();
@@ -81,6 +120,7 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     ASSERT_TRUE(walk::SmithyToTheBoard(walker)) << walker.Failure();
     ASSERT_TRUE(walk::SmithyLockLevers(walker, {0, 1})) << walker.Failure();
     ASSERT_TRUE(walker.Run("move 600 700\nwait 1500\ncapture e2e_smithy_board_two_locked\n")) << walker.Failure();
+    ExpectNotchCellsDrawn(walker.captures.at("e2e_smithy_board_two_locked"), *Level());
 
     ASSERT_TRUE(walk::SmithyLeaveAndContinueOnTheBoard(walker)) << walker.Failure();
     const SavedUserData saved = ReadUserData(m_host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
@@ -114,6 +154,32 @@ TEST_F(SmithyRun, LeversToTheSheriffWithALeaveOnTheBoard) {
     EXPECT_EQ(m_next->builds, 1);
     EXPECT_EQ(m_next->startStage, 2);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_smithy_forge", "e2e_smithy_board_two_locked"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The forge's find list taken by presses where its things are drawn, none of them under the
+// panel (which is drawn over them and takes the press first): the list completes.
+TEST_F(SmithyRun, TheForgesFindListIsFinishedByPresses) {
+    Start(2);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::SmithyArrival(walker)) << walker.Failure();
+    SmithyScene* level = Level();
+    ASSERT_NE(level, nullptr);
+    const std::vector<std::u16string_view> finds = {u"obj_plank1", u"obj_plank2", u"obj_hammer", u"obj_tongs"};
+    for (const std::u16string_view id : finds) {
+        const CScreenItem* item = level->FindItem(id, -1, false);
+        ASSERT_NE(item, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(walk::PointIn(*item, x, y));
+        EXPECT_FALSE(level->IsPointOnPanel(x, y, true)) << walk::Narrow(id) << " pressed at " << walk::At(x, y);
+    }
+    ASSERT_TRUE(walker.TakeListedFinds(finds)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return walker.Value(u"take_all_items") == 2 && walker.Idle(); },
+                                 "the forge's list complete"))
+        << walker.Failure();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -12,6 +12,7 @@
 #include "game/GameLayer.h"
 #include "game/frontend/MMFirstLoadingScene.h"
 #include "game/frontend/MMLoadingScene.h"
+#include "game/frontend/MainMenuScene.h"
 #include "platform/Files.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/support/DemoGame.h"
@@ -207,6 +208,48 @@ TEST_F(StartUpRun, DeeplyNestedPlayerFilesAreRefusedWithOneLineAndTheMenuComes) 
         EXPECT_EQ(testsupport::ReadFileText(folder / "notes.txt"), "mine");
         EXPECT_EQ(m_host.Shutdown(), 0);
     }
+}
+
+// A save the game cannot read is set aside at start with one line on stderr; the player learns
+// of it on the main menu when Play starts the new game instead, once.
+TEST_F(StartUpRun, AnUnreadableSaveSetAsideIsToldOnceWhenPlayStartsTheNewGame) {
+    const fs::path folder = m_host.UserFolder(e2e::kDemoTitle);
+    m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
+    const std::string damaged = "<root_save_data><common_data level_number=\"12\" /><user_da";
+    ASSERT_TRUE(platform::files::WriteFileAtomically(folder / "profile1.xml", damaged.data(), damaged.size()));
+    // Whether the main menu showed its message screen in any pass.
+    bool messageShown = false;
+    const auto noteMessage = [&](std::int64_t) {
+        const auto* menu = dynamic_cast<const CMainMenuScene*>(GetGame()->GetCurrentScene());
+        messageShown = messageShown || (menu && menu->GetCurrentScreenNumber() == CMainMenuScene::kMessageScreen);
+    };
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_host.Start());
+    ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("profile1.xml: damaged save file"), std::string::npos) << err;
+    EXPECT_NE(err.find("kept as profile1.xml.bad"), std::string::npos) << err;
+
+    const GameHost::ScriptRun run = Run("frontend_save_set_aside.txt", noteMessage);
+    EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
+    EXPECT_TRUE(messageShown);
+    testsupport::ExpectCapturedGolden(run.captures, "frontend_save_set_aside");
+    EXPECT_EQ(m_trace.scenes.back(), kSceneLevel00Excavation);
+    EXPECT_EQ(testsupport::ReadFileText(folder / "profile1.xml.bad"), damaged);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+
+    // Next time Play goes straight on: nothing more was set aside.
+    messageShown = false;
+    m_trace = {};
+    ASSERT_TRUE(m_host.Start());
+    ASSERT_EQ(Run("startup_quick.txt").result.outcome, Outcome::ScriptEnded);
+    EXPECT_EQ(Run("frontend_play.txt", noteMessage).result.outcome, Outcome::ScriptEnded);
+    EXPECT_FALSE(messageShown);
+    EXPECT_NE(GetGame()->GetCurrentSceneId(), kSceneMainMenu);
+    EXPECT_EQ(testsupport::ReadFileText(folder / "profile1.xml.bad"), damaged);
+    EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
 } // namespace

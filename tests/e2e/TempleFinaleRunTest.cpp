@@ -52,7 +52,7 @@ protected:
                                      "the camp", 3000))
             << walker.Failure();
         ASSERT_TRUE(walk::CampReturnStart(walker, "") && walker.Run("wait 1000\n") && walk::CampReturnTent(walker) &&
-                    walk::CampReturnDigSite(walker))
+                    walk::CampReturnDigSite(walker) && walk::CampReturnCave(walker))
             << walker.Failure();
     }
 

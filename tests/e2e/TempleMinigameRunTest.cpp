@@ -105,6 +105,14 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
             ASSERT_TRUE(run.walker.Run("wait 2600\ncapture e2e_temple_real_green_opened\n")) << run.walker.Failure();
             testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_real_green_opened"});
         }
+        // The spiders' room over the green room: the veil and the spider; its help line, asked
+        // again with the side panel's help button, tells the player to wait for the skip.
+        if (c.state == 5) {
+            ASSERT_TRUE(run.walker.Run("wait 2500\nmove 108 739\nwait 40\nclick 108 739\nwait 1000\n"
+                                       "capture e2e_temple_spiders_room\nclick 512 300\nwait 100\n"))
+                << run.walker.Failure();
+            testsupport::ExpectCapturedGoldens(run.walker.captures, {"e2e_temple_spiders_room"});
+        }
         EAbstractScene* minigame = run.temple->GetMinigame(c.state - 1);
         ASSERT_NE(minigame, nullptr) << c.state;
         FinishedCount finished;

@@ -23,6 +23,8 @@ struct SceneLog {
     std::function<void(int id, std::uint32_t now)> onUpdate;
     // The times each scene's updates received.
     std::vector<std::pair<int, std::uint32_t>> updates;
+    // What the game scenes answer when asked whether they may be saved now.
+    bool saveAllowed = true;
 
     // The lines so far, dropping those that start with any of the prefixes; clears the log.
     std::vector<std::string> Take(const std::vector<std::string>& skipPrefixes = {});
@@ -62,6 +64,7 @@ class TestGameScene : public TestScene, public ISavedGameScene {
 public:
     using TestScene::TestScene;
     bool LoadGame(const TiXmlDocument* document) override;
+    bool IsSaveAllowedNow() override { return m_log.saveAllowed; }
 };
 
 // Registers a test scene for every id of the scene table (a game scene for the levels).

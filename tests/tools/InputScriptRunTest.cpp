@@ -314,6 +314,11 @@ TEST_F(ScriptRunTest, StartRequestGoesToItsSceneAfterStartUpWithAProfile) {
 
         EGame& game = m_host.Game();
         EXPECT_EQ(game.Command(kCmdGetSceneParameter, 0), 7);
+        // The wait ends once the level has drawn its first frame, so that a capture there shows
+        // it and not the loading screen.
+        const auto* level = dynamic_cast<const testsupport::TestScene*>(game.GetCurrentScene());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->renders, 1);
         const std::vector<std::string> built = m_log.Take({"msg", "init", "pause", "load", "delete"});
         std::vector<std::string> expected = {"new 1 title=Town", "new 2", "current 2"};
         if (c.logos)

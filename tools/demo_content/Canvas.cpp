@@ -186,6 +186,32 @@ void Canvas::Ring(float cx, float cy, float r, float thickness, std::uint32_t ar
     }
 }
 
+void Canvas::Arc(float cx, float cy, float r, float thickness, float fromDegrees, float toDegrees, std::uint32_t argb) {
+    const auto turn = [](float degrees) { return degrees - 360.0f * std::floor(degrees / 360.0f); };
+    const float from = turn(fromDegrees);
+    const float span = turn(toDegrees - fromDegrees);
+    constexpr int kSamples = 4;
+    for (int py = 0; py < m_height; ++py) {
+        for (int px = 0; px < m_width; ++px) {
+            int inside = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float dx = px + (sx + 0.5f) / kSamples - cx;
+                    const float dy = py + (sy + 0.5f) / kSamples - cy;
+                    if (std::abs(std::hypot(dx, dy) - r) > thickness / 2.0f)
+                        continue;
+                    // Clockwise from twelve o'clock, y growing downwards.
+                    const float angle = turn(std::atan2(dx, -dy) * 180.0f / kPi);
+                    if (turn(angle - from) <= span)
+                        ++inside;
+                }
+            }
+            if (inside > 0)
+                Blend(px, py, argb, static_cast<float>(inside) / (kSamples * kSamples));
+        }
+    }
+}
+
 void Canvas::Line(float x0, float y0, float x1, float y1, float width, std::uint32_t argb) {
     for (int py = 0; py < m_height; ++py)
         for (int px = 0; px < m_width; ++px)
@@ -270,8 +296,8 @@ bool PaintStep(Canvas& canvas, std::string_view step, int index, int count, int 
         std::string_view name;
         std::size_t numbers;
     };
-    static constexpr Shape kShapes[] = {{"rect", 4}, {"frame", 5}, {"round", 5}, {"disc", 3}, {"soft", 3},
-                                        {"ring", 4}, {"line", 5},  {"tri", 6},   {"hand", 4}, {"sweep", 1}};
+    static constexpr Shape kShapes[] = {{"rect", 4}, {"frame", 5}, {"round", 5}, {"disc", 3}, {"soft", 3}, {"ring", 4},
+                                        {"arc", 6},  {"line", 5},  {"tri", 6},   {"hand", 4}, {"sweep", 1}};
     const auto shape =
         std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return s.name == op; });
     if (shape == std::end(kShapes)) {
@@ -293,6 +319,8 @@ bool PaintStep(Canvas& canvas, std::string_view step, int index, int count, int 
         canvas.SoftDisc(n[0], n[1], n[2], c1);
     else if (op == "ring")
         canvas.Ring(n[0], n[1], n[2], n[3], c1);
+    else if (op == "arc")
+        canvas.Arc(n[0], n[1], n[2], n[3], n[4], n[5], c1);
     else if (op == "line")
         canvas.Line(n[0], n[1], n[2], n[3], n[4], c1);
     else if (op == "tri")

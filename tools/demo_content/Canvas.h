@@ -34,6 +34,9 @@ public:
     // A disc whose alpha falls off towards its edge: the soft dot of particles and glows.
     void SoftDisc(float cx, float cy, float r, std::uint32_t argb);
     void Ring(float cx, float cy, float r, float thickness, std::uint32_t argb);
+    // The stretch of a ring from one angle clockwise to another, in degrees clockwise from twelve
+    // o'clock (the angles of "hand"), so a dial can mark the hand's positions.
+    void Arc(float cx, float cy, float r, float thickness, float fromDegrees, float toDegrees, std::uint32_t argb);
     void Line(float x0, float y0, float x1, float y1, float width, std::uint32_t argb);
     void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, std::uint32_t argb);
 

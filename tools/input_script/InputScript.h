@@ -11,7 +11,8 @@
 //
 //   at <ms>            wait until the clock reads <ms> since the script started
 //   wait <ms>          let <ms> pass
-//   when scene <id>    wait until scene <id> is current and its loading hand-over is done
+//   when scene <id>    wait until scene <id> is current, its loading hand-over is done and it has
+//                      drawn a frame
 //   move <x> <y>       press <x> <y>    release <x> <y>
 //   click <x> <y> [ctrl] [shift]      rclick <x> <y> [ctrl] [shift]   (modifier keys held)
 //   drag <x1> <y1> <x2> <y2> <ms>     press, moves over the passes of <ms>, release

@@ -163,7 +163,9 @@ ScriptRunner::StepEnd ScriptRunner::RunStep(const ScriptStep& step, Result& resu
         return PassUntil(ElapsedMs() + step.value, result);
     case StepKind::WhenScene: {
         const std::int64_t deadline = ElapsedMs() + kWhenTimeoutMs;
-        while (!IsSceneSettled(step.value)) {
+        // The pass that hands a scene over has already presented the loading screen's frame:
+        // a capture right after the step must show the scene itself.
+        while (!IsSceneSettled(step.value) || m_game.GetDrawnSceneId() != step.value) {
             if (ElapsedMs() >= deadline) {
                 result.outcome = Outcome::WhenTimedOut;
                 return StepEnd::Stop;

@@ -19,6 +19,8 @@ class TiXmlElement;
 class Level003Scene : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level03_init_params.xml";
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "bank";
     static constexpr int kModeTimer = 0;
     static constexpr int kModeRoom = 1;
     static constexpr int kModeSafe = 2;
@@ -238,7 +240,7 @@ private:
     bool UpdateHandle(std::uint32_t now);
     bool UpdateVase(std::uint32_t now);
 
-    void CheckRestoredValues();
+    bool IsBoardFilledInOrder() const;
 
     // Level.
     int m_timerStartPending = -1;

@@ -1,8 +1,7 @@
 // The bank's saved state: "state", then twenty values and sixteen rows of five in a fixed order.
 // Restored indexes and states are checked; a bad one resets its part with a warning.
-#include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "game/levels/level03/Level003Scene.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
 
@@ -21,7 +20,18 @@ bool Level003Scene::SaveLevelState(TiXmlElement* element) {
 bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
+    LevelSaveReader read(*this, element, kSaveName);
+    if (read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom)) {
+        // A comics mode goes on only with its comics, which the comics' own save has restarted; the
+        // timer's only with the timer started, which the load below starts again.
+        if (m_stage >= kModeStartComics && !IsComicsPlaying()) {
+            read.Reject("a comics mode with no comics running");
+            m_stage = kModeRoom;
+        } else if (m_stage == kModeTimer && Event(u"dynamite_game_started") != 1) {
+            read.Reject("the dynamite timer's mode with no timer started");
+            m_stage = kModeRoom;
+        }
+    }
     ReadSavedValues();
     EMinigameHelpScene::StartHintCharge();
     if (m_stage == kModeRoom) {
@@ -70,131 +80,50 @@ void Level003Scene::WriteSavedValues() {
 }
 
 void Level003Scene::ReadSavedValues() {
-    PopSaveInt(&m_timerStartPending);
-    PopSaveInt(&m_farewellStage);
-    PopSaveInt(&m_wiresCut);
-    PopSaveInt(&m_sparksRunning);
-    PopSaveInt(&m_timerState);
-    PopSaveBool(&m_handlePartsShown);
-    PopSaveInt(&m_handleStage);
-    PopSaveInt(&m_cabinetFollowUp);
-    PopSaveBool(&m_firstHintPending);
-    for (auto& row : m_highlight)
-        PopSaveBoolArray(row.data(), kSafeColumns);
-    PopSaveInt(&m_unlockStep);
-    PopSaveInt(&m_pageBeingRead);
-    PopSaveInt(&m_pageShown);
-    PopSaveIntArray(m_fill.data(), kSafeRows);
-    for (auto& row : m_cellContent)
-        PopSaveIntArray(row.data(), kSafeColumns);
-    for (auto& row : m_pressed)
-        PopSaveIntArray(row.data(), kSafeColumns);
-    PopSaveInt(&m_selectedRow);
-    PopSaveBool(&m_halfKeyWaiting);
-    PopSaveInt(&m_safeState);
-    PopSaveInt(&m_flightStage);
-    PopSaveInt(&m_letterStage);
-    PopSaveBool(&m_packageCut);
-    PopSaveInt(&m_lidStage);
-    PopSaveInt(&m_waitPaperCounter);
-    // The wait's start is not saved: it begins again with the first update.
-    m_halfKeyStart = -1;
-    CheckRestoredValues();
-}
-
-namespace {
-
-bool InRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-bool IsSafeState(int state) {
-    switch (state) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 20:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-void Level003Scene::CheckRestoredValues() {
-    const auto warn = [](const char* what, int value) {
-        engine::LogWarning("bank save: %s %d is out of range; that part starts again", what, value);
-    };
-    if (!InRange(m_timerStartPending, -1, 0)) {
-        warn("timer start pending", m_timerStartPending);
-        m_timerStartPending = -1;
-    }
-    if (!InRange(m_farewellStage, 0, 3)) {
-        warn("farewell stage", m_farewellStage);
-        m_farewellStage = 0;
-    }
-    if (!InRange(m_wiresCut, 0, kWireCount) || !InRange(m_timerState, kTimerIntro, kTimerDefused) ||
-        !InRange(m_sparksRunning, 0, 1)) {
-        warn("dynamite timer", !InRange(m_wiresCut, 0, kWireCount) ? m_wiresCut : m_timerState);
+    LevelSaveReader read(*this, nullptr, kSaveName);
+    read.Int("timer start pending", m_timerStartPending, -1, 0);
+    read.Int("farewell stage", m_farewellStage, 0, 3);
+    // The timer's values go together: one it cannot take and the timer starts again.
+    bool timerTaken = read.Int("dynamite timer wires cut", m_wiresCut, 0, kWireCount);
+    timerTaken = read.Int("dynamite timer sparks", m_sparksRunning, 0, 1) && timerTaken;
+    timerTaken = read.Int("dynamite timer state", m_timerState, kTimerIntro, kTimerDefused) && timerTaken;
+    if (!timerTaken && !read.Ended()) {
         m_wiresCut = 0;
         m_timerState = kTimerIntro;
         m_sparksRunning = 1;
         m_stepStart = -1;
     }
-    if (!InRange(m_handleStage, 1, 3)) {
-        warn("handle stage", m_handleStage);
-        m_handleStage = 2;
+    read.Bool("handle parts shown", m_handlePartsShown);
+    read.OneOf("handle stage", m_handleStage, {1, 2, 3});
+    read.OneOf("cabinet follow-up", m_cabinetFollowUp, {-1, 1, 666, 667});
+    read.Bool("safe first hint pending", m_firstHintPending);
+    for (auto& row : m_highlight)
+        read.Bools("safe button highlight", row);
+    read.Int("safe unlock step", m_unlockStep, -1, 6);
+    const int lastPage = static_cast<int>(m_notePages.size()) - 1;
+    read.Int("note page being read", m_pageBeingRead, -1, lastPage, -1);
+    read.Int("note page shown", m_pageShown, 0, std::max(0, lastPage), 0);
+    // The board is one whole: a row that does not fit and it starts empty.
+    bool boardTaken = read.Ints("safe board fill", m_fill, 0, kSafeColumns);
+    for (auto& row : m_cellContent)
+        boardTaken = read.Ints("safe board cell", row, -1, kSafeColumns - 1) && boardTaken;
+    for (auto& row : m_pressed)
+        boardTaken = read.Ints("safe board mark", row, 0, 1) && boardTaken;
+    read.Int("safe selected row", m_selectedRow, -1, kSafeRows - 1);
+    read.Bool("half-key wait", m_halfKeyWaiting);
+    read.OneOf("safe state", m_safeState, {0, 1, 2, 4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 19, 20});
+    read.Int("item flight stage", m_flightStage, 0, 3);
+    read.Int("letter stage", m_letterStage, 0, 2);
+    read.Bool("package cut", m_packageCut);
+    read.Int("table lid stage", m_lidStage, -1, 3);
+    read.Int("wait-paper counter", m_waitPaperCounter, 0, 2);
+    // The wait's start is not saved: it begins again with the first update.
+    m_halfKeyStart = -1;
+    if (boardTaken && !IsBoardFilledInOrder()) {
+        read.Reject("the safe board holds an empty cell inside a row's fill");
+        boardTaken = false;
     }
-    if (m_cabinetFollowUp != -1 && m_cabinetFollowUp != 1 && m_cabinetFollowUp != 666 && m_cabinetFollowUp != 667) {
-        warn("cabinet follow-up", m_cabinetFollowUp);
-        m_cabinetFollowUp = -1;
-    }
-    if (!InRange(m_unlockStep, -1, 6)) {
-        warn("safe unlock step", m_unlockStep);
-        m_unlockStep = -1;
-    }
-    const int pages = static_cast<int>(m_notePages.size());
-    if (!InRange(m_pageBeingRead, -1, pages - 1) || !InRange(m_pageShown, 0, std::max(0, pages - 1))) {
-        warn("note page", InRange(m_pageShown, 0, std::max(0, pages - 1)) ? m_pageBeingRead : m_pageShown);
-        m_pageBeingRead = -1;
-        m_pageShown = 0;
-    }
-    bool boardValid = true;
-    int badBoardValue = 0;
-    for (int row = 0; row < kSafeRows && boardValid; ++row) {
-        const int fill = m_fill[At(row)];
-        if (!InRange(fill, 0, kSafeColumns)) {
-            boardValid = false;
-            badBoardValue = fill;
-        }
-        for (int column = 0; column < kSafeColumns && boardValid; ++column) {
-            const int content = m_cellContent[At(row)][At(column)];
-            const int pressed = m_pressed[At(row)][At(column)];
-            if (!InRange(content, -1, kSafeColumns - 1) || (column < fill && content == -1)) {
-                boardValid = false;
-                badBoardValue = content;
-            } else if (!InRange(pressed, 0, 1)) {
-                boardValid = false;
-                badBoardValue = pressed;
-            }
-        }
-    }
-    if (!boardValid) {
-        warn("safe board cell, mark or fill", badBoardValue);
+    if (!boardTaken && !read.Ended()) {
         for (int row = 0; row < kSafeRows; ++row) {
             m_fill[At(row)] = 0;
             m_cellContent[At(row)].fill(-1);
@@ -202,32 +131,15 @@ void Level003Scene::CheckRestoredValues() {
         }
         LightAllButtons(false);
     }
-    if (!InRange(m_selectedRow, -1, kSafeRows - 1)) {
-        warn("safe selected row", m_selectedRow);
-        m_selectedRow = -1;
+}
+
+// A row's chips lie in its first cells, as many as its fill.
+bool Level003Scene::IsBoardFilledInOrder() const {
+    for (int row = 0; row < kSafeRows; ++row) {
+        for (int column = 0; column < m_fill[At(row)]; ++column) {
+            if (m_cellContent[At(row)][At(column)] == -1)
+                return false;
+        }
     }
-    if (!IsSafeState(m_safeState)) {
-        warn("safe state", m_safeState);
-        m_safeState = kSafeClosed;
-    }
-    if (!InRange(m_flightStage, 0, 3)) {
-        warn("item flight stage", m_flightStage);
-        m_flightStage = 0;
-    }
-    if (!InRange(m_letterStage, 0, 2)) {
-        warn("letter stage", m_letterStage);
-        m_letterStage = 0;
-    }
-    if (!InRange(m_lidStage, -1, 3)) {
-        warn("table lid stage", m_lidStage);
-        m_lidStage = -1;
-    }
-    if (!InRange(m_waitPaperCounter, 0, 2)) {
-        warn("wait-paper counter", m_waitPaperCounter);
-        m_waitPaperCounter = 0;
-    }
-    if (!InRange(m_stage, kModeTimer, kModeEndComics)) {
-        warn("mode", m_stage);
-        m_stage = kModeRoom;
-    }
+    return true;
 }

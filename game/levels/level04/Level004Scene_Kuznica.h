@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class TiXmlElement;
 
 // One lever of the board: its notch points come from the fixed table.
@@ -35,6 +36,8 @@ struct SmithyLever {
 class Level004Scene_Kuznica : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level04_init_params_kuznica.xml";
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "smithy";
     static constexpr int kModeRoom = 0;
     static constexpr int kModeBoard = 1;
     static constexpr int kModeStartComics = 2;
@@ -187,7 +190,7 @@ private:
     void HandOver();
     // Reads back and checks the board's restored values; rebuilds the matched state from the
     // locked levers.
-    void CheckRestoredBoard();
+    void CheckRestoredBoard(LevelSaveReader& read);
 
     // The story (Level04Story.cpp).
     void UpdateStoryAfterScene();

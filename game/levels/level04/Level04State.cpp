@@ -1,11 +1,12 @@
 // The smithy's saved state: no "state" attribute; the mode travels as the first int, then the
 // board and the story through the save queue in one fixed order.
-#include "engine/data/Log.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace level04;
 
@@ -59,50 +60,73 @@ bool Level004Scene_Kuznica::SaveLevelState(TiXmlElement* element) {
 bool Level004Scene_Kuznica::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
+    LevelSaveReader read(*this, element, kSaveName);
     int reservedInt = 0;
     bool reservedFlag = false;
-    PopSaveInt(&m_stage);
-    PopSaveInt(&m_selectedTopSign);
-    PopSaveInt(&m_selectedBottomSign);
-    PopSaveInt(&m_targetSign);
-    PopSaveBool(&m_targetRow);
-    PopSaveIntVector(&m_topAnswers);
-    PopSaveIntVector(&m_bottomAnswers);
-    PopSaveInt(&m_countAtFirstFailure);
-    PopSaveIntArray(m_notchStates.data(), kCellCount);
-    for (SmithyLever& lever : m_levers) {
-        PopSaveInt(&lever.state);
-        PopSaveInt(&lever.currentNotch);
+    if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom)) {
+        const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics;
+        if (comicsMode && !IsComicsPlaying()) {
+            read.Reject("a comics mode with no comics running");
+            m_stage = kModeRoom;
+        }
     }
-    PopSaveInt(&m_boardState);
-    PopSaveIntArray(m_tally[0].data(), kLeverCount);
-    PopSaveIntArray(m_tally[1].data(), kLeverCount);
-    PopSaveIntArray(m_spinnerStarts.data(), kLeverCount);
-    PopSaveIntArray(m_tallyCounts.data(), kTallyRows);
-    PopSaveInt(&m_matchedCount);
-    PopSaveInt(&m_lastMatch);
-    PopSaveIntVector(&m_matchedList);
-    PopSaveBool(&m_topRowLocked);
-    PopSaveBool(&m_bottomRowLocked);
-    PopSaveBool(&m_autoSolve);
-    PopSaveInt(&m_autoSteps);
-    PopSaveBool(&m_firstOpen);
-    PopSaveBool(&reservedFlag);
-    PopSaveInt(&m_cursorKind);
-    PopSaveInt(&m_introMarker);
-    PopSaveBool(&reservedFlag);
-    PopSaveBool(&reservedFlag);
-    PopSaveInt(&m_breadBinWait);
-    PopSaveInt(&m_glowIndex);
-    PopSaveInt(&m_glowPreviousIndex);
-    PopSaveBool(&m_firedUp);
-    PopSaveInt(&m_horseshoeStage);
-    PopSaveInt(&m_pressReturn);
-    PopSaveInt(&m_focusStage);
-    PopSaveInt(&m_plankReminder);
-    PopSaveInt(&reservedInt);
-    PopSaveInt(&m_handOver);
-    CheckRestoredBoard();
+    // The second room's start is Init's to carry out; a save has its room already.
+    if (m_stage == kModeStartInRoom2)
+        m_stage = kModeRoom;
+    read.Int("selected top sign", m_selectedTopSign, -1, 0);
+    read.Int("selected bottom sign", m_selectedBottomSign, -1, 0);
+    read.Unchecked(m_targetSign);
+    read.Bool("target row", m_targetRow);
+    read.List("top answer list", m_topAnswers, kSignCellCount, 0, kSignCellCount - 1);
+    read.List("bottom answer list", m_bottomAnswers, kSignCellCount, 0, kSignCellCount - 1);
+    read.Int("count at first failure", m_countAtFirstFailure, -1, kLeverCount);
+    read.Ints("notch state", m_notchStates, -1, 1);
+    for (int i = 0; i < kLeverCount; ++i) {
+        SmithyLever& lever = m_levers[static_cast<std::size_t>(i)];
+        const LeverTable& table = kLevers[static_cast<std::size_t>(i)];
+        read.Int("lever state", lever.state, SmithyLever::kIdle, SmithyLever::kLocked, SmithyLever::kIdle);
+        read.Int("lever notch", lever.currentNotch, 0, table.notchCount - 1, table.home);
+    }
+    read.Int("board state", m_boardState, kBoardReady, kBoardFirstOpen, kBoardReady);
+    read.Ints("tally", m_tally[0], -1, kLeverCount);
+    read.Ints("previous tally", m_tally[1], -1, kLeverCount);
+    read.Ints("spinner start", m_spinnerStarts, -1, INT_MAX);
+    read.Ints("tally count", m_tallyCounts, 0, kLeverCount);
+    read.Int("matched count", m_matchedCount, 0, kLeverCount);
+    read.Int("last match", m_lastMatch, -1, kLeverCount - 1, -1);
+    read.List("matched list", m_matchedList, kLeverCount, 0, kLeverCount - 1);
+    read.Bool("top row locked", m_topRowLocked);
+    read.Bool("bottom row locked", m_bottomRowLocked);
+    read.Bool("auto-solve", m_autoSolve);
+    read.Int("auto steps", m_autoSteps, 0, kLeverCount);
+    read.Bool("first-open flag", m_firstOpen);
+    read.Bool("reserved flag", reservedFlag);
+    read.OneOf("cursor kind", m_cursorKind, {-1, 0});
+    read.OneOf("intro marker", m_introMarker, {0, 1, 2, kIntroEntered});
+    read.Bool("reserved flag", reservedFlag);
+    read.Bool("reserved flag", reservedFlag);
+    read.Int("bread-bin wait", m_breadBinWait, -1, 1);
+    // Which flicker table the indexes run through, cold or hot, comes later in the queue.
+    int glowIndex = m_glowIndex;
+    int glowPreviousIndex = m_glowPreviousIndex;
+    read.Int("glow index", glowIndex, 0, kGlowHotCount - 1, 1);
+    read.Int("previous glow index", glowPreviousIndex, 0, kGlowHotCount - 1, 0);
+    read.Bool("fire-up flag", m_firedUp);
+    read.Int("horseshoe stage", m_horseshoeStage, -1, 2);
+    read.OneOf("press-return marker", m_pressReturn, {-1, 0, kPressSoundsDue});
+    read.Int("focus stage", m_focusStage, 0, 3);
+    read.Int("plank reminder", m_plankReminder, -1, 0);
+    read.Unchecked(reservedInt);
+    read.Int("horseshoe hand-over", m_handOver, -1, 1);
+    const int glowCount = m_firedUp ? kGlowHotCount : kGlowNormalCount;
+    if (glowIndex >= glowCount || glowPreviousIndex >= glowCount) {
+        read.Reject("a glow index past the cold flicker table");
+        glowIndex = 1;
+        glowPreviousIndex = 0;
+    }
+    m_glowIndex = glowIndex;
+    m_glowPreviousIndex = glowPreviousIndex;
+    CheckRestoredBoard(read);
 
     if (Event(u"form_is_ready") == 2)
         SetParticleParam(m_mouldSteam, kPartStart, 0, 0);
@@ -111,44 +135,17 @@ bool Level004Scene_Kuznica::LoadLevelState(const TiXmlElement* element) {
     return true;
 }
 
-namespace {
-
-// A restored value outside its range is put back to its default, with one line on stderr.
-void KeepInRange(int& value, int low, int high, int fallback, const char* what) {
-    if (value >= low && value <= high)
-        return;
-    engine::LogWarning("smithy save: %s %d out of range, reset to %d", what, value, fallback);
-    value = fallback;
-}
-
-} // namespace
-
-void Level004Scene_Kuznica::CheckRestoredBoard() {
-    KeepInRange(m_stage, kModeRoom, kModeSurvey, kModeRoom, "mode");
-    if (m_stage == kModeStartInRoom2)
-        m_stage = kModeRoom;
-    KeepInRange(m_boardState, kBoardReady, kBoardFirstOpen, kBoardReady, "board state");
-    KeepInRange(m_lastMatch, -1, kLeverCount - 1, -1, "last match");
-    KeepInRange(m_countAtFirstFailure, -1, kLeverCount, -1, "count at first failure");
-    for (int& count : m_tallyCounts)
-        KeepInRange(count, 0, kLeverCount, 0, "tally count");
-    KeepInRange(m_glowIndex, 0, (m_firedUp ? kGlowHotCount : kGlowNormalCount) - 1, 1, "glow index");
-    KeepInRange(m_glowPreviousIndex, 0, (m_firedUp ? kGlowHotCount : kGlowNormalCount) - 1, 0, "glow index");
-    KeepInRange(m_focusStage, 0, 3, 0, "focus stage");
-    KeepInRange(m_horseshoeStage, -1, 2, -1, "horseshoe stage");
-    for (int& state : m_notchStates)
-        KeepInRange(state, -1, 1, -1, "notch state");
+// The levers rest at their notches and lock only in their right ones; the matched entries follow
+// from the locked levers.
+void Level004Scene_Kuznica::CheckRestoredBoard(LevelSaveReader& read) {
     for (int i = 0; i < kLeverCount; ++i) {
         SmithyLever& lever = m_levers[static_cast<std::size_t>(i)];
         const LeverTable& table = kLevers[static_cast<std::size_t>(i)];
-        KeepInRange(lever.currentNotch, 0, table.notchCount - 1, table.home, "lever notch");
-        KeepInRange(lever.state, SmithyLever::kIdle, SmithyLever::kLocked, SmithyLever::kIdle, "lever state");
         // Where a moving lever was headed is not saved: it rests where it was.
         if (lever.state == SmithyLever::kMoving)
             lever.state = SmithyLever::kIdle;
-        // Locked only in its right notch.
         if (lever.state == SmithyLever::kLocked && lever.currentNotch != table.right) {
-            engine::LogWarning("smithy save: lever %d locked off its notch, released", i);
+            read.Reject("a lever locked off its right notch is released");
             lever.state = SmithyLever::kIdle;
         }
         lever.stepStart = -1;
@@ -174,16 +171,9 @@ void Level004Scene_Kuznica::CheckRestoredBoard() {
             matched.push_back(e);
     }
     if (matched != m_matchedList || m_matchedCount != static_cast<int>(matched.size()))
-        engine::LogWarning("smithy save: matched levers rebuilt from the locked ones");
+        read.Reject("the matched levers are not the locked ones; rebuilt from them");
     m_matchedList = matched;
     m_matchedCount = static_cast<int>(matched.size());
     if (m_lastMatch != -1 && std::find(m_matchedList.begin(), m_matchedList.end(), m_lastMatch) == m_matchedList.end())
         m_lastMatch = m_matchedList.empty() ? -1 : m_matchedList.back();
-    const auto keepSignCells = [](std::vector<int>& cells) {
-        cells.erase(
-            std::remove_if(cells.begin(), cells.end(), [](int cell) { return cell < 0 || cell >= kSignCellCount; }),
-            cells.end());
-    };
-    keepSignCells(m_topAnswers);
-    keepSignCells(m_bottomAnswers);
 }

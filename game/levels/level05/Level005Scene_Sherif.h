@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class TiXmlElement;
 
 // The sheriff's office (scene 7): the room play, the candle box close-up (Level05Box.cpp), the
@@ -26,6 +27,10 @@ public:
     static constexpr int kModeFinishComics = 4;
     static constexpr int kModeComics = 5;
     static constexpr int kStartInBox = 666;
+    // The start dialogue is due at the next screen shown.
+    static constexpr int kStartDialogDue = 678;
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "sheriff's office";
 
     // Box stages.
     static constexpr int kBoxGlassOn = 0;
@@ -247,7 +252,7 @@ private:
     void UpdateWinSequence(std::uint32_t now);
     void ReturnHeldItem(int x, int y, int keys);
     void ApplyBoxPicturesFromEvents();
-    void CheckRestoredBox();
+    void CheckRestoredBox(LevelSaveReader& read);
 
     // Frame.
     bool m_streetSoundStarted = false;

@@ -250,7 +250,7 @@ void Level005Scene_Sherif::OnScreenEntered(const std::u16string* screenId) {
         return;
     }
     if (m_startDialogState == 0) {
-        m_startDialogState = 678;
+        m_startDialogState = kStartDialogDue;
         m_stage = kModeRoom;
         SetCursorAnimationEnabled(true);
         SetInteractive(true);
@@ -352,7 +352,7 @@ void Level005Scene_Sherif::OnScreenShown(const std::u16string* screenId) {
         if (EGame* game = GetGame())
             DnevnikScene::RefreshTasks(&game->GetDialogSystem(), &GetEventStore());
     }
-    if (m_startDialogState == 678) {
+    if (m_startDialogState == kStartDialogDue) {
         m_startDialogState = -1;
         Say(kDlgStart);
         SetEvent(kEvTakeAllItems, 1);

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
 
@@ -28,8 +29,23 @@ bool Level005Scene_Sherif::SaveLevelState(TiXmlElement* element) {
 bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    XmlQueryInt(element, "box_state", m_boxState);
+    LevelSaveReader read(*this, element, kSaveName);
+    // The mode the level was built for came with the same file.
+    const int builtMode = m_stage;
+    if (read.Attribute("state", m_stage, kModeRoom, kModeComics, kModeRoom)) {
+        // A comics mode goes on only with its comics, which the comics' own save has restarted.
+        const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics || m_stage == kModeComics;
+        if (comicsMode && !IsComicsPlaying()) {
+            read.Reject("a comics mode with no comics running");
+            m_stage = kModeRoom;
+        }
+    }
+    if (m_stage == kModeRoom && builtMode != kModeRoom) {
+        SetCursorAnimationEnabled(true);
+        SetInteractive(true);
+    }
+    read.Attribute("box_state", m_boxState, {kBoxGlassOn, kBoxCandles, kBoxCandlesLit, kBoxGlassLit, kBoxPieces},
+                   kBoxGlassOn);
     ApplyBoxPicturesFromEvents();
     if (Event(kEvBoxMinigameStarted) == 1) {
         SetEvent(kEvBoxMinigameStarted, 2);
@@ -107,35 +123,41 @@ void Level005Scene_Sherif::WriteSavedValues() {
 }
 
 void Level005Scene_Sherif::ReadSavedValues() {
+    LevelSaveReader read(*this, nullptr, kSaveName);
     const std::vector<int> builtPlates = m_plateObjects;
     const std::vector<int> builtSlots = m_plateSlotObjects;
-    PopSaveInt(&m_noPaperDialogIndex);
-    PopSaveInt(&m_slotRemarkIndex);
-    PopSaveInt(&m_startDialogState);
-    PopSaveInt(&m_movePictureDialogState);
-    PopSaveInt(&m_finishComicsRequest);
-    PopSaveBool(&m_bucketSplashPlayed);
-    PopSaveInt(&m_hoveredCandle);
-    PopSaveBoolArray(m_candleLit.data(), static_cast<int>(m_candleLit.size()));
-    PopSaveInt(&m_candlesLit);
-    PopSaveInt(&m_boxScreenRequest);
-    PopSaveInt(&m_leversStage);
-    PopSaveInt(&m_boxCursor);
+    std::vector<CScreenItem*> items;
+    CollectSaveOrderItems(items);
+    read.Int("no-paper remark", m_noPaperDialogIndex, 0, 2);
+    read.Int("empty-slot remark", m_slotRemarkIndex, 0, 2);
+    read.OneOf("start dialogue state", m_startDialogState, {-1, 0, kStartDialogDue});
+    read.Int("picture remark state", m_movePictureDialogState, -1, 1);
+    read.Int("finish comics request", m_finishComicsRequest, -1, 0);
+    read.Bool("bucket splash", m_bucketSplashPlayed);
+    read.Int("hovered candle", m_hoveredCandle, -1, 2);
+    read.Bools("lit candles", m_candleLit);
+    read.Int("lit candle count", m_candlesLit, 0, 3);
+    read.Int("box screen request", m_boxScreenRequest, 0, 2);
+    read.Int("levers stage", m_leversStage, 0, 3);
+    read.OneOf("box cursor", m_boxCursor, {-1, 0, 2, 3, 4, 6, 7});
     for (PaperPiece& piece : m_pieces) {
-        PopSaveInt(&piece.state);
-        PopSaveInt(&piece.reserved);
+        read.Int("box piece state", piece.state, kPieceLoose, kPieceSnapping);
+        read.Unchecked(piece.reserved);
     }
-    PopSaveBool(&m_piecesAnchored);
-    PopSaveIntVector(&m_pieceOrder);
-    PopSaveInt(&m_boxEndState);
-    PopSaveInt(&m_flickerIndex);
-    PopSaveInt(&m_flickerPrevIndex);
-    PopSaveInt(&m_recentLockCount);
-    PopSaveIntArray(m_recentLocked.data(), static_cast<int>(m_recentLocked.size()));
-    PopSaveInt(&m_crowbarPhase);
-    PopSaveInt(&m_room2CollectCount);
-    PopSaveIntVector(&m_plateObjects);
-    PopSaveIntVector(&m_plateSlotObjects);
+    read.Bool("first pieces anchored", m_piecesAnchored);
+    read.List("box piece order", m_pieceOrder, kPieceCount, 0, kPieceCount - 1);
+    read.OneOf("box win sequence", m_boxEndState, {kEndPlaying, kEndSolved, 0, 1, 2, 3, 4, 5});
+    read.Int("flicker step", m_flickerIndex, 0, kFlickerCount - 1);
+    read.Int("previous flicker step", m_flickerPrevIndex, 0, kFlickerCount - 1);
+    read.Int("recent lock count", m_recentLockCount, 0, 2);
+    // The count says how many of the pieces are meant: without them it means none.
+    if (!read.Ints("recently locked pieces", m_recentLocked, 0, kPieceCount - 1) && !read.Ended())
+        m_recentLockCount = 0;
+    read.Int("crowbar phase", m_crowbarPhase, 0, 1);
+    read.Int("room 2 collections", m_room2CollectCount, 0, static_cast<int>(items.size()));
+    const int lastObject = GetObjectCount() - 1;
+    read.List("plate list", m_plateObjects, builtPlates.size(), 0, lastObject);
+    read.List("plate slot list", m_plateSlotObjects, builtSlots.size(), 0, lastObject);
 
     // The plate lists may name only the plates and slots this level found.
     const auto sameHandles = [](std::vector<int> restored, std::vector<int> built) {
@@ -144,46 +166,28 @@ void Level005Scene_Sherif::ReadSavedValues() {
         return restored == built;
     };
     if (!sameHandles(m_plateObjects, builtPlates)) {
-        engine::LogWarning(
-            "sheriff's office save: the plate list names objects the level lacks; the plates found kept");
+        read.Reject("the plate list names objects the level lacks");
         m_plateObjects = builtPlates;
     }
     if (!sameHandles(m_plateSlotObjects, builtSlots)) {
-        engine::LogWarning(
-            "sheriff's office save: the plate slot list names objects the level lacks; the slots found kept");
+        read.Reject("the plate slot list names objects the level lacks");
         m_plateSlotObjects = builtSlots;
     }
-    CheckRestoredBox();
+    CheckRestoredBox(read);
 }
 
 // The save keeps the pieces' states, not their places: the places come from the restored
 // objects, a carried piece goes home and a snapping one is taken as locked.
-void Level005Scene_Sherif::CheckRestoredBox() {
+void Level005Scene_Sherif::CheckRestoredBox(LevelSaveReader& read) {
     if (!IsPieceOrder(m_pieceOrder)) {
-        engine::LogWarning("sheriff's office save: the box's piece order is not its nine pieces; the order reset");
+        read.Reject("the box's piece order is not its nine pieces");
         m_pieceOrder.resize(static_cast<std::size_t>(kPieceCount));
         std::iota(m_pieceOrder.begin(), m_pieceOrder.end(), 0);
-    }
-    m_flickerIndex = std::clamp(m_flickerIndex, 0, kFlickerCount - 1);
-    m_flickerPrevIndex = std::clamp(m_flickerPrevIndex, 0, kFlickerCount - 1);
-    m_noPaperDialogIndex = std::clamp(m_noPaperDialogIndex, 0, 2);
-    m_candlesLit = std::clamp(m_candlesLit, 0, 3);
-    const bool recentValid = m_recentLockCount >= 0 && m_recentLockCount <= 2 &&
-                             std::all_of(m_recentLocked.begin(), m_recentLocked.begin() + m_recentLockCount,
-                                         [](int piece) { return piece >= 0 && piece < kPieceCount; });
-    if (!recentValid) {
-        engine::LogWarning("sheriff's office save: the recently locked pieces are out of range; cleared");
-        m_recentLockCount = 0;
-        m_recentLocked = {0, 0};
     }
     m_draggedPiece = -1;
     for (int i = 0; i < kPieceCount; ++i) {
         PaperPiece& piece = Piece(i);
         const PieceSpec& spec = kPieces[static_cast<std::size_t>(i)];
-        if (piece.state < kPieceLoose || piece.state > kPieceSnapping) {
-            engine::LogWarning("sheriff's office save: a box piece has an unknown state; it goes home");
-            piece.state = kPieceCarried;
-        }
         switch (piece.state) {
         case kPieceCarried:
             SendPieceHome(piece);

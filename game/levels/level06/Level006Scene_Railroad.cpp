@@ -12,9 +12,10 @@ using namespace level06;
 Level006Scene_Railroad::Level006Scene_Railroad() {
     m_stage = kModeRoom;
     TakeStartStage(true);
-    // A stage no mode answers would draw and update nothing: the room is shown instead.
+    // A stage no mode answers would draw and update nothing: the room is shown instead. A
+    // continued game's stage is its save's, which the load checks and reports.
     if (m_stage < kModeRoom || m_stage > kModeFinishComics) {
-        engine::LogWarning("railway: start mode %d is not one of 0 to 3; the room is shown", m_stage);
+        m_refusedStartMode = m_stage;
         m_stage = kModeRoom;
     }
 }
@@ -77,6 +78,8 @@ bool Level006Scene_Railroad::Init() {
     SetObjectParam(ContactObject(kCoMop), kObjAlpha, 0, 0);
     SetObjectParam(ContactObject(kCoOreHeap), kObjAlpha, 0, 0);
 
+    if (!IsIntroSuppressed() && m_refusedStartMode)
+        engine::LogWarning("railway: start mode %d is not one of 0 to 3; the room is shown", *m_refusedStartMode);
     if (!IsIntroSuppressed()) {
         switch (m_stage) {
         case kModePuzzle:

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class TiXmlElement;
 class Level006Scene_Railroad : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level06_init_params_railroad.xml";
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "railway";
     static constexpr int kModeRoom = 0;
     static constexpr int kModePuzzle = 1;
     static constexpr int kModeStartComics = 2;
@@ -186,6 +189,8 @@ private:
 
     // Puzzle.
     int m_puzzleState = kPuzzlePlay;
+    // A start mode no mode answers, told once Init knows whether a save follows.
+    std::optional<int> m_refusedStartMode;
     int m_selected = -1;
     std::array<int, 4> m_neighbours{-1, -1, -1, -1};
     int m_pulseStart = -1;

@@ -1,11 +1,13 @@
 // The railway's saved state: "state" (the mode), then the puzzle and the script's values in
 // their fixed order. A restored board that play could not have left is put back to its start.
-#include "engine/data/Log.h"
 #include "engine/data/XmlDocument.h"
 #include "game/levels/level06/Level006Scene_Railroad.h"
 #include "game/levels/level06/Level06Names.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
+
+#include <array>
 
 using namespace level06;
 
@@ -45,51 +47,52 @@ bool Level006Scene_Railroad::SaveLevelState(TiXmlElement* element) {
 bool Level006Scene_Railroad::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    if (Event(kEvFinalState) == 1)
-        SetEvent(kEvFinalState, 2);
-    PopSaveInt(&m_startComicsReturn);
-    PopSaveInt(&m_puzzleState);
-    PopSaveInt(&m_selected);
-    PopSaveIntArray(m_neighbours.data(), static_cast<int>(m_neighbours.size()));
-    PopSaveInt(&m_cursorRequest);
-    for (RailPiece& cell : m_cells) {
-        PopSaveInt(&cell.sprite);
-        PopSaveInt(&cell.type);
-        PopSaveBool(&cell.unlit);
-        PopSaveInt(&cell.vagonette);
-        PopSaveInt(&cell.swapRunning);
-        for (int repeat = 0; repeat < 3; ++repeat)
-            PopSaveInt(&cell.sprite);
-    }
-    PopSaveInt(&m_conveyorStage);
-    for (RailVagonette& v : m_vagonettes) {
-        PopSaveInt(&v.spare);
-        int cells[2] = {v.top, v.bottom};
-        PopSaveIntArray(cells, 2);
-        v.top = cells[0];
-        v.bottom = cells[1];
-        PopSaveBool(&v.greyed);
-    }
-    PopSaveInt(&m_autoSolveStep);
-    PopSaveBool(&m_autoSolved);
-    PopSaveBool(&m_trainGone);
-    PopSaveBool(&m_lastSlide);
-    PopSaveBool(&m_comicsFading);
-
-    if (m_stage < kModeRoom || m_stage > kModeFinishComics) {
-        engine::LogWarning("railway save: mode %d is not one of 0 to 3; the room is shown", m_stage);
+    LevelSaveReader read(*this, element, kSaveName);
+    // A comics mode goes on only with its comics, which the comics' own save has restarted.
+    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom) && m_stage >= kModeStartComics &&
+        !IsComicsPlaying()) {
+        read.Reject("a comics mode with no comics running");
         m_stage = kModeRoom;
     }
-    if (m_conveyorStage < 0 || m_conveyorStage > 2) {
-        engine::LogWarning("railway save: conveyor stage %d is not one of 0 to 2; the conveyor starts again",
-                           m_conveyorStage);
-        m_conveyorStage = 0;
+    if (Event(kEvFinalState) == 1)
+        SetEvent(kEvFinalState, 2);
+    read.Int("start-comics return", m_startComicsReturn, -1, 0);
+    // The board is one whole: a value it cannot take and the puzzle starts again.
+    const int lastObject = GetObjectCount() - 1;
+    bool board = read.Int("puzzle state", m_puzzleState, kPuzzlePlay, kPuzzleTrainGone);
+    board = read.Int("selected cell", m_selected, -1, kCellCount - 1) && board;
+    board = read.Ints("selection's neighbours", m_neighbours, -1, kCellCount - 1) && board;
+    board = read.OneOf("cursor request", m_cursorRequest, {-1, 0, 2}) && board;
+    for (RailPiece& cell : m_cells) {
+        board = read.Int("rail cell sprite", cell.sprite, -1, lastObject) && board;
+        board = read.Int("rail cell type", cell.type, kNoPiece, 2) && board;
+        board = read.Bool("rail cell unlit", cell.unlit) && board;
+        board = read.Int("rail cell vagonette", cell.vagonette, -1, 1) && board;
+        board = read.Int("rail cell swap", cell.swapRunning, -1, 0) && board;
+        for (int repeat = 0; repeat < 3; ++repeat)
+            board = read.Int("rail cell sprite", cell.sprite, -1, lastObject) && board;
     }
-    if (!IsRestoredPuzzleSound()) {
-        engine::LogWarning("railway save: the rail puzzle's values do not fit its board; the puzzle starts again");
+    read.Int("conveyor stage", m_conveyorStage, 0, 2, 0);
+    for (RailVagonette& v : m_vagonettes) {
+        read.Unchecked(v.spare);
+        std::array<int, 2> cells{v.top, v.bottom};
+        board = read.Ints("vagonette cells", cells, 0, kCellCount - 1) && board;
+        v.top = cells[0];
+        v.bottom = cells[1];
+        board = read.Bool("vagonette greyed", v.greyed) && board;
+    }
+    read.Int("auto-solve step", m_autoSolveStep, -1, -1);
+    read.Bool("auto-solved", m_autoSolved);
+    read.Bool("train gone", m_trainGone);
+    read.Bool("last comics slide", m_lastSlide);
+    read.Bool("comics fading", m_comicsFading);
+
+    if (board && !IsRestoredPuzzleSound()) {
+        read.Reject("the rail puzzle's values do not fit its board");
+        board = false;
+    }
+    if (!board && !read.Ended())
         ResetPuzzle();
-    }
     // Every cell stands on its grid point; a swap the save cut short is dropped.
     for (int i = 0; i < kCellCount; ++i) {
         m_cells[static_cast<std::size_t>(i)].position = kCellTable[static_cast<std::size_t>(i)].point;

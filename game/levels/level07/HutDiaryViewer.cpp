@@ -1,6 +1,5 @@
 #include "game/levels/level07/HutDiaryViewer.h"
 
-#include "engine/data/Log.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/SceneParamCodes.h"
@@ -150,19 +149,4 @@ int HutDiaryViewer::OnLButtonDown(int x, int y, int keys) {
     s.InterfacePanelScene::OnLButtonDown(x, y, keys);
     s.EAbstractScene::OnLButtonDown(x, y, keys);
     return -1;
-}
-
-bool HutDiaryViewer::CheckRestored() {
-    bool sound = true;
-    if (currentSpread < 0 || currentSpread >= kSpreadCount) {
-        currentSpread = 0;
-        sound = false;
-    }
-    if (shownSpread < 0 || shownSpread >= kSpreadCount) {
-        shownSpread = currentSpread;
-        sound = false;
-    }
-    if (!sound)
-        engine::LogWarning("hut: the saved diary spread lies outside the book; the book opens at its first spread");
-    return sound;
 }

@@ -21,8 +21,6 @@ public:
     void Update(std::uint32_t now);
     // The press of mode 3.
     int OnLButtonDown(int x, int y, int keys);
-    // A restored spread outside 0..3 starts the book again.
-    bool CheckRestored();
 
     int back = -1;
     int backButton = -1;

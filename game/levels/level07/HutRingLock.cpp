@@ -2,7 +2,6 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/data/Log.h"
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
@@ -428,7 +427,7 @@ void HutRingLock::Win() {
     s.SetInventoryOpen(false, false, true, 0, -1);
 }
 
-bool HutRingLock::CheckRestored() {
+bool HutRingLock::IsRestoredSound() const {
     bool sound = state >= kOpening && state <= kDone && state != 2 && targetIcon >= 0 && targetIcon < kPlaceCount &&
                  avoidedIndex >= 0 && avoidedIndex < kPlaceCount && alignedPlace >= -1 && alignedPlace < kPlaceCount &&
                  hoveredRing >= -1 && hoveredRing < 3 && draggedRing >= -1 && draggedRing < 3;
@@ -438,11 +437,11 @@ bool HutRingLock::CheckRestored() {
                 std::isfinite(ring.angle) && std::isfinite(ring.fromAngle) && std::isfinite(ring.grabAngle) &&
                 std::isfinite(ring.homeAngle);
     }
-    sound = sound && std::isfinite(arrowAngle) && std::isfinite(arrowFrom) && std::isfinite(arrowTo) &&
-            std::isfinite(pointerAngle);
-    if (sound)
-        return true;
-    engine::LogWarning("hut: the saved ring lock holds an index out of range; the lock starts afresh");
+    return sound && std::isfinite(arrowAngle) && std::isfinite(arrowFrom) && std::isfinite(arrowTo) &&
+           std::isfinite(pointerAngle);
+}
+
+void HutRingLock::StartAfresh() {
     state = kOpening;
     timer = -1;
     alignedPlace = -1;
@@ -469,5 +468,4 @@ bool HutRingLock::CheckRestored() {
         ring.startTime = -1;
     }
     m_level.SetObjectParam(centreIcon, kObjPlay, targetIcon, -1);
-    return false;
 }

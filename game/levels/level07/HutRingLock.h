@@ -60,8 +60,10 @@ public:
     // The objects the level's frame updates.
     void UpdateObjects(std::uint32_t now);
 
-    // A restored lock whose indexes lie outside their ranges is put back to a fresh start.
-    bool CheckRestored();
+    // A restored lock whose rings and arrow agree with its target and places.
+    bool IsRestoredSound() const;
+    // The lock as it opens, its target kept when it is one of the places.
+    void StartAfresh();
 
     int state = kOpening;
     int timer = -1;

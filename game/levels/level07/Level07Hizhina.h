@@ -19,6 +19,8 @@ class TiXmlElement;
 class CLevel07_Hizhina : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level07_init_params.xml";
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "hut";
     static constexpr int kModeComics = 0;
     static constexpr int kModeRoom = 1;
     static constexpr int kModeRingLock = 2;
@@ -81,7 +83,6 @@ public:
     // checks the restored indexes.
     void WriteSavedValues();
     void ReadSavedValues();
-    void CheckRestoredValues();
 
     // ---- For the tests ----
     int GetMode() const { return m_stage; }

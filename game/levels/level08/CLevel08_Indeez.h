@@ -5,9 +5,11 @@
 #include "game/levels/level08/Level08Motion.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class ParticleSystem2d;
 class TiXmlElement;
 
@@ -137,6 +139,7 @@ private:
     void OpenLetter();
     void CloseLetter();
     void UpdateLetterFlight(std::uint32_t now);
+    void CheckRestoredMode(LevelSaveReader& read);
     void StartHerbalCollection();
     void ApplyCompletion();
     void ApplyPanelMend();
@@ -173,6 +176,7 @@ private:
     void Impact(int hammer);
     void StartDust(Own which, PointF at, int ms);
 
+    std::optional<int> m_refusedStartValue;
     int m_startMarker = -1;
     int m_comicsKind = 0;
     int m_letterFlightStep = 0;

@@ -62,7 +62,7 @@ CLevel08_Indeez::CLevel08_Indeez() {
     const int start = level_family::StartStageFromGame();
     m_stage = StartModeFromValue(start, mended);
     if (mended)
-        engine::LogWarning("levels/level08: start value %d is no mode of the camp; the intro comics plays", start);
+        m_refusedStartValue = start;
 }
 
 CLevel08_Indeez::~CLevel08_Indeez() = default;
@@ -275,6 +275,10 @@ bool CLevel08_Indeez::Init() {
     EQelDialogScene::ClearPersonPositions();
     EQelDialogScene::AddPersonPosition({168.0f, 481.0f});
     EQelDialogScene::AddPersonPosition({280.0f, 157.0f});
+    // A continued camp takes its mode from its save, which says itself what it cannot use.
+    if (m_refusedStartValue && !IsIntroSuppressed())
+        engine::LogWarning("levels/level08: start value %d is no mode of the camp; the intro comics plays",
+                           *m_refusedStartValue);
     if (m_stage == kModeComics && !IsIntroSuppressed())
         ComicsScene::PlayComicsByValue(u"id_comics_start");
 

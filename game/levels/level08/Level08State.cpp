@@ -1,8 +1,19 @@
 // The camp's saved state: the mode as "state", then fifteen ints through the save queue.
-#include "engine/data/XmlDocument.h"
+// Each restored value is checked against what the camp's steps reach; a bad one starts its part
+// again.
 #include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
+
+using namespace level08;
+
+namespace {
+
+// From the screen entry after the intro comics until the screen is shown.
+constexpr int kStartMarkerEntering = 666;
+
+} // namespace
 
 bool CLevel08_Indeez::SaveLevelState(TiXmlElement* element) {
     if (!element)
@@ -18,10 +29,38 @@ bool CLevel08_Indeez::SaveLevelState(TiXmlElement* element) {
 bool CLevel08_Indeez::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    for (int* field : {&m_startMarker, &m_comicsKind, &m_letterFlightStep, &m_spadeStep, &m_herbDropStep, &m_fireLit,
-                       &m_bucketPourStep, &m_ladleStep, &m_sorrelStep, &m_sawStep, &m_cactusStep, &m_staplesStep,
-                       &m_wellStep, &m_dogPhase, &m_brewSteamRunning})
-        PopSaveInt(field);
+    LevelSaveReader read(*this, element, "camp");
+    read.Attribute("state", m_stage, kModeRoom, kModeLetter, kModeRoom);
+    read.OneOf("start marker", m_startMarker, {-1, 0, kStartMarkerEntering}, -1);
+    read.Int("comics kind", m_comicsKind, 0, 1, 0);
+    read.Int("letter flight step", m_letterFlightStep, 0, 2, 0);
+    read.Int("spade step", m_spadeStep, 0, 4, 0);
+    read.Int("herb drop step", m_herbDropStep, 0, 2, 0);
+    read.Int("fire lit", m_fireLit, 0, 1, 0);
+    read.Int("bucket pour step", m_bucketPourStep, 0, 2, 0);
+    read.Int("ladle step", m_ladleStep, 0, 4, 0);
+    read.Int("sorrel step", m_sorrelStep, 0, 3, 0);
+    read.Int("saw step", m_sawStep, 0, 4, 0);
+    read.Int("cactus step", m_cactusStep, 0, kCactusLastStep, 0);
+    // The strikes end at 14 and go on at 21; the last step leaves 22 behind.
+    if (read.Int("staples step", m_staplesStep, 0, kStaplesFinalStep, 0) && m_staplesStep != kStaplesFinalStep &&
+        !FindStaplesStep(m_staplesStep)) {
+        read.Reject("staples step", m_staplesStep);
+        m_staplesStep = 0;
+    }
+    read.Int("well step", m_wellStep, -2, 5, 0);
+    read.Int("dog phase", m_dogPhase, 0, 4, 0);
+    read.Int("brew steam", m_brewSteamRunning, 0, 1, 0);
+    CheckRestoredMode(read);
     return true;
+}
+
+// A mode that nothing on the screen can end: the comics mode without the comics the save brought
+// back, or the letter once the letter's part of the story is over.
+void CLevel08_Indeez::CheckRestoredMode(LevelSaveReader& read) {
+    const bool letterOpen = Event(u"give_detonator") == 4 && Event(u"indeez_gogo_after_state") == 0;
+    if ((m_stage == kModeComics && !IsComicsPlaying()) || (m_stage == kModeLetter && !letterOpen)) {
+        read.Reject("mode", m_stage);
+        m_stage = kModeRoom;
+    }
 }

@@ -6,6 +6,7 @@
 #include "game/levels/level09/MinigameShaxta.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,7 @@ private:
     CLightBugs m_bugSwarm;
     CLightBugs m_guideBug;
 
+    std::optional<int> m_refusedStartValue;
     int m_finishComicsPlaying = 0;
     bool m_gearPuzzleClosed = false;
     bool m_startComicsDone = false;

@@ -1,13 +1,15 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
 
 using namespace level09;
 
@@ -53,7 +55,7 @@ CLevel09_Shaxta::CLevel09_Shaxta() {
     const int start = level_family::StartStageFromGame();
     m_stage = StartModeFromValue(start, mended);
     if (mended)
-        engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays", start);
+        m_refusedStartValue = start;
 }
 
 CLevel09_Shaxta::~CLevel09_Shaxta() = default;
@@ -153,7 +155,11 @@ bool CLevel09_Shaxta::Init() {
         CreateEffects();
         CreateObjects();
     }
+    // A continued mine takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed()) {
+        if (m_refusedStartValue)
+            engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays",
+                               *m_refusedStartValue);
         EQelDialogScene::SetDialogMode(0, true);
         if (m_stage == kModeGearPuzzle) {
             StartGearPuzzle();
@@ -404,22 +410,33 @@ bool CLevel09_Shaxta::SaveLevelState(TiXmlElement* element) {
 bool CLevel09_Shaxta::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
+    LevelSaveReader read(*this, element, "mine");
+    read.Attribute("state", m_stage, kModeRoom, kModeGearPuzzle, kModeRoom);
+    // The comics mode ends only with the comics the save brought back.
+    if (m_stage == kModeComics && !IsComicsPlaying()) {
+        read.Reject("mode", m_stage);
+        m_stage = kModeRoom;
+    }
     if (Event(u"minigame_started") == 1 && m_stage == kModeGearPuzzle)
         SetEvent(u"minigame_started", 2);
-    PopSaveInt(&m_finishComicsPlaying);
-    PopSaveBool(&m_gearPuzzleClosed);
-    PopSaveBool(&m_finishComicsPending);
-    PopSaveInt(&m_actionState);
-    PopSaveInt(&m_actionStep);
-    PopSaveInt(&m_reservedSaveInt);
-    PopSaveBool(&m_splashStarted);
-    PopSaveBool(&m_boxFireStarted);
-    PopSaveInt(&m_boxState);
-    PopSaveBool(&m_waterFirstRun);
-    PopSaveInt(&m_wheelState);
-    PopSaveBool(&m_columnPhaseA);
-    PopSaveBool(&m_columnPhaseB);
+    read.Int("finish comics", m_finishComicsPlaying, 0, 1, 0);
+    read.Bool("gear puzzle closed", m_gearPuzzleClosed);
+    read.Bool("finish comics pending", m_finishComicsPending);
+    // An action's state and its count of blows go together.
+    const bool stateTaken = read.Int("action state", m_actionState, -1, 3, -1);
+    const bool stepTaken = read.Int("action step", m_actionStep, -1, std::max(kHammerBlows, kPickaxeStrikes), 0);
+    if (!stateTaken || !stepTaken) {
+        m_actionState = -1;
+        m_actionStep = 0;
+    }
+    read.Unchecked(m_reservedSaveInt);
+    read.Bool("splash started", m_splashStarted);
+    read.Bool("box fire started", m_boxFireStarted);
+    read.Int("box state", m_boxState, kBoxIdle, kBoxDone, kBoxIdle);
+    read.Bool("water first run", m_waterFirstRun);
+    read.Int("wheel state", m_wheelState, 0, 4, 0);
+    read.Bool("column phase", m_columnPhaseA);
+    read.Bool("column phase", m_columnPhaseB);
     m_gearPuzzle.RestoreFrom(*this);
     // A save made while the swarm flew to the box restores bugs at home with nothing asking them
     // to fly, so the box would never burn and "kit_06" would stay locked: send them again.

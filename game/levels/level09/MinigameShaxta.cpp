@@ -144,13 +144,18 @@ void CMinigameShaxta::RestoreFrom(GameScene& level) {
     level.PopSaveInt(&m_heldFromPin);
     m_pinTops = {-1, -1, -1};
     level.PopSaveIntArray(m_pinTops.data(), kPinCount);
-    level.PopSaveBool(&m_flash);
+    int flash = m_flash ? 1 : 0;
+    int reported = m_reported ? 1 : 0;
+    level.PopSaveInt(&flash);
     level.PopSaveInt(&m_onTarget);
-    level.PopSaveBool(&m_reported);
-    if (!IsRestorable()) {
+    level.PopSaveInt(&reported);
+    m_flash = flash != 0;
+    m_reported = reported != 0;
+    if (!InRange(flash, 0, 1) || !InRange(reported, 0, 1) || !IsRestorable()) {
         engine::LogWarning("gear puzzle: the saved gears are not a puzzle state; the puzzle starts again");
         Reset();
         m_cursorKind = kCursorNormal;
+        m_reported = false;
     }
 }
 

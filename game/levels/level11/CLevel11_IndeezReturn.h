@@ -53,6 +53,7 @@ public:
     int GetSpark(int index) const { return m_sparks[index]; }
 
 private:
+    bool IsFinalItemTaken();
     bool IsCurrentScreen(std::u16string_view id) const;
     // The contact object's animation object on the current screen (or the whole tree).
     int Contact(const char16_t* id, bool anywhere);

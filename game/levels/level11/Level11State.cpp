@@ -1,10 +1,12 @@
 // The camp's second visit saved: the stage as "state", then reserved and the return state
 // through the save queue.
-#include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/scene/LevelSaveReader.h"
+#include "game/scene/ScreenItem.h"
 
 #include <tinyxml.h>
+
+using namespace level11;
 
 bool CLevel11_IndeezReturn::SaveLevelState(TiXmlElement* element) {
     if (!element)
@@ -18,13 +20,26 @@ bool CLevel11_IndeezReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel11_IndeezReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    // A stage the level does not have would draw no room and no comics.
-    if (m_stage != level11::kStagePlay && m_stage != level11::kStageComics) {
-        engine::LogWarning("levels/level11: saved state %d is no stage of the camp; read as 0", m_stage);
-        m_stage = level11::kStagePlay;
+    LevelSaveReader read(*this, element, "camp again");
+    // A stage the level does not have would draw no room and no comics; the comics stage ends only
+    // with the comics the save brought back.
+    read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
+    if (m_stage == kStageComics && !IsComicsPlaying()) {
+        read.Reject("stage", m_stage);
+        m_stage = kStagePlay;
     }
-    PopSaveInt(&m_reserved);
-    PopSaveInt(&m_returnState);
+    read.Unchecked(m_reserved);
+    // The way back to the temple opens only with the final item taken.
+    if (read.Int("return state", m_returnState, kReturnNone, kReturnDue, kReturnNone) && m_returnState == kReturnDue &&
+        !IsFinalItemTaken()) {
+        read.Reject("return state", m_returnState);
+        m_returnState = kReturnNone;
+    }
     return true;
+}
+
+bool CLevel11_IndeezReturn::IsFinalItemTaken() {
+    const CScreenItem* item = FindItemById(kItemFinal, -1, false);
+    return item && (item->state == CScreenItem::kStateTaken || item->state == CScreenItem::kStateFlying ||
+                    item->state == CScreenItem::kStateCollected);
 }

@@ -66,6 +66,7 @@ public:
     float GetFanAngle() const { return m_fans.GetAngle(); }
 
 private:
+    bool IsKeyTaken();
     bool IsCurrentScreen(std::u16string_view id) const;
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);
     void CreateSparkles();

@@ -1,10 +1,12 @@
 // The bar's second visit saved: the stage as "state", then reserved and the exit state through
 // the save queue.
-#include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/scene/LevelSaveReader.h"
+#include "game/scene/ScreenItem.h"
 
 #include <tinyxml.h>
+
+using namespace level12;
 
 bool CLevel12_BarReturn::SaveLevelState(TiXmlElement* element) {
     if (!element)
@@ -18,13 +20,29 @@ bool CLevel12_BarReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel12_BarReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    // A stage the level does not have would draw no room and no comics.
-    if (m_stage != level12::kStagePlay && m_stage != level12::kStageComics) {
-        engine::LogWarning("levels/level12: saved state %d is no stage of the bar; read as 0", m_stage);
-        m_stage = level12::kStagePlay;
+    LevelSaveReader read(*this, element, "bar again");
+    read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
+    read.Unchecked(m_reserved);
+    // The next screen entry leaves for the mine: only after the finish comics, or with the key in.
+    if (read.Int("exit state", m_exitState, kExitNone, kExitKeyArrived, kExitNone)) {
+        const bool due = m_exitState == kExitNone || (m_exitState == kExitComicsEnded && m_stage == kStageComics) ||
+                         (m_exitState == kExitKeyArrived && IsKeyTaken());
+        if (!due) {
+            read.Reject("exit state", m_exitState);
+            m_exitState = kExitNone;
+        }
     }
-    PopSaveInt(&m_reserved);
-    PopSaveInt(&m_exitState);
+    // The comics stage ends only with the comics the save brought back, or with the entry that
+    // follows its end.
+    if (m_stage == kStageComics && !IsComicsPlaying() && m_exitState != kExitComicsEnded) {
+        read.Reject("stage", m_stage);
+        m_stage = kStagePlay;
+    }
     return true;
+}
+
+bool CLevel12_BarReturn::IsKeyTaken() {
+    const CScreenItem* key = FindItemById(kItemKey, -1, false);
+    return key && (key->state == CScreenItem::kStateTaken || key->state == CScreenItem::kStateFlying ||
+                   key->state == CScreenItem::kStateCollected);
 }

@@ -149,7 +149,6 @@ private:
     void BeginGlueGroup();
 
     // Saving (Level13Frame.cpp): saved values outside their range start afresh.
-    void CheckRestoredValues();
 
     std::vector<int> m_windowList;
     int m_groupObject = -1;

@@ -2,10 +2,10 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
 
@@ -168,27 +168,23 @@ bool CLevel13_HizhinaReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel13_HizhinaReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
+    LevelSaveReader read(*this, element, "hut again");
+    // Only stage 0 draws the hut.
+    read.Attribute("state", m_stage, 0, 0, 0);
     SetObjectParam(m_flashlightLight, kObjVisible, Event(u"podval_enter_state") == 1 ? 1 : 0, 0);
-    for (int* field : {&m_pendingGlueStart, &m_toolStep, &m_wrongStatuetteCount})
-        PopSaveInt(field);
-    CheckRestoredValues();
-    return true;
-}
-
-void CLevel13_HizhinaReturn::CheckRestoredValues() {
-    if (m_wrongStatuetteCount < 0 || m_wrongStatuetteCount > 2) {
-        engine::LogWarning("levels/level13: saved reply index %d is out of range; the replies start again",
-                           m_wrongStatuetteCount);
-        m_wrongStatuetteCount = 0;
+    // The glue waits for the inventory strip only between its dialogue's end and its start.
+    if (read.Int("glue start", m_pendingGlueStart, -1, 0, -1) && m_pendingGlueStart == 0 &&
+        (Event(u"start_collect_glue") != 2 || Event(u"level_state") != 0)) {
+        read.Reject("glue start", m_pendingGlueStart);
+        m_pendingGlueStart = -1;
     }
-    if (m_toolStep < -1 || m_toolStep > 5)
-        engine::LogWarning("levels/level13: saved tool step %d is out of range; the tool action is dropped",
-                           m_toolStep);
-    // A tool action is not saved with the scene: a step left running would hold the scene locked
-    // with the cursor hidden and nothing to end it.
-    if (m_toolStep != -1) {
-        m_toolStep = -1;
+    // A tool action is not saved with the scene: a step left running, or one no action has, would
+    // hold the scene locked with the cursor hidden and nothing to end it.
+    int toolStep = -1;
+    const bool toolStepTaken = read.Int("tool step", toolStep, -1, 5);
+    m_toolStep = -1;
+    if (toolStep != -1 || (!toolStepTaken && !read.Ended()))
         Unlock();
-    }
+    read.Int("reply index", m_wrongStatuetteCount, 0, 2, 0);
+    return true;
 }

@@ -15,6 +15,7 @@
 
 class CContactObject;
 class CScreenItem;
+class LevelSaveReader;
 class ParticleSystem2d;
 class TiXmlElement;
 
@@ -284,7 +285,9 @@ protected:
     bool EndTempleLevel();
     void StartRedRoomCollection();
     void RestoreRoomsFromEvents();
-    void RestoreQueueValues();
+    void RestoreQueueValues(LevelSaveReader& read);
+    void RestoreFadeCycles(LevelSaveReader& read);
+    void RestorePendingRoomStep(LevelSaveReader& read);
     void SaveQueueValues();
     void ResetRunningActionsAfterLoad();
 

@@ -1,69 +1,57 @@
-#include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
+#include "game/scene/LevelSaveReader.h"
 #include "game/temple/level/Level10Temple.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Takes the temple's values off the save queue in their order; after the first missing value the
-// rest keep the values they had, with one warning.
-class SaveQueueReader {
-public:
-    explicit SaveQueueReader(GameScene& scene) : m_scene(scene) {}
+// What the temple writes after the fade-cycle count besides the cycles' own values: the integers
+// and lists of the rows that follow. A cycle adds four integers and one list, so the queue tells
+// how many cycles it holds.
+constexpr std::size_t kIntsAfterFadeCycles = 25;
+constexpr std::size_t kListsAfterFadeCycles = 8;
+constexpr std::size_t kIntsPerFadeCycle = 4;
+// The longest alpha list the temple gives a fade cycle.
+constexpr std::size_t kLongestFadeCycle = 3;
+// The lift's float offset is the game clock's milliseconds since the float began, over 1000.
+constexpr float kLongestLiftFloatSeconds = static_cast<float>(std::numeric_limits<std::uint32_t>::max()) / 1000.0f;
 
-    void Int(int& out, const char* name) {
-        int value = out;
-        if (Take(m_scene.PopSaveInt(&value), name))
-            out = value;
-    }
-    void Bool(bool& out, const char* name) {
-        int value = out ? 1 : 0;
-        if (Take(m_scene.PopSaveInt(&value), name))
-            out = value != 0;
-    }
-    void Float(float& out, const char* name) {
-        float value = out;
-        if (Take(m_scene.PopSaveFloat(&value), name))
-            out = value;
-    }
-    template <std::size_t N> void Ints(std::array<int, N>& out, const char* name) {
-        std::array<int, N> values = out;
-        if (Take(m_scene.PopSaveIntArray(values.data(), static_cast<int>(N)), name))
-            out = values;
-    }
-    template <std::size_t N> void Bools(std::array<std::uint8_t, N>& out, const char* name) {
-        std::array<std::uint8_t, N> values = out;
-        if (Take(m_scene.PopSaveBoolArray(values.data(), static_cast<int>(N)), name))
-            out = values;
-    }
-    void Vector(std::vector<int>& out, const char* name) {
-        std::vector<int> values;
-        if (Take(m_scene.PopSaveIntVector(&values), name))
-            out = std::move(values);
-    }
-    bool Failed() const { return m_failed; }
+// Handles saved with the level: -1, or an object the level has once its recorded objects are
+// back; a handle (or an array) keeps its start when one names nothing.
+bool NamesObjectOrNone(LevelSaveReader& read, const EAbstractScene& scene, const char* what, int handle) {
+    if (handle == -1 || scene.GetObject(handle))
+        return true;
+    read.Reject(what, handle);
+    return false;
+}
 
-private:
-    bool Take(bool popped, const char* name) {
-        if (m_failed)
-            return false;
-        if (!popped) {
-            m_failed = true;
-            engine::LogWarning("temple save: the saved values end at \"%s\"; the rest keep their start values", name);
-        }
-        return popped;
+void ReadHandles(LevelSaveReader& read, const EAbstractScene& scene, const char* what, int& handle) {
+    int saved = handle;
+    if (read.Int(what, saved, -1, INT_MAX) && NamesObjectOrNone(read, scene, what, saved))
+        handle = saved;
+}
+
+template <std::size_t N>
+void ReadHandles(LevelSaveReader& read, const EAbstractScene& scene, const char* what, std::array<int, N>& handles) {
+    std::array<int, N> saved = handles;
+    if (!read.Ints(what, saved, -1, INT_MAX))
+        return;
+    for (const int handle : saved) {
+        if (!NamesObjectOrNone(read, scene, what, handle))
+            return;
     }
-
-    GameScene& m_scene;
-    bool m_failed = false;
-};
-
-constexpr int kFadeCycleInts = 4;
+    handles = saved;
+}
 
 } // namespace
 
@@ -117,8 +105,15 @@ void CLevel10_Temple::SaveQueueValues() {
 bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    XmlQueryInt(element, "comics_state", m_comicsState);
+    LevelSaveReader read(*this, element, "temple");
+    read.Attribute("state", m_stage, kModeRoom, kModeClosingTitle, kModeRoom);
+    read.Attribute("comics_state", m_comicsState, 0, 3, 0);
+    // The comics mode ends only with the comics the save brought back (or the return's comics
+    // that Init started).
+    if (m_stage == kModeComics && !IsComicsPlaying()) {
+        read.Reject("mode", m_stage);
+        m_stage = kModeRoom;
+    }
     // The side save was written with the return flag set; Init has already started its comics, so
     // the flag the save brought back must not replay it at the next continue.
     if (GameEvent(u"return_to_temple_from_indeez2") == 1) {
@@ -126,7 +121,7 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
         SetEvent(u"return_to_temple_from_indeez2", 2);
     }
     RestoreRoomsFromEvents();
-    RestoreQueueValues();
+    RestoreQueueValues(read);
     RestoreStatuetteInHand();
     ResetRunningActionsAfterLoad();
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
@@ -200,80 +195,132 @@ void CLevel10_Temple::RestoreRoomsFromEvents() {
     }
 }
 
-void CLevel10_Temple::RestoreQueueValues() {
-    SaveQueueReader read(*this);
-    read.Int(m_gudgetStep, "gudgetStep");
-    read.Bool(m_kitPowerPending, "kitPowerPending");
-    read.Bool(m_puffPending, "puffPending");
-    read.Int(m_puffObject, "puffObject");
-    read.Bool(m_columnsPending, "columnsPending");
-    read.Bool(m_columnsMoving, "columnsMoving");
-    read.Bool(m_statueWakePending, "statueWakePending");
-
-    int count = 0;
-    read.Int(count, "fade cycle count");
-    // A damaged count must not read past what the queue holds.
-    const int fitting = static_cast<int>(std::min(GetSaveInts().size() / kFadeCycleInts, GetSaveIntVectors().size()));
-    if (count < 0 || count > fitting) {
-        engine::LogWarning("temple save: %d fade cycles do not fit the saved values; none are restored", count);
-        count = 0;
+void CLevel10_Temple::RestoreQueueValues(LevelSaveReader& read) {
+    read.OneOf("gadget step", m_gudgetStep, {-1, 0, 1, 3, 4}, -1);
+    read.Bool("kit power pending", m_kitPowerPending);
+    read.Bool("puff pending", m_puffPending);
+    read.Unchecked(m_puffObject);
+    read.Bool("columns pending", m_columnsPending);
+    read.Bool("columns moving", m_columnsMoving);
+    read.Bool("statue wake pending", m_statueWakePending);
+    RestoreFadeCycles(read);
+    read.Unchecked(m_fadeCycleSpare);
+    // The moves behind a running index are not saved: any index comes back as a finished sequence.
+    read.Int("move step", m_moveStepIndex, -1, INT_MAX, -1);
+    RestorePendingRoomStep(read);
+    // The box's part arrives only between the beetle's end and the statue's word on it.
+    if (read.Int("box teleport phase", m_boxTeleportPhase, -1, 1, -1) && m_boxTeleportPhase != -1 &&
+        (Event(u"skatulka_state") != 1 || Event(u"statuya_dialog_o_skatulke") != 0)) {
+        read.Reject("box teleport phase", m_boxTeleportPhase);
+        m_boxTeleportPhase = -1;
     }
+    ReadHandles(read, *this, "green beam sprites", m_greenBeamSprites);
+    read.Int("green beam phase", m_greenBeamPhase, -1, 1, -1);
+    ReadHandles(read, *this, "green ray sprites", m_greenRaySprites);
+    read.Int("green ray phase", m_greenRayPhase, -1, 1, -1);
+    read.Int("knife action", m_actionTimerA, -1, 1, -1);
+    read.Int("stones step", m_stonesStep, -1, 2, -1);
+    ReadHandles(read, *this, "lift sprites", m_liftSprites);
+    read.Int("lift phase", m_liftPhase, -1, 2, -1);
+    read.Float("lift float seconds", m_liftFloatSeconds, 0.0f, kLongestLiftFloatSeconds);
+    read.Ints("lift flight step", m_liftFlightStep, -1, 4);
+    ReadHandles(read, *this, "flying sprites", m_flyingSprites);
+    read.Ints("flight states", m_flightStates, -1, 0);
+    read.Ints("flight timers", m_flightTimers, -1, INT_MAX);
+    read.OneOf("screen entry command", m_screenEntryCommand, {-1, 0, 1, 2, 3, kEntryClosingTitle, kEntryKeyItemArrived},
+               -1);
+    read.OneOf("flash mode", m_electricFlashMode, {0, 2}, 0);
+    // The red minigame is launched once the device has taken its shards, from wherever the player is.
+    if (read.Bool("red launch pending", m_redLaunchPending) && m_redLaunchPending && Event(u"old_device_state") != 2) {
+        read.Reject("red launch pending", 1);
+        m_redLaunchPending = false;
+    }
+    read.Bools("postament parts started", m_postamentPartStarted);
+    read.Bool("postament crystal shown", m_postamentCrystalShown);
+    // 1111 is the discharge's swing.
+    read.OneOf("staff state", m_staffState, {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1111}, -1);
+    read.Int("staff timer", m_staffTimer, -1, INT_MAX, -1);
+    ReadHandles(read, *this, "staff object", m_posoxsBig[0]);
+    ReadHandles(read, *this, "staff object", m_posoxsBig[1]);
+    read.Bool("shake active", m_shakeActive);
+    read.Bool("spheres active", m_spheresActive);
+    // The merge runs while the blue room's state is 1 to 3 and ends by setting 4: outside them it
+    // would hold the cursor and the input for good.
+    const int blueState = Event(u"level_blue_state");
+    if (read.Bool("spheres appearing", m_spheresAppearing) && m_spheresAppearing && (blueState < 1 || blueState > 3)) {
+        read.Reject("spheres appearing", 1);
+        m_spheresAppearing = false;
+    }
+    read.Bool("room five active", m_roomFiveActive);
+    // A carried statuette comes back from "room5_taked_obj"; without one nothing follows the mouse.
+    if (read.Int("dragged statuette", m_draggedStatuette, -1, INT_MAX, -1) && m_draggedStatuette != -1 &&
+        Event(u"room5_taked_obj") == 0) {
+        read.Reject("dragged statuette", m_draggedStatuette);
+        m_draggedStatuette = -1;
+    }
+    read.Bool("click free", m_clickFree);
+    read.Int("statuette return step", m_statuetteReturnStep, -1, -1, -1);
+    // The sarcophagus opens only over the right arrangement of the statuettes.
+    if (read.OneOf("sarcophagus state", m_sarcophagusState, {-1, 0, 1, 21, 2, 3, 4, 5}, -1) &&
+        m_sarcophagusState != -1 && !IsRightStatuetteCombination()) {
+        read.Reject("sarcophagus state", m_sarcophagusState);
+        m_sarcophagusState = -1;
+    }
+}
+
+void CLevel10_Temple::RestoreFadeCycles(LevelSaveReader& read) {
+    int count = 0;
+    const bool counted = read.Int("fade cycle count", count, 0, INT_MAX);
+    if (read.Ended())
+        return;
+    const std::size_t ints = GetSaveInts().size();
+    const std::size_t lists = GetSaveIntVectors().size();
+    const bool whole = ints >= kIntsAfterFadeCycles && lists >= kListsAfterFadeCycles &&
+                       ints - kIntsAfterFadeCycles == kIntsPerFadeCycle * (lists - kListsAfterFadeCycles);
+    if (!whole) {
+        // Values the temple never wrote stand somewhere in the queue, or some are missing: none of
+        // the rest can be placed, so they all keep their start.
+        ClearSaveQueues();
+        return;
+    }
+    const int held = static_cast<int>(lists - kListsAfterFadeCycles);
+    if (counted && count != held)
+        read.Reject("fade cycle count", count);
     m_fadeCycles.clear();
-    bool positionWarned = false;
-    for (int i = 0; i < count && !read.Failed(); ++i) {
+    for (int i = 0; i < held; ++i) {
         FadeCycle cycle;
         std::vector<int> alphas;
-        read.Int(cycle.object, "fade cycle object");
-        read.Vector(alphas, "fade cycle alphas");
-        read.Int(cycle.position, "fade cycle position");
-        read.Int(cycle.spare, "fade cycle spare");
-        read.Int(cycle.stepTime, "fade cycle step time");
+        const bool object = read.Int("fade cycle object", cycle.object, -1, INT_MAX) &&
+                            NamesObjectOrNone(read, *this, "fade cycle object", cycle.object);
+        const bool listed = read.List("fade cycle alphas", alphas, kLongestFadeCycle, 0, 255) && !alphas.empty();
+        read.Int("fade cycle position", cycle.position, 0, std::max(0, static_cast<int>(alphas.size()) - 1), 0);
+        read.Unchecked(cycle.spare);
+        read.OneOf("fade cycle step time", cycle.stepTime, {FadeCycle{}.stepTime});
+        if (!object || !listed)
+            continue;
         for (const int alpha : alphas)
-            cycle.alphas.push_back(static_cast<std::uint8_t>(alpha & 0xFF));
-        if (cycle.position < 0 || cycle.position >= static_cast<int>(cycle.alphas.size())) {
-            if (!positionWarned)
-                engine::LogWarning("temple save: a fade cycle's position %d is outside its alphas; it starts again",
-                                   cycle.position);
-            positionWarned = true;
-            cycle.position = 0;
-        }
+            cycle.alphas.push_back(static_cast<std::uint8_t>(alpha));
         m_fadeCycles.push_back(std::move(cycle));
     }
+}
 
-    read.Int(m_fadeCycleSpare, "fadeCycleSpare");
-    read.Int(m_moveStepIndex, "moveStepIndex");
-    read.Int(m_pendingRoomStep, "pendingRoomStep");
-    read.Int(m_boxTeleportPhase, "boxTeleportPhase");
-    read.Ints(m_greenBeamSprites, "greenBeamSprites");
-    read.Int(m_greenBeamPhase, "greenBeamPhase");
-    read.Ints(m_greenRaySprites, "greenRaySprites");
-    read.Int(m_greenRayPhase, "greenRayPhase");
-    read.Int(m_actionTimerA, "actionTimerA");
-    read.Int(m_stonesStep, "stonesStep");
-    read.Ints(m_liftSprites, "liftSprites");
-    read.Int(m_liftPhase, "liftPhase");
-    read.Float(m_liftFloatSeconds, "liftFloatSeconds");
-    read.Ints(m_liftFlightStep, "liftFlightStep");
-    read.Ints(m_flyingSprites, "flyingSprites");
-    read.Ints(m_flightStates, "flightStates");
-    read.Ints(m_flightTimers, "flightTimers");
-    read.Int(m_screenEntryCommand, "screenEntryCommand");
-    read.Int(m_electricFlashMode, "electricFlashMode");
-    read.Bool(m_redLaunchPending, "redLaunchPending");
-    read.Bools(m_postamentPartStarted, "postamentPartStarted");
-    read.Bool(m_postamentCrystalShown, "postamentCrystalShown");
-    read.Int(m_staffState, "staffState");
-    read.Int(m_staffTimer, "staffTimer");
-    read.Int(m_posoxsBig[0], "posoxsBig");
-    read.Int(m_posoxsBig[1], "posoxsBig");
-    read.Bool(m_shakeActive, "shakeActive");
-    read.Bool(m_spheresActive, "spheresActive");
-    read.Bool(m_spheresAppearing, "spheresAppearing");
-    read.Bool(m_roomFiveActive, "roomFiveActive");
-    read.Int(m_draggedStatuette, "draggedStatuette");
-    read.Bool(m_clickFree, "clickFree");
-    read.Int(m_statuetteReturnStep, "statuetteReturnStep");
-    read.Int(m_sarcophagusState, "sarcophagusState");
+// The step the load's screen entry performs: opening a room's minigame is what the next entry
+// does in play; coming back from one belongs to that minigame's mode.
+void CLevel10_Temple::RestorePendingRoomStep(LevelSaveReader& read) {
+    if (!read.OneOf("room step", m_pendingRoomStep,
+                    {kStepNone, kStepOpenBlue, kStepBackFromBlue, kStepOpenGreen, kStepBackFromGreen, kStepOpenSpiders,
+                     kStepBackFromSpiders, kStepOpenRed, kStepBackFromRed},
+                    kStepNone))
+        return;
+    const int backMode = m_pendingRoomStep == kStepBackFromBlue      ? kModeBlue
+                         : m_pendingRoomStep == kStepBackFromGreen   ? kModeGreen
+                         : m_pendingRoomStep == kStepBackFromSpiders ? kModeSpiders
+                         : m_pendingRoomStep == kStepBackFromRed     ? kModeRed
+                                                                     : -1;
+    if (backMode != -1 && backMode != m_stage) {
+        read.Reject("room step", m_pendingRoomStep);
+        m_pendingRoomStep = kStepNone;
+    }
 }
 
 // What a save cannot carry across: the moves behind a running index, the sway timers and the

@@ -26,6 +26,9 @@ enum class EventType {
     PointerEntered,
     // The window's close button (or the system's close shortcut).
     Quit,
+    // The session ends: the process was asked to stop (SIGTERM, SIGINT or SIGHUP). Taken ahead
+    // of every waiting event, and never dropped by FlushEvents.
+    EndSession,
 };
 
 enum class MouseButton { Left, Middle, Right };

@@ -448,7 +448,8 @@ int LineCount(const std::string& text) {
 }
 
 TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKeptAside) {
-    const std::string deep = "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
+    const std::string deep =
+        "<object><object_params>" + testsupport::NestedElements(100000) + "</object_params></object>";
     WriteInFolder("profiles.xml", deep);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(m_profiles.Load("profiles.xml"));
@@ -465,8 +466,8 @@ TEST_F(ProfilesDataTest, DeeplyNestedListAndSaveAreRefusedWithOneLineEachAndKept
     WriteInFolder("profiles.xml", "<object><object_params>"
                                   "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
                                   "</object_params></object>");
-    const std::string deepSave =
-        "<root_save_data><common_data level_number=\"4\" />" + testsupport::NestedElements(100000) + "</root_save_data>";
+    const std::string deepSave = "<root_save_data><common_data level_number=\"4\" />" +
+                                 testsupport::NestedElements(100000) + "</root_save_data>";
     WriteInFolder("profile1.xml", deepSave);
     testing::internal::CaptureStderr();
     m_profiles.Load("profiles.xml");
@@ -508,6 +509,33 @@ TEST_F(ProfilesDataTest, ASaveFileNamedTwiceGoesToTheFirstProfileAndTheSecondSta
     m_profiles.Delete(2, false);
     EXPECT_EQ(ReadFileText(Folder() / "profile1.xml"), saveA);
     EXPECT_EQ(ReadFileText(Folder() / "profile2.xml"), saveB);
+}
+
+// Which save files the records hold is known by name: two names of one number are two files, a
+// list read again is not its own duplicate, and a deleted profile's file is free again.
+TEST_F(ProfilesDataTest, SaveFileNamesStayTheRecordsOwnThroughLoadsDeletesAndAdds) {
+    WriteInFolder("profiles.xml", "<object><object_params>"
+                                  "<param name=\"profile\" value=\"A\" param=\"profile1.xml\" />"
+                                  "<param name=\"profile\" value=\"B\" param=\"profile01.xml\" />"
+                                  "<param name=\"profile\" value=\"C\" param=\"profile2.xml\" />"
+                                  "<param name=\"profile\" value=\"D\" param=\"profile01.xml\" />"
+                                  "</object_params></object>");
+    const std::vector<std::u16string> loaded{u"profile1.xml", u"profile01.xml", u"profile2.xml", u"profile3.xml"};
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        testing::internal::CaptureStderr();
+        m_profiles.Load("profiles.xml");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find("save file \"profile01.xml\" belongs to an earlier profile; this one starts afresh with "
+                           "profile3.xml"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(Files(), loaded);
+    }
+    m_profiles.Delete(3, false);
+    m_profiles.Add(u"E", false);
+    EXPECT_EQ(Files(), loaded);
 }
 
 TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameReplacesThem) {

@@ -132,4 +132,22 @@ TEST_F(TextTableTest, BadFiles) {
     EXPECT_EQ(table.GetText(u"id_a"), u"");
 }
 
+TEST(TextPlaceholder, TheValueFillsTheFirstPlaceholderAndEveryOtherPercentStays) {
+    const std::u16string value = u"Vorrel";
+    struct Case {
+        std::u16string text;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {u"Enjoyed %s?", u"Enjoyed Vorrel?"},
+        {u"No placeholder here.", u"No placeholder here."},
+        {u"%s and %s", u"Vorrel and %s"},
+        {u"100% sure, %d %n %x %s", u"100% sure, %d %n %x Vorrel"},
+        {u"%", u"%"},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillTextPlaceholder(c.text, value), c.shown);
+}
+
 } // namespace

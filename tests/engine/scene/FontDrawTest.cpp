@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,65 @@ TEST_F(FontDrawTest, JustifyStretchesAndShrinksBlanks) {
     m_font->SetJustifyWidth(74.0f);
     const auto frame = Draw(u"AB", 100.0f, 50.0f, EFont::kJustify);
     EXPECT_EQ(frame.At(108, 51), kGreen);
+}
+
+// The observer is told where each line landed: the area is the box round every pixel the line
+// put on the screen, left, centred or justified; hidden or transparent lines, and lines drawn
+// once it is cleared, are not reported.
+TEST_F(FontDrawTest, TheDrawnLineObserverSeesTheBoxOfEachLine) {
+    std::vector<EFont::DrawnLine> seen;
+    std::vector<std::u16string> texts;
+    EFont::SetDrawnLineObserver([&](const EFont::DrawnLine& line) {
+        seen.push_back(line);
+        texts.emplace_back(line.text);
+    });
+    struct LineCase {
+        const char* what;
+        int orientation;
+        int justify;
+        std::u16string text;
+    };
+    const LineCase cases[] = {
+        {"left", EAniObject::kOrientTopLeft, 0, u"AZB"},
+        {"justified", EAniObject::kOrientTopLeft, EFont::kJustify, u"A A A A"},
+        {"centred", EAniObject::kOrientCentre, 0, u"AAAAAAAAAAABB"},
+    };
+    m_font->SetJustifyWidth(74.0f);
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        texts.clear();
+        m_font->SetOrientation(c.orientation);
+        const auto frame = Draw(c.text, 300.0f, 200.0f, c.justify);
+        platform::gfx::Rect drawn{frame.width, frame.height, -1, -1};
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (frame.At(x, y) != kBlack) {
+                    drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                             std::max(drawn.bottom, y + 1)};
+                }
+            }
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].font, m_font);
+        EXPECT_EQ(texts[0], c.text);
+        EXPECT_EQ(seen[0].colour, m_font->GetColor());
+        EXPECT_EQ(seen[0].area.left, drawn.left);
+        EXPECT_EQ(seen[0].area.top, drawn.top);
+        EXPECT_EQ(seen[0].area.right, drawn.right);
+        EXPECT_EQ(seen[0].area.bottom, drawn.bottom);
+    }
+    m_font->SetOrientation(EAniObject::kOrientTopLeft);
+    seen.clear();
+    m_font->SetAlpha(0);
+    Draw(u"AB", 100.0f, 50.0f, 0);
+    m_font->SetAlpha(255);
+    m_font->SetVisible(false);
+    Draw(u"AB", 100.0f, 50.0f, 0);
+    m_font->SetVisible(true);
+    EFont::SetDrawnLineObserver({});
+    Draw(u"AB", 100.0f, 50.0f, 0);
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(FontDrawTest, RotationMovesThePenAlongTheLine) {

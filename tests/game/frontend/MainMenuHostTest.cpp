@@ -13,6 +13,7 @@
 #include "game/frontend/MMChangePlayerScene.h"
 #include "game/frontend/MMExitScene.h"
 #include "game/frontend/MMMainScene.h"
+#include "game/frontend/MMMessageScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "game/frontend/MainMenuScene.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Commands = std::vector<std::pair<int, int>>;
 
 // Stands in for the opening sequence and says what reached it.
@@ -413,33 +415,34 @@ TEST_F(MainMenuHostTest, WithNoProfileTheMainScreenNamesNobodyAndPlayAsksForOne)
     EXPECT_EQ(m_game->TakeCommands(), Commands{});
 }
 
+// A save that cannot be continued (unreadable or without a level at load, naming a level the game
+// cannot build at Play) is kept aside; Play then tells the player so, once, and OK starts the new
+// game.
 TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
     const struct {
         const char* name;
         std::string profile;
-        bool opening;
         Commands commands;
         int warnings;
-        bool applySave;
-        int target;
+        bool continued;
+        bool setAside;
     } cases[] = {
-        {"no save", "Ann", true, {}, 0, false, 0},
+        {"no save", "Ann", {}, 0, false, false},
         {"a save of level 2",
          "Ann:2:7",
-         false,
          {{kCmdSetSceneParameter, 7}, {kCmdGoToScene, 2}, {kCmdApplySave, 1}},
          0,
          true,
-         2},
-        {"a save without a level number starts afresh", "Ann::7", true, {}, 0, false, 0},
+         false},
+        {"a save without a level number", "Ann::7", {}, 0, false, true},
         {"a save of a level the game cannot build",
          "Ann:16:7",
-         false,
          {{kCmdSetSceneParameter, 7}, {kCmdGoToScene, 16}, {kCmdSetSceneParameter, -1}},
-         1,
+         2,
          false,
-         0},
-        {"a save naming no level", "Ann:0:7", false, {}, 1, false, 0},
+         true},
+        {"a save naming no level", "Ann:0:7", {}, 1, false, true},
+        {"a save naming a level below none", "Ann:-5:7", {}, 1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,12 +452,29 @@ TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
         const std::vector<std::string> warnings =
             fetest::WarningsDuring([&] { Fire(CMainMenuScene::kMainScreen, CMMMainScene::kStartGame); });
         EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
-        EXPECT_EQ(menu->GetMode(), c.opening ? CMainMenuScene::kModeOpening : CMainMenuScene::kModeMenu);
         EXPECT_EQ(m_game->TakeCommands(), c.commands);
-        EXPECT_EQ(m_game->GetApplySaveFlag(), c.applySave);
-        EXPECT_EQ(m_game->GetTargetSceneId(), c.target);
-        if (!c.opening) {
-            EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), c.applySave ? 7 : -1);
+        EXPECT_EQ(m_game->GetApplySaveFlag(), c.continued);
+        EXPECT_EQ(m_game->GetTargetSceneId(), c.continued ? 2 : 0);
+        EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), c.continued ? 7 : -1);
+        EXPECT_EQ(fs::exists(UserFolder() / "profile1.xml.bad"), c.setAside);
+        if (c.setAside) {
+            EXPECT_FALSE(fs::exists(UserFolder() / "profile1.xml"));
+            ASSERT_EQ(menu->GetCurrentScreenNumber(), CMainMenuScene::kMessageScreen);
+            EXPECT_EQ(menu->GetMode(), CMainMenuScene::kModeMenu);
+            const auto* message = static_cast<CMMMessageScene*>(menu->GetScreen(CMainMenuScene::kMessageScreen));
+            std::u16string shown;
+            for (const std::u16string& line : message->GetLines())
+                shown += (shown.empty() ? u"" : u" ") + line;
+            EXPECT_EQ(shown, u"Your saved game could not be read, so it was kept as profile1.xml.bad and a new game "
+                             u"starts.");
+            Fire(CMainMenuScene::kMessageScreen, CMMMessageScene::kOk);
+        }
+        EXPECT_EQ(menu->GetMode(), c.continued ? CMainMenuScene::kModeMenu : CMainMenuScene::kModeOpening);
+        EXPECT_EQ(m_game->GetProfiles().GetProfile(0)->setAsideAs, u"");
+        // Set aside, never lost.
+        if (c.setAside) {
+            EXPECT_NE(testsupport::ReadFileText(UserFolder() / "profile1.xml.bad").find("state=\"7\""),
+                      std::string::npos);
         }
     }
 }

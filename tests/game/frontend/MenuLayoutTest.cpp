@@ -2,6 +2,7 @@
 // longest name the new-profile field takes on every panel that shows it, the player list's
 // highlight round its row.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/EditField.h"
 #include "engine/scene/Font.h"
 #include "game/frontend/IGMenuScreens.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,22 @@ struct Box {
     }
     bool Empty() const { return right < 0; }
 };
+
+// Every screen of the main menu and of the in-game menu, by name.
+std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> EveryMenuScreen() {
+    std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> screens;
+    screens.emplace_back("main", std::make_unique<CMMMainScene>());
+    screens.emplace_back("exit", std::make_unique<CMMExitScene>());
+    screens.emplace_back("credits", std::make_unique<CMMAuthorsScene>());
+    screens.emplace_back("options", std::make_unique<CMMOptionsScene>());
+    screens.emplace_back("new profile", std::make_unique<CMMNewProfileScene>());
+    screens.emplace_back("change player", std::make_unique<CMMChangePlayerScene>());
+    screens.emplace_back("delete profile", std::make_unique<CMMDeleteProfileScene>());
+    screens.emplace_back("in-game main", std::make_unique<CIGMainScene>());
+    screens.emplace_back("in-game options", std::make_unique<CIGOptionsScene>());
+    screens.emplace_back("in-game exit", std::make_unique<CIGExitScene>());
+    return screens;
+}
 
 class MenuLayoutTest : public fetest::FrontendTest {
 protected:
@@ -71,18 +90,7 @@ protected:
 
 TEST_F(MenuLayoutTest, EveryCaptionOfEveryMenuScreenLiesOnItsPanel) {
     ASSERT_TRUE(StartGame());
-    std::vector<std::pair<const char*, std::unique_ptr<CMMBaseScene>>> screens;
-    screens.emplace_back("main", std::make_unique<CMMMainScene>());
-    screens.emplace_back("exit", std::make_unique<CMMExitScene>());
-    screens.emplace_back("credits", std::make_unique<CMMAuthorsScene>());
-    screens.emplace_back("options", std::make_unique<CMMOptionsScene>());
-    screens.emplace_back("new profile", std::make_unique<CMMNewProfileScene>());
-    screens.emplace_back("change player", std::make_unique<CMMChangePlayerScene>());
-    screens.emplace_back("delete profile", std::make_unique<CMMDeleteProfileScene>());
-    screens.emplace_back("in-game main", std::make_unique<CIGMainScene>());
-    screens.emplace_back("in-game options", std::make_unique<CIGOptionsScene>());
-    screens.emplace_back("in-game exit", std::make_unique<CIGExitScene>());
-    for (auto& [name, screen] : screens) {
+    for (auto& [name, screen] : EveryMenuScreen()) {
         SCOPED_TRACE(name);
         screen->Init();
         const platform::gfx::Rect panel = PanelOf(*screen);
@@ -95,6 +103,31 @@ TEST_F(MenuLayoutTest, EveryCaptionOfEveryMenuScreenLiesOnItsPanel) {
             EXPECT_LE(right, static_cast<float>(panel.right - kPanelBorder)) << "caption " << i;
             EXPECT_GE(caption.y, static_cast<float>(panel.top + kPanelBorder)) << "caption " << i;
             EXPECT_LE(bottom, static_cast<float>(panel.bottom - kPanelBorder)) << "caption " << i;
+        }
+    }
+}
+
+// The frame round the play area is drawn over the menus: its bottom line must cross no panel,
+// button or control of any screen.
+TEST_F(MenuLayoutTest, EveryMenuScreenEndsAboveTheFramesBottomLine) {
+    ASSERT_TRUE(StartGame());
+    EAniObject bottomLine;
+    ASSERT_TRUE(bottomLine.Load(u"interface1/frame/down.xml"));
+    const int lineTop = bottomLine.GetScreenRect().top;
+    ASSERT_GT(lineTop, 600);
+    for (auto& [name, screen] : EveryMenuScreen()) {
+        SCOPED_TRACE(name);
+        screen->Init();
+        EXPECT_LE(PanelOf(*screen).bottom, lineTop) << "the panel";
+        for (const int handle : screen->GetObjectHandles()) {
+            if (EAniObject* object = screen->GetAniObject(handle)) {
+                EXPECT_LE(object->GetScreenRect().bottom, lineTop) << "object " << handle;
+            }
+        }
+        for (int i = 0; i < screen->GetButtonCount(); ++i) {
+            if (EButton* button = screen->GetButtonObject(i)) {
+                EXPECT_LE(button->GetScreenRect().bottom, lineTop) << "button " << i;
+            }
         }
     }
 }

@@ -26,30 +26,12 @@ protected:
     fetest::EventRecorder recorder;
 };
 
-TEST(SurveyQuestion, TheTitleFillsTheFirstPlaceholderAndEveryOtherPercentStays) {
-    const std::u16string title = u"Vorrel";
-    struct Case {
-        std::u16string question;
-        std::u16string shown;
-    };
-    const Case cases[] = {
-        {u"Enjoyed %s?", u"Enjoyed Vorrel?"},
-        {u"No placeholder here.", u"No placeholder here."},
-        {u"%s and %s", u"Vorrel and %s"},
-        {u"100% sure, %d %n %x %s", u"100% sure, %d %n %x Vorrel"},
-        {u"%", u"%"},
-        {u"", u""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FillSurveyQuestion(c.question, title), c.shown);
-}
-
 TEST_F(SurveyEndTest, TheQuestionIsWrappedToItsWidthWithTheTitleInIt) {
     Build();
     // The demo question holds "%s" and a plain "100% honestly".
     const std::u16string question = ETextTable::Instance().GetText(u"id_survey_question_text");
     ASSERT_NE(question.find(u"%s"), std::u16string::npos);
-    const std::u16string expected = FillSurveyQuestion(question, u"Vorrel Demo");
+    const std::u16string expected = FillTextPlaceholder(question, u"Vorrel Demo");
 
     const std::vector<std::u16string>& lines = scene->GetLines();
     ASSERT_GE(lines.size(), 2u);

@@ -291,6 +291,37 @@ TEST_F(GameSceneMenuTest, TheMenuOpensOnlyWhenTheLevelAllowsIt) {
     EXPECT_TRUE(Menu().IsOpen());
 }
 
+// The end of a session saves only when leaving through the menu could: with the menu open, or
+// where the level would open it now.
+TEST_F(GameSceneMenuTest, TheLevelMayBeSavedWhereTheMenuIsOpenOrWouldOpen) {
+    struct Row {
+        const char* what;
+        bool interactive;
+        bool menuInEveryStep;
+        bool menuOpen;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"the room taking input", true, false, false, true},
+        {"a step that takes no input", false, false, false, false},
+        {"the level's own rule opens the menu", false, true, false, true},
+        // Losing the focus opens it over a level that takes no input.
+        {"the menu open", false, false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        Level().menuInEveryStep = row.menuInEveryStep;
+        Level().SetInteractive(row.interactive);
+        if (row.menuOpen) {
+            Level().OnPause(true);
+            ASSERT_TRUE(Menu().IsOpen());
+        }
+        EXPECT_EQ(Level().IsSaveAllowedNow(), row.allowed);
+    }
+}
+
 // ---- Messages ----
 
 TEST_F(GameSceneInputTest, MessagesTheSceneAnswers) {

@@ -5,6 +5,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/scene/SceneMath.h"
+#include "game/scene/LevelSaveReader.h"
 #include "platform/Files.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 #include "tests/support/TempDir.h"
@@ -48,7 +49,10 @@ public:
     bool LoadLevelState(const TiXmlElement* element) override {
         if (!element)
             return false;
-        stage = XmlAttributeInt(element, "state", stage);
+        ++loads;
+        loadedFresh = IsLevelBlockFresh();
+        LevelSaveReader read(*this, element, "saving level");
+        read.Attribute("state", stage, 0, 9, 0);
         PopSaveInt(&counter);
         PopSaveBool(&flag);
         PopSaveIntVector(&list);
@@ -66,6 +70,8 @@ public:
     int counter = 0;
     bool flag = false;
     std::vector<int> list;
+    int loads = 0;
+    bool loadedFresh = false;
 };
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -267,6 +273,79 @@ TEST_F(GameSceneSaveTest, SavedLevelBuiltAnewSavesTheSameBytesWithItsStateBack) 
     EXPECT_EQ(loaded->counter, 11);
     EXPECT_TRUE(loaded->flag);
     EXPECT_EQ(loaded->list, (std::vector<int>{2, 0, 5}));
+}
+
+TEST_F(GameSceneSaveTest, AMissingCutOrDoubledLevelBlockStartsAfreshWithOneWarning) {
+    auto saved = Build(false);
+    Progress(*saved);
+    const std::string text = SaveText(*saved);
+    const std::size_t blockStart = text.find("    <user_data ");
+    const std::size_t blockEnd = text.find("</user_data>\n");
+    ASSERT_NE(blockStart, std::string::npos);
+    ASSERT_NE(blockEnd, std::string::npos);
+    const std::string block = text.substr(blockStart, blockEnd + 13 - blockStart);
+    const std::string lists = text.substr(text.find("        <vec_group_int>"),
+                                          text.find("</vec_group_int>\n") + 17 - text.find("        <vec_group_int>"));
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        // Empty: the file's block is whole and read.
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no block", block, "", "no \"user_data\""},
+        {"the block twice", block, block + block, "\"user_data\" twice"},
+        {"the first value list one short", "group_int=\"11 1 \"", "group_int=\"11 \"",
+         "1 of the level's 2 whole numbers"},
+        {"the number list missing", "<group_int group_int=\"2 0 5 \" />", "", "0 of the level's 1 number lists"},
+        {"no number lists at all", lists, "", "0 of the level's 1 number lists"},
+        {"no state", "<user_data state=\"4\" ", "<user_data ", "no \"state\" in \"user_data\""},
+        {"a value more than the level takes", "group_int=\"11 1 \"", "group_int=\"11 1 9 \"", ""},
+        {"a list more than the level takes", "<group_int group_int=\"2 0 5 \" />",
+         "<group_int group_int=\"2 0 5 \" /><group_int group_int=\"3 \" />", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto loaded = Build();
+        // A stage the level cannot take, as a start value from a save without its block gives: the
+        // level's own check puts it right without a second line.
+        loaded->stage = -1;
+        const std::vector<std::string> warnings = LoadInto(*loaded, Replace(text, c.from, c.to));
+        EXPECT_EQ(loaded->loads, 1);
+        EXPECT_FALSE(loaded->IsLevelBlockFresh());
+        // The rest of the save is the file's either way.
+        EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"chest_open"), 1);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+            EXPECT_FALSE(loaded->loadedFresh);
+            EXPECT_EQ(loaded->stage, 4);
+            EXPECT_EQ(loaded->counter, 11);
+            EXPECT_EQ(loaded->list, (std::vector<int>{2, 0, 5}));
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string(c.warning) + "; the level's own state starts afresh"), std::string::npos)
+            << warnings[0];
+        // Nothing of the block is half taken: every value and the recorded object are as Init left them.
+        EXPECT_TRUE(loaded->loadedFresh);
+        EXPECT_EQ(loaded->stage, 0);
+        EXPECT_EQ(loaded->counter, 0);
+        EXPECT_FALSE(loaded->flag);
+        EXPECT_EQ(loaded->list, std::vector<int>{});
+        EXPECT_NE(loaded->GetAniObject(loaded->recorded)->GetPosition().x, 70.0f);
+    }
+
+    // A file with no saved level still hands the level its block, with the file's one warning.
+    auto loaded = Build();
+    std::vector<std::string> warnings = Warnings([&] {
+        TiXmlDocument document;
+        ParseXmlText(document, "<other/>", "slot.xml", TIXML_DEFAULT_ENCODING);
+        EXPECT_TRUE(loaded->LoadGame(&document));
+    });
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(loaded->loads, 1);
+    EXPECT_TRUE(loaded->loadedFresh);
 }
 
 TEST_F(GameSceneSaveTest, FormatEdgeCases) {

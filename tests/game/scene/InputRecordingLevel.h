@@ -46,6 +46,10 @@ public:
         return needItemFeedback;
     }
     bool CanShowPauseMenu() override { return pauseMenu; }
+    // As a level whose puzzle keeps the menu open to the player while the room takes no input.
+    bool CanOpenInGameMenu(bool interactionAllowed) override {
+        return menuInEveryStep || GameScene::CanOpenInGameMenu(interactionAllowed);
+    }
     bool TryCompleteRecipe(CScreenItem* a, CScreenItem* b) override {
         return completeRecipe || TestLevel::TryCompleteRecipe(a, b);
     }
@@ -64,6 +68,7 @@ public:
     bool saveResult = true;
     bool needItemFeedback = true;
     bool pauseMenu = true;
+    bool menuInEveryStep = false;
     bool completeRecipe = false;
 };
 

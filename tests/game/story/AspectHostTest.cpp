@@ -211,6 +211,8 @@ TEST_F(AspectHostTest, GoldenModeTwoPrompt) {
     OpenDemoPack();
     Host().SetDialogMode(0, true);
     Host().SetDialogMode(2, true);
+    // Prompt mode has no panel of its own: its line stands on whatever the level shows.
+    Host().SetTextColor(0xFFFFFFFFu);
     ASSERT_TRUE(Host().StartDialog(u"demo_prompt", false));
     Run(0, 100);
     EXPECT_EQ(Host().OnLButtonDown(1, 1, 0), 1);

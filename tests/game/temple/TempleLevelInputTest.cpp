@@ -165,6 +165,9 @@ TEST_F(TempleInputTest, OneClickOnSkipSkipsOnce) {
         ASSERT_TRUE(Build(mode));
         Temple().SetHintPeriod(200);
         PassFor(1500);
+        // A press while the room's help line runs only ends the line: let it end by itself.
+        for (int i = 0; i < 500 && Temple().IsDialogRunning(); ++i)
+            PassFor(20);
         ASSERT_TRUE(Temple().IsFullyShown()) << mode;
         EButton* skip = dynamic_cast<EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetSkipButton()));
         ASSERT_NE(skip, nullptr);

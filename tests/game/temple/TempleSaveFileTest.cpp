@@ -131,22 +131,29 @@ protected:
         return rows;
     }
 
-    // A value for every saved member that a load keeps, each unlike the values saved next to it in
-    // its queue, so that two writes or reads in the wrong order put a value where it does not
-    // belong. A running move index, staff action or knife timer is dropped by a load, so those
-    // stay idle here.
+    // A value for every saved member that a load keeps, each one the temple can reach and, where
+    // its range allows, unlike the values saved next to it in its queue, so that two writes or
+    // reads in the wrong order put a value where it does not belong. A running move index, staff
+    // action or knife timer is dropped by a load, so those stay idle here; the box's teleport, the
+    // red minigame's launch and the sarcophagus come back only with the events that let them run.
     void GiveEverySavedMemberAValue() {
-        Temple().SetGudgetStep(5);
+        SetEvent(u"skatulka_state", 1);
+        SetEvent(u"old_device_state", 2);
+        const int rightArrangement[] = {13, 12, 15, 11, 14};
+        for (int p = 1; p <= 5; ++p)
+            SetEvent((u"room5_postament" + std::u16string(1, char16_t(u'0' + p)) + u"_state").c_str(),
+                     rightArrangement[p - 1]);
+        Temple().SetGudgetStep(4);
         Field(SaveFileMembers::kPuffPending) = true;
         Field(SaveFileMembers::kPuffObject) = 104;
         Field(SaveFileMembers::kColumnsPending) = false;
         Field(SaveFileMembers::kColumnsMoving) = true;
         Field(SaveFileMembers::kStatueWake) = false;
         Field(SaveFileMembers::kFadeCycles) = {{Object(u"cobj_30"), {128, 255}, 1, 55, 500},
-                                               {Object(u"cobj_32"), {178, 128, 255}, 2, 66, 300}};
+                                               {Object(u"cobj_32"), {178, 128, 255}, 2, 66, 500}};
         Field(SaveFileMembers::kFadeCycleSpare) = 110;
         Field(SaveFileMembers::kMoveStepIndex) = -1;
-        Field(SaveFileMembers::kPending) = 7; // no step: the load's screen entry leaves it
+        Field(SaveFileMembers::kPending) = -1; // a step would run at the load's screen entry
         Field(SaveFileMembers::kBoxTeleportPhase) = 1;
         Field(SaveFileMembers::kGreenBeamSprites) = {141, 142, 143};
         Field(SaveFileMembers::kGreenBeamPhase) = -1;
@@ -158,11 +165,11 @@ protected:
         Field(SaveFileMembers::kLiftPhase) = 1;
         // As the float's start is taken: whole milliseconds over 1000.
         Field(SaveFileMembers::kLiftFloatSeconds) = 3217 / 1000.0f;
-        Field(SaveFileMembers::kLiftFlightStep) = {231, 232, 233};
+        Field(SaveFileMembers::kLiftFlightStep) = {2, 3, 4};
         Field(SaveFileMembers::kFlyingSprites) = {241, 242, 243, 244, 245, 246, 247, 248, 249};
-        Field(SaveFileMembers::kFlightStates) = {251, 252, 253};
+        Field(SaveFileMembers::kFlightStates) = {0, -1, 0};
         Field(SaveFileMembers::kFlightTimers) = {261, 262, 263};
-        Field(SaveFileMembers::kEntryCommand) = 4321; // no command: the load's screen entry leaves it
+        Field(SaveFileMembers::kEntryCommand) = 0; // the entry acts on 0 only in comics phase 0
         Field(SaveFileMembers::kFlashMode) = 2;
         Field(SaveFileMembers::kRedLaunchPending) = true;
         Field(SaveFileMembers::kPostamentPartStarted) = {1, 0, 1};
@@ -173,10 +180,10 @@ protected:
         Field(SaveFileMembers::kSpheresActive) = true;
         Field(SaveFileMembers::kSpheresAppearing) = false;
         Field(SaveFileMembers::kRoomFiveActive) = true;
-        Field(SaveFileMembers::kDragged) = 340;
+        Field(SaveFileMembers::kDragged) = -1; // a carried statuette comes back from its event
         Field(SaveFileMembers::kClickFree) = true;
-        Field(SaveFileMembers::kReturnStep) = 342;
-        Field(SaveFileMembers::kSarcophagus) = 343;
+        Field(SaveFileMembers::kReturnStep) = -1;
+        Field(SaveFileMembers::kSarcophagus) = 4;
     }
 
     std::filesystem::path UserFolder() { return m_host.UserFolder("Vorrel Demo"); }
@@ -420,14 +427,15 @@ TEST_F(TempleSaveFileTest, AHandWrittenSaveWhileTheLiftFloatsRestoresItsOffsetEx
 }
 
 // A damaged save whose fade cycles point past their alphas: each such cycle starts again at its
-// first alpha, the damage is told once however many cycles carry it, and every value after the
-// cycles is still read in its place.
-TEST_F(TempleSaveFileTest, FadeCyclesPastTheirAlphasStartAgainWithOneWarning) {
+// first alpha with one warning of its own, and every value after the cycles is still read in its
+// place.
+TEST_F(TempleSaveFileTest, FadeCyclesPastTheirAlphasStartAgainWithAWarningEach) {
     ASSERT_TRUE(Build(0, true));
+    Field(SaveFileMembers::kComicsState) = 1;
     GiveEverySavedMemberAValue();
     Field(SaveFileMembers::kFadeCycles) = {{Object(u"cobj_30"), {128, 255}, 2, 55, 500},
                                            {Object(u"cobj_31"), {255, 128}, 1, 0, 500},
-                                           {Object(u"cobj_32"), {178, 128, 255}, -1, 66, 300}};
+                                           {Object(u"cobj_32"), {178, 128, 255}, -1, 66, 500}};
     std::vector<SavedRow> expected = SavedRows();
     // The rows of the three cycles follow the six values and the count; their positions are second.
     ASSERT_EQ(expected[7].name, "fade cycle");
@@ -440,8 +448,9 @@ TEST_F(TempleSaveFileTest, FadeCyclesPastTheirAlphasStartAgainWithOneWarning) {
 
     RestoreFrom(document);
     const std::vector<std::string> warnings = WarningsBesideTheDiary();
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("outside its alphas"), std::string::npos) << warnings[0];
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const std::string& warning : warnings)
+        EXPECT_NE(warning.find("temple save: fade cycle position"), std::string::npos) << warning;
     const std::vector<SavedRow> after = SavedRows();
     ASSERT_EQ(after.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)

@@ -2,9 +2,15 @@
 // from the events, and what a damaged or truncated save may not break.
 #include "engine/scene/AniObject.h"
 #include "game/scene/ContactObject.h"
+#include "platform/Input.h"
 #include "tests/game/temple/TempleLevelTestEnv.h"
 
 #include <tinyxml.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace templetest {
 namespace {
@@ -80,6 +86,13 @@ protected:
         ASSERT_TRUE(Temple().LoadLevelState(user));
     }
     int Object(const char16_t* id) { return Temple().FindObjectByName(id, nullptr); }
+    // The fifth room's statuettes on their right postaments: the sarcophagus may open.
+    void PutStatuettesRight() {
+        const int rightArrangement[] = {13, 12, 15, 11, 14};
+        for (int p = 1; p <= 5; ++p)
+            SetEvent((u"room5_postament" + std::u16string(1, char16_t(u'0' + p)) + u"_state").c_str(),
+                     rightArrangement[p - 1]);
+    }
     EAniObject* Ani(const char16_t* id) { return Temple().GetAniObject(Object(id)); }
     // Degrees turned in one second of the object's own update.
     float TurnPerSecond(const char16_t* id) {
@@ -98,7 +111,7 @@ TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
         ASSERT_TRUE(Build(0, true));
         Temple().SetMode(mode);
         Field(Fields::kPuffObject) = 3;
-        Field(Fields::kFadeCycles) = {{5, {10, 20, 30}, 2, 77, 400}, {-1, {128, 255}, 1, 0, 500}};
+        Field(Fields::kFadeCycles) = {{5, {10, 20, 30}, 2, 77, 500}, {-1, {128, 255}, 1, 0, 500}};
         Field(Fields::kFadeCycleSpare) = 9;
         Field(Fields::kPending) = 10;
         Field(Fields::kGreenBeamSprites) = {11, 12, 13};
@@ -110,31 +123,40 @@ TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
         Field(Fields::kPostamentPartStarted) = {1, 0, 1};
         Field(Fields::kActionTimerA) = 1;
         Field(Fields::kSarcophagus) = 21;
-        Field(Fields::kDragged) = 44;
         const std::string saved = SaveText();
 
         ASSERT_TRUE(Build(mode, true));
+        PutStatuettesRight();
+        // A save in the comics mode brings its comics back before the temple's own values.
+        if (mode == CLevel10_Temple::kModeComics)
+            Temple().PlayComicsByValue(u"id_comics_start", false);
+        ::testing::internal::CaptureStderr();
         LoadText(saved);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << mode;
         EXPECT_EQ(Temple().GetLevelMode(), mode);
         EXPECT_EQ(SaveText(), saved) << mode;
         ASSERT_EQ(Field(Fields::kFadeCycles).size(), 2u);
         EXPECT_EQ(Field(Fields::kFadeCycles)[0].alphas, (std::vector<std::uint8_t>{10, 20, 30}));
-        EXPECT_EQ(Field(Fields::kFadeCycles)[0].stepTime, 400);
+        EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, 2);
         EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 1.25f);
         EXPECT_EQ(Field(Fields::kSarcophagus), 21);
     }
 }
 
-// The format is the order of the pushes: each row below holds its own value, so a swap shows.
+// The format is the order of the pushes: each row below holds its own value (as far as its range
+// lets it differ from its neighbours), so a swap shows.
 TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
     for (const int crystalShow : {4, 6}) {
         ASSERT_TRUE(Build(0, true));
         SetEvent(u"portal_platform_state", 1112);
         SetEvent(u"postament_crystal_show", crystalShow);
         SetEvent(u"lift_flying", 1);
+        SetEvent(u"skatulka_state", 1);
+        SetEvent(u"old_device_state", 2);
+        PutStatuettesRight();
         TestTemple& t = Temple();
         t.ClearSaveQueues();
-        for (const int value : {101, 1, 0, 104, 1, 0, 1})
+        for (const int value : {4, 1, 0, 104, 1, 0, 1})
             t.PushSaveInt(value);
         t.PushSaveInt(2);
         const std::vector<int> first{128, 255};
@@ -145,27 +167,27 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
             t.PushSaveInt(value);
         t.PushSaveInt(Object(u"cobj_00__1"));
         t.PushSaveIntVector(&second);
-        for (const int value : {2, 66, 300})
+        for (const int value : {2, 66, 500})
             t.PushSaveInt(value);
-        for (const int value : {110, 4, 3, 1}) // spare, a running move index, pending step, box
+        for (const int value : {110, 4, 10, 1}) // spare, a running move index, pending step, box
             t.PushSaveInt(value);
         const int beams[] = {141, 142, 143};
         t.PushSaveIntArray(beams, 3);
         t.PushSaveInt(-1);
         const int rays[] = {161, 162, 163};
         t.PushSaveIntArray(rays, 3);
-        t.PushSaveInt(-1);
-        t.PushSaveInt(1);   // actionTimerA, ended
-        t.PushSaveInt(119); // stonesStep
+        t.PushSaveInt(0);
+        t.PushSaveInt(1); // actionTimerA, ended
+        t.PushSaveInt(2); // stonesStep
         const int lift[] = {201, 202, 203, 204, 205};
         t.PushSaveIntArray(lift, 5);
-        t.PushSaveInt(2);
+        t.PushSaveInt(1);
         t.PushSaveFloat(3.5f);
-        const int flight[] = {231, 232, 233};
+        const int flight[] = {2, 3, 4};
         t.PushSaveIntArray(flight, 3);
         const int flying[] = {241, 242, 243, 244, 245, 246, 247, 248, 249};
         t.PushSaveIntArray(flying, 9);
-        const int states[] = {251, 252, 253};
+        const int states[] = {0, -1, 0};
         t.PushSaveIntArray(states, 3);
         const int timers[] = {261, 262, 263};
         t.PushSaveIntArray(timers, 3);
@@ -173,7 +195,7 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
             t.PushSaveInt(value);
         const std::uint8_t parts[] = {0, 1, 1};
         t.PushSaveBoolArray(parts, 3);
-        for (const int value : {0, -1, 332, 334, 335, 0, 1, 0, 1, 340, 1, 342, 343})
+        for (const int value : {0, -1, 332, 334, 335, 0, 1, 0, 1, -1, 1, -1, 21})
             t.PushSaveInt(value);
         TiXmlElement user("user_data");
         user.SetAttribute("state", 0);
@@ -183,33 +205,37 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
         const std::string warnings = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(warnings, "");
 
+        EXPECT_EQ(t.GetGudgetStep(), 4);
         EXPECT_EQ(Field(Fields::kPuffObject), 104);
         EXPECT_TRUE(Field(Fields::kStatueWake));
         const auto& cycles = Field(Fields::kFadeCycles);
         ASSERT_EQ(cycles.size(), 2u);
         EXPECT_EQ(cycles[0].alphas, (std::vector<std::uint8_t>{128, 255}));
         EXPECT_EQ(cycles[0].position, 1);
-        EXPECT_EQ(cycles[0].stepTime, 500);
+        EXPECT_EQ(cycles[0].spare, 55);
         EXPECT_EQ(cycles[1].object, Object(u"cobj_00__1"));
+        EXPECT_EQ(cycles[1].alphas, (std::vector<std::uint8_t>{0, 64, 200}));
         EXPECT_EQ(cycles[1].position, 2);
         EXPECT_EQ(cycles[1].spare, 66);
-        EXPECT_EQ(cycles[1].stepTime, 300);
+        EXPECT_EQ(cycles[1].stepTime, 500);
         EXPECT_EQ(Field(Fields::kFadeCycleSpare), 110);
         // No steps came with the running index: the sequence is over.
         EXPECT_EQ(Field(Fields::kMoveStepIndex), -1);
         EXPECT_FALSE(t.IsMoveSequenceRunning());
-        EXPECT_EQ(t.GetPendingRoomStep(), 3);
+        EXPECT_EQ(t.GetPendingRoomStep(), 10);
         EXPECT_EQ(Field(Fields::kBoxTeleportPhase), 1);
         EXPECT_EQ(Field(Fields::kGreenBeamSprites), (std::array<int, 3>{141, 142, 143}));
+        EXPECT_EQ(Field(Fields::kGreenBeamPhase), -1);
         EXPECT_EQ(Field(Fields::kGreenRaySprites), (std::array<int, 3>{161, 162, 163}));
+        EXPECT_EQ(Field(Fields::kGreenRayPhase), 0);
         EXPECT_EQ(Field(Fields::kActionTimerA), 1);
-        EXPECT_EQ(Field(Fields::kStonesStep), 119);
+        EXPECT_EQ(Field(Fields::kStonesStep), 2);
         EXPECT_EQ(Field(Fields::kLiftSprites), (std::array<int, 5>{201, 202, 203, 204, 205}));
-        EXPECT_EQ(Field(Fields::kLiftPhase), 2);
+        EXPECT_EQ(Field(Fields::kLiftPhase), 1);
         EXPECT_EQ(Field(Fields::kLiftFloatSeconds), 3.5f);
-        EXPECT_EQ(Field(Fields::kLiftFlightStep), (std::array<int, 3>{231, 232, 233}));
+        EXPECT_EQ(Field(Fields::kLiftFlightStep), (std::array<int, 3>{2, 3, 4}));
         EXPECT_EQ(Field(Fields::kFlyingSprites)[8], 249);
-        EXPECT_EQ(Field(Fields::kFlightStates), (std::array<int, 3>{251, 252, 253}));
+        EXPECT_EQ(Field(Fields::kFlightStates), (std::array<int, 3>{0, -1, 0}));
         EXPECT_EQ(Field(Fields::kFlightTimers), (std::array<int, 3>{261, 262, 263}));
         EXPECT_EQ(t.GetScreenEntryCommand(), 1234);
         EXPECT_EQ(Field(Fields::kFlashMode), 2);
@@ -222,10 +248,10 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
         EXPECT_TRUE(Field(Fields::kSpheresActive));
         EXPECT_FALSE(Field(Fields::kSpheresAppearing));
         EXPECT_TRUE(Field(Fields::kRoomFiveActive));
-        EXPECT_EQ(t.GetDraggedStatuette(), 340);
+        EXPECT_EQ(t.GetDraggedStatuette(), -1);
         EXPECT_TRUE(t.IsClickFree());
-        EXPECT_EQ(Field(Fields::kReturnStep), 342);
-        EXPECT_EQ(Field(Fields::kSarcophagus), 343);
+        EXPECT_EQ(Field(Fields::kReturnStep), -1);
+        EXPECT_EQ(Field(Fields::kSarcophagus), 21);
         EXPECT_EQ(t.GetComicsState(), 2);
 
         // The rooms' look from the events: the four rings spin fast, the distortion runs.
@@ -245,29 +271,41 @@ TEST_F(TempleSaveTest, AHandWrittenSaveIsReadInItsOrder) {
     }
 }
 
-// Each refused part of a damaged save gets its start value and one warning; nothing is read
-// past the saved values.
+// Each refused part of a damaged save gets its start value and one warning. The queue itself tells
+// how many fade cycles it holds: a count that says otherwise is mended from it; a queue with values
+// the temple never wrote keeps every value after the count at its start.
 TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
     const struct {
         const char* name;
         int count;
         int position;
-        int valuesAfterCycles; // -1: all of them
+        bool rest;
         std::size_t cycles;
         int position0;
         int spareAfter;
         const char* warning;
     } cases[] = {
-        {"sound", 1, 1, -1, 1, 1, 77, nullptr},
-        {"count past the queue", 50, 1, -1, 0, 0, -1, "fade cycles do not fit"},
-        {"negative count", -3, 1, -1, 0, 0, -1, "fade cycles do not fit"},
-        {"position past the alphas", 1, 2, -1, 1, 0, 77, "outside its alphas"},
-        {"negative position", 1, -1, -1, 1, 0, 77, "outside its alphas"},
-        {"truncated after the cycles", 1, 1, 0, 1, 1, -1, "end at \"fadeCycleSpare\""},
+        {"sound", 1, 1, true, 1, 1, 77, nullptr},
+        {"count past the queue", 50, 1, true, 1, 1, 77, "fade cycle count 50 does not fit"},
+        {"count short of the queue", 0, 1, true, 1, 1, 77, "fade cycle count 0 does not fit"},
+        {"negative count", -3, 1, true, 1, 1, 77, "fade cycle count -3 is outside"},
+        {"position past the alphas", 1, 2, true, 1, 0, 77, "fade cycle position 2 is outside 0 to 1"},
+        {"negative position", 1, -1, true, 1, 0, 77, "fade cycle position -1 is outside 0 to 1"},
+        {"truncated after the cycles", 1, 1, false, 0, 0, -1, "values end before the spare value"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(Build(0, true));
         TestTemple& t = Temple();
+        // A fresh temple's own queue, for everything after the fade cycles.
+        TiXmlElement own("user_data");
+        t.ClearSaveQueues();
+        ASSERT_TRUE(t.SaveLevelState(&own));
+        const std::vector<int> ownInts = t.GetSaveInts();
+        const std::vector<std::vector<int>> ownLists = t.GetSaveIntVectors();
+        const std::vector<float> ownFloats = t.GetSaveFloats();
+        ASSERT_EQ(ownInts[7], 0);
+
         t.ClearSaveQueues();
         for (const int value : {0, 0, 0, 7, 0, 0, 0})
             t.PushSaveInt(value);
@@ -277,28 +315,163 @@ TEST_F(TempleSaveTest, DamagedAndTruncatedSavesResetTheRefusedParts) {
         t.PushSaveIntVector(&alphas);
         for (const int value : {c.position, 0, 500})
             t.PushSaveInt(value);
-        if (c.valuesAfterCycles == -1) {
-            // The rest of a sound save: the spare first, then everything at its start value.
+        if (c.rest) {
             t.PushSaveInt(77);
-            for (int i = 0; i < 3; ++i)
-                t.PushSaveInt(-1);
+            for (std::size_t i = 9; i < ownInts.size(); ++i)
+                t.PushSaveInt(ownInts[i]);
+            for (const std::vector<int>& list : ownLists)
+                t.PushSaveIntVector(&list);
+            for (const float value : ownFloats)
+                t.PushSaveFloat(value);
         }
         TiXmlElement user("user_data");
         ::testing::internal::CaptureStderr();
         ASSERT_TRUE(t.LoadLevelState(&user));
         const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
-        EXPECT_EQ(Field(Fields::kPuffObject), 7) << c.name;
-        ASSERT_EQ(Field(Fields::kFadeCycles).size(), c.cycles) << c.name;
+        EXPECT_EQ(Field(Fields::kPuffObject), 7);
+        ASSERT_EQ(Field(Fields::kFadeCycles).size(), c.cycles);
         if (c.cycles == 1) {
-            EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0) << c.name;
+            EXPECT_EQ(Field(Fields::kFadeCycles)[0].position, c.position0);
         }
-        EXPECT_EQ(Field(Fields::kFadeCycleSpare), c.spareAfter) << c.name;
-        int matching = 0;
-        for (const std::string& line : lines)
-            matching += c.warning && line.find(c.warning) != std::string::npos ? 1 : 0;
-        EXPECT_EQ(matching, c.warning ? 1 : 0) << c.name;
+        EXPECT_EQ(Field(Fields::kFadeCycleSpare), c.spareAfter);
+        if (c.warning) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+        }
         // The cycles that came back run without reading past their alphas.
         PassFor(100);
+    }
+}
+
+// Saved values that start a step nothing in the temple's state can end, or one it has not come to:
+// the sphere merge outside the blue room's merge, the box's teleport once the statue has spoken of
+// it, the way back from a minigame that is not open, the sarcophagus over a wrong arrangement, the
+// red minigame's launch before the device has its shards, a statuette in a hand that holds none,
+// the comics mode without its comics. Each is dropped with one warning, and the temple
+// stays the player's (interactive, the in-game menu opens); the same value where the temple's state
+// runs the step is kept.
+TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
+    using Events = std::vector<std::pair<const char16_t*, int>>;
+    struct Case {
+        const char* name;
+        int mode;
+        Events events;
+        bool rightArrangement;
+        bool comicsPlaying;
+        std::function<void(TestTemple&)> give;
+        std::function<bool(TestTemple&)> kept;
+        bool keptExpected;
+        bool playerHasIt;
+    };
+    const auto appearing = [](TestTemple& t) { t.*Fields::kSpheresAppearing = true; };
+    const auto isAppearing = [](TestTemple& t) { return t.*Fields::kSpheresAppearing; };
+    const auto box = [](TestTemple& t) { t.*Fields::kBoxTeleportPhase = 0; };
+    const auto isBox = [](TestTemple& t) { return t.*Fields::kBoxTeleportPhase == 0; };
+    const auto backFromBlue = [](TestTemple& t) { t.*Fields::kPending = CLevel10_Temple::kStepBackFromBlue; };
+    const auto isBack = [](TestTemple& t) { return t.GetPendingRoomStep() == CLevel10_Temple::kStepBackFromBlue; };
+    const auto sarcophagus = [](TestTemple& t) { t.*Fields::kSarcophagus = 0; };
+    const auto isOpening = [](TestTemple& t) { return t.GetSarcophagusState() == 0; };
+    const auto dragged = [this](TestTemple& t) { t.SetDragged(Object(u"cobj_02__4")); };
+    const auto isDragged = [](TestTemple& t) { return t.GetDraggedStatuette() != -1; };
+    const auto redLaunch = [](TestTemple& t) { t.*Fields::kRedLaunchPending = true; };
+    const auto isRedLaunch = [](TestTemple& t) { return t.*Fields::kRedLaunchPending; };
+    const auto nothing = [](TestTemple&) {};
+    const auto isComics = [](TestTemple& t) { return t.GetLevelMode() == CLevel10_Temple::kModeComics; };
+    const Case cases[] = {
+        {"spheres merged", 0, {{u"level_blue_state", 4}}, false, false, appearing, isAppearing, false, true},
+        {"spheres before the merge", 0, {{u"level_blue_state", 0}}, false, false, appearing, isAppearing, false, true},
+        {"spheres merging", 0, {{u"level_blue_state", 1}}, false, false, appearing, isAppearing, true, false},
+        {"spheres merged, the cell not yet taken",
+         0,
+         {{u"level_blue_state", 3}},
+         false,
+         false,
+         appearing,
+         isAppearing,
+         true,
+         false},
+        {"box after the statue spoke",
+         0,
+         {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 2}},
+         false,
+         false,
+         box,
+         isBox,
+         false,
+         true},
+        {"box before the beetle", 0, {{u"skatulka_state", 0}}, false, false, box, isBox, false, true},
+        {"box arriving",
+         0,
+         {{u"skatulka_state", 1}, {u"statuya_dialog_o_skatulke", 0}},
+         false,
+         false,
+         box,
+         isBox,
+         true,
+         false},
+        {"back from blue in the room", 0, {}, false, false, backFromBlue, isBack, false, true},
+        {"back from blue in its minigame",
+         CLevel10_Temple::kModeBlue,
+         {},
+         false,
+         false,
+         backFromBlue,
+         isBack,
+         true,
+         false},
+        {"sarcophagus over a wrong arrangement", 0, {}, false, false, sarcophagus, isOpening, false, true},
+        {"sarcophagus over the right one", 0, {}, true, false, sarcophagus, isOpening, true, false},
+        {"red minigame before the device took its shards",
+         0,
+         {{u"old_device_state", 0}},
+         false,
+         false,
+         redLaunch,
+         isRedLaunch,
+         false,
+         true},
+        {"red minigame once the device took them",
+         0,
+         {{u"old_device_state", 2}},
+         false,
+         false,
+         redLaunch,
+         isRedLaunch,
+         true,
+         false},
+        {"statuette in an empty hand", 0, {{u"room5_taked_obj", 0}}, false, false, dragged, isDragged, false, true},
+        {"comics without its comics", CLevel10_Temple::kModeComics, {}, false, false, nothing, isComics, false, true},
+        {"comics brought back", CLevel10_Temple::kModeComics, {}, false, true, nothing, isComics, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Build(0, true));
+        Temple().SetMode(c.mode);
+        c.give(Temple());
+        const std::string saved = SaveText();
+        ASSERT_TRUE(Build(c.mode, true));
+        // Past the first arrival's line, which would hold the menu.
+        SetEvent(u"find_father", 1);
+        for (const auto& [name, value] : c.events)
+            SetEvent(name, value);
+        if (c.rightArrangement)
+            PutStatuettesRight();
+        if (c.comicsPlaying)
+            Temple().PlayComicsByValue(u"id_comics_start", false);
+        ::testing::internal::CaptureStderr();
+        LoadText(saved);
+        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(c.kept(Temple()), c.keptExpected);
+        EXPECT_EQ(lines.size(), c.keptExpected ? 0u : 1u);
+        if (!c.playerHasIt)
+            continue;
+        PassFor(3000);
+        EXPECT_TRUE(Temple().IsInteractive());
+        Temple().OnKeyDown(platform::input::kVkEscape, 0);
+        PassFor(100);
+        EXPECT_TRUE(Temple().IsInGameMenuOpen());
     }
 }
 

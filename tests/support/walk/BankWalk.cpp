@@ -71,10 +71,15 @@ bool BankDefuse(Walker& walker, const std::string& capture) {
     return walker.Check(bank->GetTimerState() == Level003Scene::kTimerDefused, "the bomb not defused");
 }
 
-bool BankLetter(Walker& walker) {
+bool BankLetter(Walker& walker, const std::string& capture) {
     Level003Scene* bank = Bank(walker);
-    return walker.Check(bank != nullptr, "not in the bank") &&
-           ClickThroughLines(
+    if (!walker.Check(bank != nullptr, "not in the bank"))
+        return false;
+    if (!capture.empty() && !(ClickThroughLines(
+                                  walker, [&] { return walker.Value(u"show_first_mail") == 2; }, "the letter shown") &&
+                              walker.Run("wait 700\ncapture " + capture + "\n")))
+        return false;
+    return ClickThroughLines(
                walker,
                [&] {
                    return bank->GetMode() == Level003Scene::kModeRoom && bank->GetFlightStage() == 3 &&
@@ -165,6 +170,17 @@ bool BankNotes(Walker& walker) {
                },
                "the room after the notes") &&
            walker.CheckValue(u"first_say_find_half_key", 1);
+}
+
+bool BankBackToTheSafe(Walker& walker) {
+    Level003Scene* bank = Bank(walker);
+    const auto on = [&](std::u16string_view id) {
+        return bank->GetCurrentScreenId() && *bank->GetCurrentScreenId() == id && walker.Idle();
+    };
+    return walker.Check(bank != nullptr, "not in the bank") &&
+           walker.Check(on(u"id_safe"), "not in the safe after the notes") && walker.Press(502, 28) &&
+           walker.PassUntil([&] { return on(u"id_room"); }, "the room after the safe") && walker.Press(340, 360) &&
+           walker.PassUntil([&] { return on(u"id_safe"); }, "the safe through the cabinet");
 }
 
 bool BankHalfKeyAndFarewell(Walker& walker) {

@@ -13,8 +13,9 @@ bool BankToTheTimer(Walker& walker);
 // The four wires cut, each pressed while the dial's hand is inside its window; the dial is
 // captured as `capture` after the first cut when a name is given.
 bool BankDefuse(Walker& walker, const std::string& capture = {});
-// The defusing line, the intro and the first letter clicked through: the room given back.
-bool BankLetter(Walker& walker);
+// The defusing line, the intro and the first letter clicked through: the room given back. The
+// letter is captured as `capture` once it shows when a name is given.
+bool BankLetter(Walker& walker, const std::string& capture = {});
 // The room's finds, the paper, the screwdriver and the small key; the cabinet's handle unscrewed and its door
 // opened: the follow-up back in the room over.
 bool BankCabinet(Walker& walker);
@@ -27,6 +28,9 @@ bool BankLeaveTheBoardAndContinue(Walker& walker);
 bool BankSolveRow(Walker& walker, int row);
 // With every row solved: the opening sequence, the notes and their flight into the diary.
 bool BankNotes(Walker& walker);
+// From the safe after the notes back to the room by the back button, and into the opened safe
+// again through the cabinet.
+bool BankBackToTheSafe(Walker& walker);
 // The half key waited for and taken with the rest of the safe, the last dialogue and the end
 // comics: on until the smithy is asked for.
 bool BankHalfKeyAndFarewell(Walker& walker);

@@ -65,10 +65,14 @@ bool TakeCrystals(Walker& walker, std::initializer_list<const char16_t*> ids) {
 
 } // namespace
 
-bool CampReturnStart(Walker& walker, const std::string& capture) {
+bool CampReturnStart(Walker& walker, const std::string& capture, const std::string& lineCapture) {
     if (!walker.Run("when scene 17\n") || !walker.PassUntil([&] { return CampReturn(walker) != nullptr; }, "the camp"))
         return false;
     walker.Pass();
+    if (!lineCapture.empty() &&
+        !(walker.PassUntil([&] { return CampReturn(walker)->IsDialogRunning(); }, "the start dialogue") &&
+          walker.Run("wait 300\ncapture " + lineCapture + "\n")))
+        return false;
     return walker.PassUntil([&] { return walker.Value(u"first_dialog") == 1 && walker.Idle(); },
                             "the start dialogue over") &&
            walker.CheckValue(u"find_crystals", 1) &&
@@ -76,14 +80,25 @@ bool CampReturnStart(Walker& walker, const std::string& capture) {
 }
 
 bool CampReturnTent(Walker& walker) {
-    return TakeCrystals(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) && walker.CheckValue(u"collect_all", 1) &&
+    return TakeCrystals(walker, {u"mod_it_00", u"mod_it_01"}) && walker.CheckValue(u"collect_all", 1) &&
            LineSaid(walker, "the tent's take-all line");
 }
 
 bool CampReturnDigSite(Walker& walker) {
-    return EnterAt(walker, 980, 350, u"id_raskopki") && TakeCrystals(walker, {u"mod_it_00__1", u"mod_it_01__1"}) &&
+    return EnterAt(walker, 980, 350, u"id_raskopki") && TakeCrystals(walker, {u"mod_it_02"}) &&
            walker.CheckValue(u"collect_all", 2) && LineSaid(walker, "the dig site's take-all line") &&
            walker.CheckValue(u"collect_all", 3);
+}
+
+bool CampReturnCave(Walker& walker) {
+    CLevel11_IndeezReturn* camp = CampReturn(walker);
+    return EnterAt(walker, 500, 250, u"id_incave") && TakeCrystals(walker, {u"mod_it_00__1", u"mod_it_01__1"}) &&
+           walker.PassUntil([&] { return walker.Value(u"incave_items_collect") == 2 && walker.Idle(); },
+                            "the cave's crystals collected") &&
+           walker.Check(camp->IsGroupModeFrozen(), "group mode not held back in the cave") &&
+           // The back button is the way out: no dialogue ends after the second crystal.
+           EnterAt(walker, 502, 28, u"id_raskopki") && walker.CheckValue(u"incave_items_collect", 3) &&
+           walker.Check(!camp->IsGroupModeFrozen(), "group mode still held back out of the cave");
 }
 
 } // namespace walk

@@ -127,21 +127,32 @@ bool CampBrewDogAndLetter(Walker& walker) {
            walker.Check(camp->IsPanelEnabled(), "the panel off after the letter");
 }
 
-bool CampAfterTheLetter(Walker& walker) {
-    CLevel08_Indeez* camp = Camp(walker);
+bool CampFellTheTree(Walker& walker) {
     return walker.Press(890, 585) && walker.CheckValue(u"sunduk_state", 1) && walker.TakeKeyItem(u"kit_pila") &&
-           Enter(walker, 980, 350, u"id_raskopki") && walker.UseItemAt(u"kit_pila", 860, 340) &&
-           walker.PassUntil([&] { return walker.Value(u"tree_state") == 4 && walker.Idle(); }, "the tree felled") &&
-           walker.TakeKeyItem(u"kit_machete") && Enter(walker, 500, 250, u"id_incave") &&
+           Enter(walker, 980, 350, u"id_raskopki") && walker.TakeKeyItem(u"kit_02__1") &&
+           walker.UseItemAt(u"kit_pila", 860, 340) &&
+           walker.PassUntil([&] { return walker.Value(u"tree_state") == 4 && walker.Idle(); }, "the tree felled");
+}
+
+bool CampCactiStaplesAndWell(Walker& walker, const std::string& capture) {
+    CLevel08_Indeez* camp = Camp(walker);
+    return walker.TakeKeyItem(u"kit_machete") && Enter(walker, 500, 250, u"id_incave") &&
            walker.UseItemAt(u"kit_machete", 320, 450) && UntilIdle(walker, "the cacti cut") &&
            walker.Check(camp->GetCactusStep() == 13, "the cactus not done") && walker.TakeKeyItem(u"kit_hammer") &&
            walker.UseItemAt(u"kit_hammer", 950, 400) && UntilIdle(walker, "the staples driven") &&
-           walker.Check(camp->GetStaplesStep() == 22, "the staples not done") && walker.TakeKeyItem(u"kit_rope") &&
-           Back(walker, u"id_raskopki") && walker.UseItemAt(u"kit_rope", 135, 350) &&
-           walker.CheckValue(u"kolodez_state", 1) && walker.Press(135, 350) && UntilIdle(walker, "the bucket down") &&
-           walker.CheckValue(u"kolodez_state", 2) && walker.Check(camp->GetWellStep() == -1, "the bucket not down") &&
-           walker.Press(135, 350) && UntilIdle(walker, "the bucket up") &&
-           walker.Check(camp->GetWellStep() == 5, "the bucket not up") && walker.Take(u"kit_01__1");
+           walker.Check(camp->GetStaplesStep() == 22, "the staples not done") && walker.TakeKeyItem(u"kit_vedro__2") &&
+           Back(walker, u"id_raskopki") && walker.UseItemAt(u"kit_02__1", 135, 350) &&
+           walker.CheckValue(u"kolodez_state", 1) && walker.UseItemAt(u"kit_vedro__2", 135, 350) &&
+           UntilIdle(walker, "the bucket down") && walker.CheckValue(u"kolodez_state", 2) &&
+           walker.Check(camp->GetWellStep() == -1, "the bucket not down") && walker.Press(135, 350) &&
+           (capture.empty() || (walker.PassUntil([&] { return camp->GetWellStep() == 4; }, "the bucket rising") &&
+                                walker.Run("wait 900\ncapture " + capture + "\n"))) &&
+           UntilIdle(walker, "the bucket up") && walker.Check(camp->GetWellStep() == 5, "the bucket not up") &&
+           walker.Take(u"kit_01__1");
+}
+
+bool CampAfterTheLetter(Walker& walker) {
+    return CampFellTheTree(walker) && CampCactiStaplesAndWell(walker, {});
 }
 
 } // namespace walk

@@ -158,6 +158,7 @@ bool PlayTheCampReturn(Walker& walker, const std::function<void(int level)>& con
     EGame& game = walker.Host().Game();
     return CampReturnStart(walker, "") && walker.Run("wait 1000\n") && CampReturnTent(walker) &&
            LeaveAndContinueLevel(walker, continued, kSceneLevel11IndiansReturn) && CampReturnDigSite(walker) &&
+           CampReturnCave(walker) &&
            walker.PassUntil(
                [&] {
                    return game.GetTargetSceneId() == kSceneLevel10Temple ||

@@ -152,6 +152,43 @@ TEST_F(BankSaveTest, ARoomSaveIsInteractiveAndLeavesTheTimerAlone) {
     EXPECT_FALSE(Level().SaveLevelState(nullptr));
 }
 
+// The comics' own save restarts a comics before the level's values are read, and the load
+// restarts a timer that was running; a comics mode with no comics, or the timer's with no timer
+// started, would hold the bank for ever: it goes on in the room, taking presses.
+TEST_F(BankSaveTest, AComicsOrTimerModeGoesOnOnlyWithWhatItShows) {
+    const BankSavedValues values = Saved();
+    const struct {
+        int mode;
+        bool running;
+        int expected;
+    } cases[] = {
+        {Level003Scene::kModeStartComics, false, Level003Scene::kModeRoom},
+        {Level003Scene::kModeEnterComics, false, Level003Scene::kModeRoom},
+        {Level003Scene::kModeEndComics, false, Level003Scene::kModeRoom},
+        {Level003Scene::kModeEndComics, true, Level003Scene::kModeEndComics},
+        {Level003Scene::kModeTimer, false, Level003Scene::kModeRoom},
+        {Level003Scene::kModeTimer, true, Level003Scene::kModeTimer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << (c.running ? " running" : ""));
+        m_level.reset();
+        ASSERT_TRUE(Build(true, c.mode));
+        if (c.running && c.mode == Level003Scene::kModeTimer)
+            SetEvent(u"dynamite_game_started", 1);
+        else if (c.running)
+            Level().PlayComicsByValue(u"id_comics_bank_end");
+        Queue(values);
+        TiXmlElement element("user_data");
+        element.SetAttribute("state", c.mode);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Level().LoadLevelState(&element));
+        m_warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Level().GetMode(), c.expected);
+        EXPECT_EQ(NonEmptyWarnings().size(), c.running ? 0u : 1u);
+        EXPECT_EQ(Level().IsInteractive(), c.expected == Level003Scene::kModeRoom);
+    }
+}
+
 TEST_F(BankSaveTest, DamagedValuesResetTheirPartWithOneWarning) {
     const BankSavedValues good = Saved();
     struct Damage {

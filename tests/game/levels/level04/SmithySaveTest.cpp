@@ -152,6 +152,24 @@ TEST_F(SmithySaveTest, SurveyStageSavesAndEndsTheGame) {
     EXPECT_TRUE(std::filesystem::exists(profileSave));
 }
 
+// The comics' own save restarts a comics before the level's values are read; a comics mode with
+// none running would draw nothing for ever, so the smithy goes on in the room.
+TEST_F(SmithySaveTest, AComicsModeGoesOnOnlyWithItsComics) {
+    for (const int mode : {Scene::kModeStartComics, Scene::kModeFinishComics}) {
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(testing::Message() << mode << (running ? " with its comics" : ""));
+            SmithySave save = HandWrittenSave();
+            save.ints[kSaveMode] = mode;
+            Restore(save, [&] {
+                if (running)
+                    Level().PlayComicsByValue(level04::kComicsFinish);
+            });
+            EXPECT_EQ(Level().GetMode(), running ? mode : Scene::kModeRoom);
+            EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
+        }
+    }
+}
+
 // Restored values that would index past the board's tables are reset, each with a line on
 // stderr; the matched entries are rebuilt from the locked levers.
 TEST_F(SmithySaveTest, RestoredValuesAreChecked) {

@@ -213,6 +213,36 @@ TEST_F(SheriffSaveTest, RestoredPiecesTakeTheirPlacesFromTheirObjects) {
     EXPECT_EQ(Level().GetDraggedPiece(), -1);
 }
 
+// The comics' own save restarts a comics before the level's values are read; a comics mode with
+// none running would draw nothing for ever, so the office goes on in the room, taking presses.
+TEST_F(SheriffSaveTest, AComicsModeGoesOnOnlyWithItsComics) {
+    const SheriffSavedValues values = Saved();
+    for (const int mode : {Level005Scene_Sherif::kModeStartComics, Level005Scene_Sherif::kModeFinishComics,
+                           Level005Scene_Sherif::kModeComics}) {
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(testing::Message() << mode << (running ? " with its comics" : ""));
+            m_level.reset();
+            ASSERT_TRUE(Build(true, mode));
+            if (running)
+                Level().PlayComicsByValue(level05::kComicsFinish);
+            Level().ClearSaveQueues();
+            for (const int value : values.ints)
+                Level().PushSaveInt(value);
+            for (const std::vector<int>& list : values.vectors)
+                Level().PushSaveIntVector(&list);
+            TiXmlElement element("user_data");
+            element.SetAttribute("state", mode);
+            element.SetAttribute("box_state", Level005Scene_Sherif::kBoxGlassOn);
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(Level().LoadLevelState(&element));
+            m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(Level().GetMode(), running ? mode : Level005Scene_Sherif::kModeRoom);
+            EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
+            EXPECT_EQ(Level().IsInteractive(), !running);
+        }
+    }
+}
+
 TEST_F(SheriffSaveTest, DamagedListsResetTheirPartWithAWarning) {
     struct Case {
         const char* name;

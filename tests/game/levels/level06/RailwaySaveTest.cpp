@@ -158,6 +158,34 @@ TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
     EXPECT_EQ(Level().GetCell(9).type, 0);
 }
 
+// The comics' own save restarts a comics before the level's values are read; a comics mode with
+// none running would draw nothing for ever, so the railway goes on in the room.
+TEST_F(RailwaySaveTest, AComicsModeGoesOnOnlyWithItsComics) {
+    ASSERT_TRUE(Build(false, Scene::kModeRoom));
+    SavedValues values = Saved();
+    for (const int mode : {Scene::kModeStartComics, Scene::kModeFinishComics}) {
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(testing::Message() << mode << (running ? " with its comics" : ""));
+            m_level.reset();
+            ASSERT_TRUE(Build(true, mode));
+            if (running)
+                Level().PlayComicsByValue(kComicsFinish);
+            m_level->ClearSaveQueues();
+            for (const int value : values.ints)
+                m_level->PushSaveInt(value);
+            for (const std::vector<int>& array : values.arrays)
+                m_level->PushSaveIntArray(array.data(), static_cast<int>(array.size()));
+            TiXmlElement element("user_data");
+            element.SetAttribute("state", mode);
+            ::testing::internal::CaptureStderr();
+            EXPECT_TRUE(m_level->LoadLevelState(&element));
+            m_warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(Level().GetMode(), running ? mode : Scene::kModeRoom);
+            EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
+        }
+    }
+}
+
 TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
     ASSERT_TRUE(Build(false, Scene::kModeRoom));
     const SavedValues good = Saved();
@@ -209,7 +237,8 @@ TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
         c.damage(damaged);
         Restore(damaged);
         ASSERT_EQ(Warnings().size(), 1u);
-        EXPECT_NE(Warnings()[0].find("the puzzle starts again"), std::string::npos);
+        EXPECT_NE(Warnings()[0].find("railway save: "), std::string::npos);
+        EXPECT_NE(Warnings()[0].find("; it starts again"), std::string::npos);
         ExpectStartBoard();
         // The damage is gone from the next save.
         SavedValues again = Saved();

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <functional>
 
 namespace level07test {
 namespace {
@@ -27,9 +28,11 @@ protected:
     }
     // A fresh level built for a saved game, the values loaded under the given "state"; the
     // warnings are kept.
-    void Restore(const HutSavedValues& values, int state) {
+    void Restore(const HutSavedValues& values, int state, const std::function<void()>& beforeLoad = {}) {
         m_level.reset();
         ASSERT_TRUE(Build(true, 1));
+        if (beforeLoad)
+            beforeLoad();
         m_level->ClearSaveQueues();
         for (const int value : values.ints)
             m_level->PushSaveInt(value);
@@ -93,7 +96,7 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     // target icon, dragged ring, solved; scenario step, books request, diary step, reserved byte;
     // spread, reserved int, action sub-step, acid step, shown spread, snake state.
     const HutSavedValues hand{
-        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 3, 1, 1, 1, 2, 1, 2, 3},
+        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 3, 1, 1, 9, 1, 2, 0, 3},
         {0.5f, 0.25f, 0.125f, 0.785398f, 1.0f, 0.0f, 0.0f, 0.0f, -2.0f, -2.0f, 0.0f, 3.14159f, 1.1f, 0.9f, 2.6f,
          -0.75f},
         {{1, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}};
@@ -134,10 +137,10 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     EXPECT_EQ(Level().GetBooksStartRequest(), 0);
     EXPECT_EQ(Level().GetDiaryItemStep(), 3);
     EXPECT_EQ(Level().GetViewer().currentSpread, 1);
-    EXPECT_EQ(Level().GetViewer().reservedInt, 1);
-    EXPECT_EQ(Level().GetActionSubStep(), 2);
-    EXPECT_EQ(Level().GetAcidStep(), 1);
-    EXPECT_EQ(Level().GetViewer().shownSpread, 2);
+    EXPECT_EQ(Level().GetViewer().reservedInt, 9);
+    EXPECT_EQ(Level().GetActionSubStep(), 1);
+    EXPECT_EQ(Level().GetAcidStep(), 2);
+    EXPECT_EQ(Level().GetViewer().shownSpread, 0);
     EXPECT_EQ(Level().GetSnakeState(), 3);
 }
 
@@ -149,6 +152,22 @@ TEST_F(HutSaveTest, ALoadedOpenLockWaitsForItsScreenEntry) {
     user.SetAttribute("state", CLevel07_Hizhina::kModeRingLock);
     ASSERT_TRUE(Level().LoadLevelState(&user));
     EXPECT_EQ(Event(u"safe_minigame_started"), 2);
+}
+
+// The comics' own save restarts a snake comics before the level's values are read; the comics
+// mode with none running would draw nothing for ever, so the hut goes on in the room.
+TEST_F(HutSaveTest, TheComicsModeGoesOnOnlyWithItsComics) {
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeRoom));
+    const HutSavedValues values = Saved();
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "with its comics" : "with none");
+        Restore(values, CLevel07_Hizhina::kModeComics, [&] {
+            if (running)
+                Level().PlayComicsByValue(u"id_comics_zmey1");
+        });
+        EXPECT_EQ(Level().GetMode(), running ? CLevel07_Hizhina::kModeComics : CLevel07_Hizhina::kModeRoom);
+        EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
+    }
 }
 
 // Each damaged index: its place among the ints and a value past its table. The lock or the

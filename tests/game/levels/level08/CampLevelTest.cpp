@@ -6,7 +6,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace level08test {
 namespace {
@@ -100,30 +103,111 @@ TEST_F(CampTest, SaveRoundTripAndHandWrittenSaves) {
     ASSERT_TRUE(Build(0, true));
     EXPECT_FALSE(Camp().SaveLevelState(nullptr));
     EXPECT_FALSE(Camp().LoadLevelState(nullptr));
+    // The letter is open: the dog's dialogue has ended and the letter has not flown yet.
+    const auto openLetter = [this] { SetEvents({{u"give_detonator", 4}, {u"indeez_gogo_after_state", 0}}); };
+    openLetter();
     const std::vector<int> fields{666, 1, 2, 4, 2, 1, 2, 3, 3, 4, 13, 21, -2, 4, 1};
     ASSERT_TRUE(LoadFields("2", fields));
+    EXPECT_EQ(m_warnings, std::vector<std::string>{});
     TiXmlElement element("user_data");
     Camp().ClearSaveQueues();
     ASSERT_TRUE(Camp().SaveLevelState(&element));
     EXPECT_STREQ(element.Attribute("state"), "2");
     EXPECT_EQ(Camp().GetSaveInts(), fields);
 
-    // Each field in its place: a save with all different values.
-    ASSERT_TRUE(Build(0, true));
-    ASSERT_TRUE(LoadFields("1", {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(Camp().GetMode(), 1);
-    const int got[] = {Camp().GetStartMarker(),    Camp().GetComicsKind(),   Camp().GetLetterFlightStep(),
-                       Camp().GetSpadeStep(),      Camp().GetHerbDropStep(), Camp().GetFireLit(),
-                       Camp().GetBucketPourStep(), Camp().GetLadleStep(),    Camp().GetSorrelStep(),
-                       Camp().GetSawStep(),        Camp().GetCactusStep(),   Camp().GetStaplesStep(),
-                       Camp().GetWellStep(),       Camp().GetDogPhase(),     Camp().GetBrewSteamRunning()};
-    for (int i = 0; i < 15; ++i)
-        EXPECT_EQ(got[i], i - 1) << i;
+    // Each field in its place: two saves in which no two fields share both values.
+    const std::vector<std::vector<int>> rows{{666, 1, 2, 4, 0, 0, 1, 3, 2, 4, 13, 21, -2, 3, 1},
+                                             {0, 0, 1, 3, 2, 1, 2, 4, 3, 1, 12, 22, 5, 2, 1}};
+    for (const std::vector<int>& row : rows) {
+        ASSERT_TRUE(Build(0, true));
+        ASSERT_TRUE(LoadFields("0", row));
+        EXPECT_EQ(m_warnings, std::vector<std::string>{});
+        EXPECT_EQ(Camp().GetMode(), 0);
+        const std::vector<int> got{Camp().GetStartMarker(),    Camp().GetComicsKind(),   Camp().GetLetterFlightStep(),
+                                   Camp().GetSpadeStep(),      Camp().GetHerbDropStep(), Camp().GetFireLit(),
+                                   Camp().GetBucketPourStep(), Camp().GetLadleStep(),    Camp().GetSorrelStep(),
+                                   Camp().GetSawStep(),        Camp().GetCactusStep(),   Camp().GetStaplesStep(),
+                                   Camp().GetWellStep(),       Camp().GetDogPhase(),     Camp().GetBrewSteamRunning()};
+        EXPECT_EQ(got, row);
+    }
 
     // No "state" keeps the mode from the start value.
     ASSERT_TRUE(Build(2, true));
+    openLetter();
     ASSERT_TRUE(LoadFields(nullptr, fields));
     EXPECT_EQ(Camp().GetMode(), 2);
+}
+
+// Each saved value at the edges of what the camp's steps reach: inside it is taken, outside it
+// (or a value between the staples' steps) the step starts again with one warning naming it.
+TEST_F(CampTest, ARestoredStepOutsideItsScriptStartsAgainWithOneWarning) {
+    const struct {
+        int field;
+        const char* name;
+        int value;
+        bool taken;
+    } cases[] = {
+        {0, "start marker", -1, true},      {0, "start marker", 666, true},     {0, "start marker", 1, false},
+        {0, "start marker", 665, false},    {1, "comics kind", 1, true},        {1, "comics kind", 2, false},
+        {1, "comics kind", -1, false},      {2, "letter flight step", 2, true}, {2, "letter flight step", 3, false},
+        {3, "spade step", 4, true},         {3, "spade step", 5, false},        {3, "spade step", -1, false},
+        {4, "herb drop step", 2, true},     {4, "herb drop step", 3, false},    {5, "fire lit", 1, true},
+        {5, "fire lit", 2, false},          {6, "bucket pour step", 2, true},   {6, "bucket pour step", 3, false},
+        {7, "ladle step", 4, true},         {7, "ladle step", 5, false},        {8, "sorrel step", 3, true},
+        {8, "sorrel step", 4, false},       {9, "saw step", 4, true},           {9, "saw step", 5, false},
+        {10, "cactus step", 13, true},      {10, "cactus step", 14, false},     {10, "cactus step", -1, false},
+        {11, "staples step", 14, true},     {11, "staples step", 15, false},    {11, "staples step", 20, false},
+        {11, "staples step", 21, true},     {11, "staples step", 22, true},     {11, "staples step", 23, false},
+        {12, "well step", -2, true},        {12, "well step", -3, false},       {12, "well step", 5, true},
+        {12, "well step", 6, false},        {13, "dog phase", 4, true},         {13, "dog phase", 5, false},
+        {13, "dog phase", -1, false},       {14, "brew steam", 1, true},        {14, "brew steam", 2, false},
+        {14, "brew steam", INT_MIN, false},
+    };
+    const std::vector<int> start{-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        ASSERT_TRUE(Build(0, true));
+        std::vector<int> fields = start;
+        fields[static_cast<std::size_t>(c.field)] = c.value;
+        ASSERT_TRUE(LoadFields("0", fields));
+        TiXmlElement element("user_data");
+        Camp().ClearSaveQueues();
+        ASSERT_TRUE(Camp().SaveLevelState(&element));
+        EXPECT_EQ(Camp().GetSaveInts(), c.taken ? fields : start);
+        if (c.taken) {
+            EXPECT_EQ(m_warnings, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(m_warnings.size(), 1u);
+            EXPECT_NE(m_warnings[0].find(std::string("camp save: ") + c.name), std::string::npos) << m_warnings[0];
+        }
+    }
+}
+
+// The mode the save names must be one something ends: the comics mode only with the comics the
+// save brought back playing, the letter only while it is open; else the room, with one warning.
+TEST_F(CampTest, ARestoredModeNothingEndsIsTheRoom) {
+    const struct {
+        const char* state;
+        bool comicsPlaying;
+        int giveDetonator; // 4 from the dog's last line until the letter is closed
+        int gogoAfter;     // 1 once the letter has flown
+        int mode;
+    } cases[] = {
+        {"0", false, 0, 0, 0},  {"1", true, 0, 0, 1},  {"1", false, 0, 0, 0},          {"2", false, 4, 0, 2},
+        {"2", false, 0, 0, 0},  {"2", false, 3, 0, 0}, {"2", false, 4, 1, 0},          {"3", false, 0, 0, 0},
+        {"-1", false, 0, 0, 0}, {"x", false, 0, 0, 0}, {"2147483647", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + (c.comicsPlaying ? " with comics" : "") + " give_detonator " +
+                     std::to_string(c.giveDetonator) + " after " + std::to_string(c.gogoAfter));
+        ASSERT_TRUE(Build(0, true));
+        if (c.comicsPlaying)
+            Camp().PlayComicsByValue(u"id_comics_start", false);
+        SetEvents({{u"give_detonator", c.giveDetonator}, {u"indeez_gogo_after_state", c.gogoAfter}});
+        ASSERT_TRUE(LoadFields(c.state, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Camp().GetMode(), c.mode);
+        EXPECT_EQ(m_warnings.size(), std::string(c.state) == std::to_string(c.mode) ? 0u : 1u);
+    }
 }
 
 TEST_F(CampTest, SorrelLandsTurnedAndTheActionEndsOneFrameLater) {

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <string>
 
 namespace level09test {
 namespace {
@@ -206,6 +207,40 @@ TEST_F(MineTest, ASaveDuringTheBugsFlightToTheBoxSendsThemAgain) {
     PushHandWrittenSave(Mine(), {0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0});
     ASSERT_TRUE(Mine().LoadLevelState(&element));
     EXPECT_FALSE(Mine().GetBugSwarm().IsMoving());
+}
+
+// A mode nothing ends (the comics mode without the comics the save brought back, a mode the mine
+// has not) is the room; an action's state and its count of blows come back together or not at
+// all. One warning for each.
+TEST_F(MineTest, ARestoredModeOrActionNothingEndsStartsAgain) {
+    const struct {
+        const char* state;
+        bool comicsPlaying;
+        int actionState, actionStep;
+        int mode, actionStateAfter, actionStepAfter;
+        std::size_t warnings;
+    } cases[] = {
+        {"0", false, -1, 0, 0, -1, 0, 0}, {"1", true, -1, 0, 1, -1, 0, 0},  {"1", false, -1, 0, 0, -1, 0, 1},
+        {"2", false, -1, 0, 2, -1, 0, 0}, {"3", false, -1, 0, 0, -1, 0, 1}, {"-1", false, -1, 0, 0, -1, 0, 1},
+        {"0", false, 1, 2, 0, 1, 2, 0},   {"0", false, 3, -1, 0, 3, -1, 0}, {"0", false, 4, 1, 0, -1, 0, 1},
+        {"0", false, 1, 3, 0, -1, 0, 1},  {"0", false, -2, 1, 0, -1, 0, 1}, {"0", false, 0, -2, 0, -1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.actionState) + " " + std::to_string(c.actionStep));
+        BuildInHall();
+        if (c.comicsPlaying)
+            Mine().PlayComicsByValue(u"id_comics_start", false);
+        TiXmlElement element("user_data");
+        element.SetAttribute("state", c.state);
+        PushHandWrittenSave(Mine(), {0, 0, 0, c.actionState, c.actionStep, 0, 0, 0, -1, 0, 0, 0, 0});
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Mine().LoadLevelState(&element));
+        const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Mine().GetMode(), c.mode);
+        EXPECT_EQ(Mine().GetActionState(), c.actionStateAfter);
+        EXPECT_EQ(Mine().GetActionStep(), c.actionStepAfter);
+        EXPECT_EQ(lines.size(), c.warnings);
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "tests/game/levels/level11/CampReturnTestEnv.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 namespace level11test {
@@ -142,8 +144,10 @@ TEST_F(CampReturnTest, TheFinalItemIsHeldAtTwoTakeAllsAndFinishesAtOnceBeforeThe
     EXPECT_FALSE(Camp().IsLeaveScreenBlocked(nullptr));
     EXPECT_EQ(Camp().OnTakenItemStored(Item(u"kit_group")), 0);
     EXPECT_EQ(Camp().OnTakenItemStored(Item(u"mod_it_00")), -1);
-    // A restored save with the return due takes the default path.
+    // A restored save with the return due (the final item taken) takes the default path.
+    Item(u"kit_group")->state = CScreenItem::kStateCollected;
     ASSERT_TRUE(LoadFields("0", {0, 0}));
+    EXPECT_EQ(Camp().GetReturnState(), 0);
     EXPECT_EQ(Camp().OnTakenItemStored(Item(u"kit_group")), -1);
 }
 
@@ -199,11 +203,15 @@ TEST_F(CampReturnTest, TheGadgetComesBackOnAScreenWithACrystal) {
         Pass();
     const CGudget& gadget = Camp().GetGudget();
     ASSERT_TRUE(gadget.IsEnabled());
-    Camp().Enter(u"id_incave");
+    // The dig site's one crystal found already: nothing is left there.
+    CScreenItem* found = Camp().FindItem(u"mod_it_02", -1, false);
+    ASSERT_NE(found, nullptr);
+    found->state = CScreenItem::kStateCollected;
+    Camp().Enter(u"id_raskopki");
     for (int i = 0; i < 80; ++i)
         Pass();
     EXPECT_EQ(gadget.GetFadeState(), CGudget::kHidden);
-    Camp().Enter(u"id_raskopki");
+    Camp().Enter(u"id_incave");
     for (int i = 0; i < 80; ++i)
         Pass();
     EXPECT_TRUE(gadget.HasTarget());
@@ -363,6 +371,7 @@ TEST_F(CampReturnTest, TheFinalItemCollectedReturnsThroughTheTemplesSideSave) {
 
 TEST_F(CampReturnTest, AMissingSideSaveIsToldOnceAndTriedAtEveryEntry) {
     ASSERT_TRUE(Build(0, true));
+    Item(u"kit_group")->state = CScreenItem::kStateCollected;
     ASSERT_TRUE(LoadFields("0", {0, 0}));
     ::testing::internal::CaptureStderr();
     for (const char16_t* screen : {u"id_room", u"id_raskopki"}) {
@@ -394,6 +403,9 @@ TEST_F(CampReturnTest, SaveRoundTripAndAStageOutOfRangeIsReadAsPlay) {
     ASSERT_TRUE(Build(0, true));
     EXPECT_FALSE(Camp().SaveLevelState(nullptr));
     EXPECT_FALSE(Camp().LoadLevelState(nullptr));
+    // A save in the start comics after the final item was taken: the comics came back with it.
+    Camp().PlayComicsByValue(u"id_comics_start", false);
+    Item(u"kit_group")->state = CScreenItem::kStateCollected;
     ASSERT_TRUE(LoadFields("1", {4, 0}));
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_EQ(Camp().GetStage(), 1);
@@ -404,15 +416,36 @@ TEST_F(CampReturnTest, SaveRoundTripAndAStageOutOfRangeIsReadAsPlay) {
     ASSERT_TRUE(Camp().SaveLevelState(&element));
     EXPECT_STREQ(element.Attribute("state"), "1");
     EXPECT_EQ(Camp().GetSaveInts(), (std::vector<int>{4, 0}));
+}
+
+// A stage the camp has not, the comics stage without its comics, and the return due without the
+// final item taken would each leave nothing to play: the stage is play, the return waits, with
+// one warning each.
+TEST_F(CampReturnTest, ARestoredStageOrReturnNothingLeadsToIsPlay) {
     const struct {
         const char* state;
-        int stage, warnings;
-    } cases[] = {{"0", 0, 0}, {"1", 1, 0}, {"2", 0, 1}, {"-1", 0, 1}};
+        int returnState;
+        bool comicsPlaying, finalTaken;
+        int stage, returnAfter;
+        std::size_t warnings;
+    } cases[] = {
+        {"0", -1, false, false, 0, -1, 0}, {"1", -1, true, false, 1, -1, 0},      {"1", -1, false, false, 0, -1, 1},
+        {"2", -1, false, false, 0, -1, 1}, {"-1", -1, false, false, 0, -1, 1},    {"x", -1, false, false, 0, -1, 1},
+        {"0", 0, false, true, 0, 0, 0},    {"0", 0, false, false, 0, -1, 1},      {"0", 1, false, true, 0, -1, 1},
+        {"0", -2, false, false, 0, -1, 1}, {"0", INT_MAX, false, true, 0, -1, 1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        ASSERT_TRUE(LoadFields(c.state, {0, -1}));
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.returnState));
+        ASSERT_TRUE(Build(0, true));
+        if (c.comicsPlaying)
+            Camp().PlayComicsByValue(u"id_comics_start", false);
+        if (c.finalTaken)
+            Item(u"kit_group")->state = CScreenItem::kStateCollected;
+        ASSERT_TRUE(LoadFields(c.state, {0, c.returnState}));
         EXPECT_EQ(Camp().GetStage(), c.stage);
-        EXPECT_EQ(CountLinesWith(m_warnings, "saved state"), c.warnings);
+        EXPECT_EQ(Camp().GetReturnState(), c.returnAfter);
+        EXPECT_EQ(CountLinesWith(m_warnings, "camp again save: "), static_cast<int>(c.warnings));
+        EXPECT_EQ(m_warnings.size(), c.warnings);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "tests/game/levels/level12/BarReturnTestEnv.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 namespace level12test {
 namespace {
@@ -192,6 +194,9 @@ TEST_F(BarReturnTest, SaveRoundTripAndAStageOutOfRangeIsReadAsPlay) {
     ASSERT_TRUE(Build(0, true));
     EXPECT_FALSE(Bar().SaveLevelState(nullptr));
     EXPECT_FALSE(Bar().LoadLevelState(nullptr));
+    // A save in the finish comics with the key in: the comics came back with it.
+    Bar().PlayComicsByValue(u"id_comics_finish", false);
+    Bar().FindItemById(u"kit_00__1", -1, false)->state = CScreenItem::kStateTaken;
     ASSERT_TRUE(LoadFields("1", {5, 1}));
     EXPECT_TRUE(m_warnings.empty());
     EXPECT_EQ(Bar().GetStage(), 1);
@@ -202,17 +207,37 @@ TEST_F(BarReturnTest, SaveRoundTripAndAStageOutOfRangeIsReadAsPlay) {
     ASSERT_TRUE(Bar().SaveLevelState(&element));
     EXPECT_STREQ(element.Attribute("state"), "1");
     EXPECT_EQ(Bar().GetSaveInts(), (std::vector<int>{5, 1}));
+}
 
+// The stage and the exit state must lead somewhere: the comics stage only with its comics back
+// or just ended, the way to the mine only after the finish comics or with the key in; else the
+// bar is played on, with one warning each.
+TEST_F(BarReturnTest, ARestoredStageOrExitNothingLeadsToIsPlay) {
     const struct {
         const char* state;
-        int stage;
-        bool warned;
-    } cases[] = {{"0", 0, false}, {"1", 1, false}, {"2", 0, true}, {"-1", 0, true}, {"9", 0, true}};
+        int exit;
+        bool comicsPlaying, keyTaken;
+        int stage, exitAfter;
+        std::size_t warnings;
+    } cases[] = {
+        {"0", -1, false, false, 0, -1, 0}, {"1", -1, true, false, 1, -1, 0},       {"1", -1, false, false, 0, -1, 1},
+        {"2", -1, false, false, 0, -1, 1}, {"-1", -1, false, false, 0, -1, 1},     {"x", -1, false, false, 0, -1, 1},
+        {"9", -1, false, false, 0, -1, 1}, {"1", 0, false, false, 1, 0, 0},        {"0", 0, false, false, 0, -1, 1},
+        {"0", 1, false, true, 0, 1, 0},    {"0", 1, false, false, 0, -1, 1},       {"0", 2, false, true, 0, -1, 1},
+        {"0", -2, false, false, 0, -1, 1}, {"0", INT_MIN, false, false, 0, -1, 1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        ASSERT_TRUE(LoadFields(c.state, {0, -1}));
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.exit));
+        ASSERT_TRUE(Build(0, true));
+        if (c.comicsPlaying)
+            Bar().PlayComicsByValue(u"id_comics_finish", false);
+        if (c.keyTaken)
+            Bar().FindItemById(u"kit_00__1", -1, false)->state = CScreenItem::kStateTaken;
+        ASSERT_TRUE(LoadFields(c.state, {0, c.exit}));
         EXPECT_EQ(Bar().GetStage(), c.stage);
-        EXPECT_EQ(AnyLineHas(m_warnings, "saved state"), c.warned);
+        EXPECT_EQ(Bar().GetExitState(), c.exitAfter);
+        EXPECT_EQ(m_warnings.size(), c.warnings);
+        EXPECT_EQ(AnyLineHas(m_warnings, "bar again save: "), c.warnings > 0);
     }
 }
 

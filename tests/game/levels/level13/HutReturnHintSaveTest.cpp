@@ -4,6 +4,9 @@
 
 #include <tinyxml.h>
 
+#include <climits>
+#include <string>
+
 namespace level13test {
 namespace {
 
@@ -143,21 +146,50 @@ TEST_F(HutReturnTest, SaveRoundTripAndAHandWrittenSave) {
     ASSERT_TRUE(Build(0, true));
     EXPECT_FALSE(Hut().SaveLevelState(nullptr));
     EXPECT_FALSE(Hut().LoadLevelState(nullptr));
-    ASSERT_TRUE(LoadFields("4", {0, -1, 2}));
-    EXPECT_EQ(Hut().GetStage(), 4);
+    // Saved while the glue waited for the inventory strip to close.
+    SetEvents({{u"start_collect_glue", 2}, {u"level_state", 0}});
+    ASSERT_TRUE(LoadFields("0", {0, -1, 2}));
+    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_EQ(Hut().GetStage(), 0);
     EXPECT_EQ(Hut().GetPendingGlueStart(), 0);
     EXPECT_EQ(Hut().GetToolStep(), -1);
     EXPECT_EQ(Hut().GetWrongStatuetteCount(), 2);
     TiXmlElement element("user_data");
     Hut().ClearSaveQueues();
     ASSERT_TRUE(Hut().SaveLevelState(&element));
-    EXPECT_STREQ(element.Attribute("state"), "4");
+    EXPECT_STREQ(element.Attribute("state"), "0");
     EXPECT_EQ(Hut().GetSaveInts(), (std::vector<int>{0, -1, 2}));
     // No "state" keeps the stage.
     ASSERT_TRUE(Build(0, true));
     ASSERT_TRUE(LoadFields(nullptr, {-1, -1, 1}));
     EXPECT_EQ(Hut().GetStage(), 0);
     EXPECT_EQ(Hut().GetWrongStatuetteCount(), 1);
+}
+
+// Only stage 0 draws the hut, and the glue waits for the inventory strip only between its
+// dialogue's end and its start: anything else is the hut played on, with one warning.
+TEST_F(HutReturnTest, ARestoredStageOrGlueWaitNothingEndsStartsAgain) {
+    const struct {
+        const char* state;
+        int glue;
+        int startCollectGlue, levelState;
+        int stageAfter, glueAfter;
+        std::size_t warnings;
+    } cases[] = {
+        {"0", -1, 0, 0, 0, -1, 0}, {"1", -1, 0, 0, 0, -1, 1},          {"-1", -1, 0, 0, 0, -1, 1},
+        {"x", -1, 0, 0, 0, -1, 1}, {"2147483647", -1, 0, 0, 0, -1, 1}, {"0", 0, 2, 0, 0, 0, 0},
+        {"0", 0, 1, 0, 0, -1, 1},  {"0", 0, 2, 1, 0, -1, 1},           {"0", 1, 2, 0, 0, -1, 1},
+        {"0", -2, 0, 0, 0, -1, 1}, {"0", INT_MAX, 2, 0, 0, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.glue));
+        ASSERT_TRUE(Build(0, true));
+        SetEvents({{u"start_collect_glue", c.startCollectGlue}, {u"level_state", c.levelState}});
+        ASSERT_TRUE(LoadFields(c.state, {c.glue, -1, 0}));
+        EXPECT_EQ(Hut().GetStage(), c.stageAfter);
+        EXPECT_EQ(Hut().GetPendingGlueStart(), c.glueAfter);
+        EXPECT_EQ(m_warnings.size(), c.warnings);
+    }
 }
 
 TEST_F(HutReturnTest, FlashlightLightAfterALoad) {

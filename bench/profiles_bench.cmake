@@ -1,0 +1,2 @@
+vorrel_benchmark(profiles_bench game_layer game_aspect_host vorrel_test_support)
+add_dependencies(profiles_bench demo_content_folder)

@@ -1,0 +1,274 @@
+// Rules over the whole demo game as a player plays it: the real game object, booted in-process
+// and headless on the generated demo game folder, played from the logos through every level to
+// the closing title (the walks of tests/support/walk) while each pass is watched.
+//
+// - A sub-screen the story takes the player into by itself has terms that kept its link shut
+//   until the story opened it. The story's entries are told from the player's by how the screen
+//   was entered: a player enters a sub-screen by a click in its link's region on the screen it
+//   lies under, so a first entry made from elsewhere, or while the pointer is outside that
+//   region, is the level's own screen change. Such a link must have been shut when its parent
+//   screen first took the player's clicks (interactive, no line, comics, minigame or screen
+//   fade): a link open from the first lets the player in before the story gets there.
+// - Every line of a dialogue and of a letter (the letters' hand) reads on its box: whenever it is
+//   drawn at full opacity (outside screen fades and the in-game menu; looked at when it first
+//   shows and every tenth pass after), the screen shows its letters where it lies (pixels of the
+//   text's colour) on a ground that stands out from them, inside the screen.
+#include "engine/core/Game.h"
+#include "engine/core/InputState.h"
+#include "engine/data/Strings.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/scene/Font.h"
+#include "game/GameLayer.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/GameScreen.h"
+#include "tests/support/GameHost.h"
+#include "tests/support/walk/LevelWalks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using testsupport::GameHost;
+
+// The letters' hand (demo/shared): the bank's letter and notes, the hut's diary, the camp's letter.
+constexpr const char16_t* kLetterFontTexture = u"fonts/myriadpro_cond_italyc_19_dnevnik.png";
+// How far a pixel's brightness may lie from the text's to count as a letter, and must lie to
+// count as the ground it stands on (0..255).
+constexpr int kInkDistance = 48;
+constexpr int kGroundDistance = 96;
+// A line is looked at on the pass it first shows and every so many passes after, a few times.
+constexpr int kPassesBetweenLooks = 10;
+constexpr int kLooksPerLine = 20;
+
+int Brightness(std::uint32_t argb) {
+    const int r = static_cast<int>((argb >> 16) & 0xFFu);
+    const int g = static_cast<int>((argb >> 8) & 0xFFu);
+    const int b = static_cast<int>(argb & 0xFFu);
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+// Whether the line reads where the frame shows it; why not otherwise.
+std::string UnreadableBecause(const platform::gfx::PixelBuffer& frame, const EFont::DrawnLine& line) {
+    const platform::gfx::Rect& area = line.area;
+    if (area.left < 0 || area.top < 0 || area.right > frame.width || area.bottom > frame.height)
+        return "it reaches out of the screen";
+    const int text = Brightness(line.colour);
+    int ink = 0;
+    int ground = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const int distance = std::abs(Brightness(frame.At(x, y)) - text);
+            ink += distance < kInkDistance ? 1 : 0;
+            ground += distance >= kGroundDistance ? 1 : 0;
+        }
+    }
+    const int pixels = (area.right - area.left) * (area.bottom - area.top);
+    if (ink * 100 < pixels)
+        return "its letters do not show (something covers them)";
+    if (ground * 2 < pixels)
+        return "it does not stand on a ground it stands out from";
+    return {};
+}
+
+std::string Describe(int scene, const EFont::DrawnLine& line) {
+    return "scene " + std::to_string(scene) + ": \"" + Utf8FromWide(std::u16string(line.text)) + "\" at (" +
+           std::to_string(line.area.left) + ", " + std::to_string(line.area.top) + ")-(" +
+           std::to_string(line.area.right) + ", " + std::to_string(line.area.bottom) + ")";
+}
+
+// What the play showed.
+struct Findings {
+    std::string walkFailure;
+    std::vector<std::string> earlyLinks;
+    std::vector<std::string> unreadableLines;
+    std::vector<std::string> storyEntries;
+    int linesRead = 0;
+    int letterLinesRead = 0;
+};
+
+// Watches the passes of a play.
+class RuleWatch {
+public:
+    explicit RuleWatch(GameHost& host) : m_host(host) {
+        EFont::SetDrawnLineObserver([this](const EFont::DrawnLine& line) {
+            m_drawn.push_back({line, std::u16string(line.text)});
+        });
+    }
+    ~RuleWatch() { EFont::SetDrawnLineObserver({}); }
+    RuleWatch(const RuleWatch&) = delete;
+    RuleWatch& operator=(const RuleWatch&) = delete;
+
+    void AfterPass() {
+        EGame& game = m_host.Game();
+        auto* level = dynamic_cast<GameScene*>(game.GetCurrentScene());
+        if (level) {
+            WatchLinks(game.GetCurrentSceneId(), *level);
+            WatchLines(game, *level);
+        }
+        m_drawn.clear();
+    }
+
+    Findings findings;
+
+private:
+    struct Drawn {
+        EFont::DrawnLine line;
+        std::u16string text; // the line's view outlives the draw
+    };
+    struct Watched {
+        int shown = 0;
+        int looks = 0;
+        std::string why; // the first look that found it unreadable
+    };
+
+    static bool TakesClicks(GameScene& level) {
+        return level.IsInteractive() && !level.IsScreenFadeRunning() && !level.IsDialogRunning() &&
+               !level.IsComicsPlaying() && !level.IsMinigameMode();
+    }
+
+    void WatchLinks(int sceneId, GameScene& level) {
+        CGameScreen* screen = level.GetCurrentScreen();
+        if (!screen)
+            return;
+        if (&level != m_level) {
+            // A level built afresh starts on its screen: no entry.
+            m_level = &level;
+            m_screen = screen;
+        }
+        if (screen != m_screen) {
+            Entered(sceneId, *screen);
+            m_screen = screen;
+        }
+        if (!TakesClicks(level))
+            return;
+        for (const std::unique_ptr<CSubScreen>& link : screen->subScreens) {
+            if (CGameScreen* below = link->GetScreen())
+                m_openAtFirstSight.emplace(std::make_pair(sceneId, below->id), level.CanFollowLink(*link));
+        }
+    }
+
+    void Entered(int sceneId, CGameScreen& screen) {
+        const CSubScreen* link = nullptr;
+        if (screen.parentScreen) {
+            for (const std::unique_ptr<CSubScreen>& candidate : screen.parentScreen->subScreens)
+                link = candidate->GetScreen() == &screen ? candidate.get() : link;
+        }
+        if (!link || !m_entered.emplace(sceneId, screen.id).second)
+            return;
+        bool byClick = false;
+        if (m_screen == screen.parentScreen) {
+            const EInputState& input = GlobalInputState();
+            for (const LevelRect& region : link->regions)
+                byClick =
+                    byClick || region.Contains(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+        }
+        if (byClick)
+            return;
+        const std::string what = "scene " + std::to_string(sceneId) + ", " + Utf8FromWide(screen.id);
+        findings.storyEntries.push_back(what);
+        const auto seen = m_openAtFirstSight.find({sceneId, screen.id});
+        if (seen != m_openAtFirstSight.end() && seen->second)
+            findings.earlyLinks.push_back(what +
+                                          ": the story takes the player there, but its link let a click in from " +
+                                          Utf8FromWide(screen.parentScreen->id) + " from the first");
+    }
+
+    void WatchLines(EGame& game, GameScene& level) {
+        // A screen fade or the in-game menu darkens everything for a while.
+        if (level.IsScreenFadeRunning() || level.GetInGameMenu().IsOpen())
+            return;
+        const int letters = GlobalTextureManager().FindTexture(kLetterFontTexture);
+        platform::gfx::PixelBuffer frame;
+        for (const Drawn& drawn : m_drawn) {
+            EFont::DrawnLine line = drawn.line;
+            line.text = drawn.text;
+            const bool dialogue = line.font == &level.GetPhraseFontA() || line.font == &level.GetPhraseFontB();
+            const bool letter = letters != -1 && line.font->GetFontTexture() == letters;
+            if ((!dialogue && !letter) || (line.colour >> 24) != 0xFFu)
+                continue;
+            const std::string what = Describe(game.GetCurrentSceneId(), line);
+            Watched& watched = m_lines[what];
+            // Looked at when it first shows and every tenth pass after, so that a box drawn over
+            // it later is seen too.
+            if (watched.shown++ % kPassesBetweenLooks != 0 || watched.looks >= kLooksPerLine || !watched.why.empty())
+                continue;
+            ++watched.looks;
+            if (frame.Empty())
+                frame = m_host.Frame();
+            watched.why = UnreadableBecause(frame, line);
+            if (!watched.why.empty()) {
+                findings.unreadableLines.push_back(what + ": " + watched.why);
+            } else if (watched.looks == 1) {
+                ++findings.linesRead;
+                findings.letterLinesRead += letter ? 1 : 0;
+            }
+        }
+    }
+
+    GameHost& m_host;
+    std::vector<Drawn> m_drawn;
+    const GameScene* m_level = nullptr;
+    const CGameScreen* m_screen = nullptr;
+    // Whether each link let a click in when its parent screen first took the player's clicks.
+    std::map<std::pair<int, std::u16string>, bool> m_openAtFirstSight;
+    std::set<std::pair<int, std::u16string>> m_entered;
+    std::map<std::string, Watched> m_lines;
+};
+
+class DemoRulesRun : public ::testing::Test {
+protected:
+    // One play for both rules.
+    static void SetUpTestSuite() {
+        s_findings = std::make_unique<Findings>();
+        GameHost host;
+        ASSERT_TRUE(host.UseBuiltDemoGame());
+        host.Options().registerGameLayer = game::RegisterGameLayer;
+        ASSERT_TRUE(host.Start());
+        {
+            RuleWatch watch(host);
+            walk::Walker walker(host);
+            walker.afterPass = [&] { watch.AfterPass(); };
+            const auto continued = [](int) {};
+            const bool played = walk::PlayToTheTemple(walker, continued) && walk::TempleToTheCamp(walker) &&
+                                walk::PlayTheCampReturn(walker, continued) && walk::TempleFromTheCampToTheEnd(walker);
+            *s_findings = watch.findings;
+            if (!played)
+                s_findings->walkFailure = walker.Failure().empty() ? "the walk stopped" : walker.Failure();
+        }
+        host.Shutdown();
+    }
+    static void TearDownTestSuite() { s_findings.reset(); }
+
+    static std::unique_ptr<Findings> s_findings;
+};
+
+std::unique_ptr<Findings> DemoRulesRun::s_findings;
+
+TEST_F(DemoRulesRun, EveryScreenTheStoryOpensWasShutUntilThen) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->walkFailure, "");
+    // The sheriff's and the hut's safes and the hut's second cellar on the return.
+    EXPECT_GE(s_findings->storyEntries.size(), 3u);
+    for (const std::string& early : s_findings->earlyLinks)
+        ADD_FAILURE() << early;
+}
+
+TEST_F(DemoRulesRun, EveryLineOfADialogueOrALetterReadsOnItsBox) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->walkFailure, "");
+    EXPECT_GE(s_findings->linesRead, 100);
+    EXPECT_GE(s_findings->letterLinesRead, 30);
+    for (const std::string& line : s_findings->unreadableLines)
+        ADD_FAILURE() << line;
+}
+
+} // namespace

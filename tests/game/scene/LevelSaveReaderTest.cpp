@@ -1,0 +1,230 @@
+// A level's checked reads of its own block: each kind of read at the edges of its range, what a
+// rejected value leaves behind, the queue running out, and the block's attributes.
+#include "game/scene/LevelSaveReader.h"
+#include "tests/game/scene/GameSceneTestEnv.h"
+
+#include <tinyxml.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scenetest {
+namespace {
+
+using leveltest::Warnings;
+
+// A level with no files: the save queue is all the reader needs.
+class ReaderLevel : public GameScene {
+public:
+    bool Init() override { return true; }
+};
+
+class LevelSaveReaderTest : public GameSceneTest {
+protected:
+    // Runs the reads on a queue holding these ints; the warnings they gave.
+    template <typename Reads> std::vector<std::string> Read(const std::vector<int>& ints, Reads reads) {
+        m_level.ClearSaveQueues();
+        for (const int value : ints)
+            m_level.PushSaveInt(value);
+        return Warnings([&] {
+            LevelSaveReader read(m_level, &m_block, "test level");
+            reads(read);
+        });
+    }
+
+    ReaderLevel m_level;
+    TiXmlElement m_block{"user_data"};
+};
+
+TEST_F(LevelSaveReaderTest, AnIntIsTakenInsideItsRangeOnly) {
+    const struct {
+        int saved;
+        bool taken;
+    } cases[] = {{-2, false}, {-1, true}, {0, true}, {3, true}, {4, false}, {INT_MIN, false}, {INT_MAX, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        int kept = 7;
+        int reset = 7;
+        bool keptTaken = false;
+        bool resetTaken = false;
+        const std::vector<std::string> warnings = Read({c.saved, c.saved}, [&](LevelSaveReader& read) {
+            keptTaken = read.Int("lid stage", kept, -1, 3);
+            resetTaken = read.Int("lid stage", reset, -1, 3, -1);
+        });
+        EXPECT_EQ(keptTaken, c.taken);
+        EXPECT_EQ(resetTaken, c.taken);
+        EXPECT_EQ(kept, c.taken ? c.saved : 7);
+        EXPECT_EQ(reset, c.taken ? c.saved : -1);
+        ASSERT_EQ(warnings.size(), c.taken ? 0u : 2u);
+        if (!c.taken) {
+            EXPECT_EQ(warnings[0], "warning: test level save: lid stage " + std::to_string(c.saved) +
+                                       " is outside -1 to 3; it starts again");
+        }
+    }
+}
+
+TEST_F(LevelSaveReaderTest, FlagsAndListedValuesTakeNothingElse) {
+    const struct {
+        int saved;
+        bool flagTaken;
+        bool listedTaken;
+    } cases[] = {{0, true, false},   {1, true, true},         {2, false, false},      {-1, false, true},
+                 {666, false, true}, {INT_MAX, false, false}, {INT_MIN, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        bool flag = true;
+        int listed = 5;
+        int listedReset = 5;
+        const std::vector<std::string> warnings = Read({c.saved, c.saved, c.saved}, [&](LevelSaveReader& read) {
+            EXPECT_EQ(read.Bool("pending", flag), c.flagTaken);
+            EXPECT_EQ(read.OneOf("follow-up", listed, {-1, 1, 666}), c.listedTaken);
+            EXPECT_EQ(read.OneOf("follow-up", listedReset, {-1, 1, 666}, -1), c.listedTaken);
+        });
+        EXPECT_EQ(flag, c.flagTaken ? c.saved != 0 : true);
+        EXPECT_EQ(listed, c.listedTaken ? c.saved : 5);
+        EXPECT_EQ(listedReset, c.listedTaken ? c.saved : -1);
+        EXPECT_EQ(warnings.size(), (c.flagTaken ? 0u : 1u) + (c.listedTaken ? 0u : 2u));
+    }
+}
+
+TEST_F(LevelSaveReaderTest, AListIsTakenWholeOrNotAtAll) {
+    // Into a fixed array of three, entries 0 to 4.
+    const struct {
+        const char* what;
+        std::vector<int> saved;
+        std::array<int, 3> expected;
+    } arrays[] = {
+        {"inside", {0, 4, 2}, {0, 4, 2}},
+        {"a short list fills the front", {4}, {4, 8, 8}},
+        {"a longer list gives its front", {1, 2, 3, 9}, {1, 2, 3}},
+        {"one entry past the top", {0, 5, 2}, {8, 8, 8}},
+        {"one entry below", {0, 4, -1}, {8, 8, 8}},
+    };
+    for (const auto& c : arrays) {
+        SCOPED_TRACE(c.what);
+        std::array<int, 3> values{8, 8, 8};
+        const bool taken = c.expected[0] != 8;
+        const std::vector<std::string> warnings = Read({}, [&](LevelSaveReader& read) {
+            m_level.PushSaveIntVector(&c.saved);
+            EXPECT_EQ(read.Ints("fill", values, 0, 4), taken);
+        });
+        EXPECT_EQ(values, c.expected);
+        EXPECT_EQ(warnings.size(), taken ? 0u : 1u);
+    }
+    // A list of its own length, at most three entries of 0 to 4; flags 0 or 1.
+    const struct {
+        std::vector<int> saved;
+        bool listTaken;
+        bool flagsTaken;
+    } lists[] = {
+        {{}, true, true},       {{0, 1, 0}, true, true}, {{0, 2, 1}, true, false}, {{1, 0, 1, 0}, false, true},
+        {{0, 5}, false, false}, {{-1}, false, false},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(::testing::PrintToString(c.saved));
+        std::vector<int> list{7};
+        std::array<std::uint8_t, 3> flags{1, 1, 1};
+        const std::vector<std::string> warnings = Read({}, [&](LevelSaveReader& read) {
+            m_level.PushSaveIntVector(&c.saved);
+            m_level.PushSaveIntVector(&c.saved);
+            EXPECT_EQ(read.List("order", list, 3, 0, 4), c.listTaken);
+            EXPECT_EQ(read.Bools("marks", flags), c.flagsTaken);
+        });
+        EXPECT_EQ(list, c.listTaken ? c.saved : std::vector<int>{7});
+        if (c.flagsTaken && c.saved.size() >= 3) {
+            EXPECT_EQ(flags, (std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c.saved[0]),
+                                                          static_cast<std::uint8_t>(c.saved[1]),
+                                                          static_cast<std::uint8_t>(c.saved[2])}));
+        } else if (!c.flagsTaken) {
+            EXPECT_EQ(flags, (std::array<std::uint8_t, 3>{1, 1, 1}));
+        }
+        EXPECT_EQ(warnings.size(), (c.listTaken ? 0u : 1u) + (c.flagsTaken ? 0u : 1u));
+    }
+}
+
+TEST_F(LevelSaveReaderTest, AQueueThatRunsOutSaysSoOnceAndLeavesTheRest) {
+    int first = 0;
+    int second = 5;
+    bool flag = true;
+    std::array<int, 2> pair{3, 3};
+    int spare = 4;
+    const std::vector<std::string> warnings = Read({2}, [&](LevelSaveReader& read) {
+        EXPECT_TRUE(read.Int("first step", first, 0, 3));
+        EXPECT_FALSE(read.Ended());
+        EXPECT_FALSE(read.Int("second step", second, 0, 9, 0));
+        EXPECT_TRUE(read.Ended());
+        EXPECT_FALSE(read.Bool("pending", flag));
+        EXPECT_FALSE(read.Ints("pair", pair, 0, 3));
+        read.Unchecked(spare);
+    });
+    EXPECT_EQ(first, 2);
+    // The reset is for a value the level cannot take, not for one the file lacks.
+    EXPECT_EQ(second, 5);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(pair, (std::array<int, 2>{3, 3}));
+    EXPECT_EQ(spare, 4);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "warning: test level save: the saved values end before the second step; the rest keep "
+                            "their start"});
+}
+
+TEST_F(LevelSaveReaderTest, AnAttributeIsTakenInsideItsRangeAndResetOtherwise) {
+    const struct {
+        const char* saved; // null: absent
+        int expected;
+        std::size_t warnings;
+    } cases[] = {
+        {nullptr, 9, 0}, {"0", 0, 0}, {"5", 5, 0}, {"6", 1, 1}, {"-1", 1, 1}, {"2147483647", 1, 1}, {"up", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "absent");
+        m_block = TiXmlElement("user_data");
+        if (c.saved) {
+            m_block.SetAttribute("state", c.saved);
+            m_block.SetAttribute("box_state", c.saved);
+        }
+        int stage = 9;
+        int box = 9;
+        const std::vector<std::string> warnings = Read({}, [&](LevelSaveReader& read) {
+            read.Attribute("state", stage, 0, 5, 1);
+            // The same values listed, less 1 to 4.
+            read.Attribute("box_state", box, {0, 5}, 1);
+        });
+        EXPECT_EQ(stage, c.expected);
+        EXPECT_EQ(box, c.expected);
+        EXPECT_EQ(warnings.size(), 2 * c.warnings);
+    }
+    m_block = TiXmlElement("user_data");
+    m_block.SetAttribute("box_state", "3");
+    int box = 0;
+    EXPECT_EQ(Read({},
+                   [&](LevelSaveReader& read) {
+                       EXPECT_FALSE(read.Attribute("box_state", box, {0, 5}, 1));
+                   }),
+              std::vector<std::string>{"warning: test level save: box_state 3 is not one the level takes; it starts "
+                                       "again"});
+    EXPECT_EQ(box, 1);
+}
+
+TEST_F(LevelSaveReaderTest, FloatsAreTakenInsideTheirRange) {
+    const struct {
+        float saved;
+        bool taken;
+    } cases[] = {{-0.5f, false}, {0.0f, true}, {6.25f, true}, {6.5f, false}, {3.0e9f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        float angle = 1.0f;
+        const std::vector<std::string> warnings = Read({}, [&](LevelSaveReader& read) {
+            m_level.PushSaveFloat(c.saved);
+            EXPECT_EQ(read.Float("ring angle", angle, 0.0f, 6.25f), c.taken);
+        });
+        EXPECT_EQ(angle, c.taken ? c.saved : 1.0f);
+        EXPECT_EQ(warnings.size(), c.taken ? 0u : 1u);
+    }
+}
+
+} // namespace
+} // namespace scenetest
