@@ -145,17 +145,27 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     texture.drawnInEpoch = 0;
 }
 
-// The colour every pixel has, if they all have one.
-std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
+// What a texture's new pixels tell of it: the colour every pixel has, if they all have one, and
+// whether every pixel is opaque.
+void NoteTexels(Texture::Impl& texture, const std::uint32_t* pixels, int width, int height, int pitchBytes) {
     const std::uint32_t first = pixels[0];
-    for (int y = 0; y < height; ++y) {
+    bool uniform = true;
+    bool opaque = true;
+    for (int y = 0; y < height && (uniform || opaque); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
                                                                  static_cast<std::ptrdiff_t>(y) * pitchBytes);
-        for (int x = 0; x < width; ++x)
-            if (row[x] != first)
-                return std::nullopt;
+        for (int x = 0; x < width; ++x) {
+            uniform = uniform && row[x] == first;
+            opaque = opaque && (row[x] >> 24) == 0xFFu;
+        }
     }
-    return first;
+    texture.uniform = uniform ? std::optional<std::uint32_t>(first) : std::nullopt;
+    texture.opaque = opaque;
+}
+
+void ForgetTexels(Texture::Impl& texture) {
+    texture.uniform.reset();
+    texture.opaque = false;
 }
 
 // Decodes a texture's kept file, as CreateTexture(PixelBuffer) would have made the texture. A file
@@ -175,7 +185,7 @@ bool DecodeKeptFile(Texture::Impl& impl, int width, int height) {
     } else if (decoded) {
         impl.texture = MakeSdlTexture(*impl.owner, pixels.width, pixels.height, TextureAccess::Static);
         if (impl.texture && SDL_UpdateTexture(impl.texture, nullptr, pixels.pixels.data(), pixels.width * 4) == 0) {
-            impl.uniform = UniformColor(pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
+            NoteTexels(impl, pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
             return true;
         }
         error = std::string("cannot make its texture: ") + SDL_GetError();
@@ -193,6 +203,7 @@ void DecodeKeptDraw(SpriteRaster& draw) {
     DecodeKeptFile(texture, draw.textureWidth, draw.textureHeight);
     draw.texture = texture.texture;
     draw.uniform = texture.uniform;
+    draw.opaque = texture.opaque;
     draw.undecoded = nullptr;
 }
 
@@ -254,14 +265,17 @@ bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
     ForgetPixels(*m_impl->owner, m_impl->texture);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
-    m_impl->uniform = ok ? UniformColor(pixels, m_width, m_height, pitchBytes) : std::nullopt;
+    if (ok)
+        NoteTexels(*m_impl, pixels, m_width, m_height, pitchBytes);
+    else
+        ForgetTexels(*m_impl);
     return ok;
 }
 
 bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
     if (!IsValid() || m_impl->locked || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
-    m_impl->uniform.reset();
+    ForgetTexels(*m_impl);
     if (m_access == TextureAccess::Streaming) {
         // The lock hands out the texture's own memory, which still holds its pixels.
         KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, true);
@@ -291,7 +305,7 @@ bool Texture::Unlock() {
     ForgetPixels(*m_impl->owner, m_impl->texture);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
     if (ok)
-        m_impl->uniform = UniformColor(m_impl->scratch.data(), m_width, m_height, m_width * 4);
+        NoteTexels(*m_impl, m_impl->scratch.data(), m_width, m_height, m_width * 4);
     m_impl->scratch.clear();
     m_impl->scratch.shrink_to_fit();
     return ok;
@@ -480,7 +494,14 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     const Rect& source = draw.source;
     const Rect& clipped = draw.clipped;
     SDL_Texture* sdlTexture = draw.texture;
-    SDL_SetTextureBlendMode(sdlTexture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // An opaque picture laid plainly over the target covers it: a software renderer then copies it
+    // rather than blending each pixel, to the same pixels.
+    const bool covers =
+        renderer.software && draw.opaque && draw.blend == BlendMode::Normal && sprite.color == 0xFFFFFFFFu;
+    SDL_BlendMode blendMode = draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (covers)
+        blendMode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(sdlTexture, blendMode);
     if (sprite.rotation == 0.0f) {
         // Axis-aligned: a plain (possibly mirrored) copy, the renderers' fast path.
         const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
@@ -642,6 +663,7 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
         sprite, textureImpl.texture, texture.Width(), texture.Height(), textureImpl.uniform, m_impl->blend, source,
         clipped};
     draw.sprite.texture = nullptr;
+    draw.opaque = textureImpl.opaque;
     if (decodeLater)
         draw.undecoded = &textureImpl;
     if (impl.drawing == HeadlessDrawing::Immediate)

@@ -30,8 +30,9 @@ struct SpriteRaster {
     Rect source;  // as asked
     Rect clipped; // the part that lies on the texture
     // Deferred drawing: the texture whose kept file gives the pixels, still to be decoded
-    // (texture and uniform are set from it then).
+    // (texture, uniform and opaque are set from it then).
     Texture::Impl* undecoded = nullptr;
+    bool opaque = false;
 };
 
 struct Renderer::Impl {
@@ -91,8 +92,9 @@ struct Texture::Impl {
     Renderer::Impl* owner = nullptr;
     std::vector<std::uint32_t> scratch; // lock memory of static textures
     bool locked = false;
-    // The one colour of every texel, when the last upload showed it.
+    // The one colour of every texel, and whether every texel is opaque, as the last upload showed.
     std::optional<std::uint32_t> uniform;
+    bool opaque = false;
     // The owner's deferred epoch of the texture's last draw.
     std::uint64_t drawnInEpoch = 0;
     // A texture made from a kept file has no SDL texture until its pixels are first needed;

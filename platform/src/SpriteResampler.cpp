@@ -17,6 +17,7 @@ struct PixmanImageDeleter {
 using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 
 struct PixmanRegion {
+    PixmanRegion() { pixman_region32_init(&region); }
     PixmanRegion(const pixman_box32_t* boxes, int count) { pixman_region32_init_rects(&region, boxes, count); }
     ~PixmanRegion() { pixman_region32_fini(&region); }
     PixmanRegion(const PixmanRegion&) = delete;
@@ -71,6 +72,17 @@ struct Placement {
 bool FiniteSprite(const SpriteDraw& s) {
     return std::isfinite(s.scaleX) && std::isfinite(s.scaleY) && std::isfinite(s.centreX) && std::isfinite(s.centreY) &&
            std::isfinite(s.rotation) && std::isfinite(s.translateX) && std::isfinite(s.translateY);
+}
+
+// Tiles of the footprint whose texels are looked at before they are composited, and the blocks of
+// texels a translucent texture notes as holding anything: a tile that reaches only empty blocks is
+// left out, as blending nothing leaves the target as it was.
+constexpr int kTile = 16;
+constexpr int kBlock = 8;
+
+// A texel-space coordinate as a texel index within [0, count - 1].
+int ClampedTexel(double index, int count) {
+    return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(count - 1)));
 }
 
 // The first pixel whose centre lies at or right of x, within [low, high].
@@ -163,9 +175,84 @@ bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool&
     inverse.m[2][0] = 0.0;
     inverse.m[2][1] = 0.0;
     inverse.m[2][2] = 1.0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            m_inverse[i][j] = inverse.m[i][j];
     // A mapping this shrunk or this far out of reach of pixman's fixed point cannot be drawn.
     drawable = pixman_transform_from_pixman_f_transform(&m_transform, &inverse) != 0;
+    // As pixman tells a turn from a scale: by the fixed-point matrix.
+    m_turned = m_transform.matrix[0][1] != 0 || m_transform.matrix[1][0] != 0;
     return drawable;
+}
+
+bool SpriteResampler::Texels::AnyVisible(int left, int top, int right, int bottom) const {
+    const int x0 = left / kBlock;
+    const int y0 = top / kBlock;
+    const int x1 = right / kBlock + 1;
+    const int y1 = bottom / kBlock + 1;
+    const auto sum = [this](int x, int y) {
+        return visibleSums[static_cast<std::size_t>(y) * (blocksWide + 1) + static_cast<std::size_t>(x)];
+    };
+    return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) != 0u;
+}
+
+void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) {
+    m_work.clear();
+    const int areaWidth = draw.clipped.right - draw.clipped.left;
+    const int areaHeight = draw.clipped.bottom - draw.clipped.top;
+    // Whether the bilinear samples at the centres of the pixels in [x0, x1) x [y0, y1) can reach a
+    // texel that is not transparent: the extreme centres mapped back, a texel either side for the
+    // filter and one more for pixman's fixed point.
+    const auto shows = [&](int x0, int y0, int x1, int y1) {
+        double uLow = HUGE_VAL;
+        double uHigh = -HUGE_VAL;
+        double vLow = HUGE_VAL;
+        double vHigh = -HUGE_VAL;
+        for (const double px : {x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x})
+            for (const double py : {y0 + 0.5 - m_box.y, y1 - 0.5 - m_box.y}) {
+                const double u = m_inverse[0][0] * px + m_inverse[0][1] * py + m_inverse[0][2];
+                const double v = m_inverse[1][0] * px + m_inverse[1][1] * py + m_inverse[1][2];
+                uLow = std::min(uLow, u);
+                uHigh = std::max(uHigh, u);
+                vLow = std::min(vLow, v);
+                vHigh = std::max(vHigh, v);
+            }
+        return visible->AnyVisible(draw.clipped.left + ClampedTexel(std::floor(uLow - 0.5) - 1.0, areaWidth),
+                                   draw.clipped.top + ClampedTexel(std::floor(vLow - 0.5) - 1.0, areaHeight),
+                                   draw.clipped.left + ClampedTexel(std::floor(uHigh - 0.5) + 2.0, areaWidth),
+                                   draw.clipped.top + ClampedTexel(std::floor(vHigh - 0.5) + 2.0, areaHeight));
+    };
+    for (std::size_t first = 0; first < m_rows.size();) {
+        const int band = (m_rows[first].y1 - m_box.y) / kTile;
+        int left = m_rows[first].x1;
+        int right = m_rows[first].x2;
+        std::size_t end = first;
+        for (; end < m_rows.size() && (m_rows[end].y1 - m_box.y) / kTile == band; ++end) {
+            left = std::min(left, m_rows[end].x1);
+            right = std::max(right, m_rows[end].x2);
+        }
+        const int top = m_rows[first].y1;
+        const int bottom = m_rows[end - 1].y2;
+        first = end;
+        if (!visible) {
+            m_work.push_back(pixman_box32_t{left, top, right, bottom});
+            continue;
+        }
+        int run = -1; // where the current run of tiles that show began
+        for (int x = left; x < right;) {
+            const int tileEnd = std::min(right, m_box.x + ((x - m_box.x) / kTile + 1) * kTile);
+            if (shows(x, top, tileEnd, bottom)) {
+                if (run < 0)
+                    run = x;
+            } else if (run >= 0) {
+                m_work.push_back(pixman_box32_t{run, top, x, bottom});
+                run = -1;
+            }
+            x = tileEnd;
+        }
+        if (run >= 0)
+            m_work.push_back(pixman_box32_t{run, top, right, bottom});
+    }
 }
 
 const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height) {
@@ -188,29 +275,42 @@ const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, i
     }
     if (!texels.opaque) {
         texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+        texels.blocksWide = (width + kBlock - 1) / kBlock;
+        texels.blocksHigh = (height + kBlock - 1) / kBlock;
+        const std::size_t sumsWide = static_cast<std::size_t>(texels.blocksWide) + 1;
+        texels.visibleSums.assign(sumsWide * (static_cast<std::size_t>(texels.blocksHigh) + 1), 0u);
         std::uint32_t* out = texels.premultiplied.data();
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
                                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-            for (int x = 0; x < width; ++x)
+            // A block's count is 1 once it holds a texel with any alpha.
+            std::uint32_t* blocks = &texels.visibleSums[(static_cast<std::size_t>(y / kBlock) + 1) * sumsWide + 1];
+            for (int x = 0; x < width; ++x) {
                 *out++ = Premultiplied(row[x]);
+                if (row[x] >> 24)
+                    blocks[x / kBlock] = 1u;
+            }
         }
+        for (std::size_t y = 1; y <= static_cast<std::size_t>(texels.blocksHigh); ++y)
+            for (std::size_t x = 1; x < sumsWide; ++x)
+                texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
+                                                        texels.visibleSums[y * sumsWide + x - 1] -
+                                                        texels.visibleSums[(y - 1) * sumsWide + x - 1];
     }
     SDL_UnlockTexture(texture);
     return &m_texels.emplace(texture, std::move(texels)).first->second;
 }
 
-// The clipped source rectangle as an image, sampled bilinearly and clamped at its edges; locked
-// is set when it reads the texture's own memory, which stays locked until it is unlocked.
-pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, bool solid, const std::uint32_t*& locked) {
+// The clipped source rectangle as an image, sampled bilinearly and clamped at its edges (from the
+// draw's colour when texels is null); locked is set when it reads the texture's own memory, which
+// stays locked until it is unlocked.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const Texels* texels,
+                                             const std::uint32_t*& locked) {
     locked = nullptr;
-    if (solid) {
+    if (!texels) {
         const std::uint32_t texel = Premultiplied(*draw.uniform);
         return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
     }
-    const Texels* texels = TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight);
-    if (!texels)
-        return nullptr;
     const std::uint32_t* pixels = texels->premultiplied.data();
     int stride = draw.textureWidth * 4;
     if (texels->opaque) {
@@ -246,38 +346,64 @@ bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source
     const std::uint32_t b = color & 0xFFu;
     const int w = m_box.w;
     const int h = m_box.h;
-    if (draw.blend == BlendMode::Additive) {
-        PixmanImage weights = SolidImage(Color16(0u, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
-        if (!weights)
-            return false;
-        pixman_image_set_component_alpha(weights.get(), 1);
-        pixman_image_composite32(PIXMAN_OP_ADD, source, weights.get(), target, 0, 0, 0, 0, 0, 0, w, h);
+    const bool additive = draw.blend == BlendMode::Additive;
+    const bool white = r == 0xFFu && g == 0xFFu && b == 0xFFu;
+    // What the texels are taken through: the weights of the added colour, a fade, or a tint.
+    PixmanImage modulation;
+    if (additive)
+        modulation = SolidImage(Color16(0u, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+    else if (!white)
+        modulation = SolidImage(Color16(a, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+    else if (a != 0xFFu)
+        modulation = SolidImage(Color16(a, 0u, 0u, 0u));
+    if (modulation && (additive || !white))
+        pixman_image_set_component_alpha(modulation.get(), 1);
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    // A tint needs the modulated texels first: their alpha, not the tint, thins the target. So does a
+    // turn: pixman's general path costs a fixed setup for each box it draws, and the footprint's rows
+    // cut into the tiles are boxes one pixel high; the resampling goes by the tiles whole instead.
+    if (white && !m_turned) {
+        pixman_image_composite32(op, source, modulation.get(), target, 0, 0, 0, 0, 0, 0, w, h);
         return true;
     }
-    if (r == 0xFFu && g == 0xFFu && b == 0xFFu) {
-        PixmanImage fade = a == 0xFFu ? nullptr : SolidImage(Color16(a, 0u, 0u, 0u));
-        pixman_image_composite32(PIXMAN_OP_OVER, source, fade.get(), target, 0, 0, 0, 0, 0, 0, w, h);
-        return true;
-    }
-    // A tint needs the modulated texels first: their alpha, not the tint, thins the target.
-    m_modulated.resize(static_cast<std::size_t>(w) * h);
-    PixmanImage modulated(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, m_modulated.data(), w * 4));
-    PixmanImage tint = SolidImage(Color16(a, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
-    if (!modulated || !tint)
+    m_resampled.resize(static_cast<std::size_t>(w) * h);
+    PixmanImage resampled(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, m_resampled.data(), w * 4));
+    if (!resampled)
         return false;
-    pixman_image_set_component_alpha(tint.get(), 1);
-    PixmanRegion clip(m_rows.data(), static_cast<int>(m_rows.size()));
-    pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
-    pixman_image_set_clip_region32(modulated.get(), &clip.region);
-    pixman_image_composite32(PIXMAN_OP_SRC, source, tint.get(), modulated.get(), 0, 0, 0, 0, 0, 0, w, h);
-    pixman_image_composite32(PIXMAN_OP_OVER, modulated.get(), nullptr, target, 0, 0, 0, 0, 0, 0, w, h);
+    PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
+    pixman_region32_translate(&work.region, -m_box.x, -m_box.y);
+    pixman_image_set_clip_region32(resampled.get(), &work.region);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, modulation.get(), resampled.get(), 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(op, resampled.get(), nullptr, target, 0, 0, 0, 0, 0, 0, w, h);
+    return true;
+}
+
+// The target's pixels under the work boxes into the footprint.
+bool SpriteResampler::ReadFootprint() {
+    m_footprint.resize(static_cast<std::size_t>(m_box.w) * m_box.h);
+    for (const pixman_box32_t& box : m_work) {
+        const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+        std::uint32_t* first =
+            m_footprint.data() + static_cast<std::ptrdiff_t>(box.y1 - m_box.y) * m_box.w + (box.x1 - m_box.x);
+        if (SDL_RenderReadPixels(m_renderer, &area, SDL_PIXELFORMAT_ARGB8888, first, m_box.w * 4) != 0)
+            return false;
+    }
     return true;
 }
 
 bool SpriteResampler::WriteBack() {
     const int pitch = m_box.w * 4;
-    if (SDL_Texture* target = SDL_GetRenderTarget(m_renderer))
-        return SDL_UpdateTexture(target, &m_box, m_footprint.data(), pitch) == 0;
+    const auto footprintAt = [this](const pixman_box32_t& box) {
+        return m_footprint.data() + static_cast<std::ptrdiff_t>(box.y1 - m_box.y) * m_box.w + (box.x1 - m_box.x);
+    };
+    if (SDL_Texture* target = SDL_GetRenderTarget(m_renderer)) {
+        for (const pixman_box32_t& box : m_work) {
+            const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+            if (SDL_UpdateTexture(target, &area, footprintAt(box), pitch) != 0)
+                return false;
+        }
+        return true;
+    }
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
@@ -293,9 +419,14 @@ bool SpriteResampler::WriteBack() {
             return false;
         SDL_SetTextureBlendMode(m_writeBack, SDL_BLENDMODE_NONE);
     }
-    const SDL_Rect area{0, 0, m_box.w, m_box.h};
-    return SDL_UpdateTexture(m_writeBack, &area, m_footprint.data(), pitch) == 0 &&
-           SDL_RenderCopy(m_renderer, m_writeBack, &area, &m_box) == 0;
+    for (const pixman_box32_t& box : m_work) {
+        const SDL_Rect onTarget{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+        const SDL_Rect inTexture{box.x1 - m_box.x, box.y1 - m_box.y, onTarget.w, onTarget.h};
+        if (SDL_UpdateTexture(m_writeBack, &inTexture, footprintAt(box), pitch) != 0 ||
+            SDL_RenderCopy(m_renderer, m_writeBack, &inTexture, &onTarget) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
@@ -310,16 +441,24 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
         return true;
 
-    m_footprint.resize(static_cast<std::size_t>(m_box.w) * m_box.h);
-    if (SDL_RenderReadPixels(m_renderer, &m_box, SDL_PIXELFORMAT_ARGB8888, m_footprint.data(), m_box.w * 4) != 0)
+    const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight);
+    if (!solid && !texels)
+        return false;
+    PlanWork(draw, texels && !texels->opaque ? texels : nullptr);
+    if (m_work.empty())
+        return true;
+    if (!ReadFootprint())
         return false;
     PixmanImage target(
         pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
     const std::uint32_t* locked = nullptr;
-    PixmanImage source(SourceImage(draw, solid, locked));
+    PixmanImage source(SourceImage(draw, texels, locked));
     bool drawn = false;
     if (target && source) {
-        PixmanRegion clip(m_rows.data(), static_cast<int>(m_rows.size()));
+        PixmanRegion rows(m_rows.data(), static_cast<int>(m_rows.size()));
+        PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
+        PixmanRegion clip;
+        pixman_region32_intersect(&clip.region, &rows.region, &work.region);
         pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
         pixman_image_set_clip_region32(target.get(), &clip.region);
         drawn = Composite(draw, source.get(), target.get());

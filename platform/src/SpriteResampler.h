@@ -36,28 +36,43 @@ public:
 
 private:
     // A texture's pixels with their alpha premultiplied; none kept for opaque ones, whose own
-    // pixels serve as they are.
+    // pixels serve as they are. Translucent ones also tell which blocks of texels hold anything.
     struct Texels {
         bool opaque = false;
         std::vector<std::uint32_t> premultiplied;
+        // Blocks of kBlock x kBlock texels that hold a texel not wholly transparent, summed from the
+        // texture's top-left corner: (blocksWide + 1) x (blocksHigh + 1) counts.
+        int blocksWide = 0;
+        int blocksHigh = 0;
+        std::vector<std::uint32_t> visibleSums;
+
+        // Whether a texel within the rectangle (texture texels, inclusive) is not wholly transparent.
+        bool AnyVisible(int left, int top, int right, int bottom) const;
     };
 
     // The pixel centres the quad covers, one box a row, and the transform from the footprint's
     // pixels back to the source rectangle's texels. False: nothing to draw, or no mapping (drawable
     // then says whether the draw counts as done).
     bool Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable);
+    // The boxes of the footprint worth compositing: its rows in bands of kTile, cut to the tiles
+    // whose texels are not all transparent when visible is given.
+    void PlanWork(const SpriteRaster& draw, const Texels* visible);
     const Texels* TexelsOf(SDL_Texture* texture, int width, int height);
-    pixman_image_t* SourceImage(const SpriteRaster& draw, bool solid, const std::uint32_t*& locked);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, const Texels* texels, const std::uint32_t*& locked);
     bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
+    bool ReadFootprint();
     bool WriteBack();
 
     SDL_Renderer* m_renderer;
     std::unordered_map<SDL_Texture*, Texels> m_texels;
     std::vector<pixman_box32_t> m_rows;
-    SDL_Rect m_box{};                 // the footprint on the target
-    pixman_transform_t m_transform{}; // footprint pixel centres to source texels
+    std::vector<pixman_box32_t> m_work; // on the target, not the footprint
+    SDL_Rect m_box{};                   // the footprint on the target
+    bool m_turned = false;              // the mapping turns the picture, not only scales it
+    double m_inverse[2][3]{};           // footprint pixel to source texel-space point
+    pixman_transform_t m_transform{};   // the same in pixman's fixed point
     std::vector<std::uint32_t> m_footprint;
-    std::vector<std::uint32_t> m_modulated;
+    std::vector<std::uint32_t> m_resampled;
     // A window's footprint goes back through this texture (a target texture takes it directly).
     SDL_Texture* m_writeBack = nullptr;
     int m_writeBackWidth = 0;
