@@ -482,6 +482,7 @@ SDL_Rect Viewport(const Renderer::Impl& renderer) {
 SpriteResampler& Resampler(Renderer::Impl& renderer) {
     if (!renderer.resampler)
         renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer);
+    renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
     return *renderer.resampler;
 }
 

@@ -63,6 +63,9 @@ struct Renderer::Impl {
     // Such sprites of a one-coloured picture drawn from its colour, without reading its texels.
     bool fillUniform = true;
     std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
+    // Turned pictures laid by the resampler's own blend rather than pixman's general path (tests
+    // compare the two).
+    bool layTurnedItself = true;
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
     // read (deferred), as they come (immediate), or both ways and compared at each read (checked).

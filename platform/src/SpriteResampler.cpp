@@ -90,6 +90,72 @@ int FirstCentreFrom(double x, int low, int high) {
     return static_cast<int>(std::clamp(std::ceil(x - 0.5), static_cast<double>(low), static_cast<double>(high)));
 }
 
+// A scratch buffer of at least the size, never shrunk: resizing it up and down between a big
+// picture and a small one would zero its memory anew each time.
+void GrowTo(std::vector<std::uint32_t>& buffer, std::size_t size) {
+    if (buffer.size() < size)
+        buffer.resize(size);
+}
+
+// Premultiplied channels times an 8-bit factor, each rounded as pixman rounds (two at a time).
+std::uint32_t ScaledChannels(std::uint32_t pixel, std::uint32_t factor) {
+    const auto pair = [factor](std::uint32_t channels) {
+        std::uint32_t t = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    return pair(pixel) | pair(pixel >> 8) << 8;
+}
+
+// Each channel of two premultiplied pixels added, saturated at 255.
+std::uint32_t SaturatedSum(std::uint32_t a, std::uint32_t b) {
+    const auto pair = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t t = (x & 0x00FF00FFu) + (y & 0x00FF00FFu);
+        t |= 0x10000100u - ((t >> 8) & 0x00FF00FFu);
+        return t & 0x00FF00FFu;
+    };
+    return pair(a, b) | pair(a >> 8, b >> 8) << 8;
+}
+
+// A run of pixels of a turned picture laid over the target, as pixman's general path samples
+// (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
+// rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
+// area, step how they move from pixel to pixel. Pixels whose four texels are all transparent are
+// left as they are, as blending nothing leaves them.
+void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
+                  std::uint32_t fade, std::uint32_t* out, int count) {
+    for (int i = 0; i < count; ++i, x += stepX, y += stepY) {
+        const pixman_fixed_t left = x - pixman_fixed_1 / 2;
+        const pixman_fixed_t top = y - pixman_fixed_1 / 2;
+        const int x0 = pixman_fixed_to_int(left);
+        const int y0 = pixman_fixed_to_int(top);
+        const int columnA = std::clamp(x0, 0, area.width - 1);
+        const int columnB = std::clamp(x0 + 1, 0, area.width - 1);
+        const int rowA = std::clamp(y0, 0, area.height - 1);
+        const int rowB = std::clamp(y0 + 1, 0, area.height - 1);
+        const std::uint32_t tl = area.At(columnA, rowA);
+        const std::uint32_t tr = area.At(columnB, rowA);
+        const std::uint32_t bl = area.At(columnA, rowB);
+        const std::uint32_t br = area.At(columnB, rowB);
+        if ((tl | tr | bl | br) == 0u)
+            continue;
+        const std::uint32_t dx = static_cast<std::uint32_t>(left >> 9) & 0x7Fu;
+        const std::uint32_t dy = static_cast<std::uint32_t>(top >> 9) & 0x7Fu;
+        const std::uint32_t wtl = (128u - dx) * (128u - dy);
+        const std::uint32_t wtr = dx * (128u - dy);
+        const std::uint32_t wbl = (128u - dx) * dy;
+        const std::uint32_t wbr = dx * dy;
+        std::uint32_t texel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const auto channel = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
+            texel |= ((channel(tl) * wtl + channel(tr) * wtr + channel(bl) * wbl + channel(br) * wbr) >> 14) << shift;
+        }
+        if (fade != 0xFFu)
+            texel = ScaledChannels(texel, fade);
+        const std::uint32_t alpha = texel >> 24;
+        out[i] = alpha == 0xFFu ? texel : SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
+    }
+}
+
 } // namespace
 
 SpriteResampler::~SpriteResampler() {
@@ -301,38 +367,66 @@ const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, i
     return &m_texels.emplace(texture, std::move(texels)).first->second;
 }
 
-// The clipped source rectangle as an image, sampled bilinearly and clamped at its edges (from the
-// draw's colour when texels is null); locked is set when it reads the texture's own memory, which
-// stays locked until it is unlocked.
-pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const Texels* texels,
-                                             const std::uint32_t*& locked) {
+// The clipped source rectangle's texels: the premultiplied copy, or an opaque texture's own memory,
+// which stays locked (locked set) until it is unlocked.
+bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area,
+                                   const std::uint32_t*& locked) {
     locked = nullptr;
-    if (!texels) {
-        const std::uint32_t texel = Premultiplied(*draw.uniform);
-        return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
-    }
-    const std::uint32_t* pixels = texels->premultiplied.data();
+    const std::uint32_t* pixels = texels.premultiplied.data();
     int stride = draw.textureWidth * 4;
-    if (texels->opaque) {
+    if (texels.opaque) {
         void* memory = nullptr;
         if (SDL_LockTexture(draw.texture, nullptr, &memory, &stride) != 0)
-            return nullptr;
+            return false;
         pixels = static_cast<const std::uint32_t*>(memory);
         locked = pixels;
     }
-    const Rect& area = draw.clipped;
-    auto* first = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(
-        reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(area.top) * stride +
-        static_cast<std::ptrdiff_t>(area.left) * 4));
+    const Rect& clipped = draw.clipped;
+    area.first = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
+                                                        static_cast<std::ptrdiff_t>(clipped.top) * stride +
+                                                        static_cast<std::ptrdiff_t>(clipped.left) * 4);
+    area.stride = stride;
+    area.width = clipped.right - clipped.left;
+    area.height = clipped.bottom - clipped.top;
+    return true;
+}
+
+// The source as an image, sampled bilinearly and clamped at its edges: the texel area, or the
+// draw's colour when there is none.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque) {
+    if (!area) {
+        const std::uint32_t texel = Premultiplied(*draw.uniform);
+        return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
+    }
     pixman_image_t* image =
-        pixman_image_create_bits_no_clear(texels->opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area.right - area.left,
-                                          area.bottom - area.top, first, stride);
+        pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
+                                          const_cast<std::uint32_t*>(area->first), area->stride);
     if (image) {
         pixman_image_set_transform(image, &m_transform);
         pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     }
     return image;
+}
+
+// A turned picture, plainly blended in white or a fade of it, straight onto the footprint's pixels
+// in the clip: pixman's general path would resample into a buffer and blend that, to the same
+// pixels, several times slower.
+void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &count);
+    for (int b = 0; b < count; ++b) {
+        const pixman_box32_t& box = boxes[b];
+        for (int y = box.y1; y < box.y2; ++y) {
+            pixman_vector_t centre{{pixman_int_to_fixed(box.x1) + pixman_fixed_1 / 2,
+                                    pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            if (!pixman_transform_point_3d(&m_transform, &centre))
+                continue;
+            LayTurnedRun(area, centre.vector[0], centre.vector[1], m_transform.matrix[0][0], m_transform.matrix[1][0],
+                         draw.sprite.color >> 24,
+                         m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + box.x1, box.x2 - box.x1);
+        }
+    }
 }
 
 // The source blended onto the footprint. Normal blending lays the modulated texel over the target
@@ -366,7 +460,7 @@ bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source
         pixman_image_composite32(op, source, modulation.get(), target, 0, 0, 0, 0, 0, 0, w, h);
         return true;
     }
-    m_resampled.resize(static_cast<std::size_t>(w) * h);
+    GrowTo(m_resampled, static_cast<std::size_t>(w) * h);
     PixmanImage resampled(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, m_resampled.data(), w * 4));
     if (!resampled)
         return false;
@@ -380,7 +474,7 @@ bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source
 
 // The target's pixels under the work boxes into the footprint.
 bool SpriteResampler::ReadFootprint() {
-    m_footprint.resize(static_cast<std::size_t>(m_box.w) * m_box.h);
+    GrowTo(m_footprint, static_cast<std::size_t>(m_box.w) * m_box.h);
     for (const pixman_box32_t& box : m_work) {
         const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
         std::uint32_t* first =
@@ -449,21 +543,29 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
         return true;
     if (!ReadFootprint())
         return false;
-    PixmanImage target(
-        pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
     const std::uint32_t* locked = nullptr;
-    PixmanImage source(SourceImage(draw, texels, locked));
+    TexelArea area;
+    if (texels && !SourceTexels(draw, *texels, area, locked))
+        return false;
+    PixmanRegion rows(m_rows.data(), static_cast<int>(m_rows.size()));
+    PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
+    PixmanRegion clip;
+    pixman_region32_intersect(&clip.region, &rows.region, &work.region);
+    pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
     bool drawn = false;
-    if (target && source) {
-        PixmanRegion rows(m_rows.data(), static_cast<int>(m_rows.size()));
-        PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
-        PixmanRegion clip;
-        pixman_region32_intersect(&clip.region, &rows.region, &work.region);
-        pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
-        pixman_image_set_clip_region32(target.get(), &clip.region);
-        drawn = Composite(draw, source.get(), target.get());
+    if (texels && m_turned && m_layTurned && draw.blend == BlendMode::Normal &&
+        (draw.sprite.color & 0x00FFFFFFu) == 0x00FFFFFFu) {
+        LayTurned(draw, area, clip.region);
+        drawn = true;
+    } else {
+        PixmanImage target(
+            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
+        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, texels && texels->opaque));
+        if (target && source) {
+            pixman_image_set_clip_region32(target.get(), &clip.region);
+            drawn = Composite(draw, source.get(), target.get());
+        }
     }
-    source.reset();
     if (locked)
         SDL_UnlockTexture(draw.texture);
     return drawn && WriteBack();

@@ -11,6 +11,19 @@
 
 namespace platform::gfx {
 
+// A texel area of the source: its first texel and the bytes from one row to the next.
+struct TexelArea {
+    const std::uint32_t* first = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+
+    std::uint32_t At(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(first) +
+                                                      static_cast<std::ptrdiff_t>(y) * stride)[x];
+    }
+};
+
 // Scaled, mirrored and turned sprites of a software renderer, resampled with bilinear filtering
 // (edge texels clamped, quad edges hard on pixel centres) and blended in premultiplied alpha.
 // SDL's own software paths for them fill a triangle or stretch a blit a pixel at a time, many
@@ -33,6 +46,9 @@ public:
 
     // The SDL texture's pixels change or it goes: copies made of them are dropped.
     void Forget(SDL_Texture* texture) { m_texels.erase(texture); }
+
+    // Off: turned pictures go through pixman's general path, the reference the own one must match.
+    void LayTurnedItself(bool on) { m_layTurned = on; }
 
 private:
     // A texture's pixels with their alpha premultiplied; none kept for opaque ones, whose own
@@ -58,7 +74,9 @@ private:
     // whose texels are not all transparent when visible is given.
     void PlanWork(const SpriteRaster& draw, const Texels* visible);
     const Texels* TexelsOf(SDL_Texture* texture, int width, int height);
-    pixman_image_t* SourceImage(const SpriteRaster& draw, const Texels* texels, const std::uint32_t*& locked);
+    bool SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area, const std::uint32_t*& locked);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
+    void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
     bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
     bool ReadFootprint();
     bool WriteBack();
@@ -69,8 +87,9 @@ private:
     std::vector<pixman_box32_t> m_work; // on the target, not the footprint
     SDL_Rect m_box{};                   // the footprint on the target
     bool m_turned = false;              // the mapping turns the picture, not only scales it
-    double m_inverse[2][3]{};           // footprint pixel to source texel-space point
-    pixman_transform_t m_transform{};   // the same in pixman's fixed point
+    bool m_layTurned = true;
+    double m_inverse[2][3]{};         // footprint pixel to source texel-space point
+    pixman_transform_t m_transform{}; // the same in pixman's fixed point
     std::vector<std::uint32_t> m_footprint;
     std::vector<std::uint32_t> m_resampled;
     // A window's footprint goes back through this texture (a target texture takes it directly).

@@ -232,6 +232,93 @@ TEST_F(Resampling, TurnsAboutTheCentre) {
         EXPECT_EQ(frame.At(x, y), kOpaqueBlack) << x << ", " << y;
 }
 
+// Turned pictures are laid by the resampler's own blend: the frame must be the one pixman's general
+// path draws, pixel for pixel, whatever the turn, scale, fade, texels and clipping by the window.
+TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
+    const auto picture = [](int width, int height, bool opaque, bool clearEdge) {
+        gfx::PixelBuffer image;
+        image.Resize(width, height);
+        std::uint32_t seed = 12345u;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                std::uint32_t alpha = opaque ? 0xFFu : (seed >> 24);
+                if (!opaque && (seed & 0x300u) == 0u)
+                    alpha = 0u; // runs of nothing, as around a ring
+                if (clearEdge && (x == 0 || y == 0 || x == width - 1 || y == height - 1))
+                    alpha = 0u;
+                image.At(x, y) = alpha << 24 | ((seed >> 4) & 0x00FFFFFFu);
+            }
+        return image;
+    };
+    struct TurnCase {
+        const char* name;
+        bool opaque;
+        bool clearEdge;
+        float rotation;
+        float scale;
+        float x;
+        float y;
+        std::uint32_t color;
+    };
+    const TurnCase cases[] = {
+        {"translucent, a slight turn", false, false, 0.05f, 1.0f, 10.0f, 4.0f, 0xFFFFFFFFu},
+        {"translucent with a clear edge, turned and magnified", false, true, 0.9f, 2.5f, 14.0f, 2.0f, 0xFFFFFFFFu},
+        {"opaque, turned back past a full turn", true, false, -6.2f, 0.8f, 20.0f, 6.0f, 0xFFFFFFFFu},
+        {"faded, shrunk", false, false, 2.3f, 0.6f, 30.0f, 5.0f, 0x80FFFFFFu},
+        {"partly off the window", false, false, 4.0f, 3.0f, 50.0f, 18.0f, 0xC0FFFFFFu},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> frames[2];
+        for (const bool itself : {false, true}) {
+            m_window = gfx::Window::Open("resample", 64, 32, false);
+            ASSERT_TRUE(m_window);
+            gfx::Renderer& r = Render();
+            r.GetImpl()->layTurnedItself = itself;
+            auto texture = r.CreateTexture(picture(13, 9, c.opaque, c.clearEdge));
+            auto under = r.CreateTexture(picture(64, 32, false, false));
+            ASSERT_TRUE(texture && under);
+            r.Clear();
+            gfx::SpriteDraw background;
+            background.texture = under.get();
+            ASSERT_TRUE(r.DrawSprite(background));
+            gfx::SpriteDraw sprite;
+            sprite.texture = texture.get();
+            sprite.rotation = c.rotation;
+            sprite.scaleX = c.scale;
+            sprite.scaleY = c.scale;
+            sprite.centreX = 6.5f * c.scale;
+            sprite.centreY = 4.5f * c.scale;
+            sprite.translateX = c.x;
+            sprite.translateY = c.y;
+            sprite.color = c.color;
+            EXPECT_TRUE(r.DrawSprite(sprite));
+            gfx::PixelBuffer frame;
+            ASSERT_TRUE(r.ReadPixels(frame));
+            frames[itself ? 1 : 0] = frame.pixels;
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frames[0].size(); ++i)
+            differing += frames[0][i] != frames[1][i] ? 1u : 0u;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_NE(frames[1], [&] {
+            // The draw shows: the frame is not the background alone.
+            m_window = gfx::Window::Open("resample", 64, 32, false);
+            gfx::Renderer& r = Render();
+            auto under = r.CreateTexture(picture(64, 32, false, false));
+            r.Clear();
+            gfx::SpriteDraw background;
+            background.texture = under.get();
+            EXPECT_TRUE(r.DrawSprite(background));
+            gfx::PixelBuffer frame;
+            EXPECT_TRUE(r.ReadPixels(frame));
+            return frame.pixels;
+        }());
+    }
+}
+
 // The texels a resampled draw uses are those the texture holds at the draw, however it was
 // rewritten before: drawing at once and keeping the draws alike.
 TEST_F(Resampling, DrawsTheTexturesCurrentPixels) {
