@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::gfx {
 namespace {
 
@@ -116,6 +120,37 @@ std::uint32_t SaturatedSum(std::uint32_t a, std::uint32_t b) {
     return pair(a, b) | pair(a >> 8, b >> 8) << 8;
 }
 
+// Four texels weighed by 7-bit fractions of the way across and down, each channel's sum cut to 8
+// bits, as pixman's bilinear filter weighs them.
+std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t dx,
+                       std::uint32_t dy) {
+#if defined(__SSE2__)
+    // Each channel's texel pairs (left, right) against their weights, multiplied and summed in one.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))), zero);
+    const __m128i topWeights = _mm_set1_epi32(static_cast<int>((128u - dx) * (128u - dy) | dx * (128u - dy) << 16));
+    const __m128i bottomWeights = _mm_set1_epi32(static_cast<int>((128u - dx) * dy | dx * dy << 16));
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, topWeights), _mm_madd_epi16(bottom, bottomWeights));
+    sum = _mm_srli_epi32(sum, 14);
+    sum = _mm_packs_epi32(sum, sum);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    const std::uint32_t wtl = (128u - dx) * (128u - dy);
+    const std::uint32_t wtr = dx * (128u - dy);
+    const std::uint32_t wbl = (128u - dx) * dy;
+    const std::uint32_t wbr = dx * dy;
+    std::uint32_t texel = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto channel = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
+        texel |= ((channel(tl) * wtl + channel(tr) * wtr + channel(bl) * wbl + channel(br) * wbr) >> 14) << shift;
+    }
+    return texel;
+#endif
+}
+
 // A run of pixels of a turned picture laid over the target, as pixman's general path samples
 // (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
 // rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
@@ -123,36 +158,43 @@ std::uint32_t SaturatedSum(std::uint32_t a, std::uint32_t b) {
 // left as they are, as blending nothing leaves them.
 void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
                   std::uint32_t fade, std::uint32_t* out, int count) {
+    const std::ptrdiff_t pitch = area.stride / 4;
     for (int i = 0; i < count; ++i, x += stepX, y += stepY) {
         const pixman_fixed_t left = x - pixman_fixed_1 / 2;
         const pixman_fixed_t top = y - pixman_fixed_1 / 2;
         const int x0 = pixman_fixed_to_int(left);
         const int y0 = pixman_fixed_to_int(top);
-        const int columnA = std::clamp(x0, 0, area.width - 1);
-        const int columnB = std::clamp(x0 + 1, 0, area.width - 1);
-        const int rowA = std::clamp(y0, 0, area.height - 1);
-        const int rowB = std::clamp(y0 + 1, 0, area.height - 1);
-        const std::uint32_t tl = area.At(columnA, rowA);
-        const std::uint32_t tr = area.At(columnB, rowA);
-        const std::uint32_t bl = area.At(columnA, rowB);
-        const std::uint32_t br = area.At(columnB, rowB);
+        std::uint32_t tl;
+        std::uint32_t tr;
+        std::uint32_t bl;
+        std::uint32_t br;
+        if (x0 >= 0 && y0 >= 0 && x0 < area.width - 1 && y0 < area.height - 1) {
+            const std::uint32_t* upper = area.first + y0 * pitch + x0;
+            tl = upper[0];
+            tr = upper[1];
+            bl = upper[pitch];
+            br = upper[pitch + 1];
+        } else {
+            const int columnA = std::clamp(x0, 0, area.width - 1);
+            const int columnB = std::clamp(x0 + 1, 0, area.width - 1);
+            const int rowA = std::clamp(y0, 0, area.height - 1);
+            const int rowB = std::clamp(y0 + 1, 0, area.height - 1);
+            tl = area.At(columnA, rowA);
+            tr = area.At(columnB, rowA);
+            bl = area.At(columnA, rowB);
+            br = area.At(columnB, rowB);
+        }
         if ((tl | tr | bl | br) == 0u)
             continue;
-        const std::uint32_t dx = static_cast<std::uint32_t>(left >> 9) & 0x7Fu;
-        const std::uint32_t dy = static_cast<std::uint32_t>(top >> 9) & 0x7Fu;
-        const std::uint32_t wtl = (128u - dx) * (128u - dy);
-        const std::uint32_t wtr = dx * (128u - dy);
-        const std::uint32_t wbl = (128u - dx) * dy;
-        const std::uint32_t wbr = dx * dy;
-        std::uint32_t texel = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const auto channel = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
-            texel |= ((channel(tl) * wtl + channel(tr) * wtr + channel(bl) * wbl + channel(br) * wbr) >> 14) << shift;
-        }
+        std::uint32_t texel = Bilinear(tl, tr, bl, br, static_cast<std::uint32_t>(left >> 9) & 0x7Fu,
+                                       static_cast<std::uint32_t>(top >> 9) & 0x7Fu);
         if (fade != 0xFFu)
             texel = ScaledChannels(texel, fade);
         const std::uint32_t alpha = texel >> 24;
-        out[i] = alpha == 0xFFu ? texel : SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
+        if (alpha == 0xFFu)
+            out[i] = texel;
+        else if (texel != 0u)
+            out[i] = SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
     }
 }
 
@@ -411,20 +453,37 @@ pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const Tex
 
 // A turned picture, plainly blended in white or a fade of it, straight onto the footprint's pixels
 // in the clip: pixman's general path would resample into a buffer and blend that, to the same
-// pixels, several times slower.
+// pixels, several times slower. It goes by blocks of a work box's columns, so that the texels one
+// block reads, a slanting strip of the picture, stay in the cache from row to row.
 void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
+    constexpr int kBlockWidth = 32;
     int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&clip, &count);
-    for (int b = 0; b < count; ++b) {
-        const pixman_box32_t& box = boxes[b];
-        for (int y = box.y1; y < box.y2; ++y) {
-            pixman_vector_t centre{{pixman_int_to_fixed(box.x1) + pixman_fixed_1 / 2,
-                                    pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
-            if (!pixman_transform_point_3d(&m_transform, &centre))
-                continue;
-            LayTurnedRun(area, centre.vector[0], centre.vector[1], m_transform.matrix[0][0], m_transform.matrix[1][0],
-                         draw.sprite.color >> 24,
-                         m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + box.x1, box.x2 - box.x1);
+    const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
+    int bandStart = 0; // the first clip rectangle of the work box's band
+    for (const pixman_box32_t& work : m_work) {
+        const int top = work.y1 - m_box.y;
+        const int bottom = work.y2 - m_box.y;
+        const int left = work.x1 - m_box.x;
+        const int right = work.x2 - m_box.x;
+        while (bandStart < count && rects[bandStart].y2 <= top)
+            ++bandStart;
+        for (int from = left; from < right; from += kBlockWidth) {
+            const int to = std::min(right, from + kBlockWidth);
+            for (int r = bandStart; r < count && rects[r].y1 < bottom; ++r) {
+                const int x1 = std::max<int>(rects[r].x1, from);
+                const int x2 = std::min<int>(rects[r].x2, to);
+                // A rectangle may reach into the next band, whose work boxes draw that part.
+                const int y2 = std::min<int>(rects[r].y2, bottom);
+                for (int y = std::max<int>(rects[r].y1, top); x1 < x2 && y < y2; ++y) {
+                    pixman_vector_t centre{{pixman_int_to_fixed(x1) + pixman_fixed_1 / 2,
+                                            pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+                    if (!pixman_transform_point_3d(&m_transform, &centre))
+                        continue;
+                    LayTurnedRun(area, centre.vector[0], centre.vector[1], m_transform.matrix[0][0],
+                                 m_transform.matrix[1][0], draw.sprite.color >> 24,
+                                 m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
+                }
+            }
         }
     }
 }
