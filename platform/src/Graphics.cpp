@@ -486,6 +486,19 @@ SpriteResampler& Resampler(Renderer::Impl& renderer) {
     return *renderer.resampler;
 }
 
+// A software renderer's plain copy of a big translucent picture, placed on whole pixels (a part's
+// place then rounds as the whole picture's would).
+bool CopiesVisiblePartsOnly(const Renderer::Impl& renderer, const SpriteRaster& draw) {
+    constexpr int kLeastArea = 128 * 128;
+    const SpriteDraw& sprite = draw.sprite;
+    const auto whole = [](float value) { return std::fabs(value) < 1.0e7f && std::floor(value) == value; };
+    return renderer.software && !draw.opaque && sprite.scaleX == 1.0f && sprite.scaleY == 1.0f &&
+           whole(sprite.translateX) && whole(sprite.translateY) &&
+           static_cast<std::int64_t>(draw.clipped.right - draw.clipped.left) *
+                   (draw.clipped.bottom - draw.clipped.top) >=
+               kLeastArea;
+}
+
 // One checked sprite into pixels on the renderer's current target.
 bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     const SpriteDraw& sprite = draw.sprite;
@@ -521,6 +534,21 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
         SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
                                static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
         SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));
+        if (CopiesVisiblePartsOnly(renderer, draw)) {
+            // Wholly transparent texels leave the target as it was, whatever the blending: a big
+            // translucent picture (a frame round the screen) is copied only where it holds anything.
+            std::vector<SDL_Rect>& parts = renderer.visibleParts;
+            if (Resampler(renderer).VisibleParts(sdlTexture, draw.textureWidth, draw.textureHeight, clipped, parts)) {
+                bool copied = true;
+                for (const SDL_Rect& part : parts) {
+                    const SDL_FRect onTarget{dst.x + static_cast<float>(part.x - src.x),
+                                             dst.y + static_cast<float>(part.y - src.y), static_cast<float>(part.w),
+                                             static_cast<float>(part.h)};
+                    copied = SDL_RenderCopyF(renderer.renderer, sdlTexture, &part, &onTarget) == 0 && copied;
+                }
+                return copied;
+            }
+        }
         return SDL_RenderCopyExF(renderer.renderer, sdlTexture, &src, &dst, 0.0, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;
     }

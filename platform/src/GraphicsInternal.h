@@ -66,6 +66,7 @@ struct Renderer::Impl {
     // Turned pictures laid by the resampler's own blend rather than pixman's general path (tests
     // compare the two).
     bool layTurnedItself = true;
+    std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
     // read (deferred), as they come (immediate), or both ways and compared at each read (checked).

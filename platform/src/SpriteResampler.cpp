@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -120,6 +121,15 @@ std::uint32_t SaturatedSum(std::uint32_t a, std::uint32_t b) {
     return pair(a, b) | pair(a >> 8, b >> 8) << 8;
 }
 
+// A fixed-point sum wrapping round as pixman's own does, far out of reach.
+pixman_fixed_t FixedSum(pixman_fixed_t a, pixman_fixed_t b) {
+    return static_cast<pixman_fixed_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+bool InFixedRange(std::int64_t value) {
+    return value >= std::numeric_limits<pixman_fixed_t>::min() && value <= std::numeric_limits<pixman_fixed_t>::max();
+}
+
 // Four texels weighed by 7-bit fractions of the way across and down, each channel's sum cut to 8
 // bits, as pixman's bilinear filter weighs them.
 std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t dx,
@@ -159,9 +169,9 @@ std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std
 void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
                   std::uint32_t fade, std::uint32_t* out, int count) {
     const std::ptrdiff_t pitch = area.stride / 4;
-    for (int i = 0; i < count; ++i, x += stepX, y += stepY) {
-        const pixman_fixed_t left = x - pixman_fixed_1 / 2;
-        const pixman_fixed_t top = y - pixman_fixed_1 / 2;
+    for (int i = 0; i < count; ++i, x = FixedSum(x, stepX), y = FixedSum(y, stepY)) {
+        const pixman_fixed_t left = FixedSum(x, -pixman_fixed_1 / 2);
+        const pixman_fixed_t top = FixedSum(y, -pixman_fixed_1 / 2);
         const int x0 = pixman_fixed_to_int(left);
         const int y0 = pixman_fixed_to_int(top);
         std::uint32_t tl;
@@ -363,39 +373,39 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
     }
 }
 
-const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height) {
-    if (const auto found = m_texels.find(texture); found != m_texels.end())
+// What a texture's texels tell (opacity, the blocks that hold anything), noted at first need; the
+// premultiplied copy only when premultiply asks for it, as pictures only copied never need one.
+const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height,
+                                                         bool premultiply) {
+    auto found = m_texels.find(texture);
+    const bool complete =
+        found != m_texels.end() && (!premultiply || found->second.opaque || !found->second.premultiplied.empty());
+    if (complete)
         return &found->second;
     void* memory = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0)
         return nullptr;
-    Texels texels;
-    texels.opaque = true;
-    for (int y = 0; y < height && texels.opaque; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
-                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < width; ++x)
-            if ((row[x] >> 24) != 0xFFu) {
-                texels.opaque = false;
-                break;
-            }
-    }
-    if (!texels.opaque) {
-        texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+    const auto rowAt = [memory, pitch](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+    };
+    if (found == m_texels.end()) {
+        Texels texels;
+        texels.opaque = true;
         texels.blocksWide = (width + kBlock - 1) / kBlock;
         texels.blocksHigh = (height + kBlock - 1) / kBlock;
         const std::size_t sumsWide = static_cast<std::size_t>(texels.blocksWide) + 1;
         texels.visibleSums.assign(sumsWide * (static_cast<std::size_t>(texels.blocksHigh) + 1), 0u);
-        std::uint32_t* out = texels.premultiplied.data();
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
-                                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::uint32_t* row = rowAt(y);
             // A block's count is 1 once it holds a texel with any alpha.
             std::uint32_t* blocks = &texels.visibleSums[(static_cast<std::size_t>(y / kBlock) + 1) * sumsWide + 1];
             for (int x = 0; x < width; ++x) {
-                *out++ = Premultiplied(row[x]);
-                if (row[x] >> 24)
+                const std::uint32_t alpha = row[x] >> 24;
+                if (alpha != 0xFFu)
+                    texels.opaque = false;
+                if (alpha != 0u)
                     blocks[x / kBlock] = 1u;
             }
         }
@@ -404,9 +414,63 @@ const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, i
                 texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
                                                         texels.visibleSums[y * sumsWide + x - 1] -
                                                         texels.visibleSums[(y - 1) * sumsWide + x - 1];
+        found = m_texels.emplace(texture, std::move(texels)).first;
+    }
+    Texels& texels = found->second;
+    if (premultiply && !texels.opaque) {
+        texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+        std::uint32_t* out = texels.premultiplied.data();
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = rowAt(y);
+            for (int x = 0; x < width; ++x)
+                *out++ = Premultiplied(row[x]);
+        }
     }
     SDL_UnlockTexture(texture);
-    return &m_texels.emplace(texture, std::move(texels)).first->second;
+    return &texels;
+}
+
+bool SpriteResampler::VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area,
+                                   std::vector<SDL_Rect>& parts) {
+    parts.clear();
+    const Texels* texels = TexelsOf(texture, width, height, false);
+    if (!texels)
+        return false;
+    // Each band of blocks cut into its runs of blocks that hold anything; a band cut as the one
+    // above it lengthens that one's rectangles instead.
+    std::size_t bandFirst = 0; // the previous band's first rectangle
+    for (int top = area.top; top < area.bottom;) {
+        const int bottom = std::min(area.bottom, (top / kBlock + 1) * kBlock);
+        const std::size_t first = parts.size();
+        int run = -1;
+        for (int left = area.left; left < area.right;) {
+            const int right = std::min(area.right, (left / kBlock + 1) * kBlock);
+            if (texels->AnyVisible(left, top, right - 1, bottom - 1)) {
+                if (run < 0)
+                    run = left;
+            } else if (run >= 0) {
+                parts.push_back(SDL_Rect{run, top, left - run, bottom - top});
+                run = -1;
+            }
+            left = right;
+        }
+        if (run >= 0)
+            parts.push_back(SDL_Rect{run, top, area.right - run, bottom - top});
+        const std::size_t count = parts.size() - first;
+        const bool sameCut = first > bandFirst && count == first - bandFirst &&
+                             std::equal(parts.begin() + static_cast<std::ptrdiff_t>(first), parts.end(),
+                                        parts.begin() + static_cast<std::ptrdiff_t>(bandFirst),
+                                        [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.w == b.w; });
+        if (sameCut) {
+            for (std::size_t i = bandFirst; i < first; ++i)
+                parts[i].h += bottom - top;
+            parts.resize(first);
+        } else {
+            bandFirst = first;
+        }
+        top = bottom;
+    }
+    return true;
 }
 
 // The clipped source rectangle's texels: the premultiplied copy, or an opaque texture's own memory,
@@ -467,6 +531,15 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
         const int right = work.x2 - m_box.x;
         while (bandStart < count && rects[bandStart].y2 <= top)
             ++bandStart;
+        // Where the centre of each row's first pixel maps, as pixman maps it.
+        m_rowStarts.resize(static_cast<std::size_t>(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            pixman_vector_t centre{{pixman_fixed_1 / 2, pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            RowStart& start = m_rowStarts[static_cast<std::size_t>(y - top)];
+            start.mapped = pixman_transform_point_3d(&m_transform, &centre) != 0;
+            start.x = centre.vector[0];
+            start.y = centre.vector[1];
+        }
         for (int from = left; from < right; from += kBlockWidth) {
             const int to = std::min(right, from + kBlockWidth);
             for (int r = bandStart; r < count && rects[r].y1 < bottom; ++r) {
@@ -475,12 +548,15 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                 // A rectangle may reach into the next band, whose work boxes draw that part.
                 const int y2 = std::min<int>(rects[r].y2, bottom);
                 for (int y = std::max<int>(rects[r].y1, top); x1 < x2 && y < y2; ++y) {
-                    pixman_vector_t centre{{pixman_int_to_fixed(x1) + pixman_fixed_1 / 2,
-                                            pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
-                    if (!pixman_transform_point_3d(&m_transform, &centre))
+                    const RowStart& start = m_rowStarts[static_cast<std::size_t>(y - top)];
+                    // Pixman rounds only the half-pixel part of a mapped centre: a whole pixel
+                    // along the row moves it by the matrix's column exactly.
+                    const std::int64_t x = start.x + static_cast<std::int64_t>(x1) * m_transform.matrix[0][0];
+                    const std::int64_t y0 = start.y + static_cast<std::int64_t>(x1) * m_transform.matrix[1][0];
+                    if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
-                    LayTurnedRun(area, centre.vector[0], centre.vector[1], m_transform.matrix[0][0],
-                                 m_transform.matrix[1][0], draw.sprite.color >> 24,
+                    LayTurnedRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
+                                 m_transform.matrix[0][0], m_transform.matrix[1][0], draw.sprite.color >> 24,
                                  m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
                 }
             }
@@ -594,7 +670,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
         return true;
 
-    const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight);
+    const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight, true);
     if (!solid && !texels)
         return false;
     PlanWork(draw, texels && !texels->opaque ? texels : nullptr);

@@ -47,12 +47,18 @@ public:
     // The SDL texture's pixels change or it goes: copies made of them are dropped.
     void Forget(SDL_Texture* texture) { m_texels.erase(texture); }
 
+    // The parts of a texture's area (texels) that hold a texel not wholly transparent, as few
+    // rectangles as its blocks allow: a plain copy of the area blends only those, to the same pixels.
+    // False when its texels cannot be read.
+    bool VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area, std::vector<SDL_Rect>& parts);
+
     // Off: turned pictures go through pixman's general path, the reference the own one must match.
     void LayTurnedItself(bool on) { m_layTurned = on; }
 
 private:
-    // A texture's pixels with their alpha premultiplied; none kept for opaque ones, whose own
-    // pixels serve as they are. Translucent ones also tell which blocks of texels hold anything.
+    // A texture's pixels with their alpha premultiplied (made when resampling first needs them);
+    // none kept for opaque ones, whose own pixels serve as they are. And which blocks of texels hold
+    // anything.
     struct Texels {
         bool opaque = false;
         std::vector<std::uint32_t> premultiplied;
@@ -73,7 +79,7 @@ private:
     // The boxes of the footprint worth compositing: its rows in bands of kTile, cut to the tiles
     // whose texels are not all transparent when visible is given.
     void PlanWork(const SpriteRaster& draw, const Texels* visible);
-    const Texels* TexelsOf(SDL_Texture* texture, int width, int height);
+    const Texels* TexelsOf(SDL_Texture* texture, int width, int height, bool premultiply);
     bool SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area, const std::uint32_t*& locked);
     pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
     void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
@@ -92,6 +98,13 @@ private:
     pixman_transform_t m_transform{}; // the same in pixman's fixed point
     std::vector<std::uint32_t> m_footprint;
     std::vector<std::uint32_t> m_resampled;
+    // A band's rows: where the centre of the footprint's first pixel in each maps.
+    struct RowStart {
+        bool mapped = false;
+        pixman_fixed_t x = 0;
+        pixman_fixed_t y = 0;
+    };
+    std::vector<RowStart> m_rowStarts;
     // A window's footprint goes back through this texture (a target texture takes it directly).
     SDL_Texture* m_writeBack = nullptr;
     int m_writeBackWidth = 0;
