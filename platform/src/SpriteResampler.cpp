@@ -161,13 +161,29 @@ std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std
 #endif
 }
 
+// Each premultiplied channel times its own 8-bit factor (factors as a pixel), rounded as pixman
+// rounds.
+std::uint32_t ChannelsScaledEach(std::uint32_t pixel, std::uint32_t factors) {
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= DivideBy255(((pixel >> shift) & 0xFFu) * ((factors >> shift) & 0xFFu)) << shift;
+    return result;
+}
+
+// How a turned picture's resampled texels go onto the target: each channel scaled by its factor
+// (a fade, a tint, the weights of an added colour), then laid over or added.
+struct TurnedBlend {
+    std::uint32_t factors = 0xFFFFFFFFu;
+    bool additive = false;
+};
+
 // A run of pixels of a turned picture laid over the target, as pixman's general path samples
 // (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
 // rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
 // area, step how they move from pixel to pixel. Pixels whose four texels are all transparent are
 // left as they are, as blending nothing leaves them.
 void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
-                  std::uint32_t fade, std::uint32_t* out, int count) {
+                  const TurnedBlend& blend, std::uint32_t* out, int count) {
     const std::ptrdiff_t pitch = area.stride / 4;
     for (int i = 0; i < count; ++i, x = FixedSum(x, stepX), y = FixedSum(y, stepY)) {
         const pixman_fixed_t left = FixedSum(x, -pixman_fixed_1 / 2);
@@ -198,10 +214,12 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
             continue;
         std::uint32_t texel = Bilinear(tl, tr, bl, br, static_cast<std::uint32_t>(left >> 9) & 0x7Fu,
                                        static_cast<std::uint32_t>(top >> 9) & 0x7Fu);
-        if (fade != 0xFFu)
-            texel = ScaledChannels(texel, fade);
+        if (blend.factors != 0xFFFFFFFFu)
+            texel = ChannelsScaledEach(texel, blend.factors);
         const std::uint32_t alpha = texel >> 24;
-        if (alpha == 0xFFu)
+        if (blend.additive)
+            out[i] = SaturatedSum(out[i], texel);
+        else if (alpha == 0xFFu)
             out[i] = texel;
         else if (texel != 0u)
             out[i] = SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
@@ -515,11 +533,19 @@ pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const Tex
     return image;
 }
 
-// A turned picture, plainly blended in white or a fade of it, straight onto the footprint's pixels
-// in the clip: pixman's general path would resample into a buffer and blend that, to the same
-// pixels, several times slower. It goes by blocks of a work box's columns, so that the texels one
-// block reads, a slanting strip of the picture, stay in the cache from row to row.
+// A turned picture straight onto the footprint's pixels in the clip: pixman's general path would
+// resample into a buffer, modulate and blend that, to the same pixels, several times slower. It goes by blocks of a
+// work box's columns, so that the texels one block reads, a slanting strip of the picture, stay in the cache from row
+// to row.
 void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
+    // The modulation Composite gives pixman, as factors: a colour's weights when added (the
+    // target's alpha kept), its alpha and alpha-weighted tint when laid over.
+    const std::uint32_t color = draw.sprite.color;
+    const std::uint32_t a = color >> 24;
+    TurnedBlend blend;
+    blend.additive = draw.blend == BlendMode::Additive;
+    blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
+                    DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
     constexpr int kBlockWidth = 32;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
@@ -556,7 +582,7 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                     if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
                     LayTurnedRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
-                                 m_transform.matrix[0][0], m_transform.matrix[1][0], draw.sprite.color >> 24,
+                                 m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
                                  m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
                 }
             }
@@ -688,8 +714,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     pixman_region32_intersect(&clip.region, &rows.region, &work.region);
     pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
     bool drawn = false;
-    if (texels && m_turned && m_layTurned && draw.blend == BlendMode::Normal &&
-        (draw.sprite.color & 0x00FFFFFFu) == 0x00FFFFFFu) {
+    if (texels && m_turned && m_layTurned) {
         LayTurned(draw, area, clip.region);
         drawn = true;
     } else {

@@ -233,7 +233,8 @@ TEST_F(Resampling, TurnsAboutTheCentre) {
 }
 
 // Turned pictures are laid by the resampler's own blend: the frame must be the one pixman's general
-// path draws, pixel for pixel, whatever the turn, scale, fade, texels and clipping by the window.
+// path draws, pixel for pixel, whatever the turn, scale, fade, tint, blending, texels and clipping
+// by the window.
 TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
     const auto picture = [](int width, int height, bool opaque, bool clearEdge) {
         gfx::PixelBuffer image;
@@ -260,6 +261,7 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
         float x;
         float y;
         std::uint32_t color;
+        gfx::BlendMode blend = gfx::BlendMode::Normal;
     };
     const TurnCase cases[] = {
         {"translucent, a slight turn", false, false, 0.05f, 1.0f, 10.0f, 4.0f, 0xFFFFFFFFu},
@@ -267,6 +269,10 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
         {"opaque, turned back past a full turn", true, false, -6.2f, 0.8f, 20.0f, 6.0f, 0xFFFFFFFFu},
         {"faded, shrunk", false, false, 2.3f, 0.6f, 30.0f, 5.0f, 0x80FFFFFFu},
         {"partly off the window", false, false, 4.0f, 3.0f, 50.0f, 18.0f, 0xC0FFFFFFu},
+        {"tinted and faded", false, false, 1.1f, 1.7f, 24.0f, 8.0f, 0xA040C080u},
+        {"opaque, tinted", true, false, -0.4f, 1.2f, 26.0f, 6.0f, 0xFFFF8020u},
+        {"added in a colour", false, false, 5.5f, 2.0f, 30.0f, 10.0f, 0xC0FF6030u, gfx::BlendMode::Additive},
+        {"added in white", false, true, 0.3f, 1.0f, 12.0f, 12.0f, 0xFFFFFFFFu, gfx::BlendMode::Additive},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +299,9 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             sprite.translateX = c.x;
             sprite.translateY = c.y;
             sprite.color = c.color;
+            r.SetBlendMode(c.blend);
             EXPECT_TRUE(r.DrawSprite(sprite));
+            r.SetBlendMode(gfx::BlendMode::Normal);
             gfx::PixelBuffer frame;
             ASSERT_TRUE(r.ReadPixels(frame));
             frames[itself ? 1 : 0] = frame.pixels;
