@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config lld
-    libsdl2-dev libsdl2-image-dev libdeflate-dev libtinyxml-dev libsndfile1-dev
+    libsdl2-dev libsdl2-image-dev libpixman-1-dev libdeflate-dev libtinyxml-dev libsndfile1-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )

@@ -1,4 +1,5 @@
 #include "GraphicsInternal.h"
+#include "SpriteResampler.h"
 
 #include "platform/Events.h"
 #include "platform/Platform.h"
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -76,15 +77,30 @@ HeadlessDrawingCheck GetHeadlessDrawingCheck() {
 
 namespace {
 
-SDL_Texture* MakeSdlTexture(SDL_Renderer* renderer, int width, int height, TextureAccess access) {
-    SDL_Texture* texture = SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_ARGB8888,
-        access == TextureAccess::Streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+// A software renderer's textures are all made streaming, which costs it nothing: the resampler
+// then reads their pixels through a lock.
+SDL_Texture* MakeSdlTexture(const Renderer::Impl& owner, int width, int height, TextureAccess access) {
+    const bool streaming = access == TextureAccess::Streaming || owner.software;
+    SDL_Texture* texture =
+        SDL_CreateTexture(owner.renderer, SDL_PIXELFORMAT_ARGB8888,
+                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        // Sprites are sampled bilinearly, as the software renderers' resampler does.
+        SDL_SetTextureScaleMode(texture, owner.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+// The SDL texture's pixels are about to change or go: what the resampler made of them is stale.
+void ForgetPixels(const Renderer::Impl& owner, SDL_Texture* texture) {
+    if (owner.resampler && texture)
+        owner.resampler->Forget(texture);
+}
+
+void DestroySdlTexture(const Renderer::Impl& owner, SDL_Texture* texture) {
+    ForgetPixels(owner, texture);
+    SDL_DestroyTexture(texture);
 }
 
 bool UsedByKeptDraws(const Texture::Impl& texture) {
@@ -117,7 +133,7 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     if (!UsedByKeptDraws(texture))
         return;
     Renderer::Impl& owner = *texture.owner;
-    SDL_Texture* fresh = MakeSdlTexture(owner.renderer, width, height, access);
+    SDL_Texture* fresh = MakeSdlTexture(owner, width, height, access);
     if (!fresh) {
         owner.RasteriseDeferred();
         return;
@@ -129,17 +145,27 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     texture.drawnInEpoch = 0;
 }
 
-// The colour every pixel has, if they all have one.
-std::optional<std::uint32_t> UniformColor(const std::uint32_t* pixels, int width, int height, int pitchBytes) {
+// What a texture's new pixels tell of it: the colour every pixel has, if they all have one, and
+// whether every pixel is opaque.
+void NoteTexels(Texture::Impl& texture, const std::uint32_t* pixels, int width, int height, int pitchBytes) {
     const std::uint32_t first = pixels[0];
-    for (int y = 0; y < height; ++y) {
+    bool uniform = true;
+    bool opaque = true;
+    for (int y = 0; y < height && (uniform || opaque); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
                                                                  static_cast<std::ptrdiff_t>(y) * pitchBytes);
-        for (int x = 0; x < width; ++x)
-            if (row[x] != first)
-                return std::nullopt;
+        for (int x = 0; x < width; ++x) {
+            uniform = uniform && row[x] == first;
+            opaque = opaque && (row[x] >> 24) == 0xFFu;
+        }
     }
-    return first;
+    texture.uniform = uniform ? std::optional<std::uint32_t>(first) : std::nullopt;
+    texture.opaque = opaque;
+}
+
+void ForgetTexels(Texture::Impl& texture) {
+    texture.uniform.reset();
+    texture.opaque = false;
 }
 
 // Decodes a texture's kept file, as CreateTexture(PixelBuffer) would have made the texture. A file
@@ -157,14 +183,14 @@ bool DecodeKeptFile(Texture::Impl& impl, int width, int height) {
     if (decoded && (pixels.width != width || pixels.height != height)) {
         error = "its pixels are not the size its header gives";
     } else if (decoded) {
-        impl.texture = MakeSdlTexture(impl.owner->renderer, pixels.width, pixels.height, TextureAccess::Static);
+        impl.texture = MakeSdlTexture(*impl.owner, pixels.width, pixels.height, TextureAccess::Static);
         if (impl.texture && SDL_UpdateTexture(impl.texture, nullptr, pixels.pixels.data(), pixels.width * 4) == 0) {
-            impl.uniform = UniformColor(pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
+            NoteTexels(impl, pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
             return true;
         }
         error = std::string("cannot make its texture: ") + SDL_GetError();
         if (impl.texture)
-            SDL_DestroyTexture(impl.texture);
+            DestroySdlTexture(*impl.owner, impl.texture);
         impl.texture = nullptr;
     }
     std::fprintf(stderr, "warning: cannot load texture %s: %s\n", impl.name.c_str(), error.c_str());
@@ -177,6 +203,7 @@ void DecodeKeptDraw(SpriteRaster& draw) {
     DecodeKeptFile(texture, draw.textureWidth, draw.textureHeight);
     draw.texture = texture.texture;
     draw.uniform = texture.uniform;
+    draw.opaque = texture.opaque;
     draw.undecoded = nullptr;
 }
 
@@ -210,7 +237,7 @@ bool DropKeptFile(Texture::Impl& texture, int width, int height) {
     RetireKeptFile(texture);
     texture.encoded.clear();
     texture.encoded.shrink_to_fit();
-    texture.texture = MakeSdlTexture(texture.owner->renderer, width, height, TextureAccess::Static);
+    texture.texture = MakeSdlTexture(*texture.owner, width, height, TextureAccess::Static);
     return texture.texture != nullptr;
 }
 
@@ -226,7 +253,7 @@ Texture::~Texture() {
         if (UsedByKeptDraws(*m_impl) && m_impl->texture)
             m_impl->owner->retired.push_back(m_impl->texture);
         else if (m_impl->texture)
-            SDL_DestroyTexture(m_impl->texture);
+            DestroySdlTexture(*m_impl->owner, m_impl->texture);
     }
 }
 
@@ -244,18 +271,23 @@ bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
     if (!IsValid() || m_impl->locked || !pixels || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
+    ForgetPixels(*m_impl->owner, m_impl->texture);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
-    m_impl->uniform = ok ? UniformColor(pixels, m_width, m_height, pitchBytes) : std::nullopt;
+    if (ok)
+        NoteTexels(*m_impl, pixels, m_width, m_height, pitchBytes);
+    else
+        ForgetTexels(*m_impl);
     return ok;
 }
 
 bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
     if (!IsValid() || m_impl->locked || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
-    m_impl->uniform.reset();
+    ForgetTexels(*m_impl);
     if (m_access == TextureAccess::Streaming) {
         // The lock hands out the texture's own memory, which still holds its pixels.
         KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, true);
+        ForgetPixels(*m_impl->owner, m_impl->texture);
         void* memory = nullptr;
         if (SDL_LockTexture(m_impl->texture, nullptr, &memory, &pitchBytes) != 0)
             return false;
@@ -278,9 +310,10 @@ bool Texture::Unlock() {
         return true;
     }
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
+    ForgetPixels(*m_impl->owner, m_impl->texture);
     const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
     if (ok)
-        m_impl->uniform = UniformColor(m_impl->scratch.data(), m_width, m_height, m_width * 4);
+        NoteTexels(*m_impl, m_impl->scratch.data(), m_width, m_height, m_width * 4);
     m_impl->scratch.clear();
     m_impl->scratch.shrink_to_fit();
     return ok;
@@ -295,6 +328,7 @@ Renderer::Impl::~Impl() {
         texture->owner = nullptr;
     }
     textures.clear();
+    resampler.reset();
     DropDeferred();
     if (checkTarget)
         SDL_DestroyTexture(checkTarget);
@@ -335,7 +369,7 @@ bool Renderer::IsSoftware() const {
 std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, TextureAccess access) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Texture* sdlTexture = MakeSdlTexture(m_impl->renderer, width, height, access);
+    SDL_Texture* sdlTexture = MakeSdlTexture(*m_impl, width, height, access);
     if (!sdlTexture) {
         std::fprintf(stderr, "warning: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
         return nullptr;
@@ -409,87 +443,7 @@ void Renderer::Clear() {
 
 namespace {
 
-constexpr std::int64_t kFixedLimit = std::numeric_limits<std::int32_t>::max();
-
-// The software renderer fills triangles in 32-bit integers on a half-pixel grid, with corners
-// cut to whole pixels. It finds a pixel's texel from the triangle's area times the texel
-// coordinates of the triangle's last corner (the largest coordinate on each axis taken one
-// short), and tests the pixels of the triangle's bounds on the viewport against each edge; a
-// value past 32 bits wraps, and the renderer reads far outside the texture.
-bool TriangleFillsSafely(const SDL_Vertex* vertices, const int* triangle, int textureWidth, int textureHeight,
-                         const SDL_Rect& view) {
-    std::int64_t x[3];
-    std::int64_t y[3];
-    int u[3];
-    int v[3];
-    for (int i = 0; i < 3; ++i) {
-        const SDL_Vertex& corner = vertices[triangle[i]];
-        if (!(std::fabs(corner.position.x) < 1.0e9f && std::fabs(corner.position.y) < 1.0e9f))
-            return false;
-        x[i] = static_cast<std::int64_t>(static_cast<int>(corner.position.x)) * 2;
-        y[i] = static_cast<std::int64_t>(static_cast<int>(corner.position.y)) * 2;
-        u[i] = static_cast<int>(corner.tex_coord.x * static_cast<float>(textureWidth));
-        v[i] = static_cast<int>(corner.tex_coord.y * static_cast<float>(textureHeight));
-    }
-    // Plain comparisons rather than initializer lists: this runs for every turned sprite, and the
-    // lists' temporary arrays cost more than the sums under the address sanitizer.
-    const auto lastTexel = [](const int* values) {
-        const int low = std::min(values[0], std::min(values[1], values[2]));
-        const int high = std::max(values[0], std::max(values[1], values[2]));
-        return static_cast<std::int64_t>(values[2] == high && high > low ? high - 1 : values[2]);
-    };
-    const auto edge = [&](int from, int to, std::int64_t px, std::int64_t py) {
-        return (x[to] - x[from]) * (py - y[from]) - (y[to] - y[from]) * (px - x[from]);
-    };
-    const std::int64_t area = std::llabs(edge(0, 1, x[2], y[2]));
-    if (area > kFixedLimit || area * std::max(std::llabs(lastTexel(u)), std::llabs(lastTexel(v))) > kFixedLimit)
-        return false;
-    // The edge values change linearly, so the corners of the pixels tested (a pixel spare all
-    // round) bound them.
-    const std::int64_t lowX = std::min(x[0], std::min(x[1], x[2]));
-    const std::int64_t highX = std::max(x[0], std::max(x[1], x[2]));
-    const std::int64_t lowY = std::min(y[0], std::min(y[1], y[2]));
-    const std::int64_t highY = std::max(y[0], std::max(y[1], y[2]));
-    const std::int64_t left = std::max<std::int64_t>(lowX / 2, view.x) - 1;
-    const std::int64_t right = std::min<std::int64_t>(highX / 2, static_cast<std::int64_t>(view.x) + view.w) + 1;
-    const std::int64_t top = std::max<std::int64_t>(lowY / 2, view.y) - 1;
-    const std::int64_t bottom = std::min<std::int64_t>(highY / 2, static_cast<std::int64_t>(view.y) + view.h) + 1;
-    if (left > right || top > bottom)
-        return true;
-    // The pixels tested lie within a pixel and a half of the triangle's bounds, so no edge value
-    // exceeds twice the product of the bounds' doubled sides, three added to each: a triangle no
-    // more than 32764 half-pixels across either way cannot overflow. Particles and most sprites
-    // are far smaller, and the check runs for every turned one each frame.
-    constexpr std::int64_t kSafeSpan = 32767;
-    if (highX - lowX + 3 <= kSafeSpan && highY - lowY + 3 <= kSafeSpan)
-        return true;
-    for (int from = 0; from < 3; ++from) {
-        const int to = (from + 1) % 3;
-        for (int corner = 0; corner < 4; ++corner) {
-            const std::int64_t px = ((corner & 1) ? right : left) * 2 + 1;
-            const std::int64_t py = ((corner & 2) ? bottom : top) * 2 + 1;
-            if (std::llabs(edge(from, to, px, py)) > kFixedLimit)
-                return false;
-        }
-    }
-    return true;
-}
-
-// A quad's corners start at the texel corner nearest the texture's origin and go round by the
-// source's top edge.
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-// The same two triangles, each begun one corner on so that the origin's corner comes last: the
-// renderer fills them pixel for pixel alike, and its texel sums stay small however large the
-// quad is, unless its source lies deep inside a big texture.
-constexpr int kTurnedIndices[6] = {1, 2, 0, 2, 3, 0};
-
-bool QuadFillsSafely(const SDL_Vertex* quad, const int* indices, int textureWidth, int textureHeight,
-                     const SDL_Rect& view) {
-    return TriangleFillsSafely(quad, indices, textureWidth, textureHeight, view) &&
-           TriangleFillsSafely(quad, indices + 3, textureWidth, textureHeight, view);
-}
-
-// Where a sprite's texel corners land on the target, and back.
+// Where a sprite's texel corners land on the target.
 class SpriteMapping {
 public:
     SpriteMapping(const SpriteDraw& sprite, const Rect& source, int textureWidth, int textureHeight)
@@ -500,11 +454,8 @@ public:
                                                     static_cast<Uint8>(sprite.color),
                                                     static_cast<Uint8>(sprite.color >> 24)} {}
 
-    int TextureWidth() const { return m_textureWidth; }
-    int TextureHeight() const { return m_textureHeight; }
-
-    // The corner of texel (x, y) with texture coordinates (u, v).
-    SDL_Vertex Corner(int x, int y, float u, float v) const {
+    // The corner of texel (x, y), with the texture coordinates of that corner.
+    SDL_Vertex Corner(int x, int y) const {
         // Source rectangles come from content and may lie anywhere in int: subtract wide.
         const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
         const float dx = offset(x, m_source.left) * m_sprite.scaleX - m_sprite.centreX;
@@ -513,46 +464,9 @@ public:
         vertex.position.x = dx * m_cos - dy * m_sin + m_sprite.centreX + m_sprite.translateX;
         vertex.position.y = dx * m_sin + dy * m_cos + m_sprite.centreY + m_sprite.translateY;
         vertex.color = m_color;
-        vertex.tex_coord.x = u;
-        vertex.tex_coord.y = v;
+        vertex.tex_coord.x = static_cast<float>(x) / static_cast<float>(m_textureWidth);
+        vertex.tex_coord.y = static_cast<float>(y) / static_cast<float>(m_textureHeight);
         return vertex;
-    }
-
-    // Texture coordinates of the corner of texel (x, y) as a single quad has them.
-    SDL_Vertex Corner(int x, int y) const {
-        return Corner(x, y, static_cast<float>(x) / static_cast<float>(m_textureWidth),
-                      static_cast<float>(y) / static_cast<float>(m_textureHeight));
-    }
-
-    // The corner of texel (x, y) with texture coordinates that the software renderer turns back
-    // into exactly texel (u, v); the plain quotient falls short now and then.
-    SDL_Vertex ExactCorner(int x, int y, int u, int v) const {
-        const auto exact = [](int texel, int size) {
-            float coordinate = static_cast<float>(texel) / static_cast<float>(size);
-            while (static_cast<int>(coordinate * static_cast<float>(size)) < texel)
-                coordinate = std::nextafter(coordinate, 2.0f);
-            return coordinate;
-        };
-        return Corner(x, y, exact(u, m_textureWidth), exact(v, m_textureHeight));
-    }
-
-    // The texel-space point that lands on target point (x, y); an axis scaled to nothing gives no
-    // finite value.
-    void TexelAt(double x, double y, double& texelX, double& texelY) const {
-        const double dx = x - m_sprite.translateX - m_sprite.centreX;
-        const double dy = y - m_sprite.translateY - m_sprite.centreY;
-        const double c = std::cos(static_cast<double>(m_sprite.rotation));
-        const double s = std::sin(static_cast<double>(m_sprite.rotation));
-        texelX = m_source.left + (dx * c + dy * s + m_sprite.centreX) / m_sprite.scaleX;
-        texelY = m_source.top + (-dx * s + dy * c + m_sprite.centreY) / m_sprite.scaleY;
-    }
-
-    float ScaleX() const { return std::fabs(m_sprite.scaleX); }
-    float ScaleY() const { return std::fabs(m_sprite.scaleY); }
-    bool IsFinite() const {
-        return std::isfinite(m_sprite.scaleX) && std::isfinite(m_sprite.scaleY) && std::isfinite(m_sprite.centreX) &&
-               std::isfinite(m_sprite.centreY) && std::isfinite(m_sprite.rotation) &&
-               std::isfinite(m_sprite.translateX) && std::isfinite(m_sprite.translateY);
     }
 
 private:
@@ -565,199 +479,7 @@ private:
     SDL_Color m_color;
 };
 
-enum class Tiling {
-    Done,
-    TooBig,  // a tile that reaches the viewport is still more than the renderer can fill
-    TooMany, // more tiles than a frame can take
-};
-
-// Beyond this many tiles under the viewport the mapping is degenerate; nothing of it is drawn.
-constexpr std::int64_t kMaxTiles = 1 << 16;
-
-// Tiles of tileWidth x tileHeight texels over `area` that reach the viewport, into vertices and
-// indices. Tiles the renderer cannot fill are left out when keepGoing is set.
-Tiling CollectTiles(const SpriteMapping& mapping, const Rect& area, int tileWidth, int tileHeight, const SDL_Rect& view,
-                    bool keepGoing, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, bool& leftOut) {
-    vertices.clear();
-    indices.clear();
-    const int columns = (area.right - area.left + tileWidth - 1) / tileWidth;
-    const int rows = (area.bottom - area.top + tileHeight - 1) / tileHeight;
-    // Only the tiles under the viewport: its corners mapped back into the texture bound them,
-    // give or take a tile.
-    double lowX = HUGE_VAL;
-    double highX = -HUGE_VAL;
-    double lowY = HUGE_VAL;
-    double highY = -HUGE_VAL;
-    for (const auto& [cornerX, cornerY] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-        double texelX = 0.0;
-        double texelY = 0.0;
-        mapping.TexelAt(view.x + cornerX * view.w, view.y + cornerY * view.h, texelX, texelY);
-        lowX = std::min(lowX, texelX);
-        highX = std::max(highX, texelX);
-        lowY = std::min(lowY, texelY);
-        highY = std::max(highY, texelY);
-    }
-    const auto range = [](double low, double high, int origin, int tile, int count) {
-        if (!std::isfinite(low) || !std::isfinite(high))
-            return std::pair{0, count - 1};
-        const auto index = [&](double texel) {
-            return static_cast<int>(std::clamp(std::floor((texel - origin) / tile), 0.0, count - 1.0));
-        };
-        return std::pair{std::max(index(low) - 1, 0), std::min(index(high) + 1, count - 1)};
-    };
-    const auto [firstColumn, lastColumn] = range(lowX, highX, area.left, tileWidth, columns);
-    const auto [firstRow, lastRow] = range(lowY, highY, area.top, tileHeight, rows);
-    if (static_cast<std::int64_t>(lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > kMaxTiles)
-        return Tiling::TooMany;
-
-    const float viewLeft = static_cast<float>(view.x) - 1.0f;
-    const float viewTop = static_cast<float>(view.y) - 1.0f;
-    const float viewRight = static_cast<float>(view.x + view.w) + 1.0f;
-    const float viewBottom = static_cast<float>(view.y + view.h) + 1.0f;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const int top = area.top + row * tileHeight;
-        const int bottom = std::min(top + tileHeight, area.bottom);
-        // The renderer maps a triangle's texels one short of its largest coordinate: inside the
-        // sprite the next tile's first texel stands in there, so that texels keep their size
-        // across tiles and neighbours meet texel for texel. The sprite's own edges stay as a
-        // single quad has them.
-        const int bottomTexel = bottom < area.bottom ? bottom + 1 : bottom;
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int left = area.left + column * tileWidth;
-            const int right = std::min(left + tileWidth, area.right);
-            const int rightTexel = right < area.right ? right + 1 : right;
-            const SDL_Vertex quad[4] = {mapping.ExactCorner(left, top, left, top),
-                                        mapping.ExactCorner(right, top, rightTexel, top),
-                                        mapping.ExactCorner(right, bottom, rightTexel, bottomTexel),
-                                        mapping.ExactCorner(left, bottom, left, bottomTexel)};
-            const auto [minX, maxX] =
-                std::minmax({quad[0].position.x, quad[1].position.x, quad[2].position.x, quad[3].position.x});
-            const auto [minY, maxY] =
-                std::minmax({quad[0].position.y, quad[1].position.y, quad[2].position.y, quad[3].position.y});
-            if (maxX < viewLeft || minX > viewRight || maxY < viewTop || minY > viewBottom)
-                continue;
-            if (!QuadFillsSafely(quad, kTurnedIndices, mapping.TextureWidth(), mapping.TextureHeight(), view)) {
-                if (!keepGoing)
-                    return Tiling::TooBig;
-                leftOut = true;
-                continue;
-            }
-            const int first = static_cast<int>(vertices.size());
-            vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
-            for (const int index : kTurnedIndices)
-                indices.push_back(first + index);
-        }
-    }
-    return Tiling::Done;
-}
-
-// A turned sprite too big for the software renderer, drawn as a grid of smaller quads turned
-// about the same centre; corners shared by neighbours are computed alike, so that they meet
-// exactly. Tiles off the viewport are skipped, which keeps strong magnifications cheap. What
-// even a single texel cannot be filled for (magnified hundreds of times) is left out.
-// Planning puts the tiles into the renderer's vertices and indices and says whether none was left
-// out, warning once per renderer when some were; the mapping must be finite.
-bool PlanTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view) {
-    // First guess: tiles about `side` pixels across use a quarter of the renderer's range.
-    const double deepest = std::max(area.right, area.bottom);
-    const double side = std::min(std::sqrt(static_cast<double>(kFixedLimit) / 8.0 / deepest), 4096.0);
-    const auto texels = [&](float scale, int whole) {
-        const double fit = side / scale;
-        return fit >= whole ? whole : std::max(static_cast<int>(fit), 1);
-    };
-    int tileWidth = texels(mapping.ScaleX(), area.right - area.left);
-    int tileHeight = texels(mapping.ScaleY(), area.bottom - area.top);
-    bool leftOut = false;
-    for (;;) {
-        const bool smallest = tileWidth == 1 && tileHeight == 1;
-        const Tiling tiling = CollectTiles(mapping, area, tileWidth, tileHeight, view, smallest, renderer.vertices,
-                                           renderer.indices, leftOut);
-        if (tiling == Tiling::TooMany) {
-            renderer.indices.clear();
-            leftOut = true;
-        }
-        if (tiling != Tiling::TooBig)
-            break;
-        // Halve the side that is longer on the target.
-        if (tileHeight == 1 || (tileWidth > 1 && tileWidth * mapping.ScaleX() >= tileHeight * mapping.ScaleY()))
-            tileWidth = (tileWidth + 1) / 2;
-        else
-            tileHeight = (tileHeight + 1) / 2;
-    }
-    if (leftOut && !renderer.warnedLeftOut) {
-        renderer.warnedLeftOut = true;
-        std::fprintf(stderr, "warning: a turned sprite too large for the software renderer is drawn in part\n");
-    }
-    return !leftOut;
-}
-
-bool DrawInTiles(Renderer::Impl& renderer, const SpriteMapping& mapping, const Rect& area, const SDL_Rect& view,
-                 SDL_Texture* texture) {
-    if (!mapping.IsFinite())
-        return false;
-    const bool whole = PlanTiles(renderer, mapping, area, view);
-    if (renderer.indices.empty())
-        return whole;
-    return SDL_RenderGeometry(renderer.renderer, texture, renderer.vertices.data(),
-                              static_cast<int>(renderer.vertices.size()), renderer.indices.data(),
-                              static_cast<int>(renderer.indices.size())) == 0 &&
-           whole;
-}
-
-// A stretched copy of a one-colour picture as the software renderer would blend it, drawn as a
-// filled rectangle: the renderer's scaled blit is many times slower per pixel, which a full-screen
-// overlay made from a few texels pays every frame. Only where the two give the same pixels: a
-// scaled copy (an unscaled one blends with other rounding) that lies wholly on the target (the
-// renderer blends clipped stretches through another path too). False: nothing was drawn.
-bool FillUniform(SDL_Renderer* renderer, std::uint32_t texel, std::uint32_t modulation, BlendMode blend,
-                 const SDL_FRect& dst, const SDL_Rect& src) {
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer, &view);
-    int targetWidth = 0;
-    int targetHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer, &targetWidth, &targetHeight) != 0)
-        return false;
-    // The renderer cuts each of the rectangle's values to whole pixels on its own.
-    if (!(dst.x >= 0.0f && dst.y >= 0.0f && dst.x + dst.w <= static_cast<float>(targetWidth) &&
-          dst.y + dst.h <= static_cast<float>(targetHeight)))
-        return false;
-    const SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                        static_cast<int>(dst.h)};
-    if (rect.w < 1 || rect.h < 1 || (rect.w == src.w && rect.h == src.h) || view.x + rect.x < 0 ||
-        view.y + rect.y < 0 || view.x + rect.x + rect.w > targetWidth || view.y + rect.y + rect.h > targetHeight)
-        return false;
-    const auto channel = [](std::uint32_t value, int shift) { return (value >> shift) & 0xFFu; };
-    const auto modulated = [&](int shift) {
-        return static_cast<Uint8>(channel(texel, shift) * channel(modulation, shift) / 255u);
-    };
-    const Uint8 alpha = modulated(24);
-    if (alpha == 0)
-        return true; // blending and adding leave the target as it was
-    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (blend == BlendMode::Normal && alpha == 255)
-        mode = SDL_BLENDMODE_NONE; // covers the target: a plain fill gives the same pixels
-    SDL_SetRenderDrawBlendMode(renderer, mode);
-    SDL_SetRenderDrawColor(renderer, modulated(16), modulated(8), modulated(0), alpha);
-    return SDL_RenderFillRect(renderer, &rect) == 0;
-}
-
-// A turned sprite as one quad.
-struct TurnedQuad {
-    TurnedQuad(const SpriteMapping& mapping, const Rect& area)
-        : corners{mapping.Corner(area.left, area.top), mapping.Corner(area.right, area.top),
-                  mapping.Corner(area.right, area.bottom), mapping.Corner(area.left, area.bottom)} {}
-
-    // The split into two triangles that the software renderer fills safely, or null when neither
-    // does (the sprite then goes in tiles).
-    const int* SafeTriangles(const SpriteRaster& draw, const SDL_Rect& view) const {
-        for (const int* indices : {kQuadIndices, kTurnedIndices})
-            if (QuadFillsSafely(corners, indices, draw.textureWidth, draw.textureHeight, view))
-                return indices;
-        return nullptr;
-    }
-
-    SDL_Vertex corners[4];
-};
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 SDL_Rect Viewport(const Renderer::Impl& renderer) {
     SDL_Rect view{0, 0, renderer.width, renderer.height};
@@ -765,14 +487,43 @@ SDL_Rect Viewport(const Renderer::Impl& renderer) {
     return view;
 }
 
+SpriteResampler& Resampler(Renderer::Impl& renderer) {
+    if (!renderer.resampler)
+        renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer);
+    renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
+    return *renderer.resampler;
+}
+
+// A software renderer's plain copy of a big translucent picture, placed on whole pixels (a part's
+// place then rounds as the whole picture's would).
+bool CopiesVisiblePartsOnly(const Renderer::Impl& renderer, const SpriteRaster& draw) {
+    constexpr int kLeastArea = 128 * 128;
+    const SpriteDraw& sprite = draw.sprite;
+    const auto whole = [](float value) { return std::fabs(value) < 1.0e7f && std::floor(value) == value; };
+    return renderer.software && !draw.opaque && sprite.scaleX == 1.0f && sprite.scaleY == 1.0f &&
+           whole(sprite.translateX) && whole(sprite.translateY) &&
+           static_cast<std::int64_t>(draw.clipped.right - draw.clipped.left) *
+                   (draw.clipped.bottom - draw.clipped.top) >=
+               kLeastArea;
+}
+
 // One checked sprite into pixels on the renderer's current target.
 bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     const SpriteDraw& sprite = draw.sprite;
+    if (renderer.software && SpriteResampler::Resamples(sprite))
+        return Resampler(renderer).Draw(draw, Viewport(renderer), renderer.fillUniform, renderer.uniformFills);
+
     const Rect& source = draw.source;
     const Rect& clipped = draw.clipped;
     SDL_Texture* sdlTexture = draw.texture;
-    SDL_SetTextureBlendMode(sdlTexture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-
+    // An opaque picture laid plainly over the target covers it: a software renderer then copies it
+    // rather than blending each pixel, to the same pixels.
+    const bool covers =
+        renderer.software && draw.opaque && draw.blend == BlendMode::Normal && sprite.color == 0xFFFFFFFFu;
+    SDL_BlendMode blendMode = draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (covers)
+        blendMode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(sdlTexture, blendMode);
     if (sprite.rotation == 0.0f) {
         // Axis-aligned: a plain (possibly mirrored) copy, the renderers' fast path.
         const auto offset = [](int a, int b) { return static_cast<float>(static_cast<std::int64_t>(a) - b); };
@@ -788,15 +539,24 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
             flip |= SDL_FLIP_HORIZONTAL;
         if (sprite.scaleY < 0.0f)
             flip |= SDL_FLIP_VERTICAL;
-        // Mirrored copies take the renderer's turning path, which blends with other rounding.
-        if (renderer.software && renderer.fillUniform && draw.uniform && flip == SDL_FLIP_NONE &&
-            FillUniform(renderer.renderer, *draw.uniform, sprite.color, draw.blend, dst, src)) {
-            ++renderer.uniformFills;
-            return true;
-        }
         SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
                                static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
         SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));
+        if (CopiesVisiblePartsOnly(renderer, draw)) {
+            // Wholly transparent texels leave the target as it was, whatever the blending: a big
+            // translucent picture (a frame round the screen) is copied only where it holds anything.
+            std::vector<SDL_Rect>& parts = renderer.visibleParts;
+            if (Resampler(renderer).VisibleParts(sdlTexture, draw.textureWidth, draw.textureHeight, clipped, parts)) {
+                bool copied = true;
+                for (const SDL_Rect& part : parts) {
+                    const SDL_FRect onTarget{dst.x + static_cast<float>(part.x - src.x),
+                                             dst.y + static_cast<float>(part.y - src.y), static_cast<float>(part.w),
+                                             static_cast<float>(part.h)};
+                    copied = SDL_RenderCopyF(renderer.renderer, sdlTexture, &part, &onTarget) == 0 && copied;
+                }
+                return copied;
+            }
+        }
         return SDL_RenderCopyExF(renderer.renderer, sdlTexture, &src, &dst, 0.0, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;
     }
@@ -804,26 +564,20 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     const SpriteMapping mapping(sprite, source, draw.textureWidth, draw.textureHeight);
-    const TurnedQuad quad(mapping, clipped);
-    if (!renderer.software)
-        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad.corners, 4, kQuadIndices, 6) == 0;
-    const SDL_Rect view = Viewport(renderer);
-    if (const int* indices = quad.SafeTriangles(draw, view))
-        return SDL_RenderGeometry(renderer.renderer, sdlTexture, quad.corners, 4, indices, 6) == 0;
-    return DrawInTiles(renderer, mapping, clipped, view, sdlTexture);
+    const SDL_Vertex corners[4] = {
+        mapping.Corner(clipped.left, clipped.top), mapping.Corner(clipped.right, clipped.top),
+        mapping.Corner(clipped.right, clipped.bottom), mapping.Corner(clipped.left, clipped.bottom)};
+    return SDL_RenderGeometry(renderer.renderer, sdlTexture, corners, 4, kQuadIndices, 6) == 0;
 }
 
-// What rasterising a kept draw will return, known when it is kept: only a turned sprite that the
-// software renderer fills in tiles can come out in part, which planning its tiles tells (and
-// warns of) without filling them. The viewport the plan uses stays until the draw is rasterised:
-// the back buffer's size changes only after the kept draws are rasterised.
+// What rasterising a kept draw will return, known when it is kept: only a resampled sprite can
+// fail (its mapping out of reach), which planning it tells. The viewport the plan uses stays until
+// the draw is rasterised: the back buffer's size changes only after the kept draws are rasterised.
 bool KeptDrawIsWhole(Renderer::Impl& renderer, const SpriteRaster& draw) {
-    if (draw.sprite.rotation == 0.0f || !renderer.software)
+    if (!renderer.software || !SpriteResampler::Resamples(draw.sprite))
         return true;
-    const SpriteMapping mapping(draw.sprite, draw.source, draw.textureWidth, draw.textureHeight);
-    const SDL_Rect view = Viewport(renderer);
-    return TurnedQuad(mapping, draw.clipped).SafeTriangles(draw, view) ||
-           (mapping.IsFinite() && PlanTiles(renderer, mapping, draw.clipped, view));
+    std::uint64_t uncounted = 0;
+    return Resampler(renderer).Draw(draw, Viewport(renderer), renderer.fillUniform, uncounted, true);
 }
 
 bool ReadTarget(SDL_Renderer* renderer, int width, std::uint32_t* pixels) {
@@ -836,7 +590,7 @@ void Renderer::Impl::DropDeferred() {
     deferred.clear();
     clearPending = false;
     for (SDL_Texture* texture : retired)
-        SDL_DestroyTexture(texture);
+        DestroySdlTexture(*this, texture);
     retired.clear();
     for (const std::unique_ptr<Texture::Impl>& file : retiredFiles)
         if (file->texture)
@@ -950,6 +704,7 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
         sprite, textureImpl.texture, texture.Width(), texture.Height(), textureImpl.uniform, m_impl->blend, source,
         clipped};
     draw.sprite.texture = nullptr;
+    draw.opaque = textureImpl.opaque;
     if (decodeLater)
         draw.undecoded = &textureImpl;
     if (impl.drawing == HeadlessDrawing::Immediate)

@@ -17,6 +17,8 @@
 // back buffer are made.
 namespace platform::gfx {
 
+class SpriteResampler;
+
 // One sprite draw as the rasteriser takes it: checked, with the texture's state of the moment.
 struct SpriteRaster {
     SpriteDraw sprite; // its texture pointer is not used: the fields below stand for it
@@ -28,8 +30,9 @@ struct SpriteRaster {
     Rect source;  // as asked
     Rect clipped; // the part that lies on the texture
     // Deferred drawing: the texture whose kept file gives the pixels, still to be decoded
-    // (texture and uniform are set from it then).
+    // (texture, uniform and opaque are set from it then).
     Texture::Impl* undecoded = nullptr;
+    bool opaque = false;
 };
 
 struct Renderer::Impl {
@@ -55,13 +58,15 @@ struct Renderer::Impl {
     bool software = false;
     BlendMode blend = BlendMode::Normal;
     std::set<Texture::Impl*> textures;
-    // Scratch of sprites drawn in tiles.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    bool warnedLeftOut = false;
-    // Stretched pictures of one colour drawn as filled rectangles (software renderer only).
+    // Software renderers: scaled, mirrored and turned sprites (made on first use).
+    std::unique_ptr<SpriteResampler> resampler;
+    // Such sprites of a one-coloured picture drawn from its colour, without reading its texels.
     bool fillUniform = true;
     std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
+    // Turned pictures laid by the resampler's own blend rather than pixman's general path (tests
+    // compare the two).
+    bool layTurnedItself = true;
+    std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
     // read (deferred), as they come (immediate), or both ways and compared at each read (checked).
@@ -94,8 +99,9 @@ struct Texture::Impl {
     Renderer::Impl* owner = nullptr;
     std::vector<std::uint32_t> scratch; // lock memory of static textures
     bool locked = false;
-    // The one colour of every texel, when the last upload showed it.
+    // The one colour of every texel, and whether every texel is opaque, as the last upload showed.
     std::optional<std::uint32_t> uniform;
+    bool opaque = false;
     // The owner's deferred epoch of the texture's last draw.
     std::uint64_t drawnInEpoch = 0;
     // A texture made from a kept file has no SDL texture until its pixels are first needed;

@@ -1,6 +1,7 @@
-// Turned sprites large enough to overflow the software renderer's 32-bit triangle filler: big
-// pictures at full size, small rectangles deep inside big textures, strong magnification. Each case
-// draws in a child process so that a crash fails its own case only.
+// Large turned sprites: big pictures at full size, small rectangles deep inside big textures,
+// strong magnification and slivers reaching far off the screen, each of which strains the
+// renderer's fixed-point arithmetic in its own way. Each case draws in a child process so that a
+// crash fails its own case only.
 #include "platform/Graphics.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -18,7 +19,6 @@
 #include <ostream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -27,22 +27,12 @@ namespace gfx = platform::gfx;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
 // Every texel's colour names its own coordinates (modulo 4096, counted from one so that no texel
-// of the cases is black), so that a frame tells which texel landed on each pixel.
+// of the cases is black), so that a frame tells which texels landed on each pixel.
 std::uint32_t TexelColour(int x, int y) {
     x = (x + 1) & 0xFFF;
     y = (y + 1) & 0xFFF;
     return 0xFF000000u | static_cast<std::uint32_t>(x & 0xFF) << 16 |
            static_cast<std::uint32_t>((x >> 8) | (y >> 8) << 4) << 8 | static_cast<std::uint32_t>(y & 0xFF);
-}
-
-void TexelOf(std::uint32_t pixel, int& x, int& y) {
-    x = (static_cast<int>((pixel >> 16) & 0xFF) | static_cast<int>((pixel >> 8) & 0xF) << 8) - 1;
-    y = (static_cast<int>(pixel & 0xFF) | static_cast<int>((pixel >> 12) & 0xF) << 8) - 1;
-}
-
-int Distance4096(int a, int b) {
-    const int d = (a - b) & 0xFFF;
-    return std::min(d, 0x1000 - d);
 }
 
 struct BigDraw {
@@ -77,10 +67,9 @@ gfx::SpriteDraw Place(const BigDraw& d, const gfx::Texture* texture) {
 }
 
 // Counts the pixels that disagree with the exact transform. Pixels over two pixels inside the
-// sprite's edge must show the texel the transform puts there, give or take the renderer's
-// whole-pixel corners (or, translucent, all the same single blend); pixels over two pixels
-// outside must stay black. Magnified twice or more, every texel on screen covers a pixel's
-// centre: one that shows nowhere counts as a wrong pixel too.
+// sprite's edge must lie, channel by channel, within the texels around the point the transform
+// samples there (the filter blends the nearest four; one more all round allows for rounding), or,
+// translucent, all be the same single blend; pixels over two pixels outside must stay black.
 long CountWrongPixels(const gfx::PixelBuffer& frame, const BigDraw& d) {
     const gfx::Rect inside{std::max(d.source.left, 0), std::max(d.source.top, 0),
                            std::min(d.source.right, d.textureWidth), std::min(d.source.bottom, d.textureHeight)};
@@ -92,7 +81,6 @@ long CountWrongPixels(const gfx::PixelBuffer& frame, const BigDraw& d) {
     const double s = std::sin(static_cast<double>(d.rotation));
     const double marginX = 2.0 / std::fabs(sx);
     const double marginY = 2.0 / std::fabs(sy);
-    const int tolerance = 1 + static_cast<int>(std::ceil(1.5 / std::min(std::fabs(sx), std::fabs(sy))));
     const bool translucent = d.color != 0xFFFFFFFFu;
     const std::uint32_t even = translucent ? frame.At(512, 384) : 0;
     if (translucent && (even == kBlack || even == 0xFFFFFFFFu))
@@ -117,33 +105,23 @@ long CountWrongPixels(const gfx::PixelBuffer& frame, const BigDraw& d) {
                 wrong += pixel != even;
                 continue;
             }
-            int gotX = 0;
-            int gotY = 0;
-            TexelOf(pixel, gotX, gotY);
-            wrong += pixel == kBlack || Distance4096(gotX, static_cast<int>(std::floor(tx))) > tolerance ||
-                     Distance4096(gotY, static_cast<int>(std::floor(ty))) > tolerance;
-        }
-    if (translucent || std::min(std::fabs(sx), std::fabs(sy)) < 2.0 || d.textureWidth > 0x1000 ||
-        d.textureHeight > 0x1000)
-        return wrong;
-    std::vector<bool> seen(static_cast<std::size_t>(d.textureWidth) * d.textureHeight);
-    for (const std::uint32_t pixel : frame.pixels) {
-        int texelX = 0;
-        int texelY = 0;
-        TexelOf(pixel, texelX, texelY);
-        if (pixel != kBlack && texelX < d.textureWidth && texelY < d.textureHeight)
-            seen[static_cast<std::size_t>(texelY) * d.textureWidth + texelX] = true;
-    }
-    for (int ty = inside.top + 1; ty < inside.bottom - 1; ++ty)
-        for (int tx = inside.left + 1; tx < inside.right - 1; ++tx) {
-            const double dx = (tx + 0.5 - d.source.left) * sx - cx;
-            const double dy = (ty + 0.5 - d.source.top) * sy - cy;
-            const double x = dx * c - dy * s + 512.0 + d.shiftX;
-            const double y = dx * s + dy * c + 384.0 + d.shiftY;
-            // A single quad stretches its texels by up to one across the sprite.
-            const double margin = 3.0 + std::max(std::fabs(sx), std::fabs(sy));
-            if (x > margin && y > margin && x < frame.width - margin && y < frame.height - margin)
-                wrong += !seen[static_cast<std::size_t>(ty) * d.textureWidth + tx];
+            const int nearX = static_cast<int>(std::floor(tx - 0.5));
+            const int nearY = static_cast<int>(std::floor(ty - 0.5));
+            std::uint32_t low[3] = {255, 255, 255};
+            std::uint32_t high[3] = {0, 0, 0};
+            for (int v = std::max(nearY - 1, inside.top); v <= std::min(nearY + 2, inside.bottom - 1); ++v)
+                for (int u = std::max(nearX - 1, inside.left); u <= std::min(nearX + 2, inside.right - 1); ++u)
+                    for (int channel = 0; channel < 3; ++channel) {
+                        const std::uint32_t value = (TexelColour(u, v) >> (8 * channel)) & 0xFFu;
+                        low[channel] = std::min(low[channel], value);
+                        high[channel] = std::max(high[channel], value);
+                    }
+            bool within = (pixel >> 24) == 0xFFu;
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::uint32_t value = (pixel >> (8 * channel)) & 0xFFu;
+                within = within && value >= low[channel] && value <= high[channel];
+            }
+            wrong += !within;
         }
     return wrong;
 }
@@ -185,12 +163,9 @@ TEST_P(LargeRotatedDraw, DrawsEveryTexelWhereItBelongs) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no window or texture, 4: the draw failed, 5: pixels out of place";
 }
 
-// The renderer's limit: its doubled area on a half-pixel grid times the texel coordinates of a
-// triangle's last corner must stay within 32 bits. A whole picture can start its triangles at
-// the texture's origin, past that it takes tiles: the upper cases cover the first way, the
-// sources deep inside big textures below them the second. A square of 813 texels is just at the
-// limit when its triangles end at the far corner. The slivers have small areas and corners far
-// apart: across the screen nothing overflows, passing it by the renderer's inside test does.
+// Whole pictures turned at full size, sources deep inside big textures (far from the texture's
+// origin), magnified texels, and slivers whose corners lie far apart: across the screen, and
+// passing it by.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LargeRotatedDraw,
     ::testing::Values(
@@ -213,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         BigDraw{"LongSliverPassingBy", 2, 2, {0, 0, 2, 2}, 100.0f, 100000.0f, 0.785f, 0xFFFFFFFFu, 3600.0f, 3600.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Draws even a single texel of which is beyond the renderer, and degenerate ones: they must not
-// crash, hang or show anything but the texture's one colour.
+// Draws at the edge of what the numbers hold, and degenerate ones: they must not crash, hang or
+// show anything but the texture's one colour.
 class OutOfReachDraw : public ::testing::TestWithParam<BigDraw> {};
 
 TEST_P(OutOfReachDraw, DrawsNothingWrong) {
@@ -250,8 +225,8 @@ TEST_P(OutOfReachDraw, DrawsNothingWrong) {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// A single texel of the sliver still spans too far, the deep texel is magnified past what its
-// coordinates leave room for; the rest have no numbers to draw with.
+// A single texel of the sliver spans millions of pixels, the deep texel is magnified hundreds of
+// times; the rest have no numbers to draw with.
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfReachDraw,
     ::testing::Values(BigDraw{"SliverBeyondReach", 2, 2, {0, 0, 2, 2}, 100.0f, 2.0e7f, 0.785f, 0xFFFFFFFFu},

@@ -534,4 +534,78 @@ TEST(SdlWindow, OpensDrawsAndClosesOnTheDummyDriver) {
     platform::Shutdown();
 }
 
+// A software renderer draws alike in a real window and headless: turned, faded and magnified
+// pictures through the same resampling, a big translucent picture copied only where it holds
+// anything, an opaque one copied whole.
+TEST(SdlWindow, SoftwareRendererDrawsAsHeadless) {
+    const auto picture = [](int width, int height, bool holes) {
+        gfx::PixelBuffer image;
+        image.Resize(width, height);
+        std::uint32_t seed = 777u;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const bool hole = holes && (x / 24 + y / 16) % 3 != 0;
+                image.At(x, y) = hole ? 0u : (seed & 0xFFFFFFFFu) | (holes ? 0u : 0xFF000000u);
+            }
+        return image;
+    };
+    const auto draw = [&](gfx::Renderer& r) {
+        auto background = r.CreateTexture(picture(320, 240, false));
+        auto frame = r.CreateTexture(picture(300, 200, true));
+        auto small = r.CreateTexture(picture(40, 30, true));
+        EXPECT_TRUE(background && frame && small);
+        std::vector<std::uint32_t> pixels;
+        if (!background || !frame || !small)
+            return pixels;
+        r.Clear();
+        gfx::SpriteDraw sprite;
+        sprite.texture = background.get();
+        EXPECT_TRUE(r.DrawSprite(sprite));
+        sprite.texture = frame.get();
+        sprite.translateX = 7.0f;
+        sprite.translateY = 11.0f;
+        EXPECT_TRUE(r.DrawSprite(sprite));
+        sprite.texture = small.get();
+        sprite.rotation = 0.7f;
+        sprite.scaleX = 2.5f;
+        sprite.scaleY = 2.5f;
+        sprite.translateX = 120.0f;
+        sprite.translateY = 60.0f;
+        sprite.color = 0xC0FFFFFFu;
+        EXPECT_TRUE(r.DrawSprite(sprite));
+        sprite.rotation = 0.0f;
+        sprite.scaleX = 1.5f;
+        sprite.color = 0xFF80FF80u;
+        EXPECT_TRUE(r.DrawSprite(sprite));
+        gfx::PixelBuffer read;
+        EXPECT_TRUE(r.ReadPixels(read));
+        pixels = read.pixels;
+        return pixels;
+    };
+    std::vector<std::uint32_t> headless;
+    {
+        testsupport::HeadlessPlatform platform;
+        ASSERT_TRUE(platform.Started());
+        auto window = gfx::Window::Open("headless", 320, 240, false);
+        ASSERT_TRUE(window);
+        headless = draw(window->GetRenderer());
+    }
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    ASSERT_TRUE(platform::Init(platform::BackendKind::Sdl));
+    {
+        auto window = gfx::Window::Open("real", 320, 240, false);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->GetRenderer().IsSoftware());
+        const std::vector<std::uint32_t> real = draw(window->GetRenderer());
+        ASSERT_EQ(real.size(), headless.size());
+        std::size_t differing = 0;
+        // A window keeps no alpha: the colours are compared.
+        for (std::size_t i = 0; i < real.size(); ++i)
+            differing += ((real[i] ^ headless[i]) & 0x00FFFFFFu) != 0u ? 1u : 0u;
+        EXPECT_EQ(differing, 0u);
+    }
+    platform::Shutdown();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
-// A stretched picture of one colour is drawn as a filled rectangle on the software renderer; these
-// compare it pixel for pixel with the renderer's own scaled copy, and check where it must step back.
+// A scaled, mirrored or turned picture of one colour is drawn from its colour on the software
+// renderer, without reading its texels; these compare it pixel for pixel with the same draw from
+// the texels, and check where it must step back.
 #include "platform/Graphics.h"
 #include "platform/src/GraphicsInternal.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -169,14 +170,16 @@ TEST_F(UniformFill, GivesTheScaledCopysPixelsOrStepsBack) {
          BlendMode::Normal, true},
         {"touching the right and bottom edges", Picture::Black, Stretch(768, 576, 64, 48, 0x80FFFFFFu),
          BlendMode::Normal, true},
-        // Where the renderer's copy takes another path, the copy is drawn.
-        {"past the right edge", Picture::Black, Stretch(900, 10, 64, 48, 0x80FFFFFFu), BlendMode::Normal, false},
+        {"past the right edge", Picture::Black, Stretch(900, 10, 64, 48, 0x80FFFFFFu), BlendMode::Normal, true},
         {"past the top-left corner", Picture::HalfWhite, Stretch(-10, -3, 64, 48, 0xFFFFFFFFu), BlendMode::Normal,
-         false},
-        {"mirrored", Picture::Black, Stretch(500, 10, -64, 48, 0x80FFFFFFu), BlendMode::Normal, false},
-        {"turned", Picture::Black, Turned(Stretch(300, 200, 64, 48, 0x80FFFFFFu), 0.3f), BlendMode::Normal, false},
+         true},
+        {"mirrored", Picture::Black, Stretch(500, 10, -64, 48, 0x80FFFFFFu), BlendMode::Normal, true},
+        {"turned", Picture::Black, Turned(Stretch(300, 200, 64, 48, 0x80FFFFFFu), 0.3f), BlendMode::Normal, true},
+        {"turned, tinted and added", Picture::Orange, Turned(Stretch(300, 200, 30, 20, 0xA040C0FFu), -2.0f),
+         BlendMode::Additive, true},
+        {"thinner than a pixel", Picture::Black, Stretch(40, 40, 0.1f, 30, 0x80FFFFFFu), BlendMode::Normal, true},
+        // A plain copy, and a picture of more than one colour, take the texels.
         {"unscaled", Picture::HalfWhite, Stretch(40, 40, 1, 1, 0xFFFFFFFFu), BlendMode::Normal, false},
-        {"thinner than a pixel", Picture::Black, Stretch(40, 40, 0.1f, 30, 0x80FFFFFFu), BlendMode::Normal, false},
         {"not one colour", Picture::Dotted, Stretch(0, 0, 256, 192, 0x80FFFFFFu), BlendMode::Normal, false},
     };
     for (const FillCase& c : cases) {

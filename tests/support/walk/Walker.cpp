@@ -56,7 +56,8 @@ void Walker::Pass() {
 bool Walker::PassUntil(const std::function<bool()>& condition, const std::string& what, int maxPasses) {
     if (!Ok())
         return false;
-    for (int pass = 0; pass < maxPasses && !condition(); ++pass)
+    // A pass's hook may fail the walk (a benchmark's time running out): no pass after that.
+    for (int pass = 0; pass < maxPasses && Ok() && !condition(); ++pass)
         Pass();
     return condition() || Fail("waited in vain: " + what);
 }

@@ -1,0 +1,2 @@
+vorrel_benchmark(levels_bench vorrel_walk game_aspect_host)
+add_dependencies(levels_bench demo_content_folder)

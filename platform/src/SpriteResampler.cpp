@@ -1,0 +1,734 @@
+#include "SpriteResampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::gfx {
+namespace {
+
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* image) const {
+        if (image)
+            pixman_image_unref(image);
+    }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+struct PixmanRegion {
+    PixmanRegion() { pixman_region32_init(&region); }
+    PixmanRegion(const pixman_box32_t* boxes, int count) { pixman_region32_init_rects(&region, boxes, count); }
+    ~PixmanRegion() { pixman_region32_fini(&region); }
+    PixmanRegion(const PixmanRegion&) = delete;
+    PixmanRegion& operator=(const PixmanRegion&) = delete;
+    pixman_region32_t region;
+};
+
+// x / 255 rounded, as pixman rounds its own products.
+std::uint32_t DivideBy255(std::uint32_t x) {
+    x += 0x80u;
+    return (x + (x >> 8)) >> 8;
+}
+
+std::uint32_t Premultiplied(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0xFFu)
+        return argb;
+    if (a == 0u)
+        return 0u;
+    return a << 24 | DivideBy255(((argb >> 16) & 0xFFu) * a) << 16 | DivideBy255(((argb >> 8) & 0xFFu) * a) << 8 |
+           DivideBy255((argb & 0xFFu) * a);
+}
+
+// A pixman colour from 8-bit channels.
+pixman_color_t Color16(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return pixman_color_t{static_cast<std::uint16_t>(r * 0x101u), static_cast<std::uint16_t>(g * 0x101u),
+                          static_cast<std::uint16_t>(b * 0x101u), static_cast<std::uint16_t>(a * 0x101u)};
+}
+
+PixmanImage SolidImage(const pixman_color_t& color) {
+    return PixmanImage(pixman_image_create_solid_fill(&color));
+}
+
+// Where a point of the source rectangle's texel space lands on the target.
+struct Placement {
+    explicit Placement(const SpriteDraw& sprite)
+        : sprite(sprite), cos(std::cos(static_cast<double>(sprite.rotation))),
+          sin(std::sin(static_cast<double>(sprite.rotation))) {}
+
+    void Corner(double u, double v, double& x, double& y) const {
+        const double dx = u * sprite.scaleX - sprite.centreX;
+        const double dy = v * sprite.scaleY - sprite.centreY;
+        x = dx * cos - dy * sin + sprite.centreX + sprite.translateX;
+        y = dx * sin + dy * cos + sprite.centreY + sprite.translateY;
+    }
+
+    const SpriteDraw& sprite;
+    double cos;
+    double sin;
+};
+
+bool FiniteSprite(const SpriteDraw& s) {
+    return std::isfinite(s.scaleX) && std::isfinite(s.scaleY) && std::isfinite(s.centreX) && std::isfinite(s.centreY) &&
+           std::isfinite(s.rotation) && std::isfinite(s.translateX) && std::isfinite(s.translateY);
+}
+
+// Tiles of the footprint whose texels are looked at before they are composited, and the blocks of
+// texels a translucent texture notes as holding anything: a tile that reaches only empty blocks is
+// left out, as blending nothing leaves the target as it was.
+constexpr int kTile = 16;
+constexpr int kBlock = 8;
+
+// A texel-space coordinate as a texel index within [0, count - 1].
+int ClampedTexel(double index, int count) {
+    return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(count - 1)));
+}
+
+// The first pixel whose centre lies at or right of x, within [low, high].
+int FirstCentreFrom(double x, int low, int high) {
+    return static_cast<int>(std::clamp(std::ceil(x - 0.5), static_cast<double>(low), static_cast<double>(high)));
+}
+
+// A scratch buffer of at least the size, never shrunk: resizing it up and down between a big
+// picture and a small one would zero its memory anew each time.
+void GrowTo(std::vector<std::uint32_t>& buffer, std::size_t size) {
+    if (buffer.size() < size)
+        buffer.resize(size);
+}
+
+// Premultiplied channels times an 8-bit factor, each rounded as pixman rounds (two at a time).
+std::uint32_t ScaledChannels(std::uint32_t pixel, std::uint32_t factor) {
+    const auto pair = [factor](std::uint32_t channels) {
+        std::uint32_t t = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    return pair(pixel) | pair(pixel >> 8) << 8;
+}
+
+// Each channel of two premultiplied pixels added, saturated at 255.
+std::uint32_t SaturatedSum(std::uint32_t a, std::uint32_t b) {
+    const auto pair = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t t = (x & 0x00FF00FFu) + (y & 0x00FF00FFu);
+        t |= 0x10000100u - ((t >> 8) & 0x00FF00FFu);
+        return t & 0x00FF00FFu;
+    };
+    return pair(a, b) | pair(a >> 8, b >> 8) << 8;
+}
+
+// A fixed-point sum wrapping round as pixman's own does, far out of reach.
+pixman_fixed_t FixedSum(pixman_fixed_t a, pixman_fixed_t b) {
+    return static_cast<pixman_fixed_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+bool InFixedRange(std::int64_t value) {
+    return value >= std::numeric_limits<pixman_fixed_t>::min() && value <= std::numeric_limits<pixman_fixed_t>::max();
+}
+
+// Four texels weighed by 7-bit fractions of the way across and down, each channel's sum cut to 8
+// bits, as pixman's bilinear filter weighs them.
+std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t dx,
+                       std::uint32_t dy) {
+#if defined(__SSE2__)
+    // Each channel's texel pairs (left, right) against their weights, multiplied and summed in one.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))), zero);
+    const __m128i topWeights = _mm_set1_epi32(static_cast<int>((128u - dx) * (128u - dy) | dx * (128u - dy) << 16));
+    const __m128i bottomWeights = _mm_set1_epi32(static_cast<int>((128u - dx) * dy | dx * dy << 16));
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, topWeights), _mm_madd_epi16(bottom, bottomWeights));
+    sum = _mm_srli_epi32(sum, 14);
+    sum = _mm_packs_epi32(sum, sum);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    const std::uint32_t wtl = (128u - dx) * (128u - dy);
+    const std::uint32_t wtr = dx * (128u - dy);
+    const std::uint32_t wbl = (128u - dx) * dy;
+    const std::uint32_t wbr = dx * dy;
+    std::uint32_t texel = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto channel = [shift](std::uint32_t p) { return (p >> shift) & 0xFFu; };
+        texel |= ((channel(tl) * wtl + channel(tr) * wtr + channel(bl) * wbl + channel(br) * wbr) >> 14) << shift;
+    }
+    return texel;
+#endif
+}
+
+// Each premultiplied channel times its own 8-bit factor (factors as a pixel), rounded as pixman
+// rounds.
+std::uint32_t ChannelsScaledEach(std::uint32_t pixel, std::uint32_t factors) {
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= DivideBy255(((pixel >> shift) & 0xFFu) * ((factors >> shift) & 0xFFu)) << shift;
+    return result;
+}
+
+// How a turned picture's resampled texels go onto the target: each channel scaled by its factor
+// (a fade, a tint, the weights of an added colour), then laid over or added.
+struct TurnedBlend {
+    std::uint32_t factors = 0xFFFFFFFFu;
+    bool additive = false;
+};
+
+// A run of pixels of a turned picture laid over the target, as pixman's general path samples
+// (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
+// rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
+// area, step how they move from pixel to pixel. Pixels whose four texels are all transparent are
+// left as they are, as blending nothing leaves them.
+void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
+                  const TurnedBlend& blend, std::uint32_t* out, int count) {
+    const std::ptrdiff_t pitch = area.stride / 4;
+    for (int i = 0; i < count; ++i, x = FixedSum(x, stepX), y = FixedSum(y, stepY)) {
+        const pixman_fixed_t left = FixedSum(x, -pixman_fixed_1 / 2);
+        const pixman_fixed_t top = FixedSum(y, -pixman_fixed_1 / 2);
+        const int x0 = pixman_fixed_to_int(left);
+        const int y0 = pixman_fixed_to_int(top);
+        std::uint32_t tl;
+        std::uint32_t tr;
+        std::uint32_t bl;
+        std::uint32_t br;
+        if (x0 >= 0 && y0 >= 0 && x0 < area.width - 1 && y0 < area.height - 1) {
+            const std::uint32_t* upper = area.first + y0 * pitch + x0;
+            tl = upper[0];
+            tr = upper[1];
+            bl = upper[pitch];
+            br = upper[pitch + 1];
+        } else {
+            const int columnA = std::clamp(x0, 0, area.width - 1);
+            const int columnB = std::clamp(x0 + 1, 0, area.width - 1);
+            const int rowA = std::clamp(y0, 0, area.height - 1);
+            const int rowB = std::clamp(y0 + 1, 0, area.height - 1);
+            tl = area.At(columnA, rowA);
+            tr = area.At(columnB, rowA);
+            bl = area.At(columnA, rowB);
+            br = area.At(columnB, rowB);
+        }
+        if ((tl | tr | bl | br) == 0u)
+            continue;
+        std::uint32_t texel = Bilinear(tl, tr, bl, br, static_cast<std::uint32_t>(left >> 9) & 0x7Fu,
+                                       static_cast<std::uint32_t>(top >> 9) & 0x7Fu);
+        if (blend.factors != 0xFFFFFFFFu)
+            texel = ChannelsScaledEach(texel, blend.factors);
+        const std::uint32_t alpha = texel >> 24;
+        if (blend.additive)
+            out[i] = SaturatedSum(out[i], texel);
+        else if (alpha == 0xFFu)
+            out[i] = texel;
+        else if (texel != 0u)
+            out[i] = SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
+    }
+}
+
+} // namespace
+
+SpriteResampler::~SpriteResampler() {
+    if (m_writeBack)
+        SDL_DestroyTexture(m_writeBack);
+}
+
+bool SpriteResampler::Resamples(const SpriteDraw& sprite) {
+    return sprite.rotation != 0.0f || sprite.scaleX != 1.0f || sprite.scaleY != 1.0f;
+}
+
+bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable) {
+    m_rows.clear();
+    drawable = FiniteSprite(draw.sprite);
+    if (!drawable || view.w <= 0 || view.h <= 0)
+        return false;
+    const Placement place(draw.sprite);
+    // Texel space counted from the asked source rectangle's corner; subtract wide, as rectangles
+    // come from content.
+    const auto offset = [](int a, int b) { return static_cast<double>(static_cast<std::int64_t>(a) - b); };
+    const double left = offset(draw.clipped.left, draw.source.left);
+    const double top = offset(draw.clipped.top, draw.source.top);
+    const double right = offset(draw.clipped.right, draw.source.left);
+    const double bottom = offset(draw.clipped.bottom, draw.source.top);
+    double x[4];
+    double y[4];
+    place.Corner(left, top, x[0], y[0]);
+    place.Corner(right, top, x[1], y[1]);
+    place.Corner(right, bottom, x[2], y[2]);
+    place.Corner(left, bottom, x[3], y[3]);
+    const double lowY = std::min({y[0], y[1], y[2], y[3]});
+    const double highY = std::max({y[0], y[1], y[2], y[3]});
+    const int firstRow = FirstCentreFrom(lowY, view.y, view.y + view.h);
+    const int endRow = FirstCentreFrom(highY, view.y, view.y + view.h);
+    // Each row takes the pixels whose centres lie within the quad, its left and top edges in and
+    // its right and bottom edges out, so that quads sharing an edge share no pixel.
+    for (int row = firstRow; row < endRow; ++row) {
+        const double centreY = row + 0.5;
+        double from = HUGE_VAL;
+        double to = -HUGE_VAL;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (y[i] == y[j] || centreY < std::min(y[i], y[j]) || centreY >= std::max(y[i], y[j]))
+                continue;
+            const double crossing = x[i] + (centreY - y[i]) * (x[j] - x[i]) / (y[j] - y[i]);
+            from = std::min(from, crossing);
+            to = std::max(to, crossing);
+        }
+        if (!(from < to))
+            continue;
+        const int x0 = FirstCentreFrom(from, view.x, view.x + view.w);
+        const int x1 = FirstCentreFrom(to, view.x, view.x + view.w);
+        if (x0 < x1)
+            m_rows.push_back(pixman_box32_t{x0, row, x1, row + 1});
+    }
+    if (m_rows.empty())
+        return false;
+    m_box.x = m_rows.front().x1;
+    int boxRight = m_rows.front().x2;
+    for (const pixman_box32_t& box : m_rows) {
+        m_box.x = std::min(m_box.x, box.x1);
+        boxRight = std::max(boxRight, box.x2);
+    }
+    m_box.y = m_rows.front().y1;
+    m_box.w = boxRight - m_box.x;
+    m_box.h = m_rows.back().y2 - m_box.y;
+
+    // The footprint's pixel (i, j) samples the source image (the clipped rectangle) at the
+    // texel-space point its centre maps back to.
+    const double sx = draw.sprite.scaleX;
+    const double sy = draw.sprite.scaleY;
+    const double cx = draw.sprite.centreX;
+    const double cy = draw.sprite.centreY;
+    const double dx = m_box.x - cx - draw.sprite.translateX;
+    const double dy = m_box.y - cy - draw.sprite.translateY;
+    pixman_f_transform_t inverse;
+    inverse.m[0][0] = place.cos / sx;
+    inverse.m[0][1] = place.sin / sx;
+    inverse.m[0][2] = (place.cos * dx + place.sin * dy + cx) / sx - left;
+    inverse.m[1][0] = -place.sin / sy;
+    inverse.m[1][1] = place.cos / sy;
+    inverse.m[1][2] = (-place.sin * dx + place.cos * dy + cy) / sy - top;
+    inverse.m[2][0] = 0.0;
+    inverse.m[2][1] = 0.0;
+    inverse.m[2][2] = 1.0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            m_inverse[i][j] = inverse.m[i][j];
+    // A mapping this shrunk or this far out of reach of pixman's fixed point cannot be drawn.
+    drawable = pixman_transform_from_pixman_f_transform(&m_transform, &inverse) != 0;
+    // As pixman tells a turn from a scale: by the fixed-point matrix.
+    m_turned = m_transform.matrix[0][1] != 0 || m_transform.matrix[1][0] != 0;
+    return drawable;
+}
+
+bool SpriteResampler::Texels::AnyVisible(int left, int top, int right, int bottom) const {
+    const int x0 = left / kBlock;
+    const int y0 = top / kBlock;
+    const int x1 = right / kBlock + 1;
+    const int y1 = bottom / kBlock + 1;
+    const auto sum = [this](int x, int y) {
+        return visibleSums[static_cast<std::size_t>(y) * (blocksWide + 1) + static_cast<std::size_t>(x)];
+    };
+    return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) != 0u;
+}
+
+void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) {
+    m_work.clear();
+    const int areaWidth = draw.clipped.right - draw.clipped.left;
+    const int areaHeight = draw.clipped.bottom - draw.clipped.top;
+    // Whether the bilinear samples at the centres of the pixels in [x0, x1) x [y0, y1) can reach a
+    // texel that is not transparent: the extreme centres mapped back, a texel either side for the
+    // filter and one more for pixman's fixed point.
+    const auto shows = [&](int x0, int y0, int x1, int y1) {
+        double uLow = HUGE_VAL;
+        double uHigh = -HUGE_VAL;
+        double vLow = HUGE_VAL;
+        double vHigh = -HUGE_VAL;
+        for (const double px : {x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x})
+            for (const double py : {y0 + 0.5 - m_box.y, y1 - 0.5 - m_box.y}) {
+                const double u = m_inverse[0][0] * px + m_inverse[0][1] * py + m_inverse[0][2];
+                const double v = m_inverse[1][0] * px + m_inverse[1][1] * py + m_inverse[1][2];
+                uLow = std::min(uLow, u);
+                uHigh = std::max(uHigh, u);
+                vLow = std::min(vLow, v);
+                vHigh = std::max(vHigh, v);
+            }
+        return visible->AnyVisible(draw.clipped.left + ClampedTexel(std::floor(uLow - 0.5) - 1.0, areaWidth),
+                                   draw.clipped.top + ClampedTexel(std::floor(vLow - 0.5) - 1.0, areaHeight),
+                                   draw.clipped.left + ClampedTexel(std::floor(uHigh - 0.5) + 2.0, areaWidth),
+                                   draw.clipped.top + ClampedTexel(std::floor(vHigh - 0.5) + 2.0, areaHeight));
+    };
+    for (std::size_t first = 0; first < m_rows.size();) {
+        const int band = (m_rows[first].y1 - m_box.y) / kTile;
+        int left = m_rows[first].x1;
+        int right = m_rows[first].x2;
+        std::size_t end = first;
+        for (; end < m_rows.size() && (m_rows[end].y1 - m_box.y) / kTile == band; ++end) {
+            left = std::min(left, m_rows[end].x1);
+            right = std::max(right, m_rows[end].x2);
+        }
+        const int top = m_rows[first].y1;
+        const int bottom = m_rows[end - 1].y2;
+        first = end;
+        if (!visible) {
+            m_work.push_back(pixman_box32_t{left, top, right, bottom});
+            continue;
+        }
+        int run = -1; // where the current run of tiles that show began
+        for (int x = left; x < right;) {
+            const int tileEnd = std::min(right, m_box.x + ((x - m_box.x) / kTile + 1) * kTile);
+            if (shows(x, top, tileEnd, bottom)) {
+                if (run < 0)
+                    run = x;
+            } else if (run >= 0) {
+                m_work.push_back(pixman_box32_t{run, top, x, bottom});
+                run = -1;
+            }
+            x = tileEnd;
+        }
+        if (run >= 0)
+            m_work.push_back(pixman_box32_t{run, top, right, bottom});
+    }
+}
+
+// What a texture's texels tell (opacity, the blocks that hold anything), noted at first need; the
+// premultiplied copy only when premultiply asks for it, as pictures only copied never need one.
+const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height,
+                                                         bool premultiply) {
+    auto found = m_texels.find(texture);
+    const bool complete =
+        found != m_texels.end() && (!premultiply || found->second.opaque || !found->second.premultiplied.empty());
+    if (complete)
+        return &found->second;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0)
+        return nullptr;
+    const auto rowAt = [memory, pitch](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+    };
+    if (found == m_texels.end()) {
+        Texels texels;
+        texels.opaque = true;
+        texels.blocksWide = (width + kBlock - 1) / kBlock;
+        texels.blocksHigh = (height + kBlock - 1) / kBlock;
+        const std::size_t sumsWide = static_cast<std::size_t>(texels.blocksWide) + 1;
+        texels.visibleSums.assign(sumsWide * (static_cast<std::size_t>(texels.blocksHigh) + 1), 0u);
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = rowAt(y);
+            // A block's count is 1 once it holds a texel with any alpha.
+            std::uint32_t* blocks = &texels.visibleSums[(static_cast<std::size_t>(y / kBlock) + 1) * sumsWide + 1];
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t alpha = row[x] >> 24;
+                if (alpha != 0xFFu)
+                    texels.opaque = false;
+                if (alpha != 0u)
+                    blocks[x / kBlock] = 1u;
+            }
+        }
+        for (std::size_t y = 1; y <= static_cast<std::size_t>(texels.blocksHigh); ++y)
+            for (std::size_t x = 1; x < sumsWide; ++x)
+                texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
+                                                        texels.visibleSums[y * sumsWide + x - 1] -
+                                                        texels.visibleSums[(y - 1) * sumsWide + x - 1];
+        found = m_texels.emplace(texture, std::move(texels)).first;
+    }
+    Texels& texels = found->second;
+    if (premultiply && !texels.opaque) {
+        texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+        std::uint32_t* out = texels.premultiplied.data();
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* row = rowAt(y);
+            for (int x = 0; x < width; ++x)
+                *out++ = Premultiplied(row[x]);
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return &texels;
+}
+
+bool SpriteResampler::VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area,
+                                   std::vector<SDL_Rect>& parts) {
+    parts.clear();
+    const Texels* texels = TexelsOf(texture, width, height, false);
+    if (!texels)
+        return false;
+    // Each band of blocks cut into its runs of blocks that hold anything; a band cut as the one
+    // above it lengthens that one's rectangles instead.
+    std::size_t bandFirst = 0; // the previous band's first rectangle
+    for (int top = area.top; top < area.bottom;) {
+        const int bottom = std::min(area.bottom, (top / kBlock + 1) * kBlock);
+        const std::size_t first = parts.size();
+        int run = -1;
+        for (int left = area.left; left < area.right;) {
+            const int right = std::min(area.right, (left / kBlock + 1) * kBlock);
+            if (texels->AnyVisible(left, top, right - 1, bottom - 1)) {
+                if (run < 0)
+                    run = left;
+            } else if (run >= 0) {
+                parts.push_back(SDL_Rect{run, top, left - run, bottom - top});
+                run = -1;
+            }
+            left = right;
+        }
+        if (run >= 0)
+            parts.push_back(SDL_Rect{run, top, area.right - run, bottom - top});
+        const std::size_t count = parts.size() - first;
+        const bool sameCut = first > bandFirst && count == first - bandFirst &&
+                             std::equal(parts.begin() + static_cast<std::ptrdiff_t>(first), parts.end(),
+                                        parts.begin() + static_cast<std::ptrdiff_t>(bandFirst),
+                                        [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.w == b.w; });
+        if (sameCut) {
+            for (std::size_t i = bandFirst; i < first; ++i)
+                parts[i].h += bottom - top;
+            parts.resize(first);
+        } else {
+            bandFirst = first;
+        }
+        top = bottom;
+    }
+    return true;
+}
+
+// The clipped source rectangle's texels: the premultiplied copy, or an opaque texture's own memory,
+// which stays locked (locked set) until it is unlocked.
+bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area,
+                                   const std::uint32_t*& locked) {
+    locked = nullptr;
+    const std::uint32_t* pixels = texels.premultiplied.data();
+    int stride = draw.textureWidth * 4;
+    if (texels.opaque) {
+        void* memory = nullptr;
+        if (SDL_LockTexture(draw.texture, nullptr, &memory, &stride) != 0)
+            return false;
+        pixels = static_cast<const std::uint32_t*>(memory);
+        locked = pixels;
+    }
+    const Rect& clipped = draw.clipped;
+    area.first = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
+                                                        static_cast<std::ptrdiff_t>(clipped.top) * stride +
+                                                        static_cast<std::ptrdiff_t>(clipped.left) * 4);
+    area.stride = stride;
+    area.width = clipped.right - clipped.left;
+    area.height = clipped.bottom - clipped.top;
+    return true;
+}
+
+// The source as an image, sampled bilinearly and clamped at its edges: the texel area, or the
+// draw's colour when there is none.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque) {
+    if (!area) {
+        const std::uint32_t texel = Premultiplied(*draw.uniform);
+        return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
+    }
+    pixman_image_t* image =
+        pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
+                                          const_cast<std::uint32_t*>(area->first), area->stride);
+    if (image) {
+        pixman_image_set_transform(image, &m_transform);
+        pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+    }
+    return image;
+}
+
+// A turned picture straight onto the footprint's pixels in the clip: pixman's general path would
+// resample into a buffer, modulate and blend that, to the same pixels, several times slower. It goes by blocks of a
+// work box's columns, so that the texels one block reads, a slanting strip of the picture, stay in the cache from row
+// to row.
+void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
+    // The modulation Composite gives pixman, as factors: a colour's weights when added (the
+    // target's alpha kept), its alpha and alpha-weighted tint when laid over.
+    const std::uint32_t color = draw.sprite.color;
+    const std::uint32_t a = color >> 24;
+    TurnedBlend blend;
+    blend.additive = draw.blend == BlendMode::Additive;
+    blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
+                    DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
+    constexpr int kBlockWidth = 32;
+    int count = 0;
+    const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
+    int bandStart = 0; // the first clip rectangle of the work box's band
+    for (const pixman_box32_t& work : m_work) {
+        const int top = work.y1 - m_box.y;
+        const int bottom = work.y2 - m_box.y;
+        const int left = work.x1 - m_box.x;
+        const int right = work.x2 - m_box.x;
+        while (bandStart < count && rects[bandStart].y2 <= top)
+            ++bandStart;
+        // Where the centre of each row's first pixel maps, as pixman maps it.
+        m_rowStarts.resize(static_cast<std::size_t>(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            pixman_vector_t centre{{pixman_fixed_1 / 2, pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            RowStart& start = m_rowStarts[static_cast<std::size_t>(y - top)];
+            start.mapped = pixman_transform_point_3d(&m_transform, &centre) != 0;
+            start.x = centre.vector[0];
+            start.y = centre.vector[1];
+        }
+        for (int from = left; from < right; from += kBlockWidth) {
+            const int to = std::min(right, from + kBlockWidth);
+            for (int r = bandStart; r < count && rects[r].y1 < bottom; ++r) {
+                const int x1 = std::max<int>(rects[r].x1, from);
+                const int x2 = std::min<int>(rects[r].x2, to);
+                // A rectangle may reach into the next band, whose work boxes draw that part.
+                const int y2 = std::min<int>(rects[r].y2, bottom);
+                for (int y = std::max<int>(rects[r].y1, top); x1 < x2 && y < y2; ++y) {
+                    const RowStart& start = m_rowStarts[static_cast<std::size_t>(y - top)];
+                    // Pixman rounds only the half-pixel part of a mapped centre: a whole pixel
+                    // along the row moves it by the matrix's column exactly.
+                    const std::int64_t x = start.x + static_cast<std::int64_t>(x1) * m_transform.matrix[0][0];
+                    const std::int64_t y0 = start.y + static_cast<std::int64_t>(x1) * m_transform.matrix[1][0];
+                    if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
+                        continue;
+                    LayTurnedRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
+                                 m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
+                                 m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
+                }
+            }
+        }
+    }
+}
+
+// The source blended onto the footprint. Normal blending lays the modulated texel over the target
+// (its alpha times the modulation's thins the target); additive blending adds its colour weighted
+// by its alpha and leaves the target's alpha as it was.
+bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target) {
+    const std::uint32_t color = draw.sprite.color;
+    const std::uint32_t a = color >> 24;
+    const std::uint32_t r = (color >> 16) & 0xFFu;
+    const std::uint32_t g = (color >> 8) & 0xFFu;
+    const std::uint32_t b = color & 0xFFu;
+    const int w = m_box.w;
+    const int h = m_box.h;
+    const bool additive = draw.blend == BlendMode::Additive;
+    const bool white = r == 0xFFu && g == 0xFFu && b == 0xFFu;
+    // What the texels are taken through: the weights of the added colour, a fade, or a tint.
+    PixmanImage modulation;
+    if (additive)
+        modulation = SolidImage(Color16(0u, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+    else if (!white)
+        modulation = SolidImage(Color16(a, DivideBy255(r * a), DivideBy255(g * a), DivideBy255(b * a)));
+    else if (a != 0xFFu)
+        modulation = SolidImage(Color16(a, 0u, 0u, 0u));
+    if (modulation && (additive || !white))
+        pixman_image_set_component_alpha(modulation.get(), 1);
+    const pixman_op_t op = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    // A tint needs the modulated texels first: their alpha, not the tint, thins the target. So does a
+    // turn: pixman's general path costs a fixed setup for each box it draws, and the footprint's rows
+    // cut into the tiles are boxes one pixel high; the resampling goes by the tiles whole instead.
+    if (white && !m_turned) {
+        pixman_image_composite32(op, source, modulation.get(), target, 0, 0, 0, 0, 0, 0, w, h);
+        return true;
+    }
+    GrowTo(m_resampled, static_cast<std::size_t>(w) * h);
+    PixmanImage resampled(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, m_resampled.data(), w * 4));
+    if (!resampled)
+        return false;
+    PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
+    pixman_region32_translate(&work.region, -m_box.x, -m_box.y);
+    pixman_image_set_clip_region32(resampled.get(), &work.region);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, modulation.get(), resampled.get(), 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(op, resampled.get(), nullptr, target, 0, 0, 0, 0, 0, 0, w, h);
+    return true;
+}
+
+// The target's pixels under the work boxes into the footprint.
+bool SpriteResampler::ReadFootprint() {
+    GrowTo(m_footprint, static_cast<std::size_t>(m_box.w) * m_box.h);
+    for (const pixman_box32_t& box : m_work) {
+        const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+        std::uint32_t* first =
+            m_footprint.data() + static_cast<std::ptrdiff_t>(box.y1 - m_box.y) * m_box.w + (box.x1 - m_box.x);
+        if (SDL_RenderReadPixels(m_renderer, &area, SDL_PIXELFORMAT_ARGB8888, first, m_box.w * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SpriteResampler::WriteBack() {
+    const int pitch = m_box.w * 4;
+    const auto footprintAt = [this](const pixman_box32_t& box) {
+        return m_footprint.data() + static_cast<std::ptrdiff_t>(box.y1 - m_box.y) * m_box.w + (box.x1 - m_box.x);
+    };
+    if (SDL_Texture* target = SDL_GetRenderTarget(m_renderer)) {
+        for (const pixman_box32_t& box : m_work) {
+            const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+            if (SDL_UpdateTexture(target, &area, footprintAt(box), pitch) != 0)
+                return false;
+        }
+        return true;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+        return false;
+    if (!m_writeBack || m_writeBackWidth < m_box.w || m_writeBackHeight < m_box.h) {
+        if (m_writeBack)
+            SDL_DestroyTexture(m_writeBack);
+        m_writeBackWidth = std::max(width, m_box.w);
+        m_writeBackHeight = std::max(height, m_box.h);
+        m_writeBack = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        m_writeBackWidth, m_writeBackHeight);
+        if (!m_writeBack)
+            return false;
+        SDL_SetTextureBlendMode(m_writeBack, SDL_BLENDMODE_NONE);
+    }
+    for (const pixman_box32_t& box : m_work) {
+        const SDL_Rect onTarget{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
+        const SDL_Rect inTexture{box.x1 - m_box.x, box.y1 - m_box.y, onTarget.w, onTarget.h};
+        if (SDL_UpdateTexture(m_writeBack, &inTexture, footprintAt(box), pitch) != 0 ||
+            SDL_RenderCopy(m_renderer, m_writeBack, &inTexture, &onTarget) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
+                           bool planOnly) {
+    const bool solid = solidUniform && draw.uniform.has_value();
+    if (solid && !planOnly)
+        ++solidDraws;
+    bool drawable = false;
+    if (!Plan(draw, view, drawable) || planOnly)
+        return drawable;
+    // Blending leaves the target as it was.
+    if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
+        return true;
+
+    const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight, true);
+    if (!solid && !texels)
+        return false;
+    PlanWork(draw, texels && !texels->opaque ? texels : nullptr);
+    if (m_work.empty())
+        return true;
+    if (!ReadFootprint())
+        return false;
+    const std::uint32_t* locked = nullptr;
+    TexelArea area;
+    if (texels && !SourceTexels(draw, *texels, area, locked))
+        return false;
+    PixmanRegion rows(m_rows.data(), static_cast<int>(m_rows.size()));
+    PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
+    PixmanRegion clip;
+    pixman_region32_intersect(&clip.region, &rows.region, &work.region);
+    pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
+    bool drawn = false;
+    if (texels && m_turned && m_layTurned) {
+        LayTurned(draw, area, clip.region);
+        drawn = true;
+    } else {
+        PixmanImage target(
+            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
+        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, texels && texels->opaque));
+        if (target && source) {
+            pixman_image_set_clip_region32(target.get(), &clip.region);
+            drawn = Composite(draw, source.get(), target.get());
+        }
+    }
+    if (locked)
+        SDL_UnlockTexture(draw.texture);
+    return drawn && WriteBack();
+}
+
+} // namespace platform::gfx

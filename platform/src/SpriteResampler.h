@@ -1,0 +1,114 @@
+#pragma once
+
+#include "GraphicsInternal.h"
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::gfx {
+
+// A texel area of the source: its first texel and the bytes from one row to the next.
+struct TexelArea {
+    const std::uint32_t* first = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+
+    std::uint32_t At(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(first) +
+                                                      static_cast<std::ptrdiff_t>(y) * stride)[x];
+    }
+};
+
+// Scaled, mirrored and turned sprites of a software renderer, resampled with bilinear filtering
+// (edge texels clamped, quad edges hard on pixel centres) and blended in premultiplied alpha.
+// SDL's own software paths for them fill a triangle or stretch a blit a pixel at a time, many
+// times slower on the big turning pictures of the game.
+class SpriteResampler {
+public:
+    explicit SpriteResampler(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~SpriteResampler();
+    SpriteResampler(const SpriteResampler&) = delete;
+    SpriteResampler& operator=(const SpriteResampler&) = delete;
+
+    // A plain copy (unscaled, upright) needs no resampling.
+    static bool Resamples(const SpriteDraw& sprite);
+
+    // Draws onto the renderer's current target, clipped to the view. A one-coloured texture is
+    // drawn from its colour when solidUniform allows (solidDraws counts those draws). False when
+    // the mapping has no finite form the resampler can hold; planOnly tells that without drawing.
+    bool Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
+              bool planOnly = false);
+
+    // The SDL texture's pixels change or it goes: copies made of them are dropped.
+    void Forget(SDL_Texture* texture) { m_texels.erase(texture); }
+
+    // The parts of a texture's area (texels) that hold a texel not wholly transparent, as few
+    // rectangles as its blocks allow: a plain copy of the area blends only those, to the same pixels.
+    // False when its texels cannot be read.
+    bool VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area, std::vector<SDL_Rect>& parts);
+
+    // Off: turned pictures go through pixman's general path, the reference the own one must match.
+    void LayTurnedItself(bool on) { m_layTurned = on; }
+
+private:
+    // A texture's pixels with their alpha premultiplied (made when resampling first needs them);
+    // none kept for opaque ones, whose own pixels serve as they are. And which blocks of texels hold
+    // anything.
+    struct Texels {
+        bool opaque = false;
+        std::vector<std::uint32_t> premultiplied;
+        // Blocks of kBlock x kBlock texels that hold a texel not wholly transparent, summed from the
+        // texture's top-left corner: (blocksWide + 1) x (blocksHigh + 1) counts.
+        int blocksWide = 0;
+        int blocksHigh = 0;
+        std::vector<std::uint32_t> visibleSums;
+
+        // Whether a texel within the rectangle (texture texels, inclusive) is not wholly transparent.
+        bool AnyVisible(int left, int top, int right, int bottom) const;
+    };
+
+    // The pixel centres the quad covers, one box a row, and the transform from the footprint's
+    // pixels back to the source rectangle's texels. False: nothing to draw, or no mapping (drawable
+    // then says whether the draw counts as done).
+    bool Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable);
+    // The boxes of the footprint worth compositing: its rows in bands of kTile, cut to the tiles
+    // whose texels are not all transparent when visible is given.
+    void PlanWork(const SpriteRaster& draw, const Texels* visible);
+    const Texels* TexelsOf(SDL_Texture* texture, int width, int height, bool premultiply);
+    bool SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area, const std::uint32_t*& locked);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
+    void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
+    bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
+    bool ReadFootprint();
+    bool WriteBack();
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<SDL_Texture*, Texels> m_texels;
+    std::vector<pixman_box32_t> m_rows;
+    std::vector<pixman_box32_t> m_work; // on the target, not the footprint
+    SDL_Rect m_box{};                   // the footprint on the target
+    bool m_turned = false;              // the mapping turns the picture, not only scales it
+    bool m_layTurned = true;
+    double m_inverse[2][3]{};         // footprint pixel to source texel-space point
+    pixman_transform_t m_transform{}; // the same in pixman's fixed point
+    std::vector<std::uint32_t> m_footprint;
+    std::vector<std::uint32_t> m_resampled;
+    // A band's rows: where the centre of the footprint's first pixel in each maps.
+    struct RowStart {
+        bool mapped = false;
+        pixman_fixed_t x = 0;
+        pixman_fixed_t y = 0;
+    };
+    std::vector<RowStart> m_rowStarts;
+    // A window's footprint goes back through this texture (a target texture takes it directly).
+    SDL_Texture* m_writeBack = nullptr;
+    int m_writeBackWidth = 0;
+    int m_writeBackHeight = 0;
+};
+
+} // namespace platform::gfx
