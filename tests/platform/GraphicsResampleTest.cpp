@@ -171,7 +171,7 @@ TEST_F(Resampling, SamplesCoversAndBlendsAsPinned) {
             r.GetImpl()->fillUniform = fromColour;
             gfx::PixelBuffer row;
             row.Resize(static_cast<int>(c.texels.size()), 1);
-            row.pixels = c.texels;
+            row.pixels.assign(c.texels.begin(), c.texels.end());
             auto texture = r.CreateTexture(row);
             ASSERT_TRUE(texture);
             auto grey = r.CreateTexture([] {
@@ -276,7 +276,7 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::uint32_t> frames[2];
+        gfx::PixelVector frames[2];
         for (const bool itself : {false, true}) {
             m_window = gfx::Window::Open("resample", 64, 32, false);
             ASSERT_TRUE(m_window);

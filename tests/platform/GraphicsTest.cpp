@@ -580,7 +580,7 @@ TEST(SdlWindow, SoftwareRendererDrawsAsHeadless) {
         EXPECT_TRUE(r.DrawSprite(sprite));
         gfx::PixelBuffer read;
         EXPECT_TRUE(r.ReadPixels(read));
-        pixels = read.pixels;
+        pixels.assign(read.pixels.begin(), read.pixels.end());
         return pixels;
     };
     std::vector<std::uint32_t> headless;
