@@ -238,7 +238,7 @@ void Level003Scene::UpdateSafeBoard() {
             }
         }
         if (!anyLit)
-            CursorKind(0);
+            SetCursorKind(0);
     }
     if (!IsSafeSolved())
         return;
@@ -345,7 +345,7 @@ void Level003Scene::UpdateOpeningSequence(std::uint32_t now) {
     case kSafeKeyWait:
         if (m_stepStart == -1) {
             m_stepStart = time;
-            CursorKind(0);
+            SetCursorKind(0);
         } else if (time - m_stepStart > 1000) {
             m_safeState = kSafeKeyFade;
             m_stepStart = -1;

@@ -67,7 +67,6 @@ public:
 
 private:
     bool IsKeyTaken();
-    bool IsCurrentScreen(std::u16string_view id) const;
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);
     void CreateSparkles();
     void CreateBarObjects();

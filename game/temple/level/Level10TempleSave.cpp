@@ -347,5 +347,5 @@ void CLevel10_Temple::ResetRunningActionsAfterLoad() {
         actionReset = true;
     }
     if (actionReset)
-        GiveControlBack();
+        SetPlayerControl(true);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
 #include "game/GameLayer.h"
+#include "tests/game/levels/LevelServiceLog.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TestScenes.h"
@@ -49,10 +50,13 @@ protected:
     }
     void TearDown() override { m_level.reset(); }
 
-    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept.
+    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept, and what
+    // the new level asks of its services from its first step on.
     bool BuildLevel(bool applySave) {
         ::testing::internal::CaptureStderr();
+        m_services.Clear();
         m_level = std::make_unique<Level>();
+        m_level->SetServiceObserver(&m_services);
         m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
         const bool built = m_level->Init();
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
@@ -85,14 +89,18 @@ protected:
             return u"";
         return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
     }
+    LevelServiceLog& Services() { return m_services; }
+    const LevelServiceLog& Services() const { return m_services; }
+
     // The current screen's id; empty for none.
     std::u16string Screen() {
         const std::u16string* id = m_level->GetCurrentScreenId();
         return id ? *id : std::u16string();
     }
 
-    // The log outlives the game whose scenes write into it.
+    // Both logs outlive what writes into them.
     testsupport::SceneLog m_scenes;
+    LevelServiceLog m_services;
     testsupport::GameHost m_host;
     std::unique_ptr<Level> m_level;
     std::vector<std::string> m_warnings;

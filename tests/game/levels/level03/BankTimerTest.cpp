@@ -96,7 +96,7 @@ TEST_F(BankTimerTest, AWrongCutFreezesTheHandUntilItsDialogueEnds) {
     EXPECT_EQ(WireAnimation(1), 0);
     PassFor(300);
     EXPECT_EQ(hand->GetCurrentFrame(), 3) << "the hand stands";
-    const auto& said = Level().GetSayLog();
+    const auto& said = Services().Remarks();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back().rfind(u"id_tnt_error", 0), 0u);
 
@@ -160,7 +160,7 @@ TEST_F(BankTimerTest, AFullSkipFromTheStartDefusesAtOnce) {
 
 TEST_F(BankTimerTest, TheHandTicksOnceOnEachArrivalAtThirtyOne) {
     EnterRunningTimer();
-    Level().ClearLogs();
+    Services().Clear();
     SetDialFrame(30);
     Pass(1);
     SetDialFrame(31);

@@ -72,13 +72,10 @@ protected:
     int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
     void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     int CountCue(const char16_t* cue) const {
-        const auto& log = m_level->GetCueLog();
+        const std::vector<std::u16string> log = m_services.Cues();
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
     }
-    bool Said(const char16_t* remark) const {
-        const auto& log = m_level->GetRemarkLog();
-        return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
-    }
+    bool Said(const char16_t* remark) const { return m_services.Said(remark); }
     bool AnyLeverMoving() const;
     // The level's values as it would save them now.
     SmithySave Saved();
