@@ -3,7 +3,9 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
+#include "engine/graphics/RenderWindow.h"
 #include "game/GameLayer.h"
+#include "platform/Graphics.h"
 #include "tests/game/levels/LevelServiceLog.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -89,6 +91,25 @@ protected:
             return u"";
         return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
     }
+    // What draw puts into the game's renderer, read back; by default the level's whole frame.
+    // Empty when nothing could be read.
+    template <typename Draw> std::vector<std::uint32_t> DrawnFrame(Draw draw) {
+        platform::gfx::Renderer* renderer =
+            m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
+        platform::gfx::PixelBuffer frame;
+        if (!renderer)
+            return {};
+        SpriteHolder holder;
+        holder.renderer = renderer;
+        renderer->Clear();
+        draw(holder);
+        renderer->Present();
+        return renderer->ReadPixels(frame) ? frame.pixels : std::vector<std::uint32_t>{};
+    }
+    std::vector<std::uint32_t> DrawnFrame() {
+        return DrawnFrame([this](const SpriteHolder& holder) { m_level->Render(holder); });
+    }
+
     LevelServiceLog& Services() { return m_services; }
     const LevelServiceLog& Services() const { return m_services; }
 

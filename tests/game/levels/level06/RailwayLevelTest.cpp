@@ -2,9 +2,7 @@
 // entries and the gates.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/RenderWindow.h"
 #include "game/levels/level06/Level06Names.h"
-#include "platform/Graphics.h"
 #include "tests/game/levels/level06/RailwayTestEnv.h"
 
 namespace level06test {
@@ -107,31 +105,19 @@ TEST_F(RailwayTest, TheComicsPlayersEventsStopAndFadeTheSteam) {
 // The menu shows over the room, but the open diary is drawn alone: nothing of the menu over it.
 TEST_F(RailwayTest, TheOpenDiaryIsDrawnAloneWithoutTheMenu) {
     ASSERT_TRUE(Build(true, Level006Scene_Railroad::kModeRoom));
-    platform::gfx::Renderer* renderer =
-        m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
-    ASSERT_NE(renderer, nullptr);
-    const auto frame = [&] {
-        SpriteHolder holder;
-        holder.renderer = renderer;
-        renderer->Clear();
-        Level().Render(holder);
-        renderer->Present();
-        platform::gfx::PixelBuffer pixels;
-        EXPECT_TRUE(renderer->ReadPixels(pixels));
-        return pixels.pixels;
-    };
     CInGameMenuScene& menu = Level().GetInGameMenu();
-    const auto room = frame();
+    const auto room = DrawnFrame();
+    ASSERT_FALSE(room.empty());
     menu.SetVisible(true, false, false, false);
-    EXPECT_TRUE(frame() != room) << "the menu shows over the room";
+    EXPECT_TRUE(DrawnFrame() != room) << "the menu shows over the room";
     menu.SetVisible(false, false, false, false);
 
     Level().SetOpen(true, &m_host.Game().GetDialogSystem(), &Level().GetEventStore(), -1);
     ASSERT_TRUE(Level().IsDiaryOpen());
-    const auto diary = frame();
+    const auto diary = DrawnFrame();
     EXPECT_TRUE(diary != room);
     menu.SetVisible(true, false, false, false);
-    EXPECT_TRUE(frame() == diary) << "nothing of the menu over the diary";
+    EXPECT_TRUE(DrawnFrame() == diary) << "nothing of the menu over the diary";
 }
 
 TEST_F(RailwayTest, GatesOfTheMenuAndTheCursor) {
