@@ -78,6 +78,7 @@ public:
     void SetScaleRange(float birth, float death);
     // A negative width or height becomes 0, in rect too.
     void SetSpawnRect(ParticleRect& rect);
+    const ParticleRect& GetSpawnRect() const { return m_spawnRect; }
     void SetBlendMode(int mode) { m_blendMode = mode; }
     void SetGravity(float ay) { m_acceleration = {0.0f, ay}; }
     void SetAcceleration(float ax, float ay) { m_acceleration = {ax, ay}; }

@@ -9,6 +9,7 @@
 #include "game/interface/InterfacePanelScene.h"
 #include "game/levels/level01/Level001Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -34,12 +35,8 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 
 TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-    host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-    };
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel001, std::nullopt, {},
+                                                   testsupport::kRunSettingsSystemCursor));
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(host.Start());
@@ -72,12 +69,7 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
 class BarPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(m_host, kSceneLevel001, std::nullopt));
         ASSERT_TRUE(m_host.Start());
     }
     Level001Scene* Bar() { return dynamic_cast<Level001Scene*>(m_host.Game().GetCurrentScene()); }
@@ -435,8 +427,8 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     for (int pass = 0; pass < 1500 && scenePassed != kSceneLevel003; ++pass) {
         if (Level001Scene* level = Bar()) {
             GameScene& hall = *level;
-            seen = {hall.GetCollectedItemCount(), hall.CountFindItemsTotal(), hall.IsAllItemsCollected(),
-                    Event(u"take_all_items_and_objects"), Event(u"odezhda_take"), Event(u"comics_end")};
+            seen = {hall.GetCollectedItemCount(),         hall.CountFindItemsTotal(), hall.IsAllItemsCollected(),
+                    Event(u"take_all_items_and_objects"), Event(u"odezhda_take"),     Event(u"comics_end")};
         }
         m_host.Pass();
         hooks.afterPass(0);

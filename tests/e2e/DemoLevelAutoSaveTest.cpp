@@ -9,6 +9,7 @@
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 
@@ -27,18 +28,11 @@ constexpr std::uint32_t kPeriod = CAutoSaveHelper::kPeriodMs;
 class DemoLevelAutoSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_host.UseGameFolder(testsupport::BuiltDemoGame());
-        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            RegisterDemoLevel(kSceneLevel001);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+            m_host, kSceneLevel001, std::nullopt, [] { RegisterDemoLevel(kSceneLevel001); },
+            testsupport::kRunSettingsSystemCursor));
         ASSERT_TRUE(m_host.Start());
-        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
+        m_host.PassToSceneNotingScenes(kSceneLevel001);
         m_host.Pass();
         m_level = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
         ASSERT_NE(m_level, nullptr);

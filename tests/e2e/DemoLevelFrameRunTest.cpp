@@ -10,6 +10,7 @@
 #include "game/GameLayer.h"
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
@@ -51,22 +52,18 @@ public:
 
 TEST(DemoLevelFrameRun, TheRoomAFadeToTheYardAndItsEntryDialogue) {
     GameHost host;
-    host.UseGameFolder(testsupport::BuiltDemoGame());
-    host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-    host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
-            return std::unique_ptr<EAbstractScene>(std::make_unique<FrameDemoLevel>());
-        });
-    };
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+        host, kSceneLevel001, std::nullopt,
+        [] {
+            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<FrameDemoLevel>());
+            });
+        },
+        testsupport::kRunSettingsSystemCursor));
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(host.Start());
-    for (int pass = 0; pass < 200 && host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-        host.Pass();
-        GlobalTextureManager().JoinWorker();
-    }
+    host.PassToSceneNotingScenes(kSceneLevel001);
     auto* level = dynamic_cast<FrameDemoLevel*>(host.Game().GetCurrentScene());
     ASSERT_NE(level, nullptr);
     // The pointer rests on the bare floor, away from anything it would light up.

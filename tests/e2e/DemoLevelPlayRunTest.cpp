@@ -29,7 +29,6 @@ namespace {
 using demorun::Centre;
 using demorun::Point;
 using Strings = std::vector<std::string>;
-using platform::events::Event;
 using platform::events::EventType;
 
 // The demo level, noting what the play tells it. The yard's group collection has its own run:
@@ -120,16 +119,6 @@ protected:
 
     using DemoLevelRun::Click;
     void Click(const char* name) { Click(At(name)); }
-    void Key(std::uint8_t key) {
-        Event event;
-        event.type = EventType::KeyDown;
-        event.virtualKey = key;
-        m_host.PushEvent(event);
-        m_host.Pass();
-        event.type = EventType::KeyUp;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
     // Clicks on the bare floor until the running dialogue has gone.
     bool ClickThroughDialogue() {
         for (int click = 0; click < 10 && m_level->IsDialogRunning(); ++click) {

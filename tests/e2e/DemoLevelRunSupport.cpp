@@ -5,6 +5,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 
 namespace demorun {
@@ -17,19 +18,10 @@ Point Centre(const LevelRect& region) {
 }
 
 void DemoLevelRun::StartLevel(const std::function<void()>& registerLevel) {
-    m_host.UseGameFolder(testsupport::BuiltDemoGame());
-    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\" special_cursor=\"1\"");
-    m_host.Options().registerGameLayer = [registerLevel] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        registerLevel();
-    };
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(m_host, kSceneLevel001, std::nullopt, registerLevel));
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(m_host.Start());
-    for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-        m_host.Pass();
-        GlobalTextureManager().JoinWorker();
-    }
+    m_host.PassToSceneNotingScenes(kSceneLevel001);
     m_demoLevel = dynamic_cast<DemoLevelScene*>(m_host.Game().GetCurrentScene());
     ASSERT_NE(m_demoLevel, nullptr);
 }
@@ -40,20 +32,31 @@ void DemoLevelRun::TearDown() {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
-void DemoLevelRun::Send(EventType type, Point point, int keyFlags) {
+void SendEvent(testsupport::GameHost& host, EventType type, Point point, int keyFlags) {
     Event event;
     event.type = type;
     event.x = point.x;
     event.y = point.y;
     event.keyFlags = keyFlags;
-    m_host.PushEvent(event);
-    m_host.Pass();
+    host.PushEvent(event);
+    host.Pass();
 }
 
-void DemoLevelRun::Click(Point point) {
-    Move(point);
-    Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-    Send(EventType::MouseButtonUp, point, 0);
+void ClickAt(testsupport::GameHost& host, Point point) {
+    SendEvent(host, EventType::MouseMove, point, 0);
+    SendEvent(host, EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
+    SendEvent(host, EventType::MouseButtonUp, point, 0);
+}
+
+void PressKey(testsupport::GameHost& host, std::uint8_t key) {
+    Event event;
+    event.type = EventType::KeyDown;
+    event.virtualKey = key;
+    host.PushEvent(event);
+    host.Pass();
+    event.type = EventType::KeyUp;
+    host.PushEvent(event);
+    host.Pass();
 }
 
 bool DemoLevelRun::PassUntil(const std::function<bool()>& condition) {

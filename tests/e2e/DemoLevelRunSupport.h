@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,12 @@ struct Point {
 // The middle of a region of the level file.
 Point Centre(const LevelRect& region);
 
+// Input as the window system delivers it, one event a pass: an event at a point, a click there
+// (the move, the press, the release), a key pressed and released.
+void SendEvent(testsupport::GameHost& host, platform::events::EventType type, Point point, int keyFlags);
+void ClickAt(testsupport::GameHost& host, Point point);
+void PressKey(testsupport::GameHost& host, std::uint8_t key);
+
 // The demo level played by mouse in the real game object on a hand clock: boots the demo game
 // behind the front-end stand-ins, passes until the level runs, and sends platform events one a
 // pass. Nothing may reach stderr and the game must shut down cleanly.
@@ -30,9 +37,10 @@ protected:
     void TearDown() override;
 
     // One event a pass, as the window system delivers them.
-    void Send(platform::events::EventType type, Point point, int keyFlags);
+    void Send(platform::events::EventType type, Point point, int keyFlags) { SendEvent(m_host, type, point, keyFlags); }
     void Move(Point point) { Send(platform::events::EventType::MouseMove, point, 0); }
-    void Click(Point point);
+    void Click(Point point) { ClickAt(m_host, point); }
+    void Key(std::uint8_t key) { PressKey(m_host, key); }
     // Passes until the condition holds; false after ten seconds of game time.
     bool PassUntil(const std::function<bool()>& condition);
 

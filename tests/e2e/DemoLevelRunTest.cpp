@@ -9,6 +9,7 @@
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 
@@ -23,16 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 
-
 TEST(DemoLevelRun, TheGameBuildsTheLevelBehindTheLoadingScreen) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
-    host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        RegisterDemoLevel(kSceneLevel001);
-    };
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+        host, kSceneLevel001, std::nullopt, [] { RegisterDemoLevel(kSceneLevel001); },
+        testsupport::kRunSettingsSystemCursor));
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(host.Start());

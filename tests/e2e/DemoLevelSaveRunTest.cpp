@@ -22,6 +22,7 @@
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -39,7 +40,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::events::Event;
 using platform::events::EventType;
 using testsupport::GameHost;
 
@@ -77,13 +77,9 @@ class DemoLevelSaveRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            RegisterDemoLevel(kSceneLevel001);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+            m_host, kSceneLevel001, std::nullopt, [] { RegisterDemoLevel(kSceneLevel001); },
+            testsupport::kRunSettingsSystemCursor));
     }
     // Nothing goes to stderr in these runs.
     void TearDown() override { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
@@ -107,32 +103,9 @@ protected:
         return testsupport::ReadFileText(m_host.UserFolder(e2e::kDemoTitle) / name);
     }
 
-    // One event a pass, as the window system delivers them.
-    void Send(EventType type, Point point, int keyFlags) {
-        Event event;
-        event.type = type;
-        event.x = point.x;
-        event.y = point.y;
-        event.keyFlags = keyFlags;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
-    void Move(Point point) { Send(EventType::MouseMove, point, 0); }
-    void Click(Point point) {
-        Move(point);
-        Send(EventType::MouseButtonDown, point, platform::events::kKeyFlagLeft);
-        Send(EventType::MouseButtonUp, point, 0);
-    }
-    void Key(std::uint8_t key) {
-        Event event;
-        event.type = EventType::KeyDown;
-        event.virtualKey = key;
-        m_host.PushEvent(event);
-        m_host.Pass();
-        event.type = EventType::KeyUp;
-        m_host.PushEvent(event);
-        m_host.Pass();
-    }
+    void Move(Point point) { demorun::SendEvent(m_host, EventType::MouseMove, point, 0); }
+    void Click(Point point) { demorun::ClickAt(m_host, point); }
+    void Key(std::uint8_t key) { demorun::PressKey(m_host, key); }
     // Passes until the condition holds; false after ten seconds of game time.
     bool PassUntil(const std::function<bool()>& condition) {
         for (int pass = 0; pass < 500; ++pass) {
@@ -338,13 +311,14 @@ TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAnd
 }
 
 TEST_F(DemoLevelSaveRun, LeavingWhileAKeyItemFliesThenInTheYardContinuesEachTime) {
-    m_host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
-            return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
-        });
-    };
+    testsupport::PrepareLevelStart(
+        m_host, kSceneLevel001, std::nullopt,
+        [] {
+            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<QuietYardLevel>());
+            });
+        },
+        testsupport::kRunSettingsSystemCursor);
     ASSERT_TRUE(m_host.Start());
     ASSERT_NE(RunToLevel(), nullptr);
     Move(kRoomFloor);
@@ -422,13 +396,14 @@ public:
 };
 
 TEST_F(DemoLevelSaveRun, SavedBehindTheLoadingScreenTheLevelNumberIsTheTarget) {
-    m_host.Options().registerGameLayer = [] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel002);
-        SceneRegistry::Instance().Register(kSceneLevel002, [](const SceneBuildContext&) {
-            return std::unique_ptr<EAbstractScene>(std::make_unique<SavingWhileLoadingLevel>());
-        });
-    };
+    testsupport::PrepareLevelStart(
+        m_host, kSceneLevel002, std::nullopt,
+        [] {
+            SceneRegistry::Instance().Register(kSceneLevel002, [](const SceneBuildContext&) {
+                return std::unique_ptr<EAbstractScene>(std::make_unique<SavingWhileLoadingLevel>());
+            });
+        },
+        testsupport::kRunSettingsSystemCursor);
     SavingWhileLoadingLevel::saved = false;
     ASSERT_TRUE(m_host.Start());
     m_host.PassUntilScene(kSceneLevel002, 200);

@@ -13,6 +13,7 @@
 #include "game/GameLayer.h"
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 
@@ -60,22 +61,17 @@ public:
     explicit TakingRun(GameHost& host) : m_host(host) {}
 
     bool Start() {
-        const std::filesystem::path demo = testsupport::BuiltDemoGame();
-        m_host.UseGameFolder(demo);
-        m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-        m_host.Options().registerGameLayer = [] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel001);
-            SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
-                return std::unique_ptr<EAbstractScene>(std::make_unique<RecordingDemoLevel>());
-            });
-        };
-        if (!m_host.Start())
+        const bool prepared = testsupport::PrepareDemoLevelStart(
+            m_host, kSceneLevel001, std::nullopt,
+            [] {
+                SceneRegistry::Instance().Register(kSceneLevel001, [](const SceneBuildContext&) {
+                    return std::unique_ptr<EAbstractScene>(std::make_unique<RecordingDemoLevel>());
+                });
+            },
+            testsupport::kRunSettingsSystemCursor);
+        if (!prepared || !m_host.Start())
             return false;
-        for (int pass = 0; pass < 200 && m_host.Game().GetCurrentSceneId() != kSceneLevel001; ++pass) {
-            m_host.Pass();
-            GlobalTextureManager().JoinWorker();
-        }
+        m_host.PassToSceneNotingScenes(kSceneLevel001);
         m_level = dynamic_cast<RecordingDemoLevel*>(m_host.Game().GetCurrentScene());
         if (!m_level)
             return false;

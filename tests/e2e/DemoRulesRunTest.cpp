@@ -21,6 +21,7 @@
 #include "game/GameLayer.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameScreen.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/walk/LevelWalks.h"
 
@@ -230,8 +231,7 @@ protected:
     static void SetUpTestSuite() {
         s_findings = std::make_unique<Findings>();
         GameHost host;
-        ASSERT_TRUE(host.UseBuiltDemoGame());
-        host.Options().registerGameLayer = game::RegisterGameLayer;
+        ASSERT_TRUE(testsupport::PrepareDemoGame(host));
         ASSERT_TRUE(host.Start());
         {
             RuleWatch watch(host);

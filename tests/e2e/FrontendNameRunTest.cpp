@@ -6,6 +6,7 @@
 #include "game/GameLayer.h"
 #include "game/frontend/MainMenuScene.h"
 #include "tests/e2e/RunFolders.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -34,8 +35,7 @@ bool IsBright(std::uint32_t pixel) {
 
 TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMenu) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.Options().registerGameLayer = game::RegisterGameLayer;
+    ASSERT_TRUE(testsupport::PrepareDemoGame(host));
     ASSERT_TRUE(host.Start());
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };
@@ -72,8 +72,7 @@ TEST(FrontendNameRun, ACyrillicNameTypedOnTheFirstRunShowsEveryLetterOnTheMainMe
 // is saved under the typed name.
 TEST(FrontendNameRun, ANameTypedAndCreatedInOneBurstIsSaved) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.Options().registerGameLayer = game::RegisterGameLayer;
+    ASSERT_TRUE(testsupport::PrepareDemoGame(host));
     ASSERT_TRUE(host.Start());
     GameHost::ScriptHooks hooks;
     hooks.afterPass = [](std::int64_t) { GlobalTextureManager().JoinWorker(); };

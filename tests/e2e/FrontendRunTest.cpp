@@ -9,6 +9,7 @@
 #include "game/GameLayer.h"
 #include "platform/Audio.h"
 #include "tests/e2e/RunFolders.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/AudioAnalysis.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -34,8 +35,7 @@ constexpr double kHoverHz = 1500.0;
 class FrontendRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.Options().registerGameLayer = game::RegisterGameLayer;
+        ASSERT_TRUE(testsupport::PrepareDemoGame(m_host));
         ASSERT_TRUE(m_host.Start());
         // The texture worker is waited for after every pass, so the menu loads the same way on
         // every run.

@@ -17,6 +17,7 @@
 #include "game/scene/ScreenItem.h"
 #include "game/story/Level00ComicsScene.h"
 #include "tests/e2e/RunFolders.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -35,7 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
-
 
 // What the game went through, pass by pass.
 struct Trace {
@@ -98,10 +98,7 @@ std::string Attribute(const fs::path& file, const char* element, const char* att
 
 class GameWalkRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.Options().registerGameLayer = game::RegisterGameLayer;
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::PrepareDemoGame(m_host)); }
     GameHost::ScriptRun Run(const char* script) {
         GameHost::ScriptHooks hooks;
         hooks.afterPass = [this](std::int64_t) { m_trace.Note(); };

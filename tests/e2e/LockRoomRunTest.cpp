@@ -9,6 +9,7 @@
 #include "game/levels/level02/Level002Scene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"
@@ -32,12 +33,7 @@ using Outcome = inputscript::ScriptRunner::Outcome;
 class LockRoomRun : public ::testing::Test {
 protected:
     void Start(int stage) {
-        ASSERT_TRUE(m_host.UseBuiltDemoGame());
-        m_host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
-        m_host.Options().registerGameLayer = [stage] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneLevel002, stage);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(m_host, kSceneLevel002, stage));
         ASSERT_TRUE(m_host.Start());
     }
     Level002Scene* Level() { return dynamic_cast<Level002Scene*>(m_host.Game().GetCurrentScene()); }

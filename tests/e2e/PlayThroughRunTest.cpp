@@ -18,6 +18,7 @@
 #include "game/levels/level02/Level002Scene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/GameHost.h"
@@ -41,7 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 using testsupport::SavedAttribute;
-
 
 // The bar's farewell, in its new clothes with key 2 and the cocktail, asked for scene 4 with stage
 // 3: the game built the stand-in with that stage and made it current.
@@ -84,14 +84,9 @@ void ExpectSurvived(walk::Walker& walker, walk::Stop at) {
 
 TEST(PlayThroughRun, TheBarFromItsStartToTheRequestForTheNextLevel) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.WriteProfile(e2e::kDemoTitle, "fullscreen=\"0\" special_cursor=\"1\"");
     const auto next = std::make_shared<testsupport::LevelStandInRecord>();
-    host.Options().registerGameLayer = [next] {
-        game::RegisterGameLayer();
-        testsupport::RegisterLogosStandIn(kSceneLevel001);
-        testsupport::RegisterLevelStandIn(kSceneLevel003, next);
-    };
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+        host, kSceneLevel001, std::nullopt, [next] { testsupport::RegisterLevelStandIn(kSceneLevel003, next); }));
     ASSERT_TRUE(host.Start());
     ::testing::internal::CaptureStderr();
     walk::Walker walker(host);

@@ -210,14 +210,9 @@ TEST(TempleMinigameRun, AStartRequestForTheTempleWithAMinigameStateOpensThatMini
         inputscript::StartRequest request;
         ASSERT_TRUE(inputscript::ParseStartRequest("16:" + std::to_string(state), request)) << state;
         GameHost host;
-        ASSERT_TRUE(host.UseBuiltDemoGame());
-        host.WriteProfile(testsupport::kDemoProfileTitle, "fullscreen=\"0\" special_cursor=\"1\"");
         auto menu = std::make_shared<testsupport::LevelStandInRecord>();
-        host.Options().registerGameLayer = [menu] {
-            game::RegisterGameLayer();
-            testsupport::RegisterLogosStandIn(kSceneMainMenu, std::nullopt);
-            testsupport::RegisterLevelStandIn(kSceneMainMenu, menu);
-        };
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(
+            host, kSceneMainMenu, std::nullopt, [menu] { testsupport::RegisterLevelStandIn(kSceneMainMenu, menu); }));
         ASSERT_TRUE(host.Start()) << state;
         GameHost::ScriptHooks hooks;
         hooks.settings.start = request;

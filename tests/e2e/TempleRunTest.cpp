@@ -117,12 +117,11 @@ TEST_F(TempleRun, EachMinigameOpensFromTheTempleAndItsResultComesBack) {
     };
     for (const auto& c : cases) {
         GameHost host;
-        ASSERT_TRUE(host.UseBuiltDemoGame());
-        testsupport::PrepareLevelStart(host, kSceneLevel10Temple, c.state, [] {
+        ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel10Temple, c.state, [] {
             SceneRegistry::Instance().Register(kSceneLevel10Temple, [](const SceneBuildContext&) {
                 return std::unique_ptr<EAbstractScene>(std::make_unique<StandInMinigameTemple>());
             });
-        });
+        }));
         ASSERT_TRUE(host.Start()) << c.state;
         walk::Walker walker(host);
         ASSERT_TRUE(walk::TempleMinigameOpen(walker, c.state)) << c.state << ": " << walker.Failure();

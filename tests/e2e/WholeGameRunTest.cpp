@@ -8,6 +8,7 @@
 #include "game/GameLayer.h"
 #include "tests/e2e/FinishedGame.h"
 #include "tests/e2e/RunFolders.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 using testsupport::SavedAttribute;
-
 
 // The levels in the order the story hands over from one to the next, up to the temple.
 const int kLevelsToTheTemple[] = {
@@ -105,8 +105,7 @@ const GlobalEvent kGlobalEventsAtTheTemple[] = {
 
 TEST(WholeGameRun, FromTheLogosThroughEveryLevelInTheStorysOrder) {
     GameHost host;
-    ASSERT_TRUE(host.UseBuiltDemoGame());
-    host.Options().registerGameLayer = game::RegisterGameLayer;
+    ASSERT_TRUE(testsupport::PrepareDemoGame(host));
     const fs::path user = host.UserFolder(e2e::kDemoTitle);
     ASSERT_FALSE(fs::exists(user / "profiles.xml"));
     ASSERT_TRUE(host.Start());

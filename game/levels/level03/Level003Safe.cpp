@@ -226,18 +226,12 @@ void Level003Scene::UpdateSafeBoard() {
             ResetSafeRow(row);
     }
     if (!IsTimerRunning(m_safeHintTimer)) {
-        bool anyLit = false;
-        for (int row = 0; row < kSafeRows; ++row) {
-            for (int column = 0; column < kSafeColumns; ++column) {
-                const PointF p = SafeButtonPoint(row, column);
-                const Box box{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.x) + 47,
-                              static_cast<int>(p.y) + 48};
-                const bool lit = box.Holds(m_mouseX, m_mouseY) && m_pressed[At(row)][At(column)] == 0;
-                m_highlight[At(row)][At(column)] = lit ? 1 : 0;
-                anyLit = anyLit || lit;
-            }
-        }
-        if (!anyLit)
+        LightAllButtons(false);
+        int row = -1;
+        int column = -1;
+        if (SafeButtonAt(m_mouseX, m_mouseY, row, column) && m_pressed[At(row)][At(column)] == 0)
+            m_highlight[At(row)][At(column)] = 1;
+        else
             SetCursorKind(0);
     }
     if (!IsSafeSolved())
@@ -451,17 +445,10 @@ int Level003Scene::SafePress(int x, int y, int keys) {
         m_safeState = kSafeOpening;
         m_safeStepStart = -1;
     } else if (m_safeState == kSafeBoard) {
-        for (int row = 0; row < kSafeRows; ++row) {
-            for (int column = 0; column < kSafeColumns; ++column) {
-                const PointF p = SafeButtonPoint(row, column);
-                const Box box{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.x) + 47,
-                              static_cast<int>(p.y) + 48};
-                if (box.Holds(x, y) && m_pressed[At(row)][At(column)] == 0) {
-                    PressSafeButton(row, column);
-                    return 0;
-                }
-            }
-        }
+        int row = -1;
+        int column = -1;
+        if (SafeButtonAt(x, y, row, column) && m_pressed[At(row)][At(column)] == 0)
+            PressSafeButton(row, column);
     }
     return 0;
 }

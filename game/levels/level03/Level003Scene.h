@@ -143,6 +143,8 @@ public:
     bool IsFirstHintPending() const { return m_firstHintPending; }
     int GetHintTimer() const { return m_safeHintTimer; }
     int GetPulseTimer() const { return m_pulseTimer; }
+    int GetBurstStart() const { return m_burstStart; }
+    int GetBurstLength() const { return m_burstLength; }
     int GetHandleStage() const { return m_handleStage; }
     bool AreHandlePartsShown() const { return m_handlePartsShown; }
     int GetCabinetFollowUp() const { return m_cabinetFollowUp; }
@@ -173,6 +175,8 @@ public:
     int GetSafeCell(int row, int column) const { return m_cells[At(row)][At(column)]; }
     int GetUnlockImage(int k) const { return m_unlockImages[At(k)]; }
     int GetPapers() const { return m_papers; }
+    int GetHandleFront() const { return m_handleFront; }
+    int GetKeyIn() const { return m_keyIn; }
     int GetFirstLetterImage() const { return m_firstLetter; }
 
 protected:

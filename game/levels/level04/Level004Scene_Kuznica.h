@@ -135,6 +135,10 @@ public:
     int GetAutoSteps() const { return m_autoSteps; }
     int GetCursorKind() const { return m_cursorKind; }
     int GetPuzzleTimer() const { return m_puzzleTimer; }
+    int GetGearBase() const { return m_gearBase; }
+    int GetBigGear() const { return m_gearBig; }
+    int GetMiddleGear() const { return m_gearMiddle; }
+    int GetSpinner(int i) const { return m_spinners[static_cast<std::size_t>(i)]; }
     int GetGlowIndex() const { return m_glowIndex; }
     int GetGlowPreviousIndex() const { return m_glowPreviousIndex; }
     bool IsFiredUp() const { return m_firedUp; }
@@ -151,6 +155,14 @@ public:
     CLevel14SurveyVersionEnd& GetSurvey() { return m_survey; }
 
     void UpdateFireGlow(std::uint32_t now);
+    void UpdateFocusStages();
+    void UpdateBreadBin(std::uint32_t now);
+    int GetFocusSparkles() const { return m_focusSparkles; }
+    int GetSparkA() const { return m_sparkA; }
+    int GetSparkB() const { return m_sparkB; }
+    int GetHoverLight() const { return m_hoverLight; }
+    int GetCandleLight(int i) const { return i == 0 ? m_candleLight1 : m_candleLight2; }
+    int GetSunray(int i) const { return m_sunrays[static_cast<std::size_t>(i)]; }
 
 private:
     void CloseInventory(int delay = 0);
@@ -177,9 +189,7 @@ private:
 
     // The story (Level04Story.cpp).
     void UpdateStoryAfterScene();
-    void UpdateFocusStages();
     void UpdateHorseshoe(std::uint32_t now);
-    void UpdateBreadBin(std::uint32_t now);
     void ResetPlankFindList(bool reset);
 
     // Room objects.

@@ -9,6 +9,8 @@
 #include "game/frontend/MMNewProfileScene.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
 
+#include <cmath>
+
 namespace {
 
 using fetest::EventRecorder;
@@ -259,9 +261,25 @@ TEST_F(ProfileScreensTest, TheDeleteConfirmationCentresTheNameItIsGiven) {
     CMMDeleteProfileScene screen;
     screen.Init();
     ASSERT_NE(screen.GetNameFont(), nullptr);
-    screen.SetProfileName(u"Bob");
-    EXPECT_EQ(screen.GetName(), u"Bob");
-    EXPECT_EQ(screen.GetOffset().x, -screen.GetNameFont()->GetTextWidth(u"Bob") / 2.0f);
+    // Half the width, its fraction kept: a name of odd width sits half a pixel further left
+    // than a cut offset would put it. The demo font's glyphs are all 24 pixels wide, so one
+    // pixel between letters gives names of both parities.
+    EFont* font = screen.GetNameFont();
+    const int spacing = font->GetLetterSpacing();
+    font->SetLetterSpacing(spacing + 1);
+    bool parities[2] = {false, false};
+    for (const std::u16string name : {u"Bob", u"Al", u"Zoe", u"Lu"}) {
+        const float width = font->GetTextWidth(name);
+        ASSERT_EQ(width, std::floor(width)) << "whole-pixel widths";
+        const bool odd = static_cast<int>(width) % 2 == 1;
+        parities[odd ? 1 : 0] = true;
+        screen.SetProfileName(name);
+        EXPECT_EQ(screen.GetName(), name);
+        EXPECT_EQ(screen.GetOffset().x * -2.0f, width);
+        EXPECT_EQ(screen.GetOffset().x - std::trunc(screen.GetOffset().x), odd ? -0.5f : 0.0f);
+    }
+    font->SetLetterSpacing(spacing);
+    ASSERT_TRUE(parities[0] && parities[1]) << "names of both parities";
     EXPECT_EQ(screen.HandleMessage(0, 0), -1);
     RenderScene(screen);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/audio/SfxItem.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
 #include "game/GameLayer.h"
+#include "game/scene/ScreenItem.h"
 #include "platform/Graphics.h"
 #include "tests/game/levels/LevelServiceLog.h"
 #include "tests/support/DemoGame.h"
@@ -13,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace leveltest {
@@ -35,11 +40,11 @@ inline std::vector<std::string> CapturedLines(const std::string& captured) {
 }
 
 // The real game started on the built demo game (its diary books, game-wide events, cursor and
-// sounds), with idle scenes for every id; the level tests build their level themselves, as the
-// game object does, and drive it with their own clock.
-template <typename Level> class LevelHostTest : public ::testing::Test {
+// sounds), with idle scenes for every id, for tests that build what the game would themselves.
+class DemoGameHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Started windowed by the profile, and one pass made.
+    void StartDemoGame() {
         m_host.UseGameFolder(testsupport::BuiltDemoGame());
         m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
         m_host.Options().registerGameLayer = [this] {
@@ -48,6 +53,19 @@ protected:
         };
         ASSERT_TRUE(m_host.Start());
         m_host.Pass();
+    }
+
+    // The log outlives the game whose scenes write into it.
+    testsupport::SceneLog m_scenes;
+    testsupport::GameHost m_host;
+};
+
+// The level tests build their level on the started demo game, as the game object does, and drive
+// it with their own clock.
+template <typename Level> class LevelHostTest : public DemoGameHostTest {
+protected:
+    void SetUp() override {
+        StartDemoGame();
         SeedRandom(7);
     }
     void TearDown() override { m_level.reset(); }
@@ -63,6 +81,11 @@ protected:
         const bool built = m_level->Init();
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
         return built;
+    }
+    // The start value the game holds for the level (command 22), then the build.
+    bool BuildWithStart(int startValue, bool applySave) {
+        m_host.Game().Command(kCmdSetSceneParameter, startValue);
+        return BuildLevel(applySave);
     }
 
     // One frame of the level at the current time, then the clock moves on.
@@ -119,13 +142,46 @@ protected:
         return id ? *id : std::u16string();
     }
 
-    // Both logs outlive what writes into them.
-    testsupport::SceneLog m_scenes;
+    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
+    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
+    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
+        for (const auto& [name, value] : events)
+            SetEvent(name, value);
+    }
+    CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
+    // The cue was last played rather than stopped, whether or not its sound is heard.
+    bool CuePlaying(const char16_t* cue) {
+        const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
+        return item && item->IsPlaying();
+    }
+    std::vector<std::string> Warnings() const { return m_warnings; }
+    // Whether a warning on the way held the text.
+    bool WarnedOf(const std::string& part) const {
+        return std::any_of(m_warnings.begin(), m_warnings.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    // On until the current screen is the one named and no fade runs.
+    bool ArriveAt(const char16_t* screen) {
+        return PassUntil([&] { return Screen() == screen && !m_level->IsScreenFadeRunning(); }, 3000);
+    }
+
+    // Outlives the level that writes into it.
     LevelServiceLog m_services;
-    testsupport::GameHost m_host;
     std::unique_ptr<Level> m_level;
     std::vector<std::string> m_warnings;
     std::uint32_t m_now = 10000;
+};
+
+// A level whose frame runs its contact objects' actions too, as the frame's screen update does,
+// built with a start value.
+template <typename Level> class ActingLevelTest : public LevelHostTest<Level> {
+protected:
+    bool Build(bool applySave, int startValue) { return this->BuildWithStart(startValue, applySave); }
+    void Pass(std::uint32_t ms = 20) override {
+        this->m_level->Update(this->m_now);
+        this->m_level->UpdateContactObjectActions(this->m_now);
+        this->m_now += ms;
+    }
 };
 
 } // namespace leveltest

@@ -94,31 +94,16 @@ public:
     std::vector<Hint> hints;
 };
 
-// A level on the real game (see LevelHostTest) that the test drives by calling its Update on the
-// test's clock, built with the start value the game holds; with the accessors its tests share.
+// A level on the real game (see LevelHostTest) whose frame is its Update alone, built with the
+// start value the game holds; with the accessors its tests share.
 template <typename Level> class OwnClockLevelTest : public LevelHostTest<Level> {
 protected:
-    // The start value the game holds, then the level built.
-    bool Build(int startValue, bool applySave) {
-        this->m_host.Game().Command(kCmdSetSceneParameter, startValue);
-        return this->BuildLevel(applySave);
-    }
+    bool Build(int startValue, bool applySave = false) { return this->BuildWithStart(startValue, applySave); }
     void Pass(std::uint32_t ms = 20) override {
         this->m_level->Update(this->m_now);
         this->m_now += ms;
     }
 
-    int Event(const char16_t* name) { return this->m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { this->m_level->GetEventStore().SetEventValue(name, value); }
-    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
-    CScreenItem* Item(const char16_t* id) { return this->m_level->FindItemById(id, -1, false); }
-    bool CuePlaying(const char16_t* cue) {
-        const CSfxItem* item = this->m_level->GetLevelCues().Cue(this->m_level->GetLevelCues().FindCue(cue));
-        return item && item->IsPlaying();
-    }
     int TargetScene() { return this->m_host.Game().Command(kCmdGetTargetScene, 0); }
     // The level's fields from a hand-written save: the state, then the save queue's ints; the
     // warnings on the way are kept.

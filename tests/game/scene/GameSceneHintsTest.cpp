@@ -96,6 +96,8 @@ protected:
 TEST_F(GameSceneHintsTest, ParticlePatternsByMode) {
     const PointF a{100.0f, 200.0f};
     const PointF b{400.0f, 600.0f};
+    // The cue plays and the mode is kept before a mode counts its points: only an empty list
+    // is silent.
     const struct {
         int mode;
         std::vector<PointF> points;
@@ -105,10 +107,15 @@ TEST_F(GameSceneHintsTest, ParticlePatternsByMode) {
         {0, {a, b}, true, 0},    {2, {a, b}, true, 2}, {2, {a}, false, 2}, {2, {a, b, a}, false, 2}, {4, {a}, false, 4},
         {7, {a, b, a}, true, 7}, {5, {b}, true, 4},    {6, {b}, true, 6},  {3, {a}, true, 3},        {0, {}, false, -1},
     };
+    SoundCueTable& cues = m_hints->GetLevelCues();
+    const CSfxItem* cue = cues.Cue(cues.FindCue(GameScene::kCueHint));
+    ASSERT_NE(cue, nullptr);
     for (const auto& row : rows) {
         m_hints->StopHint(true);
+        cues.Stop(GameScene::kCueHint);
         EXPECT_EQ(m_hints->ShowHint(row.mode, row.points), row.shown) << "mode " << row.mode;
         EXPECT_EQ(m_hints->GetHintState(nullptr), row.stored) << "mode " << row.mode;
+        EXPECT_EQ(cue->IsPlaying(), !row.points.empty()) << "mode " << row.mode;
     }
 
     // Two points: an orbit at each and a particle flying between them at 3 ms a pixel.
@@ -285,6 +292,17 @@ TEST_F(GameSceneHintsTest, AfterAScreenChangeAnItemHintFollowsAndAFindHintStops)
     EXPECT_EQ(m_hints->GetHintState(nullptr), GameScene::kNoHint);
     EXPECT_FALSE(Particle(0)->IsRunning());
     EXPECT_EQ(Particle(0)->GetLiveCount(), 0);
+
+    // While the word hint recharges, such a hint stays over the screen change.
+    m_hints->Enter(u"id_room");
+    EXPECT_EQ(m_hints->OnFindEntryChosen(Item(u"obj_vase")), 2);
+    m_hints->SetHintState(0, false);
+    m_hints->UpdateTimers(1000);
+    ASSERT_TRUE(m_hints->IsWordHintCharging());
+    m_hints->Enter(u"id_shelf");
+    m_hints->RefreshHintForScreen();
+    EXPECT_EQ(m_hints->GetHintState(nullptr), 0);
+    EXPECT_TRUE(Particle(0)->IsRunning());
 
     // One behind a link follows into it and ends on the object.
     m_hints->Enter(u"id_room");

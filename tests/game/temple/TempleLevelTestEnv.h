@@ -3,7 +3,7 @@
 #include "game/temple/level/Level10Temple.h"
 #include "game/temple/minigames/MinigameProtocol.h"
 #include "game/temple/minigames/TempleMinigames.h"
-#include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -127,25 +127,17 @@ protected:
 };
 
 // The temple on the real game (see LevelHostTest).
-class TempleLevelTest : public leveltest::LevelHostTest<TestTemple> {
+class TempleLevelTest : public leveltest::OwnClockLevelTest<TestTemple> {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The start value given with command 22, then the build.
-    bool Build(int start, bool applySave = false);
-    void Pass(std::uint32_t ms = 20) override;
-    // On until the current screen is the one named and no fade runs.
-    bool ArriveAt(const char16_t* screen);
 
     TestTemple& Temple() { return *m_level; }
     StandInMinigame& Minigame(int number) { return *m_level->StandIn(number); }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     // The cue's sound is heard (cues that share a file share it).
     bool CuePlaying(const char16_t* cue);
     // The cue was last played rather than stopped.
-    bool CueOn(const char16_t* cue);
-    bool WarnedOf(const std::string& part) const;
+    bool CueOn(const char16_t* cue) { return OwnClockLevelTest::CuePlaying(cue); }
 };
 
 } // namespace templetest

@@ -6,7 +6,7 @@
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
-#include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,24 +48,17 @@ protected:
     void EndGame() override {}
 };
 
-class TempleStory2Test : public leveltest::LevelHostTest<StoryTemple> {
+class TempleStory2Test : public leveltest::OwnClockLevelTest<StoryTemple> {
 protected:
-    void Pass(std::uint32_t ms = 20) override {
-        m_level->Update(m_now);
-        m_now += ms;
-    }
     // Room play in the green (or another) room, the first dialogue already heard.
     void BuildIn(const char16_t* screen) {
-        m_host.Game().Command(kCmdSetSceneParameter, 0);
-        ASSERT_TRUE(BuildLevel(false));
+        ASSERT_TRUE(Build(0, false));
         SetEvent(u"find_father", 1);
         // The red room's first-entry comics already seen: these tests play the room itself.
         SetEvent(u"room3_comics", 1);
         Temple().GoToScreen(screen, -1, nullptr, false, false);
     }
     StoryTemple& Temple() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     int Object(const char16_t* id) { return m_level->FindObjectByName(id, nullptr); }
     EAniObject* Ani(const char16_t* id) { return m_level->GetAniObject(Object(id)); }
     PointF Position(const char16_t* id) {

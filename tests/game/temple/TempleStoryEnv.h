@@ -50,13 +50,10 @@ protected:
     }
 };
 
-class TempleStoryTest : public leveltest::LevelHostTest<StoryTemple> {
+class TempleStoryTest : public leveltest::OwnClockLevelTest<StoryTemple> {
 protected:
-    bool Build(int start, bool applySave = false);
-    void Pass(std::uint32_t ms = 20) override;
     // One frame at exactly that time; later Pass calls go on from it.
     void FrameAt(std::uint32_t now);
-    bool ArriveAt(const char16_t* screen);
     // Built from the start with 0 and standing in the first room, the father's hunt begun and no
     // dialogue running.
     void BuildQuiet() {
@@ -67,10 +64,7 @@ protected:
     }
 
     StoryTemple& Temple() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
-    bool CueOn(const char16_t* cue);
-    bool WarnedOf(const std::string& part) const;
+    bool CueOn(const char16_t* cue) { return CuePlaying(cue); }
     // The animation object of a contact object anywhere in the screen tree.
     int Object(const char16_t* id) { return m_level->FindObjectByName(id, nullptr); }
     bool Visible(const char16_t* id);

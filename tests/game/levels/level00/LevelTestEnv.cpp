@@ -3,9 +3,7 @@
 namespace level00test {
 
 bool LevelTest::Build(bool applySave, int stage) {
-    if (stage != -2)
-        m_host.Game().Command(kCmdSetSceneParameter, stage);
-    return BuildLevel(applySave);
+    return stage == -2 ? BuildLevel(applySave) : BuildWithStart(stage, applySave);
 }
 
 void LevelTest::Pass(std::uint32_t ms) {

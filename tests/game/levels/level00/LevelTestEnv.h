@@ -21,13 +21,10 @@ protected:
     void Pass(std::uint32_t ms = 20) override;
 
     CLevel00_Raskopki21& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     EAniObject* Object(const char16_t* contactId) { return m_level->GetAniObject(m_level->Object(contactId)); }
     int Alpha(const char16_t* contactId);
     bool Fading(const char16_t* contactId) { return m_level->IsObjectFading(m_level->Object(contactId)); }
     bool Playing(const char16_t* contactId) { return m_level->IsObjectPlaying(m_level->Object(contactId)); }
-    CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
     // Runs the tutorial from its question through a yes to its first step.
     void AnswerTutorialYes();
 };

@@ -304,22 +304,40 @@ TEST_F(MachineTest, BarrelSteps) {
         const std::u16string id = b.contact;
         // Nothing before the slice is in.
         EXPECT_TRUE(Bar().UpdateContactObjectAction(m_now, &id) || step() == 0);
+        Own(b.fruit)->SetPosition(b.x + 48.0f, 154.0f);
         SetEvent(b.event, 1);
+        const std::uint32_t start = m_now;
         EXPECT_FALSE(Bar().UpdateContactObjectAction(m_now, &id));
         EXPECT_EQ(step(), 1);
+        // Each move takes 500 ms from the next frame's update, the fade 500 ms from the frame
+        // after its (empty) delay: with 10 ms frames the steps change 510, 1040 and 1550 ms
+        // after the start. The fruit starts off its path's end, so that its last move shows.
         std::vector<int> seen{1};
+        std::vector<std::uint32_t> changedAt;
         bool released = false;
-        for (int frame = 0; frame < 200 && !released; ++frame) {
-            m_now += 20;
+        for (int frame = 0; frame < 400 && !released; ++frame) {
+            m_now += 10;
             released = Bar().UpdateContactObjectAction(m_now, &id);
-            if (seen.back() != step())
+            if (seen.back() != step()) {
                 seen.push_back(step());
+                changedAt.push_back(m_now - start);
+            }
             if (step() == 2) {
                 EXPECT_EQ(Own(b.lift)->GetPosition().y, 53.0f);
+            }
+            // Half way through the fade and through the last moves.
+            if (m_now - start == 790) {
+                EXPECT_EQ(Own(b.fruit)->GetAlpha(), 127);
+            }
+            if (m_now - start == 1300) {
+                EXPECT_FLOAT_EQ(Own(b.fruit)->GetPosition().x, b.x + 28.0f);
+                EXPECT_FLOAT_EQ(Own(b.fruit)->GetPosition().y, 124.0f);
+                EXPECT_FLOAT_EQ(Own(b.lift)->GetPosition().y, 68.0f);
             }
         }
         EXPECT_TRUE(released);
         EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(changedAt, (std::vector<std::uint32_t>{510, 1040, 1550}));
         EXPECT_EQ(Own(b.lift)->GetPosition().x, b.x);
         EXPECT_EQ(Own(b.lift)->GetPosition().y, 83.0f);
         EXPECT_EQ(Own(b.fruit)->GetPosition().x, b.x + 8);
@@ -359,11 +377,21 @@ TEST_F(MachineTest, TheHookStickMovesDuringTheFirstHoldOnly) {
     EXPECT_TRUE(Bar().UpdateContactObjectAction(m_now + 60000, &fridge));
 }
 
-TEST_F(MachineTest, TheCocktailComesOutAndThePuzzleIsLeft) {
+TEST_F(MachineTest, TheCocktailComesOutAndThePuzzleIsLeftOnlyWhenItIsFinished) {
+    const std::u16string result = u"id_co_result_coctail";
+    // Only 1 is a finished cocktail; 2 belongs to the last phrases and 666 is spoiled.
+    for (const int mix : {0, 2, 666}) {
+        InMachine();
+        Bar().SetMinigame(true);
+        SetEvent(u"coctail_is_complete", mix);
+        Bar().OnContactObjectActionDone(&result);
+        EXPECT_EQ(Bar().GetMinigameLeaveStep(), -1) << mix;
+        EXPECT_TRUE(Bar().screenRequests.empty()) << mix;
+        EXPECT_TRUE(Bar().IsMinigameMode()) << mix;
+    }
     InMachine();
     Bar().SetMinigame(true);
     SetEvent(u"coctail_is_complete", 1);
-    const std::u16string result = u"id_co_result_coctail";
     Bar().OnContactObjectActionDone(&result);
     EXPECT_EQ(Bar().GetMinigameLeaveStep(), 0);
     ASSERT_EQ(Bar().screenRequests.size(), 1u);

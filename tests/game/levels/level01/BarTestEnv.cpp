@@ -17,11 +17,6 @@ void BarTest::BuildInHall() {
     m_level->screenRequests.clear();
 }
 
-void BarTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    m_now += ms;
-}
-
 std::u16string BarTest::Comics() {
     if (m_level->IsActionFormat()) {
         const CComicsScene2::COMICS* comics = m_level->GetComics2().GetCurrentComics();

@@ -78,30 +78,18 @@ public:
 };
 
 // The bar on the real game (see LevelHostTest), built as a recording bar.
-class BarTest : public leveltest::LevelHostTest<RecordingBar> {
+class BarTest : public leveltest::OwnClockLevelTest<RecordingBar> {
 protected:
     bool Build(bool applySave) { return BuildLevel(applySave); }
     // A built level past its start comics, in the hall, nothing running.
     void BuildInHall();
-    void Pass(std::uint32_t ms = 20) override;
 
     RecordingBar& Bar() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
-    void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
     // Everything the machine-ready test asks for.
     void MakeMachineReady();
-    bool CuePlaying(const char16_t* cue) {
-        const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
-        return item && item->IsPlaying();
-    }
     // The comics that plays; empty for none.
     std::u16string Comics();
     EAniObject* Own(Level001Scene::Own which) { return m_level->GetAniObject(m_level->GetOwn(which)); }
-    CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
 };
 
 } // namespace level01test

@@ -4,18 +4,6 @@
 
 namespace level02test {
 
-bool LockRoomTest::Build(bool applySave, int stage) {
-    m_host.Game().Command(kCmdSetSceneParameter, stage);
-    return BuildLevel(applySave);
-}
-
-void LockRoomTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    // As the frame's screen update does.
-    m_level->UpdateContactObjectActions(m_now);
-    m_now += ms;
-}
-
 bool LockRoomTest::Played(const char16_t* cue) const {
     return m_services.Played(cue);
 }

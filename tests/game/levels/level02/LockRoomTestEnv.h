@@ -13,12 +13,8 @@
 namespace level02test {
 
 // The lock room on the real game (see LevelHostTest).
-class LockRoomTest : public leveltest::LevelHostTest<Level002Scene> {
+class LockRoomTest : public leveltest::ActingLevelTest<Level002Scene> {
 protected:
-    // The start stage given with command 22, then the build.
-    bool Build(bool applySave, int stage);
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override;
     // The level in the lock with the board waiting (lids open, first remark cancelled).
     void EnterBoard();
     // The board solved, the keys about to appear.
@@ -34,11 +30,8 @@ protected:
     void Swap(int c1, int r1, int c2, int r2);
 
     Level002Scene& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     bool Played(const char16_t* cue) const;
     bool Said(const char16_t* remark) const;
-    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 using leveltest::CapturedLines;

@@ -103,6 +103,59 @@ TEST_F(BankSafeTest, APressedButtonCannotBePressedAgainAndHoverLightsOnlyUnpress
     EXPECT_EQ(LitCount(Level()), 0);
 }
 
+TEST_F(BankSafeTest, HoverAndPressTakeTheSameFortySevenByFortyEightArea) {
+    EnterSafeBoard();
+    // Offsets from the button's corner: left and top inside, right and bottom outside.
+    const struct {
+        int row, column, dx, dy;
+        bool inside;
+    } cases[] = {
+        {0, 0, 0, 0, true},    {1, 1, 46, 47, true},  {4, 4, 46, 0, true},   {4, 0, 0, 47, true},
+        {2, 2, 47, 10, false}, {2, 2, 10, 48, false}, {3, 3, -1, 10, false}, {3, 3, 10, -1, false},
+    };
+    for (const auto& c : cases) {
+        const PointF corner = SafeButtonPoint(c.row, c.column);
+        const int x = static_cast<int>(corner.x) + c.dx;
+        const int y = static_cast<int>(corner.y) + c.dy;
+        Level().OnMouseMove(x, y, 0);
+        Pass();
+        EXPECT_EQ(LitCount(Level()), c.inside ? 1 : 0) << c.row << "," << c.column << " +" << c.dx << "," << c.dy;
+        EXPECT_EQ(Level().IsButtonLit(c.row, c.column), c.inside) << c.row << "," << c.column;
+        const int filled = Level().GetFillCount(c.row);
+        Level().OnLButtonDown(x, y, 1);
+        EXPECT_EQ(Level().GetPressed(c.row, c.column), c.inside ? 1 : 0) << c.row << "," << c.column;
+        EXPECT_EQ(Level().GetFillCount(c.row), filled + (c.inside ? 1 : 0)) << c.row << "," << c.column;
+        EXPECT_EQ(Level().GetSafeState(), c.inside ? Level003Scene::kSafePressed : Level003Scene::kSafeBoard);
+        WaitCells(c.row);
+    }
+}
+
+TEST_F(BankSafeTest, TimedStatesMoveOnOnlyOnceMoreThanTheirTimeHasPassed) {
+    // The first update of each state takes its start; the state holds at exactly its time.
+    const struct {
+        int state, ms, next;
+    } cases[] = {
+        {Level003Scene::kSafeNoPaper, 3000, Level003Scene::kSafeWaiting},
+        {Level003Scene::kSafePaperBrought, 2000, Level003Scene::kSafeOpening},
+        {Level003Scene::kSafeOpening, 700, Level003Scene::kSafeBoard},
+        {Level003Scene::kSafePressed, 100, Level003Scene::kSafeBoard},
+        {Level003Scene::kSafeLidTop, 1500, Level003Scene::kSafeLidSide},
+        {Level003Scene::kSafeLidSide, 2000, Level003Scene::kSafeKeyWait},
+        {Level003Scene::kSafeKeyWait, 1000, Level003Scene::kSafeKeyFade},
+        {Level003Scene::kSafeLatches, 3000, Level003Scene::kSafeToNotes},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+        Level().SetModeForTest(Level003Scene::kModeSafe);
+        Level().SetSafeStateForTest(c.state);
+        Pass(static_cast<std::uint32_t>(c.ms));
+        Pass(1);
+        EXPECT_EQ(Level().GetSafeState(), c.state) << "state " << c.state << " at " << c.ms;
+        Pass();
+        EXPECT_EQ(Level().GetSafeState(), c.next) << "state " << c.state << " at " << c.ms + 1;
+    }
+}
+
 TEST_F(BankSafeTest, SkipsSolveTheFirstUnsolvedRowsInOrder) {
     EnterSafeBoard();
     SolveRow(0);
@@ -155,6 +208,37 @@ TEST_F(BankSafeTest, TheOpenedSafeShowsItsLatchesThenTheNotesOnTheFirstOpening) 
     EXPECT_TRUE(Said(u"id_dlg_empty"));
     ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Level().GetCurrentScreenId(), kScrSafe);
+    EXPECT_EQ(Level().GetLayout().promptPosition.x, 419.0f);
+    EXPECT_EQ(Level().GetLayout().promptPosition.y, 592.0f);
+    // The notes' end fades them; then the prompt goes back to the foot of the screen.
+    FinishDialog();
+    ASSERT_EQ(Level().GetSafeState(), Level003Scene::kSafeNotesFading);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Level003Scene::kModeRoom; }, 2000));
+    EXPECT_EQ(Level().GetLayout().promptPosition.x, 370.0f);
+    EXPECT_EQ(Level().GetLayout().promptPosition.y, 720.0f);
+}
+
+// The flower key fades in over 500 ms before it turns; each latch image over 200 ms.
+TEST_F(BankSafeTest, TheFlowerKeyAndTheLatchesFadeInForTheirTimes) {
+    ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeKeyWait);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeKeyFade; }, 2000));
+    const std::uint32_t fading = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeKeyTurn; }, 2000));
+    EXPECT_EQ(m_now - fading, 540u);
+    EXPECT_EQ(Level().GetAniObject(Level().GetKeyIn())->GetAlpha(), 255);
+
+    Level().SetSafeStateForTest(Level003Scene::kSafeLatches);
+    Pass();
+    Pass();
+    ASSERT_EQ(Level().GetUnlockStep(), 0);
+    EAniObject* first = Level().GetAniObject(Level().GetUnlockImage(0));
+    ASSERT_TRUE(first->IsFading());
+    const std::uint32_t latching = m_now;
+    ASSERT_TRUE(PassUntil([&] { return !first->IsFading(); }, 1000));
+    EXPECT_EQ(m_now - latching, 240u);
+    EXPECT_EQ(first->GetAlpha(), 255);
 }
 
 } // namespace

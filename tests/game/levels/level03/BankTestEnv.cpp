@@ -6,17 +6,6 @@
 
 namespace level03test {
 
-bool BankTest::Build(bool applySave, int mode) {
-    m_host.Game().Command(kCmdSetSceneParameter, mode);
-    return BuildLevel(applySave);
-}
-
-void BankTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    m_level->UpdateContactObjectActions(m_now);
-    m_now += ms;
-}
-
 bool BankTest::Played(const char16_t* cue) const {
     return PlayedCount(cue) > 0;
 }

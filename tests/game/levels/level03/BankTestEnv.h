@@ -12,12 +12,8 @@
 namespace level03test {
 
 // The bank on the real game (see LevelHostTest).
-class BankTest : public leveltest::LevelHostTest<Level003Scene> {
+class BankTest : public leveltest::ActingLevelTest<Level003Scene> {
 protected:
-    // The start mode given with command 22, then the build.
-    bool Build(bool applySave, int mode);
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override;
     // Built in mode 0 with the timer running (intro over, help dialogue gone).
     void EnterRunningTimer();
     // Built in room mode, then the board reached and open (state 7, first hint over).
@@ -40,8 +36,6 @@ protected:
     int WireAnimation(int wire);
 
     Level003Scene& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     bool Played(const char16_t* cue) const;
     int PlayedCount(const char16_t* cue) const;
     bool Said(const char16_t* id) const;

@@ -3,6 +3,9 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level03/Level03Names.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace level03;
 
 namespace level03test {
@@ -26,9 +29,11 @@ TEST_F(BankTimerTest, IntroRunsTwoSecondsThenTheSparksBurnAtTheFirstPoint) {
         PressWire(Level(), wire);
     EXPECT_EQ(Level().GetWiresCut(), 0);
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerIntro);
-    PassFor(1900);
+    // The first pass took the start: at exactly 2000 ms the intro still runs, one ms later not.
+    PassFor(1980);
+    Pass(1);
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerIntro);
-    PassFor(200);
+    Pass();
     EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerRunning);
     ParticleSystem2d* sparks = Level().GetParticleSystem(Level().GetSparks());
     ASSERT_NE(sparks, nullptr);
@@ -115,15 +120,44 @@ TEST_F(BankTimerTest, AWrongCutFreezesTheHandUntilItsDialogueEnds) {
 }
 
 TEST_F(BankTimerTest, AWrongWindowOnTheNextWireIsWrongTooAndTheErrorIsChosenByRand) {
-    EnterRunningTimer();
-    SeedRandom(1);
-    const int first = RandomInt() % 3;
-    SeedRandom(1);
-    SetDialFrame(9);
-    PressWire(Level(), 0);
-    EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerFailed);
+    // rand() % 3 picks error 1, 2 or 3: a seed for each remainder.
     const char16_t* errors[3] = {u"id_tnt_error1", u"id_tnt_error2", u"id_tnt_error3"};
-    EXPECT_TRUE(Said(errors[first]));
+    for (int remainder = 0; remainder < 3; ++remainder) {
+        unsigned seed = 1;
+        for (;; ++seed) {
+            SeedRandom(seed);
+            if (RandomInt() % 3 == remainder)
+                break;
+        }
+        EnterRunningTimer();
+        SetDialFrame(9);
+        SeedRandom(seed);
+        PressWire(Level(), 0);
+        EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerFailed);
+        ASSERT_FALSE(Services().Remarks().empty());
+        EXPECT_EQ(Services().Remarks().back(), errors[remainder]) << remainder;
+    }
+}
+
+// Each spark burst lasts 300 + rand() % 200 ms and emits for 290 ms less; the next one starts
+// once more than its length has passed.
+TEST_F(BankTimerTest, SparkBurstsFollowOneAnother) {
+    EnterRunningTimer();
+    ParticleSystem2d* sparks = Level().GetParticleSystem(Level().GetSparks());
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBurstStart() == -1; }, 1000));
+    Pass(1);
+    const int start = Level().GetBurstStart();
+    const int length = Level().GetBurstLength();
+    ASSERT_EQ(start, static_cast<int>(m_now) - 1);
+    EXPECT_GE(length, 300);
+    EXPECT_LT(length, 500);
+    EXPECT_EQ(sparks->GetDuration(), length - 290);
+    m_now = static_cast<std::uint32_t>(start + length);
+    Pass(1);
+    EXPECT_EQ(Level().GetBurstStart(), start);
+    Pass(1);
+    EXPECT_EQ(Level().GetBurstStart(), -1);
 }
 
 TEST_F(BankTimerTest, SkipsCutByExactAmountAndAFullOneDefuses) {
@@ -181,6 +215,9 @@ TEST_F(BankTimerTest, TheHandTicksOnceOnEachArrivalAtThirtyOne) {
 
 TEST_F(BankTimerTest, HoveringAWireShowsItsHighlightAndStartsThePulse) {
     EnterRunningTimer();
+    // With no wire under the pointer the pulse stands.
+    Pass();
+    EXPECT_FALSE(Level().IsTimerRunning(Level().GetPulseTimer()));
     const Box& box = WireCutBox(2);
     Level().OnMouseMove(box.left + 3, box.top + 3, 0);
     Pass();
@@ -189,7 +226,26 @@ TEST_F(BankTimerTest, HoveringAWireShowsItsHighlightAndStartsThePulse) {
     EXPECT_TRUE(highlight->IsVisible());
     EXPECT_EQ(highlight->GetCurrentAnimation(), 2);
     EXPECT_EQ(highlight->GetPosition().x, 567.0f);
+    // Started, the pulse runs from the next update's timers on.
+    Pass();
     EXPECT_TRUE(Level().IsTimerRunning(Level().GetPulseTimer()));
+    // One pulse a second: dark as each cycle begins, bright half way.
+    std::vector<std::uint32_t> dark;
+    std::vector<std::uint32_t> bright;
+    for (int frame = 0; frame < 175; ++frame) {
+        Pass();
+        if (highlight->GetAlpha() == 0)
+            dark.push_back(m_now);
+        if (highlight->GetAlpha() == 255)
+            bright.push_back(m_now);
+    }
+    ASSERT_GE(dark.size(), 3u);
+    ASSERT_GE(bright.size(), 2u);
+    for (std::size_t i = 1; i < dark.size(); ++i)
+        EXPECT_EQ(dark[i] - dark[i - 1], 1000u) << i;
+    const auto brightAfter = std::find_if(bright.begin(), bright.end(), [&](std::uint32_t t) { return t > dark[0]; });
+    ASSERT_NE(brightAfter, bright.end());
+    EXPECT_EQ(*brightAfter, dark[0] + 500);
     Level().OnMouseMove(10, 10, 0);
     Pass();
     EXPECT_FALSE(highlight->IsVisible());

@@ -1,6 +1,7 @@
 // The lever board on the real game: one notch a second, a rest tested only where it ends, the
 // failure cascade and its remarks, the hand-over, the skip, and the two mends (a count grown
 // during a return home does not hand over; a skip during a wrong travel is not stuck).
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level04/Level04Names.h"
 #include "tests/game/levels/level04/SmithyTestEnv.h"
 
@@ -99,6 +100,52 @@ TEST_F(SmithyLevers, RefusedPressesChangeNothing) {
     EXPECT_EQ(Level().GetNotchStates()[static_cast<std::size_t>(CellOf(3, 0))], 1);
     EXPECT_GT(Level().GetSpinnerStarts()[0], 0);
     EXPECT_EQ(CountCue(level04::kCueLeverRight), 1);
+}
+
+// The notch must lie below the lever's own count: its last notch is taken, the count is not.
+TEST_F(SmithyLevers, MovesReachEachLeversLastNotchAndNoFurther) {
+    const struct {
+        int lever, notch;
+        bool taken;
+    } moves[] = {
+        {0, 4, false},  {1, 3, false}, {2, 2, false}, {3, 3, false}, {4, 4, false}, {5, 3, false}, {0, -1, false},
+        {-1, 0, false}, {6, 0, false}, {0, 3, true},  {1, 2, true},  {2, 1, true},  {4, 3, true},  {5, 2, true},
+    };
+    int cues = 0;
+    for (const auto& move : moves) {
+        EXPECT_EQ(Level().MoveLever(move.lever, move.notch), move.taken) << move.lever << " to " << move.notch;
+        cues += move.taken ? 1 : 0;
+        EXPECT_EQ(CountCue(level04::kCueLeverMove), cues) << move.lever << " to " << move.notch;
+        if (move.taken) {
+            EXPECT_EQ(Level().GetLever(move.lever).state, SmithyLever::kMoving);
+            EXPECT_EQ(Level().GetLever(move.lever).targetNotch, move.notch);
+        }
+    }
+}
+
+// From the board's first update the big gear turns at -3 rad per 3 s, the middle one at +3, and
+// every spinner whose lever is locked at -1 (even index) or +1 (odd), counted from that update
+// too; the others stand.
+TEST_F(SmithyLevers, GearsAndSpinnersTurnByTheTimeSinceTheBoardsFirstUpdate) {
+    LockLevers(2);
+    const int base = Level().GetGearBase();
+    ASSERT_NE(base, -1);
+    ASSERT_LT(static_cast<int>(m_now) - base, 9000);
+    const auto rotation = [&](int handle) { return Level().GetAniObject(handle)->GetRotation(); };
+    const struct {
+        int ms;
+        float big, middle, spinner0, spinner1;
+    } rows[] = {{9000, -9.0f, 9.0f, -3.0f, 3.0f}, {10500, -10.5f, 10.5f, -3.5f, 3.5f}};
+    for (const auto& row : rows) {
+        m_now = static_cast<std::uint32_t>(base + row.ms);
+        Pass(0);
+        EXPECT_NEAR(rotation(Level().GetBigGear()), row.big, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetMiddleGear()), row.middle, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetSpinner(0)), row.spinner0, 1e-3f) << row.ms;
+        EXPECT_NEAR(rotation(Level().GetSpinner(1)), row.spinner1, 1e-3f) << row.ms;
+        for (int i = 2; i < level04::kLeverCount; ++i)
+            EXPECT_EQ(rotation(Level().GetSpinner(i)), 0.0f) << row.ms << " spinner " << i;
+    }
 }
 
 // One wrong lever with five locked: everything goes home, spinners stop, highlights clear, and
@@ -237,21 +284,96 @@ TEST_F(SmithyLevers, APartialSkipGivesTheBoardBackOnceItsLeversAreSet) {
 // workshop is entered, where the room takes over with the press sounds.
 TEST_F(SmithyLevers, SixthLockHandsOverAfterTwoSeconds) {
     LockLevers(6);
+    // The wait starts with the next update's timers and ends at 2000 ms.
+    const std::uint32_t start = m_now;
     Pass();
     EXPECT_TRUE(Level().IsTimerRunning(Level().GetPuzzleTimer()));
-    PassFor(1900);
+    m_now = start + 1999;
+    Pass(1);
     EXPECT_EQ(Event(u"rychagi_state"), 0);
     EXPECT_EQ(Event(u"detail_state"), 0);
-    ASSERT_TRUE(PassUntil([&] { return Event(u"rychagi_state") == 2; }, 400));
+    Pass();
+    EXPECT_EQ(Event(u"rychagi_state"), 2);
     EXPECT_EQ(Event(u"ingame_now"), 0);
     EXPECT_GE(Event(u"detail_state"), 1);
+    // With the find list done, an inventory left open closes 1500 ms after the room has taken
+    // over.
+    Level().GetScreenStageTable().SetStage(std::u16string(ScreenStageTable::kOtherScreen), 1);
+    Level().InterfacePanelScene::SetInventoryOpenNow(true);
     ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Scene::kModeRoom; }, 3000));
+    const std::uint32_t back = m_now;
+    EXPECT_TRUE(Level().IsInventoryOpen());
+    int closedAt = -1;
+    const auto noteClosing = [&] {
+        if (closedAt == -1 && !Level().IsInventoryOpen())
+            closedAt = static_cast<int>(m_now - back);
+    };
     ASSERT_NE(Level().GetCurrentScreenId(), nullptr);
     EXPECT_EQ(*Level().GetCurrentScreenId(), u"id_room2");
-    ASSERT_TRUE(PassUntil([&] { return Level().GetPressReturn() == -1; }, 3000));
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            noteClosing();
+            return Level().GetPressReturn() == -1;
+        },
+        3000));
     EXPECT_EQ(CountCue(level04::kCuePressSteam), 1);
     EXPECT_EQ(CountCue(level04::kCuePressHit), 1);
     EXPECT_EQ(CountCue(level04::kCueFormOut), 1);
+    // The press steams at once, hits 400 ms later and lets the form out after 800 ms.
+    const std::vector<const char16_t*> cues{level04::kCuePressSteam, level04::kCuePressHit, level04::kCueFormOut};
+    std::vector<int> startedAt(cues.size(), -1);
+    const std::uint32_t shown = m_now;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (std::size_t i = 0; i < cues.size(); ++i) {
+            if (startedAt[i] == -1 && CuePlaying(cues[i]))
+                startedAt[i] = static_cast<int>(m_now - shown);
+        }
+        noteClosing();
+        Pass();
+    }
+    // Each delay counts from the update after the request.
+    EXPECT_EQ(startedAt, (std::vector<int>{0, 440, 840}));
+    EXPECT_TRUE(PassUntil(
+        [&] {
+            noteClosing();
+            return closedAt != -1;
+        },
+        2000));
+    EXPECT_EQ(closedAt, 1500);
+}
+
+// Spark A jumps about its entry's button (left + rand % width, top + rand % height, the first
+// value for y); spark B starts off screen, then jumps about the 56-pixel square of the sign.
+TEST_F(SmithyLevers, SparksJumpAboutTheButtonAndTheSign) {
+    // Entry 0: button (957, 114, 46 x 49), top sign cell 2 at (290, 619).
+    Level().CheckLever(3, 0);
+    EAniObject* a = Level().GetAniObject(Level().GetSparkA());
+    EAniObject* b = Level().GetAniObject(Level().GetSparkB());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPosition().x, -100.0f);
+    EXPECT_EQ(b->GetPosition().y, -100.0f);
+    // Spark A at 100 a second, spark B at 60, both for 500 ms.
+    const struct { int handle, rate; } sparks[] = {{Level().GetSparkA(), 100}, {Level().GetSparkB(), 60}};
+    for (const auto& spark : sparks) {
+        const ParticleSystem2d* emitter = Level().GetParticleSystem(spark.handle);
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->GetRate(), spark.rate);
+        EXPECT_EQ(emitter->GetDuration(), 500);
+        EXPECT_TRUE(emitter->IsRunning());
+    }
+    for (const unsigned seed : {3u, 11u, 977u}) {
+        SeedRandom(seed);
+        int r[4];
+        for (int& value : r)
+            value = RandomInt();
+        SeedRandom(seed);
+        Level().UpdateLeverPuzzle(m_now);
+        EXPECT_EQ(a->GetPosition().x, static_cast<float>(957 + r[1] % 46)) << seed;
+        EXPECT_EQ(a->GetPosition().y, static_cast<float>(114 + r[0] % 49)) << seed;
+        EXPECT_EQ(b->GetPosition().x, static_cast<float>(290 + r[3] % 56)) << seed;
+        EXPECT_EQ(b->GetPosition().y, static_cast<float>(619 + r[2] % 56)) << seed;
+    }
 }
 
 // Leaving with the back button and coming back keeps every locked lever.
@@ -265,6 +387,25 @@ TEST_F(SmithyLevers, LeavingAndReturningKeepsLockedLevers) {
     EXPECT_EQ(Level().GetLever(3).state, SmithyLever::kLocked);
     EXPECT_EQ(Level().GetLever(5).state, SmithyLever::kLocked);
     EXPECT_EQ(Level().GetMatchedList(), (std::vector<int>{0, 1}));
+}
+
+// The hover light pulses from dark to full over 500 ms and back, for ever; each turn of the
+// pulse costs three 20 ms frames.
+TEST_F(SmithyLevers, TheHoverLightPulsesEveryHalfSecond) {
+    const EAniObject* light = Level().GetAniObject(Level().GetHoverLight());
+    ASSERT_NE(light, nullptr);
+    // The frames on which it comes to full.
+    std::vector<std::uint32_t> full;
+    int before = light->GetAlpha();
+    for (int frame = 0; frame < 160; ++frame) {
+        Pass();
+        if (light->GetAlpha() == 255 && before != 255)
+            full.push_back(m_now);
+        before = light->GetAlpha();
+    }
+    ASSERT_GE(full.size(), 3u);
+    for (std::size_t i = 1; i < full.size(); ++i)
+        EXPECT_EQ(full[i] - full[i - 1], 1120u) << i;
 }
 
 // The pointer over a free cell marks it; locked cells keep their mark.
@@ -299,7 +440,11 @@ TEST_F(SmithyTest, SkipWaitsForTheBoard) {
     EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardFirstOpen);
     EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
     EXPECT_FALSE(Level().IsAutoSolving());
-    ASSERT_TRUE(PassUntil([&] { return Level().GetBoardState() == Level004Scene_Kuznica::kBoardReady; }, 200));
+    // The first-open timer of 1 ms starts with the next update's timers and ends at the one after.
+    Pass();
+    EXPECT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardFirstOpen);
+    Pass();
+    ASSERT_EQ(Level().GetBoardState(), Level004Scene_Kuznica::kBoardReady);
     EXPECT_EQ(Level().GetSelectedTopSign(), 0);
     EXPECT_EQ(Level().SkipMinigame(1.0f), 0);
     EXPECT_TRUE(Level().IsAutoSolving());

@@ -6,6 +6,10 @@
 #include "tests/game/levels/level04/SmithyTestEnv.h"
 
 #include "engine/data/EventList.h"
+#include "engine/data/Strings.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace level04test {
 namespace {
@@ -37,6 +41,25 @@ TEST_F(SmithyTest, ArrivalFromTheStartComics) {
     EXPECT_TRUE(Said(kDlgIntro));
     EXPECT_EQ(Event(u"take_all_items"), 1);
     EXPECT_EQ(*Level().GetCurrentScreenId(), u"id_room1");
+}
+
+// Where the room's decorations and emitters stand from the build.
+TEST_F(SmithyStory, DecorationsAndEmittersStandInTheirPlaces) {
+    const auto at = [&](int handle) { return Level().GetAniObject(handle)->GetPosition(); };
+    EXPECT_EQ(at(Level().GetCandleLight(0)).x, 120.0f);
+    EXPECT_EQ(at(Level().GetCandleLight(0)).y, 264.0f);
+    EXPECT_EQ(at(Level().GetCandleLight(1)).x, 360.0f);
+    EXPECT_EQ(at(Level().GetCandleLight(1)).y, 363.0f);
+    EXPECT_FLOAT_EQ(Level().GetAniObject(Level().GetCandleLight(1))->GetScale().x, 0.45f);
+    EXPECT_FLOAT_EQ(Level().GetAniObject(Level().GetCandleLight(0))->GetScale().x, 1.0f);
+    for (int ray = 1; ray < 3; ++ray) {
+        EXPECT_EQ(Level().GetAniObject(Level().GetSunray(ray))->GetPivotOffset().x, 471.0f) << ray;
+        EXPECT_EQ(Level().GetAniObject(Level().GetSunray(ray))->GetPivotOffset().y, -25.0f) << ray;
+    }
+    EXPECT_EQ(at(Level().GetMouldSteam()).x, 892.0f);
+    EXPECT_EQ(at(Level().GetMouldSteam()).y, 461.0f);
+    EXPECT_EQ(at(Level().GetSteamJet()).x, 545.0f);
+    EXPECT_EQ(at(Level().GetSteamJet()).y, 151.0f);
 }
 
 TEST_F(SmithyTest, StartInTheWorkshop) {
@@ -163,6 +186,12 @@ TEST_F(SmithyStory, ClicksOnContactObjects) {
     Services().Clear();
     Use(u"id_co_krychka_chipci");
     EXPECT_TRUE(Said(kDlgOpenKrichka));
+    // The trough's splash comes again 700 ms after the first.
+    Use(u"id_co_korito");
+    Level().GetLevelCues().Stop(kCueTrough);
+    const std::uint32_t clicked = m_now;
+    ASSERT_TRUE(PassUntil([&] { return CuePlaying(kCueTrough); }, 2000));
+    EXPECT_EQ(m_now - clicked, 740u);
 }
 
 // Walking between the rooms: footsteps only with the 500 ms change; the forge's sounds stop in
@@ -192,6 +221,15 @@ TEST_F(SmithyStory, ForgeChain) {
     Level().OnContactObjectAnimation(&kamni, 1);
     EXPECT_TRUE(Level().IsFiredUp());
     EXPECT_EQ(CountCue(kCueFurnace), 1);
+    // The demo forge has no form of its own: a stand-in with the mould's picture takes its place.
+    const CContactObject* mouldContact = Level().FindContactObject(kCoMould, nullptr);
+    ASSERT_NE(mouldContact, nullptr);
+    auto stand = std::make_unique<CContactObject>();
+    stand->id = kCoForm;
+    stand->object = Level().AddAniObject(mouldContact->fileName);
+    const int formObject = stand->object;
+    Level().AddToUpdateList(formObject);
+    Level().GetCurrentScreen()->contactObjects.push_back(std::move(stand));
     SetEvent(u"ferrum_state", 2);
     Level().OnContactObjectAnimation(&ferrum, 0);
     ParticleSystem2d* steam = Level().GetParticleSystem(Level().GetMouldSteam());
@@ -200,7 +238,32 @@ TEST_F(SmithyStory, ForgeChain) {
     // The mould still moves: the next animation after its arrival completes the check.
     EXPECT_EQ(Event(u"form_is_ready"), 1);
     EXPECT_FALSE(Said(kDlgOpenKrichka));
-    PassFor(600);
+    // The mould and the form move for 500 ms; the mould ends at (866, 461), its alpha pulsing
+    // between 127 and 255.
+    EAniObject* mould = Level().GetAniObject(Level().FindObjectByName(kCoMould, nullptr));
+    ASSERT_NE(mould, nullptr);
+    const EAniObject* form = Level().GetAniObject(formObject);
+    ASSERT_NE(form, nullptr);
+    PassFor(480);
+    EXPECT_TRUE(mould->IsMoving());
+    EXPECT_TRUE(form->IsMoving());
+    PassFor(60);
+    EXPECT_FALSE(mould->IsMoving());
+    EXPECT_FALSE(form->IsMoving());
+    int lowest = 255;
+    int highest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        Pass();
+        lowest = std::min<int>(lowest, mould->GetAlpha());
+        highest = std::max<int>(highest, mould->GetAlpha());
+    }
+    EXPECT_EQ(lowest, 127);
+    EXPECT_EQ(highest, 255);
+    EXPECT_EQ(mould->GetPosition().x, 866.0f);
+    EXPECT_EQ(mould->GetPosition().y, 461.0f);
+    // The form goes to (871, 463) alongside.
+    EXPECT_EQ(form->GetPosition().x, 871.0f);
+    EXPECT_EQ(form->GetPosition().y, 463.0f);
     Level().OnContactObjectAnimation(&kamni, 0);
     EXPECT_EQ(Event(u"form_is_ready"), 2);
     EXPECT_TRUE(Said(kDlgOpenKrichka));
@@ -279,36 +342,136 @@ TEST_F(SmithyStory, DialogueEndsInTheRoom) {
 }
 
 TEST_F(SmithyStory, LevelHints) {
+    // (screen, item, asked on the paper, events, result, mode, point, remark).
     const struct {
         const char16_t* screen;
+        const char16_t* item;
+        bool onPaper;
         std::vector<std::pair<const char16_t*, int>> events;
         int result;
         int mode;
         PointF point;
+        const char16_t* remark;
     } cases[] = {
-        {kRoom2, {}, 2, 0, {474.0f, 435.0f}},
-        {kRoom1, {}, 0, -1, {}},
-        {kRoom1, {{u"meha1_state", 1}, {u"form_state", 1}}, 2, 0, {626.0f, 378.0f}},
-        {kRoom1, {{u"meha1_state", 1}, {u"form_state", 1}, {u"zhelob_state", 2}}, 0, -1, {}},
-        {kRoom2, {{u"detail_state", 1}, {u"meha1_state", 1}, {u"form_state", 1}}, 2, 6, {503.0f, 26.0f}},
+        {kRoom2, nullptr, false, {}, 2, 0, {474.0f, 435.0f}, nullptr},
+        {kRoom1, nullptr, false, {}, 0, -1, {}, nullptr},
+        {kRoom1, nullptr, false, {{u"meha1_state", 1}, {u"form_state", 1}}, 2, 0, {626.0f, 378.0f}, nullptr},
+        {kRoom1, nullptr, false, {{u"meha1_state", 1}, {u"form_state", 1}, {u"zhelob_state", 2}}, 0, -1, {}, nullptr},
+        {kRoom2,
+         nullptr,
+         false,
+         {{u"detail_state", 1}, {u"meha1_state", 1}, {u"form_state", 1}},
+         2,
+         6,
+         {503.0f, 26.0f},
+         nullptr},
+        {kRoom2, u"id_ki_koleso", false, {}, 2, 6, {46.0f, 339.0f}, nullptr},
+        {kRoom1, u"id_ki_koleso", false, {{u"lestniza_state", 1}}, 2, 0, {356.0f, 197.0f}, u"id_dlg_os_lestniza"},
+        {kRoom1, u"id_ki_koleso", false, {{u"lestniza_state", 2}}, 2, 0, {356.0f, 197.0f}, nullptr},
+        {kRoom1, u"id_ki_remen", false, {}, 1, -1, {}, kDlgCannotUseNow},
+        {kRoom1, u"id_ki_kleschi", false, {{u"ferrum_state", 1}}, 1, -1, {}, kDlgCannotUseNow},
+        {kRoom1, u"id_ki_kleschi", false, {{u"ferrum_state", 2}}, 0, -1, {}, nullptr},
+        {kRoom1, kItemForm, true, {{u"detail_state", 1}}, 1, -1, {}, kDlgCantGetItem},
+        {kRoom1, kItemForm, true, {{u"detail_state", 2}}, 0, -1, {}, nullptr},
+        {kRoom1, kItemKeys, true, {{u"lestniza_state", 1}}, 1, -1, {}, kDlgCantGetItem},
+        {kRoom2, kItemKeys, true, {{u"lestniza_state", 2}}, 2, 6, {46.0f, 339.0f}, nullptr},
     };
     for (const auto& c : cases) {
+        const std::string name = c.item ? Utf8FromWide(c.item) : std::string("nothing");
         const std::u16string screen = c.screen;
         Level().ChangeScreen(&screen, -1, nullptr, false, false);
         ASSERT_EQ(*Level().GetCurrentScreenId(), screen);
-        for (const auto& [name, value] : c.events)
-            SetEvent(name, value);
-        EXPECT_EQ(Level().ShowLevelHint(nullptr), c.result);
+        for (const auto& [event, value] : c.events)
+            SetEvent(event, value);
+        // The demo smithy has none of these items: the hooks read only the id.
+        CScreenItem standIn;
+        standIn.id = c.item ? c.item : u"";
+        CScreenItem* item = c.item ? &standIn : nullptr;
+        Services().Clear();
+        EXPECT_EQ(c.onPaper ? Level().ShowLevelItemHint(item) : Level().ShowLevelHint(item), c.result) << name;
         if (c.mode != -1) {
-            EXPECT_EQ(Services().LastHintMode(), c.mode);
-            ASSERT_EQ(Services().LastHintPoints().size(), 1u);
-            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].x, c.point.x);
-            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].y, c.point.y);
+            EXPECT_EQ(Services().LastHintMode(), c.mode) << name;
+            ASSERT_EQ(Services().LastHintPoints().size(), 1u) << name;
+            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].x, c.point.x) << name;
+            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].y, c.point.y) << name;
         }
-        for (const auto& [name, value] : c.events)
-            SetEvent(name, 0);
+        EXPECT_EQ(Services().Remarks(),
+                  c.remark ? std::vector<std::u16string>{c.remark} : std::vector<std::u16string>{})
+            << name;
+        for (const auto& [event, value] : c.events)
+            SetEvent(event, 0);
         Level().StopHint(true);
+        Level().CancelDialog();
     }
+}
+
+// The finished detail waits more than 1000 ms before the bread bin opens by itself.
+TEST_F(SmithyStory, TheBreadBinOpensASecondAfterTheDetail) {
+    SetEvent(u"detail_state", 2);
+    const std::u16string detail = kCoDetail;
+    Level().OnContactObjectActionDone(&detail);
+    ASSERT_EQ(Level().GetBreadBinWait(), 0);
+    Level().UpdateBreadBin(m_now);
+    Level().UpdateBreadBin(m_now + 1000);
+    EXPECT_EQ(Level().GetBreadBinWait(), 0);
+    Level().UpdateBreadBin(m_now + 1001);
+    EXPECT_EQ(Level().GetBreadBinWait(), 1);
+}
+
+// The finished ladder lights its steps: 2000 ms of sparkles, 200 a second, about (295, 263,
+// 48 x 285); then 2000 ms, 100 a second, about its top (323, 150, 60 x 95); each place is
+// left + rand % width, top + rand % height with the first value for y.
+TEST_F(SmithyStory, TheFinishedLadderLightsItsStepsThenItsTop) {
+    SetEvent(u"lestniza_state", 2);
+    const std::u16string ladder = u"id_co_lestniza";
+    Level().OnContactObjectActionDone(&ladder);
+    ASSERT_EQ(Level().GetFocusStage(), 1);
+    ParticleSystem2d* sparkles = Level().GetParticleSystem(Level().GetFocusSparkles());
+    ASSERT_NE(sparkles, nullptr);
+    const struct {
+        int stage, rate, left, top, width, height;
+    } stages[] = {{1, 200, 295, 263, 48, 285}, {2, 100, 323, 150, 60, 95}};
+    for (const auto& stage : stages) {
+        ASSERT_TRUE(PassUntil([&] { return Level().GetFocusStage() == stage.stage; }, 3000));
+        EXPECT_EQ(sparkles->GetRate(), stage.rate) << stage.stage;
+        EXPECT_EQ(sparkles->GetDuration(), 2000) << stage.stage;
+        ASSERT_TRUE(sparkles->IsRunning());
+        for (const unsigned seed : {5u, 91u}) {
+            SeedRandom(seed);
+            const int y = RandomInt();
+            const int x = RandomInt();
+            SeedRandom(seed);
+            Level().UpdateFocusStages();
+            EXPECT_EQ(sparkles->GetPosition().x, static_cast<float>(stage.left + x % stage.width)) << stage.stage;
+            EXPECT_EQ(sparkles->GetPosition().y, static_cast<float>(stage.top + y % stage.height)) << stage.stage;
+        }
+    }
+    ASSERT_TRUE(PassUntil([&] { return Level().GetFocusStage() == 3; }, 3000));
+    EXPECT_TRUE(Level().IsInteractive());
+}
+
+// Delayed starts, each counted from the update after the request: the arrival's remark 600 ms,
+// the ore 1500 ms after the ladle.
+TEST_F(SmithyTest, DelayedRemarkAndCue) {
+    ASSERT_TRUE(Build(false, Level004Scene_Kuznica::kModeRoom));
+    Pass();
+    EXPECT_EQ(Event(u"start_dialog"), 1);
+    EXPECT_FALSE(Level().IsDialogRunning());
+    const std::uint32_t asked = m_now;
+    ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 2000));
+    EXPECT_EQ(m_now - asked, 620u);
+    Level().CancelDialog();
+
+    SetEvent(u"zhelob_state", 1);
+    EventList before;
+    before.push_back({u"zhelob_state", 0});
+    const std::u16string chute = u"id_co_zhelob_down";
+    Level().OnItemUsed(&chute, true, &before);
+    EXPECT_TRUE(CuePlaying(kCueLadle));
+    EXPECT_FALSE(CuePlaying(kCueOre));
+    const std::uint32_t poured = m_now;
+    ASSERT_TRUE(PassUntil([&] { return CuePlaying(kCueOre); }, 3000));
+    EXPECT_EQ(m_now - poured, 1540u);
 }
 
 // The quench steam holds the bread bin's action until it blows; when it is gone the horseshoe
@@ -318,6 +481,13 @@ TEST_F(SmithyStory, HorseshoeEndingAsksForTheSheriff) {
     const std::u16string bin = kCoXlebniza;
     EXPECT_FALSE(Level().UpdateContactObjectAction(m_now, &bin));
     EXPECT_EQ(Level().GetHorseshoeStage(), 0);
+    // The quench's steam: 1500 ms from (733, 582), 30 a second.
+    const ParticleSystem2d* quench = Level().GetParticleSystem(Level().GetSteamJet());
+    ASSERT_NE(quench, nullptr);
+    EXPECT_EQ(quench->GetPosition().x, 733.0f);
+    EXPECT_EQ(quench->GetPosition().y, 582.0f);
+    EXPECT_EQ(quench->GetDuration(), 1500);
+    EXPECT_EQ(quench->GetRate(), 30);
     EXPECT_FALSE(Level().IsInteractive());
     EXPECT_TRUE(Level().UpdateContactObjectAction(m_now, &bin));
     const std::u16string room2 = kRoom2;

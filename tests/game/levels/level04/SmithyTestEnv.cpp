@@ -6,17 +6,6 @@
 
 namespace level04test {
 
-bool SmithyTest::Build(bool applySave, int mode) {
-    m_host.Game().Command(kCmdSetSceneParameter, mode);
-    return BuildLevel(applySave);
-}
-
-void SmithyTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    m_level->UpdateContactObjectActions(m_now);
-    m_now += ms;
-}
-
 void SmithyTest::OpenBoard() {
     const std::u16string board = level04::kCoRychagi;
     m_level->OnContactObjectUsed(&board, true);

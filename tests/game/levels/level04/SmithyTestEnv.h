@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SfxItem.h"
 #include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "tests/game/levels/LevelHostTest.h"
 
@@ -50,12 +51,8 @@ enum SaveList {
 };
 
 // The smithy on the real game (see LevelHostTest).
-class SmithyTest : public leveltest::LevelHostTest<Level004Scene_Kuznica> {
+class SmithyTest : public leveltest::ActingLevelTest<Level004Scene_Kuznica> {
 protected:
-    // The start mode given with command 22, then the build.
-    bool Build(bool applySave, int mode);
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override;
     // A click on the board's contact object opens the board; the rules remark is let run out
     // and the glass covers come, so that the board takes presses.
     void OpenBoard();
@@ -69,11 +66,13 @@ protected:
     void LockLevers(int count);
 
     Level004Scene_Kuznica& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     int CountCue(const char16_t* cue) const {
         const std::vector<std::u16string> log = m_services.Cues();
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
+    }
+    bool CuePlaying(const char16_t* cue) {
+        const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
+        return item && item->IsPlaying();
     }
     bool Said(const char16_t* remark) const { return m_services.Said(remark); }
     bool AnyLeverMoving() const;
@@ -87,7 +86,6 @@ protected:
     // The board open and ready, as a saved game on it would bring it back: the levers at the
     // given notches (at rest), nothing locked.
     void RestoreBoardWithNotches(const std::vector<int>& notches);
-    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 using leveltest::CapturedLines;

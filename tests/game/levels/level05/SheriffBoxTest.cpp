@@ -2,6 +2,7 @@
 // drop area, the lone and pair locks with the reordered piece re-read, the two recently locked
 // pieces, and the close of the solved box back into an interactive room.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
@@ -81,9 +82,22 @@ TEST_F(SheriffBoxTest, CandlesLightInTurnAndTheFullLightRises) {
     Level().OnLButtonDown(550, 500, 1);
     ASSERT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxCandles);
     EXPECT_TRUE(Played(level05::kCueGlassOff));
-    PassFor(400);
+    // The glass fades off over 300 ms while what is left of it fades in; its remark waits 300 ms.
+    EXPECT_EQ(Dialog(), level05::kDlgDropGlass);
+    EXPECT_FALSE(Level().IsDialogRunning());
+    const EAniObject* glass = Level().GetAniObject(Level().GetBoxObject("glass"));
+    const EAniObject* glassLeft = Level().GetAniObject(Level().GetBoxObject("glass_left"));
+    ASSERT_NE(glass, nullptr);
+    ASSERT_NE(glassLeft, nullptr);
+    EXPECT_EQ(MsUntil([&] { return !glass->IsFading(); }), 360u);
+    EXPECT_FALSE(glassLeft->IsFading());
+    EXPECT_EQ(Alpha(Level().GetBoxObject("glass_left")), 255);
+    EXPECT_TRUE(Level().IsDialogRunning());
+    PassFor(60);
     SkipDialog();
     const int expected[] = {85, 170, 255};
+    const EAniObject* blink = Level().GetAniObject(Level().GetBoxObject("flame_blink"));
+    ASSERT_NE(blink, nullptr);
     for (int candle = 0; candle < 3; ++candle) {
         Hold(level05::kItemMatches);
         const level05::BoxRect& rect = level05::kCandleRects[static_cast<std::size_t>(candle)];
@@ -91,13 +105,58 @@ TEST_F(SheriffBoxTest, CandlesLightInTurnAndTheFullLightRises) {
         EXPECT_TRUE(Level().IsCandleLit(candle));
         EXPECT_EQ(Level().GetCandlesLit(), candle + 1);
         EXPECT_EQ(Event(level05::kEvCandle[candle]), 1);
-        PassFor(1100);
+        // Its flame fades in over a second.
+        const EAniObject* flame = Level().GetAniObject(Level().GetCandleFlame(candle));
+        ASSERT_NE(flame, nullptr);
+        EXPECT_EQ(MsUntil([&] { return !flame->IsFading(); }), 1060u) << candle;
+        PassFor(60);
         SkipDialog();
         EXPECT_EQ(Alpha(Level().GetBoxObject("full_light")), expected[candle]) << candle;
+        // The flame's blink follows the flicker once all three burn.
+        EXPECT_EQ(blink->GetAlpha() != 0, candle == 2) << candle;
     }
-    // The matches are used up; the box waits 1500 ms before the glass lights.
+    // The matches are used up.
     EXPECT_EQ(Level().InterfacePanelScene::GetHeldItem(), nullptr);
     EXPECT_EQ(Event(level05::kEvYaschikState), 1);
+}
+
+// With the third candle lit the remark about the missing paper waits 700 ms; more than 1500 ms
+// after, the glass lights (what is left of it fading out, the fired glass in, over 500 ms). A
+// press on the lit glass without the paper gives the three remarks in turn.
+TEST_F(SheriffBoxTest, TheLitBoxWaitsThenFiresTheGlassAndAsksForThePaper) {
+    Level().OnLButtonDown(550, 500, 1);
+    PassFor(400);
+    SkipDialog();
+    for (int candle = 0; candle < 3; ++candle) {
+        Hold(level05::kItemMatches);
+        const level05::BoxRect& rect = level05::kCandleRects[static_cast<std::size_t>(candle)];
+        Level().OnLButtonDown(rect.left, rect.top, 1);
+        if (candle < 2) {
+            PassFor(100);
+            SkipDialog();
+        }
+    }
+    ASSERT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxCandlesLit);
+    const std::uint32_t lit = m_now;
+    EXPECT_EQ(Dialog(), level05::kDlgNoPaper[0]);
+    EXPECT_FALSE(Level().IsDialogRunning());
+    EXPECT_EQ(MsUntil([&] { return Level().IsDialogRunning(); }), 720u);
+    SkipDialog();
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBoxState() == Level005Scene_Sherif::kBoxGlassLit; }, 3000));
+    EXPECT_EQ(m_now - lit, 1540u);
+    EXPECT_EQ(Level().GetStepTimerStart(), -1);
+    const EAniObject* fired = Level().GetAniObject(Level().GetBoxObject("glass_all_fired"));
+    ASSERT_NE(fired, nullptr);
+    EXPECT_EQ(MsUntil([&] { return !fired->IsFading(); }), 560u);
+    EXPECT_EQ(Alpha(Level().GetBoxObject("glass_left")), 0);
+    EXPECT_EQ(Alpha(Level().GetBoxObject("glass_all_fired")), 255);
+
+    for (const int remark : {0, 1, 2, 0}) {
+        Services().Clear();
+        Level().OnLButtonDown(550, 500, 1);
+        EXPECT_TRUE(Said(level05::kDlgNoPaper[remark])) << remark;
+        SkipDialog();
+    }
 }
 
 TEST_F(SheriffBoxTest, GlassWithAnItemGivesTheWrongUseRemarkAndStays) {
@@ -252,6 +311,8 @@ TEST_F(SheriffBoxTest, SnapTakesOneHundredMsThenGreysAfterThreeHundred) {
     EXPECT_EQ(piece.state, Level005Scene_Sherif::kPieceSnapping);
     Pass(20); // 100 ms after the start: in place
     EXPECT_EQ(piece.state, Level005Scene_Sherif::kPieceLocked);
+    // The lock sparkles for 500 ms.
+    EXPECT_EQ(Level().GetParticleSystem(Level().GetFocusParticlesId())->GetDuration(), 500);
     EXPECT_FLOAT_EQ(glass->GetPosition().x, Final(4).x);
     EXPECT_EQ(glass->GetColor() & 0xffffffu, 0xffffffu);
     PassFor(300);
@@ -259,6 +320,46 @@ TEST_F(SheriffBoxTest, SnapTakesOneHundredMsThenGreysAfterThreeHundred) {
     Pass();
     Pass();
     EXPECT_EQ(glass->GetColor() & 0xffffffu, 0xbbbbbbu);
+}
+
+// The solved box: more than 2000 ms later the pieces fade out (the loose ones over 500 ms, the
+// glass ones over 1000 ms) while the picture fades in from 1 over 3000 ms; after its remark it
+// fades out from 254 over 2000 ms.
+TEST_F(SheriffBoxTest, TheSolvedPictureFadesInAndOutInItsTimes) {
+    OpenPiecesStage();
+    for (int i = 0; i < level05::kPieceCount; ++i)
+        Level().Piece(i).state = Level005Scene_Sherif::kPieceLocked;
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBoxEndState() == Level005Scene_Sherif::kEndSolved; }, 1000));
+    EXPECT_EQ(MsUntil([&] { return Level().GetBoxEndState() == 0; }), 2040u);
+    const EAniObject* picture = Level().GetAniObject(Level().GetBoxObject("final_image"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetAlpha(), 1);
+    const Piece& piece = Level().GetPieces()[0];
+    const EAniObject* loose = Level().GetAniObject(piece.looseObject);
+    const EAniObject* glass = Level().GetAniObject(piece.glassObject);
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(glass, nullptr);
+    std::uint32_t looseDone = 0;
+    std::uint32_t glassDone = 0;
+    const std::uint32_t shown = m_now;
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (looseDone == 0 && !loose->IsFading())
+                looseDone = m_now - shown;
+            if (glassDone == 0 && !glass->IsFading())
+                glassDone = m_now - shown;
+            return Level().GetBoxEndState() == 4;
+        },
+        5000));
+    EXPECT_EQ(looseDone, 560u);
+    EXPECT_EQ(glassDone, 1060u);
+    EXPECT_EQ(m_now - shown, 3060u);
+    EXPECT_EQ(picture->GetAlpha(), 255);
+    PassFor(100);
+    SkipDialog();
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBoxEndState() == 1; }, 2000));
+    EXPECT_EQ(picture->GetAlpha(), 254);
+    EXPECT_EQ(MsUntil([&] { return Level().GetBoxEndState() == 2; }), 2060u);
 }
 
 TEST_F(SheriffBoxTest, SolvedBoxClosesIntoAnInteractiveRoom) {

@@ -93,6 +93,22 @@ TEST_F(SheriffHintTest, FirstRuleWithItsScreenAnswers) {
          2,
          6,
          {{216, 284}}},
+        {"box solved, picture still, at the levers",
+         kScrRychags,
+         nullptr,
+         events({{kEvGameYaschik, 2}}),
+         2,
+         0,
+         {{526, 441}}},
+        {"tool bag part in the room", kScrRoom, u"id_kit_01", events({}), 2, 0, {{231, 193}}},
+        {"star in the room", kScrRoom, kItemStar, events({}), 2, 2, {{0, 0}, {526, 374}}},
+        {"an item in the safe once it is open, lever not pulled",
+         kScrSafe,
+         kItemMatches,
+         events({{kEvSafeUnlock, 2}}),
+         2,
+         0,
+         {{487, 185}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +137,41 @@ TEST_F(SheriffHintTest, FirstRuleWithItsScreenAnswers) {
             EXPECT_FLOAT_EQ(points[i].x, c.points[i].x) << i;
             EXPECT_FLOAT_EQ(points[i].y, c.points[i].y) << i;
         }
+    }
+}
+
+// In the box the scraps point at the glass, the matches at the glass while it is on and at
+// the first unlit candle once it is off.
+TEST_F(SheriffHintTest, InTheBoxTheItemsPointIntoTheBox) {
+    m_level.reset();
+    ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));
+    const struct {
+        const char* name;
+        const char16_t* item;
+        std::function<void()> arrange;
+        PointF target;
+    } cases[] = {
+        {"scraps", kItemPapers, [this] { SetEvent(kEvYaschikState, 1); }, {611, 350}},
+        {"matches on the glass", kItemMatches, [] {}, {537, 354}},
+        {"matches at the candles", kItemMatches, [this] { Level().OnLButtonDown(550, 500, 1); }, kCandlePoints[0]},
+        {"matches past the first candle", kItemMatches,
+         [this] {
+             Hold(kItemMatches);
+             Level().OnLButtonDown(kCandleRects[0].left, kCandleRects[0].top, 1);
+         },
+         kCandlePoints[1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        Level().CancelDialog();
+        CScreenItem* item = Level().FindItem(c.item, -1, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Level().ShowLevelHint(item), 2);
+        EXPECT_EQ(Services().LastHintMode(), 2);
+        ASSERT_EQ(Services().LastHintPoints().size(), 2u);
+        EXPECT_FLOAT_EQ(Services().LastHintPoints()[1].x, c.target.x);
+        EXPECT_FLOAT_EQ(Services().LastHintPoints()[1].y, c.target.y);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <memory>
 #include <string>
 
 namespace level05test {
@@ -228,6 +229,7 @@ TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
     EXPECT_TRUE(Played(kCueLayPlate));
     EXPECT_TRUE(Played(kCueRightPlate));
     EXPECT_TRUE(Level().GetParticleSystem(Level().GetMechanismParticles())->IsRunning());
+    EXPECT_EQ(Level().GetParticleSystem(Level().GetMechanismParticles())->GetDuration(), 500);
 
     // Plate 1 on slot 2 swaps: 1 in the slot without confirmation, 0 back in the hand.
     Services().Clear();
@@ -313,10 +315,10 @@ TEST_F(SheriffLeversTest, HolderSequenceWaitsMoreThanHalfASecondEachTime) {
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2223);
     EXPECT_TRUE(Visible(Object(u"cobj_16__3")));
     EXPECT_TRUE(Ani(Object(u"cobj_16__3"))->IsFading());
-    // 2223 holds while lever 3's first picture fades in.
+    // 2223 holds while lever 3's first picture fades in, over a second.
     Level().UpdateLeversPuzzle(20000);
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2223);
-    ASSERT_TRUE(PassUntil([&] { return Event(kEvMinigameRychagsMode) == 2224; }, 1500));
+    EXPECT_EQ(MsUntil([&] { return Event(kEvMinigameRychagsMode) == 2224; }, 1500), 1080u);
     const auto start = static_cast<std::uint32_t>(Level().GetStepTimerStart());
     Level().UpdateLeversPuzzle(start + 500);
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 2224);
@@ -354,6 +356,14 @@ TEST_F(SheriffLeversTest, TheGateLetsOnlyThePuzzlesOwnObjectsThrough) {
 }
 
 TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
+    // The demo room has no pictures for the solved script to move: two stand-ins take them.
+    CGameScreen* room = GameScene::FindScreen(kScrRoom, Level().GetRootScreen());
+    ASSERT_NE(room, nullptr);
+    for (const char16_t* id : {u"id_co_01_021", u"id_co_01_022"}) {
+        auto picture = std::make_unique<CContactObject>();
+        picture->id = id;
+        room->contactObjects.push_back(std::move(picture));
+    }
     OpenPlatesStage();
     EndLine();
     Level().SkipMinigame(1.0f);
@@ -378,11 +388,26 @@ TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
         EXPECT_TRUE(Played(kCueLeverMoves));
         EXPECT_TRUE(Visible(Object(p.shown)));
         EXPECT_FALSE(Level().IsInteractive());
+        // The lever's new picture fades in over 500 ms.
+        EXPECT_EQ(MsUntil([&] { return !Ani(Object(p.shown))->IsFading(); }, 2000), 540u);
         ASSERT_TRUE(PassUntil([&] { return Level().IsInteractive() || Event(u"auto_move_to_screen1") == 1; }, 2000));
     }
     EXPECT_EQ(Event(u"auto_move_to_screen1"), 1);
     EXPECT_EQ(Level().GetLeversStage(), 0);
     EXPECT_EQ(Event(u"minigame_help_mode"), 0);
+    // The room's two pictures are sent to their places; the way back goes through black.
+    const struct {
+        const char16_t* id;
+        float x;
+        float y;
+    } moved[] = {{u"id_co_01_021", 299.0f, 265.0f}, {u"id_co_01_022", 539.0f, 325.0f}};
+    for (const auto& m : moved) {
+        const CContactObject* contact = Level().FindContactObject(m.id, nullptr);
+        ASSERT_NE(contact, nullptr);
+        EXPECT_EQ(contact->moveTarget.x, m.x);
+        EXPECT_EQ(contact->moveTarget.y, m.y);
+    }
+    EXPECT_EQ(Screen(), kScrRychags);
     ASSERT_TRUE(PassUntil([&] { return *Level().GetCurrentScreenId() == kScrRoom; }, 2000));
     PassFor(200);
     EXPECT_FALSE(Level().IsMinigameMode());

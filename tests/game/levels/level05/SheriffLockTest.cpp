@@ -1,9 +1,14 @@
 // The ring lock in the office: presses on and between the annuli, a drag across the angle's
 // wrap, latches that follow the ring inside, the result 1500 ms after the release, and the
 // result told apart from the comics' events on the one publisher.
+#include "engine/audio/SfxItem.h"
+#include "engine/scene/Cursor.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
+#include "tests/support/DemoGameTest.h"
 
+#include <array>
 #include <cmath>
 
 namespace level05test {
@@ -19,9 +24,25 @@ protected:
     }
     float Angle(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].angle; }
     bool LatchOpen(int ring) { return Level().GetRings()[static_cast<std::size_t>(ring)].latchOpen; }
+    // The latches' pictures as a frame of the lock draws them, rings 0 to 2.
+    std::array<int, level05::kRingCount> LatchPictures() {
+        testsupport::DrawFrame(m_host.Game().GetSprite(),
+                               [&](const SpriteHolder& holder) { Level().MinigameBreakingLockScene::Render(holder); });
+        std::array<int, level05::kRingCount> pictures{};
+        for (int ring = 0; ring < level05::kRingCount; ++ring)
+            pictures[static_cast<std::size_t>(ring)] =
+                Level()
+                    .GetAniObject(Level().GetRings()[static_cast<std::size_t>(ring)].latchObject)
+                    ->GetCurrentAnimation();
+        return pictures;
+    }
 };
 
 TEST_F(SheriffLockTest, OpeningListensToTheLockAndExplains) {
+    const EAniObject* cursor = Level().GetAniObject(Level().GetLockCursorObject());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetPivotOffset().x, 24.0f);
+    EXPECT_EQ(cursor->GetPivotOffset().y, 50.0f);
     EXPECT_EQ(Event(level05::kEvRingsMinigameState), 1);
     EXPECT_EQ(Event(level05::kEvAyDaDocSay), 1);
     EXPECT_TRUE(Level().IsSubscribedToLock());
@@ -70,6 +91,33 @@ TEST_F(SheriffLockTest, DragAcrossThePointersWrapTurnsTheRingSmoothly) {
     }
 }
 
+TEST_F(SheriffLockTest, TheTurningSoundStopsOneHundredMsAfterTheLastMove) {
+    SoundCueTable& cues = Level().GetLockCues();
+    const auto turning = [&] { return cues.Cue(cues.FindCue(level05::kCueRingTurns))->IsPlaying(); };
+    // Ring 2 held on its middle radius, right of the centre; each move turns it a little.
+    const int x = level05::kLockCentreX + 90;
+    Level().OnMouseMove(x, level05::kLockCentreY, 0);
+    Level().OnLButtonDown2(x, level05::kLockCentreY, 1);
+    ASSERT_EQ(Level().GetGrabbedRing(), 2);
+    EXPECT_FALSE(turning());
+    int y = level05::kLockCentreY;
+    const std::uint32_t base = m_now;
+    // (ms after base, a move first, the sound then): the first update after a move arms the wait.
+    const struct {
+        std::uint32_t ms;
+        bool move;
+        bool playing;
+    } steps[] = {
+        {0, true, true}, {100, false, true}, {150, true, true}, {250, false, true}, {251, false, false},
+    };
+    for (const auto& step : steps) {
+        if (step.move)
+            Level().OnMouseMove(x, ++y, 1);
+        Level().MinigameBreakingLockScene::Update(base + step.ms);
+        EXPECT_EQ(turning(), step.playing) << step.ms;
+    }
+}
+
 TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     DragRing(2, Level().GetRingTarget(2));
     EXPECT_TRUE(LatchOpen(2));
@@ -84,8 +132,58 @@ TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     // Within six degrees opens, beyond stays shut.
     DragRing(2, Level().GetRingTarget(2) + 0.09f);
     EXPECT_TRUE(LatchOpen(2));
+    // An open latch shows picture 2 once every latch inside it is open too, else picture 1.
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 0, 2}));
+    DragRing(1, Level().GetRingTarget(1));
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 2, 2}));
+    // A small turn shuts ring 2 and leaves ring 1 within its six degrees.
     DragRing(2, Level().GetRingTarget(2) + 0.12f);
     EXPECT_FALSE(LatchOpen(2));
+    EXPECT_TRUE(LatchOpen(1));
+    EXPECT_EQ(LatchPictures(), (std::array<int, 3>{0, 1, 0}));
+}
+
+// Each latch that opens sparks at its ring for 300 ms, 400 a second; the third one's sound
+// comes 500 ms later, and from then on hovering lights no ring.
+TEST_F(SheriffLockTest, OpeningLatchesSparkAndTheLastIsHeardLater) {
+    DragRing(2, Level().GetRingTarget(2));
+    const ParticleSystem2d* sparks = Level().GetParticleSystem(Level().GetRings()[2].sparks);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->GetDuration(), 300);
+    EXPECT_EQ(sparks->GetRate(), 400);
+    DragRing(1, Level().GetRingTarget(1));
+    DragRing(0, Level().GetRingTarget(0));
+    ASSERT_TRUE(Level().IsAllOpen());
+    SoundCueTable& cues = Level().GetLockCues();
+    const CSfxItem* last = cues.Cue(cues.FindCue(level05::kCueAllLatches));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->IsPlaying());
+    EXPECT_EQ(MsUntil([&] { return last->IsPlaying(); }), 520u);
+    Level().OnMouseMove(level05::kLockCentreX + 90, level05::kLockCentreY, 0);
+    EXPECT_EQ(Level().GetHoveredRing(), -1);
+}
+
+// A hovered ring's highlight pulses up to full over 500 ms; left, it fades out over 200 ms.
+TEST_F(SheriffLockTest, AHoveredRingsHighlightPulsesAndFadesWhenLeft) {
+    Pass();
+    Level().OnMouseMove(level05::kLockCentreX + 182, level05::kLockCentreY, 0);
+    ASSERT_EQ(Level().GetHoveredRing(), 0);
+    const EAniObject* highlight = Level().GetAniObject(Level().GetRings()[0].highlightObject);
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(MsUntil([&] { return highlight->GetAlpha() == 255; }), 560u);
+    Level().OnMouseMove(10, 10, 0);
+    EXPECT_EQ(MsUntil([&] { return highlight->GetAlpha() == 0; }), 260u);
+}
+
+// The skip fades the rings in at their targets over 500 ms; then a move at (100, 100) opens them.
+TEST_F(SheriffLockTest, SkipFadesTheRingsInThenOpensThem) {
+    Pass();
+    Level().SkipMinigame(1.0f);
+    EXPECT_EQ(Level().GetSolveState(), 1);
+    EXPECT_EQ(Level().GetAniObject(Level().GetRings()[0].ringObject)->GetAlpha(), 0);
+    EXPECT_EQ(MsUntil([&] { return Level().GetSolveState() == 2; }), 560u);
+    EXPECT_TRUE(Level().IsAllOpen());
+    EXPECT_FLOAT_EQ(Level().GetPointerAngle(), level05::PointerAngle(100, 100));
 }
 
 TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
@@ -105,11 +203,18 @@ TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
         int after;
         bool solved;
     } steps[] = {{1000, false}, {1500, false}, {1501, true}};
+    // Until the result the ordinary cursor is gone (kind -1); then it comes back.
+    ECursor& cursor = m_host.Game().GetCursor();
+    cursor.SetPointerInside(true);
+    cursor.SetSystemMode(false);
     for (const auto& step : steps) {
         Level().MinigameBreakingLockScene::Update(static_cast<std::uint32_t>(armed + step.after));
         EXPECT_EQ(Event(level05::kEvSafeUnlock), step.solved ? 2 : 0) << step.after;
         EXPECT_EQ(Level().IsFinishPending(), !step.solved) << step.after;
+        EXPECT_FALSE(cursor.IsVisible()) << step.after;
     }
+    Level().MinigameBreakingLockScene::Update(static_cast<std::uint32_t>(armed + 1520));
+    EXPECT_TRUE(cursor.IsVisible());
     EXPECT_FALSE(Level().IsSubscribedToLock());
     EXPECT_TRUE(Level().IsInteractive());
 }

@@ -9,17 +9,6 @@
 
 namespace level05test {
 
-bool SheriffTest::Build(bool applySave, int startValue) {
-    m_host.Game().Command(kCmdSetSceneParameter, startValue);
-    return BuildLevel(applySave);
-}
-
-void SheriffTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    m_level->UpdateContactObjectActions(m_now);
-    m_now += ms;
-}
-
 void SheriffTest::SkipDialog() {
     if (m_level->IsDialogRunning())
         m_level->CancelDialog();

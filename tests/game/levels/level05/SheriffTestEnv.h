@@ -12,12 +12,8 @@
 namespace level05test {
 
 // The sheriff's office on the real game (see LevelHostTest).
-class SheriffTest : public leveltest::LevelHostTest<Level005Scene_Sherif> {
+class SheriffTest : public leveltest::ActingLevelTest<Level005Scene_Sherif> {
 protected:
-    // The start value given with command 22, then the build.
-    bool Build(bool applySave, int startValue);
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override;
     // Cancels a running dialogue, as a click through it would end it.
     void SkipDialog();
     // The box open at its pieces stage: glass off, candles lit, paper applied.
@@ -26,17 +22,19 @@ protected:
     void OpenRingLock();
     // A drag on ring i from its middle radius that brings it to the angle: press, moves, release.
     void DragRing(int ring, float angle);
+    // Passes until done() and tells how long that took; 0 when it did not come within ms.
+    template <typename Done> std::uint32_t MsUntil(Done done, std::uint32_t ms = 10000) {
+        const std::uint32_t start = m_now;
+        return PassUntil(done, ms) ? m_now - start : 0;
+    }
     // Holds an inventory item in the hand.
     void Hold(const char16_t* itemId);
 
     Level005Scene_Sherif& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     int GlobalEvent(const char16_t* name) { return m_host.Game().GetDialogSystem().GetEventValue(name); }
     void SetGlobalEvent(const char16_t* name, int value) { m_host.Game().GetDialogSystem().SetEventValue(name, value); }
     bool Played(const char16_t* cue) const;
     bool Said(const char16_t* remark) const;
-    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 using leveltest::CapturedLines;

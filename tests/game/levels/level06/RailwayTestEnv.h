@@ -13,19 +13,8 @@
 namespace level06test {
 
 // The railway on the real game (see LevelHostTest).
-class RailwayTest : public leveltest::LevelHostTest<Level006Scene_Railroad> {
+class RailwayTest : public leveltest::ActingLevelTest<Level006Scene_Railroad> {
 protected:
-    // The start mode given with command 22, then the build.
-    bool Build(bool applySave, int mode) {
-        m_host.Game().Command(kCmdSetSceneParameter, mode);
-        return BuildLevel(applySave);
-    }
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override {
-        m_level->Update(m_now);
-        m_level->UpdateContactObjectActions(m_now);
-        m_now += ms;
-    }
     // The puzzle open in play with no dialogue running.
     void OpenPuzzle() {
         ASSERT_TRUE(Build(false, Level006Scene_Railroad::kModePuzzle));
@@ -56,14 +45,11 @@ protected:
     }
 
     Level006Scene_Railroad& Level() { return *m_level; }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     bool Played(const char16_t* cue) const { return m_services.Played(cue); }
     bool Said(const char16_t* id) const { return m_services.Said(id); }
     static int Count(const std::vector<std::u16string>& log, const char16_t* entry) {
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(entry)));
     }
-    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 } // namespace level06test

@@ -7,19 +7,6 @@ namespace level07test {
 
 using namespace level07;
 
-bool HutTest::Build(bool applySave, int start) {
-    m_host.Game().Command(kCmdSetSceneParameter, start);
-    // A cue's time is the level's frame when it was asked for, input between frames included.
-    m_services.SetClock([this] { return m_level->GetFrameTime(); });
-    return BuildLevel(applySave);
-}
-
-void HutTest::Pass(std::uint32_t ms) {
-    m_level->Update(m_now);
-    m_level->UpdateContactObjectActions(m_now);
-    m_now += ms;
-}
-
 void HutTest::EnterReadyLock() {
     ASSERT_TRUE(Build(false, CLevel07_Hizhina::kStartRingLock));
     ASSERT_EQ(m_level->GetMode(), CLevel07_Hizhina::kModeRingLock);

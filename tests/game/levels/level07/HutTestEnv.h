@@ -14,12 +14,13 @@
 namespace level07test {
 
 // The hut on the real game (see LevelHostTest).
-class HutTest : public leveltest::LevelHostTest<CLevel07_Hizhina> {
+class HutTest : public leveltest::ActingLevelTest<CLevel07_Hizhina> {
 protected:
-    // The start value given with command 22, then the build.
-    bool Build(bool applySave, int start);
-    // Also runs the contact objects' actions, as the frame's screen update does.
-    void Pass(std::uint32_t ms = 20) override;
+    void SetUp() override {
+        ActingLevelTest::SetUp();
+        // A cue's time is the level's frame when it was asked for, input between frames included.
+        m_services.SetClock([this] { return m_level->GetFrameTime(); });
+    }
     // Built on 666 with the lock's sluice open and the first help dismissed.
     void EnterReadyLock();
     // Passes until the lock waits for a ring, then dismisses a remark that came meanwhile (the
@@ -36,8 +37,6 @@ protected:
 
     CLevel07_Hizhina& Level() { return *m_level; }
     HutRingLock& Lock() { return m_level->GetRingLock(); }
-    int Event(const char16_t* name) { return m_level->GetEventStore().GetEventValue(name); }
-    void SetEvent(const char16_t* name, int value) { m_level->GetEventStore().SetEventValue(name, value); }
     // The times at which a cue was asked for (with its delay); empty when never.
     std::vector<std::uint32_t> CueTimes(const char16_t* cue) const;
     bool Played(const char16_t* cue) const { return !CueTimes(cue).empty(); }
@@ -46,7 +45,6 @@ protected:
     // The request the level left with the game object: scene and stored start value.
     int RequestedScene();
     int StoredStartValue();
-    std::vector<std::string> Warnings() const { return m_warnings; }
 };
 
 using leveltest::CapturedLines;

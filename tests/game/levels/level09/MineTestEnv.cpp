@@ -1,9 +1,6 @@
 #include "tests/game/levels/level09/MineTestEnv.h"
 
-#include "engine/core/Game.h"
-#include "game/GameLayer.h"
 #include "platform/Graphics.h"
-#include "tests/support/DemoGame.h"
 
 namespace level09test {
 
@@ -12,14 +9,7 @@ void MineHostTest::StartGame(bool smallDesktop) {
     // screen whatever the profile says.
     if (smallDesktop)
         platform::gfx::SetHeadlessDisplay(1024, 768, {{1024, 768, 32, 60}});
-    m_host.UseGameFolder(testsupport::BuiltDemoGame());
-    m_host.WriteProfile("Vorrel Demo", "fullscreen=\"0\"");
-    m_host.Options().registerGameLayer = [this] {
-        game::RegisterGameLayer();
-        testsupport::RegisterTestScenes(m_scenes);
-    };
-    ASSERT_TRUE(m_host.Start());
-    m_host.Pass();
+    StartDemoGame();
 }
 
 } // namespace level09test

@@ -2,8 +2,7 @@
 
 #include "engine/data/EventSystem.h"
 #include "engine/scene/AbstractScene.h"
-#include "tests/support/GameHost.h"
-#include "tests/support/TestScenes.h"
+#include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +38,11 @@ public:
     std::vector<std::pair<int, std::uint32_t>> events;
 };
 
-// The real game started on the built demo game, windowed, or full screen because its desktop
+// The demo game started (see DemoGameHostTest), windowed, or full screen because its desktop
 // is only 1024x768. The puzzle and the swarms are driven by the test's own clock, not by the game's passes.
-class MineHostTest : public ::testing::Test {
+class MineHostTest : public leveltest::DemoGameHostTest {
 protected:
     void StartGame(bool smallDesktop);
-
-    testsupport::SceneLog m_scenes;
-    testsupport::GameHost m_host;
 };
 
 } // namespace level09test
