@@ -179,6 +179,12 @@ CScreenItem* GameScene::FindItemById(const char16_t* id, int kind, bool skipOutp
     return id ? FindItem(id, kind, skipOutputs) : nullptr;
 }
 
+bool GameScene::IsItemPickedUp(const char16_t* id) {
+    const CScreenItem* item = FindItemById(id, -1, false);
+    return item && (item->state == CScreenItem::kStateTaken || item->state == CScreenItem::kStateFlying ||
+                    item->state == CScreenItem::kStateCollected);
+}
+
 CContactObject* GameScene::FindContactObject(std::u16string_view id, CGameScreen* screen) {
     if (!screen)
         screen = m_rootScreen;

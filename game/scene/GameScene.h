@@ -181,6 +181,8 @@ public:
     // screens below it. The first match wins.
     CScreenItem* FindItemById(const char16_t* id, int kind, bool skipOutputs);
     CScreenItem* FindItem(std::u16string_view id, int kind, bool skipOutputs);
+    // Whether the item with this id (any kind) is taken, on its way to the inventory or collected.
+    bool IsItemPickedUp(const char16_t* id);
     static CScreenItem* FindItemOnScreen(CGameScreen* screen, std::u16string_view id, int kind);
     static CScreenItem* FindItemInTree(CScreenItem* item, std::u16string_view id, int kind);
     // The screen's contact objects in order, then its sub-screens depth first; the root screen

@@ -35,7 +35,7 @@ bool LevelSaveReader::Popped(bool popped, const char* what) {
     return popped && !m_ended;
 }
 
-bool LevelSaveReader::IsListed(const char* what, int value, std::initializer_list<int> allowed) {
+bool LevelSaveReader::IsListed(const char* what, int value, std::span<const int> allowed) {
     if (std::find(allowed.begin(), allowed.end(), value) != allowed.end())
         return true;
     if (!Quiet())
@@ -65,7 +65,8 @@ bool LevelSaveReader::Attribute(const char* name, int& value, int low, int high,
 bool LevelSaveReader::Attribute(const char* name, int& value, std::initializer_list<int> allowed, int reset) {
     int saved = 0;
     bool present = false;
-    const bool taken = AttributeNumber(name, saved, present) && IsListed(name, saved, allowed);
+    const bool taken = AttributeNumber(name, saved, present) &&
+                       IsListed(name, saved, std::span<const int>(allowed.begin(), allowed.size()));
     if (present)
         value = taken ? saved : reset;
     return taken;
@@ -87,7 +88,7 @@ bool LevelSaveReader::Int(const char* what, int& value, int low, int high, int r
     return false;
 }
 
-bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<int> allowed) {
+bool LevelSaveReader::OneOf(const char* what, int& value, std::span<const int> allowed) {
     int saved = 0;
     if (!Popped(m_level.PopSaveInt(&saved), what) || !IsListed(what, saved, allowed))
         return false;
@@ -95,12 +96,20 @@ bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<
     return true;
 }
 
-bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<int> allowed, int reset) {
+bool LevelSaveReader::OneOf(const char* what, int& value, std::span<const int> allowed, int reset) {
     if (OneOf(what, value, allowed))
         return true;
     if (!m_ended)
         value = reset;
     return false;
+}
+
+bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<int> allowed) {
+    return OneOf(what, value, std::span<const int>(allowed.begin(), allowed.size()));
+}
+
+bool LevelSaveReader::OneOf(const char* what, int& value, std::initializer_list<int> allowed, int reset) {
+    return OneOf(what, value, std::span<const int>(allowed.begin(), allowed.size()), reset);
 }
 
 bool LevelSaveReader::Bool(const char* what, bool& value) {

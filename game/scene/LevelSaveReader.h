@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class GameScene;
@@ -36,6 +37,8 @@ public:
     // The next int, one of the values listed.
     bool OneOf(const char* what, int& value, std::initializer_list<int> allowed);
     bool OneOf(const char* what, int& value, std::initializer_list<int> allowed, int reset);
+    bool OneOf(const char* what, int& value, std::span<const int> allowed);
+    bool OneOf(const char* what, int& value, std::span<const int> allowed, int reset);
     // The next int as a flag: 0 or 1 only (another number is a step the level never took).
     bool Bool(const char* what, bool& value);
     // The next int taken as it is: a value nothing depends on (a spare the format keeps).
@@ -70,7 +73,7 @@ private:
     // Warnings are kept back while the game scene hands over the fresh block.
     bool Quiet() const;
     bool InRange(const char* what, int value, int low, int high);
-    bool IsListed(const char* what, int value, std::initializer_list<int> allowed);
+    bool IsListed(const char* what, int value, std::span<const int> allowed);
     // The attribute's number; false (with a warning) when it is there but no number.
     bool AttributeNumber(const char* name, int& number, bool& present);
     bool Popped(bool popped, const char* what);

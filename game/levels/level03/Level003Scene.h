@@ -3,6 +3,7 @@
 #include "engine/scene/Font.h"
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level03/Level03Math.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <array>
 #include <cstdint>
@@ -123,6 +124,9 @@ public:
     // checks each restored index and state.
     void WriteSavedValues();
     void ReadSavedValues();
+    // The queue's rows, in the order written and read; the timer's rows clear timer and the safe
+    // board's rows clear board when one is not taken.
+    LevelSaveFields SaveFields(bool& timer, bool& board);
 
     // ---- For the tests ----
     int GetMode() const { return m_stage; }

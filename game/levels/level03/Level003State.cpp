@@ -52,80 +52,23 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
 }
 
 void Level003Scene::WriteSavedValues() {
-    PushSaveInt(m_timerStartPending);
-    PushSaveInt(m_farewellStage);
-    PushSaveInt(m_wiresCut);
-    PushSaveInt(m_sparksRunning);
-    PushSaveInt(m_timerState);
-    PushSaveInt(m_handlePartsShown ? 1 : 0);
-    PushSaveInt(m_handleStage);
-    PushSaveInt(m_cabinetFollowUp);
-    PushSaveInt(m_firstHintPending ? 1 : 0);
-    for (const auto& row : m_highlight)
-        PushSaveBoolArray(row.data(), kSafeColumns);
-    PushSaveInt(m_unlockStep);
-    PushSaveInt(m_pageBeingRead);
-    PushSaveInt(m_pageShown);
-    PushSaveIntArray(m_fill.data(), kSafeRows);
-    for (const auto& row : m_cellContent)
-        PushSaveIntArray(row.data(), kSafeColumns);
-    for (const auto& row : m_pressed)
-        PushSaveIntArray(row.data(), kSafeColumns);
-    PushSaveInt(m_selectedRow);
-    PushSaveInt(m_halfKeyWaiting ? 1 : 0);
-    PushSaveInt(m_safeState);
-    PushSaveInt(m_flightStage);
-    PushSaveInt(m_letterStage);
-    PushSaveInt(m_packageCut ? 1 : 0);
-    PushSaveInt(m_lidStage);
-    PushSaveInt(m_waitPaperCounter);
+    bool timer = true;
+    bool board = true;
+    WriteSaveFields(*this, SaveFields(timer, board));
 }
 
 void Level003Scene::ReadSavedValues() {
     LevelSaveReader read(*this, nullptr, kSaveName);
-    read.Int("timer start pending", m_timerStartPending, -1, 0);
-    read.Int("farewell stage", m_farewellStage, 0, 3);
-    // The timer's values go together: one it cannot take and the timer starts again.
-    bool timerTaken = read.Int("dynamite timer wires cut", m_wiresCut, 0, kWireCount);
-    timerTaken = read.Int("dynamite timer sparks", m_sparksRunning, 0, 1) && timerTaken;
-    timerTaken = read.Int("dynamite timer state", m_timerState, kTimerIntro, kTimerDefused) && timerTaken;
-    if (!timerTaken && !read.Ended()) {
-        m_wiresCut = 0;
-        m_timerState = kTimerIntro;
-        m_sparksRunning = 1;
-        m_stepStart = -1;
-    }
-    read.Bool("handle parts shown", m_handlePartsShown);
-    read.OneOf("handle stage", m_handleStage, {1, 2, 3});
-    read.OneOf("cabinet follow-up", m_cabinetFollowUp, {-1, 1, 666, 667});
-    read.Bool("safe first hint pending", m_firstHintPending);
-    for (auto& row : m_highlight)
-        read.Bools("safe button highlight", row);
-    read.Int("safe unlock step", m_unlockStep, -1, 6);
-    const int lastPage = static_cast<int>(m_notePages.size()) - 1;
-    read.Int("note page being read", m_pageBeingRead, -1, lastPage, -1);
-    read.Int("note page shown", m_pageShown, 0, std::max(0, lastPage), 0);
-    // The board is one whole: a row that does not fit and it starts empty.
-    bool boardTaken = read.Ints("safe board fill", m_fill, 0, kSafeColumns);
-    for (auto& row : m_cellContent)
-        boardTaken = read.Ints("safe board cell", row, -1, kSafeColumns - 1) && boardTaken;
-    for (auto& row : m_pressed)
-        boardTaken = read.Ints("safe board mark", row, 0, 1) && boardTaken;
-    read.Int("safe selected row", m_selectedRow, -1, kSafeRows - 1);
-    read.Bool("half-key wait", m_halfKeyWaiting);
-    read.OneOf("safe state", m_safeState, {0, 1, 2, 4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 19, 20});
-    read.Int("item flight stage", m_flightStage, 0, 3);
-    read.Int("letter stage", m_letterStage, 0, 2);
-    read.Bool("package cut", m_packageCut);
-    read.Int("table lid stage", m_lidStage, -1, 3);
-    read.Int("wait-paper counter", m_waitPaperCounter, 0, 2);
+    bool timer = true;
+    bool board = true;
+    ReadSaveFields(read, SaveFields(timer, board));
     // The wait's start is not saved: it begins again with the first update.
     m_halfKeyStart = -1;
-    if (boardTaken && !IsBoardFilledInOrder()) {
+    if (board && !IsBoardFilledInOrder()) {
         read.Reject("the safe board holds an empty cell inside a row's fill");
-        boardTaken = false;
+        board = false;
     }
-    if (!boardTaken && !read.Ended()) {
+    if (!board && !read.Ended()) {
         for (int row = 0; row < kSafeRows; ++row) {
             m_fill[At(row)] = 0;
             m_cellContent[At(row)].fill(-1);
@@ -133,6 +76,54 @@ void Level003Scene::ReadSavedValues() {
         }
         LightAllButtons(false);
     }
+}
+
+LevelSaveFields Level003Scene::SaveFields(bool& timer, bool& board) {
+    using Field = LevelSaveField;
+    LevelSaveFields fields{
+        Field::Int("timer start pending", m_timerStartPending, -1, 0),
+        Field::Int("farewell stage", m_farewellStage, 0, 3),
+        // The timer's values go together: one it cannot take and the timer starts again.
+        Field::Int("dynamite timer wires cut", m_wiresCut, 0, kWireCount).Into(timer),
+        Field::Int("dynamite timer sparks", m_sparksRunning, 0, 1).Into(timer),
+        Field::Int("dynamite timer state", m_timerState, kTimerIntro, kTimerDefused).Into(timer),
+        Field::Check([this, &timer](LevelSaveReader& read) {
+            if (!timer && !read.Ended()) {
+                m_wiresCut = 0;
+                m_timerState = kTimerIntro;
+                m_sparksRunning = 1;
+                m_stepStart = -1;
+            }
+        }),
+        Field::Bool("handle parts shown", m_handlePartsShown),
+        Field::OneOf("handle stage", m_handleStage, {1, 2, 3}),
+        Field::OneOf("cabinet follow-up", m_cabinetFollowUp, {-1, 1, 666, 667}),
+        Field::Bool("safe first hint pending", m_firstHintPending),
+    };
+    for (auto& row : m_highlight)
+        fields.push_back(Field::Bools("safe button highlight", row));
+    const int lastPage = static_cast<int>(m_notePages.size()) - 1;
+    fields.push_back(Field::Int("safe unlock step", m_unlockStep, -1, 6));
+    fields.push_back(Field::Int("note page being read", m_pageBeingRead, -1, lastPage, -1));
+    fields.push_back(Field::Int("note page shown", m_pageShown, 0, std::max(0, lastPage), 0));
+    // The board is one whole: a row that does not fit and it starts empty.
+    fields.push_back(Field::Ints("safe board fill", m_fill, 0, kSafeColumns).Into(board));
+    for (auto& row : m_cellContent)
+        fields.push_back(Field::Ints("safe board cell", row, -1, kSafeColumns - 1).Into(board));
+    for (auto& row : m_pressed)
+        fields.push_back(Field::Ints("safe board mark", row, 0, 1).Into(board));
+    const LevelSaveFields rest{
+        Field::Int("safe selected row", m_selectedRow, -1, kSafeRows - 1),
+        Field::Bool("half-key wait", m_halfKeyWaiting),
+        Field::OneOf("safe state", m_safeState, {0, 1, 2, 4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 19, 20}),
+        Field::Int("item flight stage", m_flightStage, 0, 3),
+        Field::Int("letter stage", m_letterStage, 0, 2),
+        Field::Bool("package cut", m_packageCut),
+        Field::Int("table lid stage", m_lidStage, -1, 3),
+        Field::Int("wait-paper counter", m_waitPaperCounter, 0, 2),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
 }
 
 // A row's chips lie in its first cells, as many as its fill.

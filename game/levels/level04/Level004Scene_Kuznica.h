@@ -3,6 +3,7 @@
 #include "game/frontend/Level14SurveyVersionEnd.h"
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level04/Level04Board.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <array>
 #include <cstdint>
@@ -185,6 +186,9 @@ private:
     void HandOver();
     // Reads back and checks the board's restored values; rebuilds the matched state from the
     // locked levers.
+    // The save queue's rows, in the order written and read; the mode travels as the first.
+    LevelSaveFields SaveFields();
+    void ReadMode(LevelSaveReader& read);
     void CheckRestoredBoard(LevelSaveReader& read);
 
     // The story (Level04Story.cpp).

@@ -13,47 +13,7 @@ using namespace level04;
 bool Level004Scene_Kuznica::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
-    PushSaveInt(m_stage);
-    PushSaveInt(m_selectedTopSign);
-    PushSaveInt(m_selectedBottomSign);
-    PushSaveInt(m_targetSign);
-    PushSaveInt(m_targetRow ? 1 : 0);
-    PushSaveIntVector(&m_topAnswers);
-    PushSaveIntVector(&m_bottomAnswers);
-    PushSaveInt(m_countAtFirstFailure);
-    PushSaveIntArray(m_notchStates.data(), kCellCount);
-    for (const SmithyLever& lever : m_levers) {
-        PushSaveInt(lever.state);
-        PushSaveInt(lever.currentNotch);
-    }
-    PushSaveInt(m_boardState);
-    PushSaveIntArray(m_tally[0].data(), kLeverCount);
-    PushSaveIntArray(m_tally[1].data(), kLeverCount);
-    PushSaveIntArray(m_spinnerStarts.data(), kLeverCount);
-    PushSaveIntArray(m_tallyCounts.data(), kTallyRows);
-    PushSaveInt(m_matchedCount);
-    PushSaveInt(m_lastMatch);
-    PushSaveIntVector(&m_matchedList);
-    PushSaveInt(m_topRowLocked ? 1 : 0);
-    PushSaveInt(m_bottomRowLocked ? 1 : 0);
-    PushSaveInt(m_autoSolve ? 1 : 0);
-    PushSaveInt(m_autoSteps);
-    PushSaveInt(m_firstOpen ? 1 : 0);
-    PushSaveInt(0);
-    PushSaveInt(m_cursorKind);
-    PushSaveInt(m_introMarker);
-    PushSaveInt(0);
-    PushSaveInt(0);
-    PushSaveInt(m_breadBinWait);
-    PushSaveInt(m_glowIndex);
-    PushSaveInt(m_glowPreviousIndex);
-    PushSaveInt(m_firedUp ? 1 : 0);
-    PushSaveInt(m_horseshoeStage);
-    PushSaveInt(m_pressReturn);
-    PushSaveInt(m_focusStage);
-    PushSaveInt(m_plankReminder);
-    PushSaveInt(-1);
-    PushSaveInt(m_handOver);
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
@@ -61,8 +21,79 @@ bool Level004Scene_Kuznica::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    int reservedInt = 0;
-    bool reservedFlag = false;
+    ReadSaveFields(read, SaveFields());
+    // Which flicker table the indexes run through, cold or hot, came later in the queue.
+    const int glowCount = m_firedUp ? kGlowHotCount : kGlowNormalCount;
+    if (m_glowIndex >= glowCount || m_glowPreviousIndex >= glowCount) {
+        read.Reject("a glow index past the cold flicker table");
+        m_glowIndex = 1;
+        m_glowPreviousIndex = 0;
+    }
+    CheckRestoredBoard(read);
+
+    if (Event(u"form_is_ready") == 2)
+        SetParticleParam(m_mouldSteam, kPartStart, 0, 0);
+    if (Event(u"survey_end_now") == 1)
+        m_stage = kModeSurvey;
+    return true;
+}
+
+LevelSaveFields Level004Scene_Kuznica::SaveFields() {
+    using Field = LevelSaveField;
+    LevelSaveFields fields{
+        Field::Part([this](GameScene&) { PushSaveInt(m_stage); }, [this](LevelSaveReader& read) { ReadMode(read); }),
+        Field::Int("selected top sign", m_selectedTopSign, -1, 0),
+        Field::Int("selected bottom sign", m_selectedBottomSign, -1, 0),
+        Field::Unchecked(m_targetSign),
+        Field::Bool("target row", m_targetRow),
+        Field::List("top answer list", m_topAnswers, kSignCellCount, 0, kSignCellCount - 1),
+        Field::List("bottom answer list", m_bottomAnswers, kSignCellCount, 0, kSignCellCount - 1),
+        Field::Int("count at first failure", m_countAtFirstFailure, -1, kLeverCount),
+        Field::Ints("notch state", m_notchStates, -1, 1),
+    };
+    for (int i = 0; i < kLeverCount; ++i) {
+        SmithyLever& lever = m_levers[static_cast<std::size_t>(i)];
+        const LeverTable& table = kLevers[static_cast<std::size_t>(i)];
+        fields.push_back(
+            Field::Int("lever state", lever.state, SmithyLever::kIdle, SmithyLever::kLocked, SmithyLever::kIdle));
+        fields.push_back(Field::Int("lever notch", lever.currentNotch, 0, table.notchCount - 1, table.home));
+    }
+    const LevelSaveFields rest{
+        Field::Int("board state", m_boardState, kBoardReady, kBoardFirstOpen, kBoardReady),
+        Field::Ints("tally", m_tally[0], -1, kLeverCount),
+        Field::Ints("previous tally", m_tally[1], -1, kLeverCount),
+        Field::Ints("spinner start", m_spinnerStarts, -1, INT_MAX),
+        Field::Ints("tally count", m_tallyCounts, 0, kLeverCount),
+        Field::Int("matched count", m_matchedCount, 0, kLeverCount),
+        Field::Int("last match", m_lastMatch, -1, kLeverCount - 1, -1),
+        Field::List("matched list", m_matchedList, kLeverCount, 0, kLeverCount - 1),
+        Field::Bool("top row locked", m_topRowLocked),
+        Field::Bool("bottom row locked", m_bottomRowLocked),
+        Field::Bool("auto-solve", m_autoSolve),
+        Field::Int("auto steps", m_autoSteps, 0, kLeverCount),
+        Field::Bool("first-open flag", m_firstOpen),
+        Field::SpareFlag("reserved flag"),
+        Field::OneOf("cursor kind", m_cursorKind, {-1, 0}),
+        Field::OneOf("intro marker", m_introMarker, {0, 1, 2, kIntroEntered}),
+        Field::SpareFlag("reserved flag"),
+        Field::SpareFlag("reserved flag"),
+        Field::Int("bread-bin wait", m_breadBinWait, -1, 1),
+        // Checked against the flicker table once the fire-up flag is back.
+        Field::Int("glow index", m_glowIndex, 0, kGlowHotCount - 1, 1),
+        Field::Int("previous glow index", m_glowPreviousIndex, 0, kGlowHotCount - 1, 0),
+        Field::Bool("fire-up flag", m_firedUp),
+        Field::Int("horseshoe stage", m_horseshoeStage, -1, 2),
+        Field::OneOf("press-return marker", m_pressReturn, {-1, 0, kPressSoundsDue}),
+        Field::Int("focus stage", m_focusStage, 0, 3),
+        Field::Int("plank reminder", m_plankReminder, -1, 0),
+        Field::Spare(-1),
+        Field::Int("horseshoe hand-over", m_handOver, -1, 1),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
+}
+
+void Level004Scene_Kuznica::ReadMode(LevelSaveReader& read) {
     if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom)) {
         const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics;
         if (comicsMode && !IsComicsPlaying()) {
@@ -73,66 +104,6 @@ bool Level004Scene_Kuznica::LoadLevelState(const TiXmlElement* element) {
     // The second room's start is Init's to carry out; a save has its room already.
     if (m_stage == kModeStartInRoom2)
         m_stage = kModeRoom;
-    read.Int("selected top sign", m_selectedTopSign, -1, 0);
-    read.Int("selected bottom sign", m_selectedBottomSign, -1, 0);
-    read.Unchecked(m_targetSign);
-    read.Bool("target row", m_targetRow);
-    read.List("top answer list", m_topAnswers, kSignCellCount, 0, kSignCellCount - 1);
-    read.List("bottom answer list", m_bottomAnswers, kSignCellCount, 0, kSignCellCount - 1);
-    read.Int("count at first failure", m_countAtFirstFailure, -1, kLeverCount);
-    read.Ints("notch state", m_notchStates, -1, 1);
-    for (int i = 0; i < kLeverCount; ++i) {
-        SmithyLever& lever = m_levers[static_cast<std::size_t>(i)];
-        const LeverTable& table = kLevers[static_cast<std::size_t>(i)];
-        read.Int("lever state", lever.state, SmithyLever::kIdle, SmithyLever::kLocked, SmithyLever::kIdle);
-        read.Int("lever notch", lever.currentNotch, 0, table.notchCount - 1, table.home);
-    }
-    read.Int("board state", m_boardState, kBoardReady, kBoardFirstOpen, kBoardReady);
-    read.Ints("tally", m_tally[0], -1, kLeverCount);
-    read.Ints("previous tally", m_tally[1], -1, kLeverCount);
-    read.Ints("spinner start", m_spinnerStarts, -1, INT_MAX);
-    read.Ints("tally count", m_tallyCounts, 0, kLeverCount);
-    read.Int("matched count", m_matchedCount, 0, kLeverCount);
-    read.Int("last match", m_lastMatch, -1, kLeverCount - 1, -1);
-    read.List("matched list", m_matchedList, kLeverCount, 0, kLeverCount - 1);
-    read.Bool("top row locked", m_topRowLocked);
-    read.Bool("bottom row locked", m_bottomRowLocked);
-    read.Bool("auto-solve", m_autoSolve);
-    read.Int("auto steps", m_autoSteps, 0, kLeverCount);
-    read.Bool("first-open flag", m_firstOpen);
-    read.Bool("reserved flag", reservedFlag);
-    read.OneOf("cursor kind", m_cursorKind, {-1, 0});
-    read.OneOf("intro marker", m_introMarker, {0, 1, 2, kIntroEntered});
-    read.Bool("reserved flag", reservedFlag);
-    read.Bool("reserved flag", reservedFlag);
-    read.Int("bread-bin wait", m_breadBinWait, -1, 1);
-    // Which flicker table the indexes run through, cold or hot, comes later in the queue.
-    int glowIndex = m_glowIndex;
-    int glowPreviousIndex = m_glowPreviousIndex;
-    read.Int("glow index", glowIndex, 0, kGlowHotCount - 1, 1);
-    read.Int("previous glow index", glowPreviousIndex, 0, kGlowHotCount - 1, 0);
-    read.Bool("fire-up flag", m_firedUp);
-    read.Int("horseshoe stage", m_horseshoeStage, -1, 2);
-    read.OneOf("press-return marker", m_pressReturn, {-1, 0, kPressSoundsDue});
-    read.Int("focus stage", m_focusStage, 0, 3);
-    read.Int("plank reminder", m_plankReminder, -1, 0);
-    read.Unchecked(reservedInt);
-    read.Int("horseshoe hand-over", m_handOver, -1, 1);
-    const int glowCount = m_firedUp ? kGlowHotCount : kGlowNormalCount;
-    if (glowIndex >= glowCount || glowPreviousIndex >= glowCount) {
-        read.Reject("a glow index past the cold flicker table");
-        glowIndex = 1;
-        glowPreviousIndex = 0;
-    }
-    m_glowIndex = glowIndex;
-    m_glowPreviousIndex = glowPreviousIndex;
-    CheckRestoredBoard(read);
-
-    if (Event(u"form_is_ready") == 2)
-        SetParticleParam(m_mouldSteam, kPartStart, 0, 0);
-    if (Event(u"survey_end_now") == 1)
-        m_stage = kModeSurvey;
-    return true;
 }
 
 // The levers rest at their notches and lock only in their right ones; the matched entries follow

@@ -4,6 +4,7 @@
 #include "game/levels/level05/Level05Levers.h"
 #include "game/levels/level05/Level05Math.h"
 #include "game/levels/level05/MinigameBreakingLockScene.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <array>
 #include <cstdint>
@@ -128,6 +129,8 @@ public:
     // checks each restored order and handle (Level05State.cpp).
     void WriteSavedValues();
     void ReadSavedValues();
+    // The queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
 
     // ---- For the tests ----
     int GetMode() const { return m_stage; }

@@ -93,72 +93,14 @@ void Level005Scene_Sherif::ApplyBoxPicturesFromEvents() {
 }
 
 void Level005Scene_Sherif::WriteSavedValues() {
-    PushSaveInt(m_noPaperDialogIndex);
-    PushSaveInt(m_slotRemarkIndex);
-    PushSaveInt(m_startDialogState);
-    PushSaveInt(m_movePictureDialogState);
-    PushSaveInt(m_finishComicsRequest);
-    PushSaveInt(m_bucketSplashPlayed ? 1 : 0);
-    PushSaveInt(m_hoveredCandle);
-    PushSaveBoolArray(m_candleLit.data(), static_cast<int>(m_candleLit.size()));
-    PushSaveInt(m_candlesLit);
-    PushSaveInt(m_boxScreenRequest);
-    PushSaveInt(m_leversStage);
-    PushSaveInt(m_boxCursor);
-    for (const PaperPiece& piece : m_pieces) {
-        PushSaveInt(piece.state);
-        PushSaveInt(piece.reserved);
-    }
-    PushSaveInt(m_piecesAnchored ? 1 : 0);
-    PushSaveIntVector(&m_pieceOrder);
-    PushSaveInt(m_boxEndState);
-    PushSaveInt(m_flickerIndex);
-    PushSaveInt(m_flickerPrevIndex);
-    PushSaveInt(m_recentLockCount);
-    PushSaveIntArray(m_recentLocked.data(), static_cast<int>(m_recentLocked.size()));
-    PushSaveInt(m_crowbarPhase);
-    PushSaveInt(m_room2CollectCount);
-    PushSaveIntVector(&m_plateObjects);
-    PushSaveIntVector(&m_plateSlotObjects);
+    WriteSaveFields(*this, SaveFields());
 }
 
 void Level005Scene_Sherif::ReadSavedValues() {
     LevelSaveReader read(*this, nullptr, kSaveName);
     const std::vector<int> builtPlates = m_plateObjects;
     const std::vector<int> builtSlots = m_plateSlotObjects;
-    std::vector<CScreenItem*> items;
-    CollectSaveOrderItems(items);
-    read.Int("no-paper remark", m_noPaperDialogIndex, 0, 2);
-    read.Int("empty-slot remark", m_slotRemarkIndex, 0, 2);
-    read.OneOf("start dialogue state", m_startDialogState, {-1, 0, kStartDialogDue});
-    read.Int("picture remark state", m_movePictureDialogState, -1, 1);
-    read.Int("finish comics request", m_finishComicsRequest, -1, 0);
-    read.Bool("bucket splash", m_bucketSplashPlayed);
-    read.Int("hovered candle", m_hoveredCandle, -1, 2);
-    read.Bools("lit candles", m_candleLit);
-    read.Int("lit candle count", m_candlesLit, 0, 3);
-    read.Int("box screen request", m_boxScreenRequest, 0, 2);
-    read.Int("levers stage", m_leversStage, 0, 3);
-    read.OneOf("box cursor", m_boxCursor, {-1, 0, 2, 3, 4, 6, 7});
-    for (PaperPiece& piece : m_pieces) {
-        read.Int("box piece state", piece.state, kPieceLoose, kPieceSnapping);
-        read.Unchecked(piece.reserved);
-    }
-    read.Bool("first pieces anchored", m_piecesAnchored);
-    read.List("box piece order", m_pieceOrder, kPieceCount, 0, kPieceCount - 1);
-    read.OneOf("box win sequence", m_boxEndState, {kEndPlaying, kEndSolved, 0, 1, 2, 3, 4, 5});
-    read.Int("flicker step", m_flickerIndex, 0, kFlickerCount - 1);
-    read.Int("previous flicker step", m_flickerPrevIndex, 0, kFlickerCount - 1);
-    read.Int("recent lock count", m_recentLockCount, 0, 2);
-    // The count says how many of the pieces are meant: without them it means none.
-    if (!read.Ints("recently locked pieces", m_recentLocked, 0, kPieceCount - 1) && !read.Ended())
-        m_recentLockCount = 0;
-    read.Int("crowbar phase", m_crowbarPhase, 0, 1);
-    read.Int("room 2 collections", m_room2CollectCount, 0, static_cast<int>(items.size()));
-    const int lastObject = GetObjectCount() - 1;
-    read.List("plate list", m_plateObjects, builtPlates.size(), 0, lastObject);
-    read.List("plate slot list", m_plateSlotObjects, builtSlots.size(), 0, lastObject);
-
+    ReadSaveFields(read, SaveFields());
     // The plate lists may name only the plates and slots this level found.
     const auto sameHandles = [](std::vector<int> restored, std::vector<int> built) {
         std::sort(restored.begin(), restored.end());
@@ -174,6 +116,53 @@ void Level005Scene_Sherif::ReadSavedValues() {
         m_plateSlotObjects = builtSlots;
     }
     CheckRestoredBox(read);
+}
+
+LevelSaveFields Level005Scene_Sherif::SaveFields() {
+    using Field = LevelSaveField;
+    std::vector<CScreenItem*> items;
+    CollectSaveOrderItems(items);
+    const int lastObject = GetObjectCount() - 1;
+    LevelSaveFields fields{
+        Field::Int("no-paper remark", m_noPaperDialogIndex, 0, 2),
+        Field::Int("empty-slot remark", m_slotRemarkIndex, 0, 2),
+        Field::OneOf("start dialogue state", m_startDialogState, {-1, 0, kStartDialogDue}),
+        Field::Int("picture remark state", m_movePictureDialogState, -1, 1),
+        Field::Int("finish comics request", m_finishComicsRequest, -1, 0),
+        Field::Bool("bucket splash", m_bucketSplashPlayed),
+        Field::Int("hovered candle", m_hoveredCandle, -1, 2),
+        Field::Bools("lit candles", m_candleLit),
+        Field::Int("lit candle count", m_candlesLit, 0, 3),
+        Field::Int("box screen request", m_boxScreenRequest, 0, 2),
+        Field::Int("levers stage", m_leversStage, 0, 3),
+        Field::OneOf("box cursor", m_boxCursor, {-1, 0, 2, 3, 4, 6, 7}),
+    };
+    for (PaperPiece& piece : m_pieces) {
+        fields.push_back(Field::Int("box piece state", piece.state, kPieceLoose, kPieceSnapping));
+        fields.push_back(Field::Unchecked(piece.reserved));
+    }
+    const LevelSaveFields rest{
+        Field::Bool("first pieces anchored", m_piecesAnchored),
+        Field::List("box piece order", m_pieceOrder, kPieceCount, 0, kPieceCount - 1),
+        Field::OneOf("box win sequence", m_boxEndState, {kEndPlaying, kEndSolved, 0, 1, 2, 3, 4, 5}),
+        Field::Int("flicker step", m_flickerIndex, 0, kFlickerCount - 1),
+        Field::Int("previous flicker step", m_flickerPrevIndex, 0, kFlickerCount - 1),
+        Field::Int("recent lock count", m_recentLockCount, 0, 2),
+        Field::Part(
+            [this](GameScene&) { PushSaveIntArray(m_recentLocked.data(), static_cast<int>(m_recentLocked.size())); },
+            [this](LevelSaveReader& read) {
+                // The count says how many of the pieces are meant: without them it means none.
+                if (!read.Ints("recently locked pieces", m_recentLocked, 0, kPieceCount - 1) && !read.Ended())
+                    m_recentLockCount = 0;
+            }),
+        Field::Int("crowbar phase", m_crowbarPhase, 0, 1),
+        Field::Int("room 2 collections", m_room2CollectCount, 0, static_cast<int>(items.size())),
+        // The lists hold as many handles as the level found.
+        Field::List("plate list", m_plateObjects, m_plateObjects.size(), 0, lastObject),
+        Field::List("plate slot list", m_plateSlotObjects, m_plateSlotObjects.size(), 0, lastObject),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
 }
 
 // The save keeps the pieces' states, not their places: the places come from the restored

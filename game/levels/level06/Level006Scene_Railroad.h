@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level06/Level06RailBoard.h"
+#include "game/scene/LevelSaveFields.h"
 #include "game/story/SceneForRailroadComics.h"
 
 #include <array>
@@ -150,6 +151,9 @@ private:
     // Grey or white as the hover left it.
     void DrawVagonette(const SpriteHolder& holder, int v);
     // A restored board that could not have come from play puts the board back (Level06State.cpp).
+    // The save queue's rows, in the order written and read; the board's rows clear board when one
+    // is not taken.
+    LevelSaveFields SaveFields(bool& board);
     bool IsRestoredPuzzleSound() const;
 
     // The scripted actions (Level06Actions.cpp).

@@ -15,32 +15,8 @@ bool Level006Scene_Railroad::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
     element->SetAttribute("state", m_stage);
-    PushSaveInt(m_startComicsReturn);
-    PushSaveInt(m_puzzleState);
-    PushSaveInt(m_selected);
-    PushSaveIntArray(m_neighbours.data(), static_cast<int>(m_neighbours.size()));
-    PushSaveInt(m_cursorRequest);
-    for (const RailPiece& cell : m_cells) {
-        PushSaveInt(cell.sprite);
-        PushSaveInt(cell.type);
-        PushSaveInt(cell.unlit ? 1 : 0);
-        PushSaveInt(cell.vagonette);
-        PushSaveInt(cell.swapRunning);
-        for (int repeat = 0; repeat < 3; ++repeat)
-            PushSaveInt(cell.sprite);
-    }
-    PushSaveInt(m_conveyorStage);
-    for (const RailVagonette& v : m_vagonettes) {
-        PushSaveInt(v.spare);
-        const int cells[2] = {v.top, v.bottom};
-        PushSaveIntArray(cells, 2);
-        PushSaveInt(v.greyed ? 1 : 0);
-    }
-    PushSaveInt(m_autoSolveStep);
-    PushSaveInt(m_autoSolved ? 1 : 0);
-    PushSaveInt(m_trainGone ? 1 : 0);
-    PushSaveInt(m_lastSlide ? 1 : 0);
-    PushSaveInt(m_comicsFading ? 1 : 0);
+    bool board = true;
+    WriteSaveFields(*this, SaveFields(board));
     return true;
 }
 
@@ -56,37 +32,9 @@ bool Level006Scene_Railroad::LoadLevelState(const TiXmlElement* element) {
     }
     if (Event(kEvFinalState) == 1)
         SetEvent(kEvFinalState, 2);
-    read.Int("start-comics return", m_startComicsReturn, -1, 0);
     // The board is one whole: a value it cannot take and the puzzle starts again.
-    const int lastObject = GetObjectCount() - 1;
-    bool board = read.Int("puzzle state", m_puzzleState, kPuzzlePlay, kPuzzleTrainGone);
-    board = read.Int("selected cell", m_selected, -1, kCellCount - 1) && board;
-    board = read.Ints("selection's neighbours", m_neighbours, -1, kCellCount - 1) && board;
-    board = read.OneOf("cursor request", m_cursorRequest, {-1, 0, 2}) && board;
-    for (RailPiece& cell : m_cells) {
-        board = read.Int("rail cell sprite", cell.sprite, -1, lastObject) && board;
-        board = read.Int("rail cell type", cell.type, kNoPiece, 2) && board;
-        board = read.Bool("rail cell unlit", cell.unlit) && board;
-        board = read.Int("rail cell vagonette", cell.vagonette, -1, 1) && board;
-        board = read.Int("rail cell swap", cell.swapRunning, -1, 0) && board;
-        for (int repeat = 0; repeat < 3; ++repeat)
-            board = read.Int("rail cell sprite", cell.sprite, -1, lastObject) && board;
-    }
-    read.Int("conveyor stage", m_conveyorStage, 0, 2, 0);
-    for (RailVagonette& v : m_vagonettes) {
-        read.Unchecked(v.spare);
-        std::array<int, 2> cells{v.top, v.bottom};
-        board = read.Ints("vagonette cells", cells, 0, kCellCount - 1) && board;
-        v.top = cells[0];
-        v.bottom = cells[1];
-        board = read.Bool("vagonette greyed", v.greyed) && board;
-    }
-    read.Int("auto-solve step", m_autoSolveStep, -1, -1);
-    read.Bool("auto-solved", m_autoSolved);
-    read.Bool("train gone", m_trainGone);
-    read.Bool("last comics slide", m_lastSlide);
-    read.Bool("comics fading", m_comicsFading);
-
+    bool board = true;
+    ReadSaveFields(read, SaveFields(board));
     if (board && !IsRestoredPuzzleSound()) {
         read.Reject("the rail puzzle's values do not fit its board");
         board = false;
@@ -101,6 +49,50 @@ bool Level006Scene_Railroad::LoadLevelState(const TiXmlElement* element) {
     m_swapTarget = -1;
     m_swapSource = -1;
     return true;
+}
+
+LevelSaveFields Level006Scene_Railroad::SaveFields(bool& board) {
+    using Field = LevelSaveField;
+    const int lastObject = GetObjectCount() - 1;
+    LevelSaveFields fields{
+        Field::Int("start-comics return", m_startComicsReturn, -1, 0),
+        Field::Int("puzzle state", m_puzzleState, kPuzzlePlay, kPuzzleTrainGone).Into(board),
+        Field::Int("selected cell", m_selected, -1, kCellCount - 1).Into(board),
+        Field::Ints("selection's neighbours", m_neighbours, -1, kCellCount - 1).Into(board),
+        Field::OneOf("cursor request", m_cursorRequest, {-1, 0, 2}).Into(board),
+    };
+    for (RailPiece& cell : m_cells) {
+        fields.push_back(Field::Int("rail cell sprite", cell.sprite, -1, lastObject).Into(board));
+        fields.push_back(Field::Int("rail cell type", cell.type, kNoPiece, 2).Into(board));
+        fields.push_back(Field::Bool("rail cell unlit", cell.unlit).Into(board));
+        fields.push_back(Field::Int("rail cell vagonette", cell.vagonette, -1, 1).Into(board));
+        fields.push_back(Field::Int("rail cell swap", cell.swapRunning, -1, 0).Into(board));
+        for (int repeat = 0; repeat < 3; ++repeat)
+            fields.push_back(Field::Int("rail cell sprite", cell.sprite, -1, lastObject).Into(board));
+    }
+    fields.push_back(Field::Int("conveyor stage", m_conveyorStage, 0, 2, 0));
+    for (RailVagonette& v : m_vagonettes) {
+        fields.push_back(Field::Unchecked(v.spare));
+        // The two cells travel as one list.
+        fields.push_back(Field::Part(
+            [&v](GameScene& level) {
+                const int cells[2] = {v.top, v.bottom};
+                level.PushSaveIntArray(cells, 2);
+            },
+            [&v, &board](LevelSaveReader& read) {
+                std::array<int, 2> cells{v.top, v.bottom};
+                board = read.Ints("vagonette cells", cells, 0, kCellCount - 1) && board;
+                v.top = cells[0];
+                v.bottom = cells[1];
+            }));
+        fields.push_back(Field::Bool("vagonette greyed", v.greyed).Into(board));
+    }
+    fields.push_back(Field::Int("auto-solve step", m_autoSolveStep, -1, -1));
+    fields.push_back(Field::Bool("auto-solved", m_autoSolved));
+    fields.push_back(Field::Bool("train gone", m_trainGone));
+    fields.push_back(Field::Bool("last comics slide", m_lastSlide));
+    fields.push_back(Field::Bool("comics fading", m_comicsFading));
+    return fields;
 }
 
 bool Level006Scene_Railroad::IsRestoredPuzzleSound() const {

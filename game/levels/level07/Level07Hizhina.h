@@ -3,6 +3,7 @@
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level07/HutDiaryViewer.h"
 #include "game/levels/level07/HutRingLock.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <string>
@@ -83,6 +84,9 @@ public:
     // checks the restored indexes.
     void WriteSavedValues();
     void ReadSavedValues();
+    // The queue's rows, in the order written and read; the lock's rows clear lock when one is not
+    // taken.
+    LevelSaveFields SaveFields(bool& lock);
 
     // ---- For the tests ----
     int GetMode() const { return m_stage; }

@@ -32,92 +32,15 @@ bool CLevel07_Hizhina::LoadLevelState(const TiXmlElement* element) {
 }
 
 void CLevel07_Hizhina::WriteSavedValues() {
-    PushSaveInt(m_comicsStep);
-    PushSaveInt(m_lock.state);
-    PushSaveInt(m_lock.sparkleRadius);
-    for (HutRing& ring : m_lock.rings) {
-        PushSaveFloat(ring.angle);
-        PushSaveInt(ring.reservedFlag ? 1 : 0);
-        PushSaveBoolArray(ring.reservedMarks.data(), static_cast<int>(ring.reservedMarks.size()));
-        PushSaveInt(ring.state);
-        PushSaveInt(ring.lockedIcon);
-        PushSaveFloat(ring.fromAngle);
-        PushSaveFloat(ring.grabAngle);
-        PushSaveFloat(ring.homeAngle);
-        PushSaveInt(ring.homeIndex);
-    }
-    PushSaveInt(m_lock.alignedPlace);
-    PushSaveFloat(m_lock.arrowAngle);
-    PushSaveInt(m_lock.avoidedIndex);
-    PushSaveFloat(m_lock.arrowFrom);
-    PushSaveFloat(m_lock.arrowTo);
-    PushSaveInt(m_lock.hoveredRing);
-    PushSaveInt(m_lock.turnsDone);
-    PushSaveInt(m_lock.targetIcon);
-    PushSaveInt(m_lock.draggedRing);
-    PushSaveFloat(m_lock.pointerAngle);
-    PushSaveInt(m_lock.solved ? 1 : 0);
-    PushSaveInt(m_scenarioStep);
-    PushSaveInt(m_booksStartRequest);
-    PushSaveInt(m_diaryItemStep);
-    PushSaveInt(m_reservedByte ? 1 : 0);
-    PushSaveInt(m_viewer.currentSpread);
-    PushSaveInt(m_viewer.reservedInt);
-    PushSaveInt(m_actionSubStep);
-    PushSaveInt(m_acidStep);
-    PushSaveInt(m_viewer.shownSpread);
-    PushSaveInt(m_snakeState);
+    bool lock = true;
+    WriteSaveFields(*this, SaveFields(lock));
 }
 
 void CLevel07_Hizhina::ReadSavedValues() {
     LevelSaveReader read(*this, nullptr, kSaveName);
-    // Every angle of the lock is a turn about its centre, either way.
-    const auto angle = [&read](const char* what, float& value) { return read.Float(what, value, -kTwoPi, kTwoPi); };
-    const int lastPlace = kPlaceCount - 1;
-    read.Int("comics step", m_comicsStep, 0, 1);
     // The lock is one whole: a value it cannot take and it starts afresh.
-    bool lock = read.OneOf("ring lock state", m_lock.state,
-                           {HutRingLock::kOpening, HutRingLock::kSluiceOpening, HutRingLock::kReady,
-                            HutRingLock::kWrongDrop, HutRingLock::kTurningHome, HutRingLock::kArrowTurning,
-                            HutRingLock::kUnlocking, HutRingLock::kDone});
-    lock = read.OneOf("sparkle radius", m_lock.sparkleRadius,
-                      {100, static_cast<int>(kRingRadius[0]), static_cast<int>(kRingRadius[1]),
-                       static_cast<int>(kRingRadius[2])}) &&
-           lock;
-    for (HutRing& ring : m_lock.rings) {
-        lock = angle("ring angle", ring.angle) && lock;
-        read.Bool("ring spare flag", ring.reservedFlag);
-        read.Bools("ring spare marks", ring.reservedMarks);
-        lock = read.Int("ring state", ring.state, HutRing::kFree, HutRing::kLocked) && lock;
-        lock = read.Int("ring locked icon", ring.lockedIcon, -1, lastPlace) && lock;
-        lock = angle("ring angle at grab", ring.fromAngle) && lock;
-        lock = angle("pointer angle at grab", ring.grabAngle) && lock;
-        lock = angle("ring home angle", ring.homeAngle) && lock;
-        lock = read.Int("ring home index", ring.homeIndex, 0, lastPlace) && lock;
-    }
-    lock = read.Int("aligned place", m_lock.alignedPlace, -1, lastPlace) && lock;
-    lock = angle("arrow angle", m_lock.arrowAngle) && lock;
-    lock = read.Int("avoided index", m_lock.avoidedIndex, 0, lastPlace) && lock;
-    lock = angle("arrow turn start", m_lock.arrowFrom) && lock;
-    lock = angle("arrow turn end", m_lock.arrowTo) && lock;
-    lock = read.Int("hovered ring", m_lock.hoveredRing, -1, 2) && lock;
-    // The arrow turns once a ring locks, and a wrong drop counts again from none.
-    lock = read.Int("arrow turns", m_lock.turnsDone, 0, 3) && lock;
-    lock = read.Int("target icon", m_lock.targetIcon, 0, lastPlace) && lock;
-    lock = read.Int("dragged ring", m_lock.draggedRing, -1, 2) && lock;
-    lock = angle("pointer angle", m_lock.pointerAngle) && lock;
-    lock = read.Bool("lock solved", m_lock.solved) && lock;
-    read.Int("scenario step", m_scenarioStep, 0, 6);
-    read.Int("books start request", m_booksStartRequest, 0, 1);
-    read.Int("diary item step", m_diaryItemStep, 0, 3);
-    read.Bool("spare flag", m_reservedByte);
-    read.Int("diary spread", m_viewer.currentSpread, 0, kSpreadCount - 1);
-    read.Unchecked(m_viewer.reservedInt);
-    read.Int("action sub-step", m_actionSubStep, 0, 1);
-    read.Int("acid step", m_acidStep, 0, 2);
-    read.Int("diary spread shown", m_viewer.shownSpread, 0, kSpreadCount - 1);
-    read.Int("snake state", m_snakeState, 0, 3);
-
+    bool lock = true;
+    ReadSaveFields(read, SaveFields(lock));
     if (lock && !m_lock.IsRestoredSound()) {
         read.Reject("the ring lock's values do not fit together");
         lock = false;
@@ -126,4 +49,60 @@ void CLevel07_Hizhina::ReadSavedValues() {
         m_lock.StartAfresh();
     m_lock.rotationSoundOn = false;
     m_lock.rotationSoundTimer = -1;
+}
+
+LevelSaveFields CLevel07_Hizhina::SaveFields(bool& lock) {
+    using Field = LevelSaveField;
+    // Every angle of the lock is a turn about its centre, either way.
+    const auto angle = [](const char* what, float& value) { return Field::Float(what, value, -kTwoPi, kTwoPi); };
+    const int lastPlace = kPlaceCount - 1;
+    LevelSaveFields fields{
+        Field::Int("comics step", m_comicsStep, 0, 1),
+        Field::OneOf("ring lock state", m_lock.state,
+                     {HutRingLock::kOpening, HutRingLock::kSluiceOpening, HutRingLock::kReady, HutRingLock::kWrongDrop,
+                      HutRingLock::kTurningHome, HutRingLock::kArrowTurning, HutRingLock::kUnlocking,
+                      HutRingLock::kDone})
+            .Into(lock),
+        Field::OneOf(
+            "sparkle radius", m_lock.sparkleRadius,
+            {100, static_cast<int>(kRingRadius[0]), static_cast<int>(kRingRadius[1]), static_cast<int>(kRingRadius[2])})
+            .Into(lock),
+    };
+    for (HutRing& ring : m_lock.rings) {
+        fields.push_back(angle("ring angle", ring.angle).Into(lock));
+        fields.push_back(Field::Bool("ring spare flag", ring.reservedFlag));
+        fields.push_back(Field::Bools("ring spare marks", ring.reservedMarks));
+        fields.push_back(Field::Int("ring state", ring.state, HutRing::kFree, HutRing::kLocked).Into(lock));
+        fields.push_back(Field::Int("ring locked icon", ring.lockedIcon, -1, lastPlace).Into(lock));
+        fields.push_back(angle("ring angle at grab", ring.fromAngle).Into(lock));
+        fields.push_back(angle("pointer angle at grab", ring.grabAngle).Into(lock));
+        fields.push_back(angle("ring home angle", ring.homeAngle).Into(lock));
+        fields.push_back(Field::Int("ring home index", ring.homeIndex, 0, lastPlace).Into(lock));
+    }
+    const LevelSaveFields rest{
+        Field::Int("aligned place", m_lock.alignedPlace, -1, lastPlace).Into(lock),
+        angle("arrow angle", m_lock.arrowAngle).Into(lock),
+        Field::Int("avoided index", m_lock.avoidedIndex, 0, lastPlace).Into(lock),
+        angle("arrow turn start", m_lock.arrowFrom).Into(lock),
+        angle("arrow turn end", m_lock.arrowTo).Into(lock),
+        Field::Int("hovered ring", m_lock.hoveredRing, -1, 2).Into(lock),
+        // The arrow turns once a ring locks, and a wrong drop counts again from none.
+        Field::Int("arrow turns", m_lock.turnsDone, 0, 3).Into(lock),
+        Field::Int("target icon", m_lock.targetIcon, 0, lastPlace).Into(lock),
+        Field::Int("dragged ring", m_lock.draggedRing, -1, 2).Into(lock),
+        angle("pointer angle", m_lock.pointerAngle).Into(lock),
+        Field::Bool("lock solved", m_lock.solved).Into(lock),
+        Field::Int("scenario step", m_scenarioStep, 0, 6),
+        Field::Int("books start request", m_booksStartRequest, 0, 1),
+        Field::Int("diary item step", m_diaryItemStep, 0, 3),
+        Field::Bool("spare flag", m_reservedByte),
+        Field::Int("diary spread", m_viewer.currentSpread, 0, kSpreadCount - 1),
+        Field::Unchecked(m_viewer.reservedInt),
+        Field::Int("action sub-step", m_actionSubStep, 0, 1),
+        Field::Int("acid step", m_acidStep, 0, 2),
+        Field::Int("diary spread shown", m_viewer.shownSpread, 0, kSpreadCount - 1),
+        Field::Int("snake state", m_snakeState, 0, 3),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
 }

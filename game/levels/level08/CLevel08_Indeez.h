@@ -3,6 +3,7 @@
 #include "engine/scene/Font.h"
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level08/Level08Motion.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <optional>
@@ -135,6 +136,8 @@ private:
     void OpenLetter();
     void CloseLetter();
     void UpdateLetterFlight(std::uint32_t now);
+    // The save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
     void CheckRestoredMode(LevelSaveReader& read);
     void StartHerbalCollection();
     void ApplyCompletion();

@@ -19,10 +19,7 @@ bool CLevel08_Indeez::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
     element->SetAttribute("state", m_stage);
-    for (const int value : {m_startMarker, m_comicsKind, m_letterFlightStep, m_spadeStep, m_herbDropStep, m_fireLit,
-                            m_bucketPourStep, m_ladleStep, m_sorrelStep, m_sawStep, m_cactusStep, m_staplesStep,
-                            m_wellStep, m_dogPhase, m_brewSteamRunning})
-        PushSaveInt(value);
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
@@ -31,28 +28,32 @@ bool CLevel08_Indeez::LoadLevelState(const TiXmlElement* element) {
         return false;
     LevelSaveReader read(*this, element, "camp");
     read.Attribute("state", m_stage, kModeRoom, kModeLetter, kModeRoom);
-    read.OneOf("start marker", m_startMarker, {-1, 0, kStartMarkerEntering}, -1);
-    read.Int("comics kind", m_comicsKind, 0, 1, 0);
-    read.Int("letter flight step", m_letterFlightStep, 0, 2, 0);
-    read.Int("spade step", m_spadeStep, 0, 4, 0);
-    read.Int("herb drop step", m_herbDropStep, 0, 2, 0);
-    read.Int("fire lit", m_fireLit, 0, 1, 0);
-    read.Int("bucket pour step", m_bucketPourStep, 0, 2, 0);
-    read.Int("ladle step", m_ladleStep, 0, 4, 0);
-    read.Int("sorrel step", m_sorrelStep, 0, 3, 0);
-    read.Int("saw step", m_sawStep, 0, 4, 0);
-    read.Int("cactus step", m_cactusStep, 0, kCactusLastStep, 0);
-    // The strikes end at 14 and go on at 21; the last step leaves 22 behind.
-    if (read.Int("staples step", m_staplesStep, 0, kStaplesFinalStep, 0) && m_staplesStep != kStaplesFinalStep &&
-        !FindStaplesStep(m_staplesStep)) {
-        read.Reject("staples step", m_staplesStep);
-        m_staplesStep = 0;
-    }
-    read.Int("well step", m_wellStep, -2, 5, 0);
-    read.Int("dog phase", m_dogPhase, 0, 4, 0);
-    read.Int("brew steam", m_brewSteamRunning, 0, 1, 0);
+    ReadSaveFields(read, SaveFields());
     CheckRestoredMode(read);
     return true;
+}
+
+LevelSaveFields CLevel08_Indeez::SaveFields() {
+    using Field = LevelSaveField;
+    // The strikes end at 14 and go on at 21; the last step leaves 22 behind.
+    auto staplesStepFits = [](int step) { return step == kStaplesFinalStep || FindStaplesStep(step); };
+    return {
+        Field::OneOf("start marker", m_startMarker, {-1, 0, kStartMarkerEntering}, -1),
+        Field::Int("comics kind", m_comicsKind, 0, 1, 0),
+        Field::Int("letter flight step", m_letterFlightStep, 0, 2, 0),
+        Field::Int("spade step", m_spadeStep, 0, 4, 0),
+        Field::Int("herb drop step", m_herbDropStep, 0, 2, 0),
+        Field::Int("fire lit", m_fireLit, 0, 1, 0),
+        Field::Int("bucket pour step", m_bucketPourStep, 0, 2, 0),
+        Field::Int("ladle step", m_ladleStep, 0, 4, 0),
+        Field::Int("sorrel step", m_sorrelStep, 0, 3, 0),
+        Field::Int("saw step", m_sawStep, 0, 4, 0),
+        Field::Int("cactus step", m_cactusStep, 0, kCactusLastStep, 0),
+        Field::Int("staples step", m_staplesStep, 0, kStaplesFinalStep, 0).Fits(staplesStepFits),
+        Field::Int("well step", m_wellStep, -2, 5, 0),
+        Field::Int("dog phase", m_dogPhase, 0, 4, 0),
+        Field::Int("brew steam", m_brewSteamRunning, 0, 1, 0),
+    };
 }
 
 // A mode that nothing on the screen can end: the comics mode without the comics the save brought

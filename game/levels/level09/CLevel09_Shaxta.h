@@ -4,20 +4,23 @@
 #include "game/levels/level09/Level09Motion.h"
 #include "game/levels/level09/LightBugs.h"
 #include "game/levels/level09/MinigameShaxta.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class ParticleSystem2d;
 class TiXmlElement;
 
 // The mine (scene 13): the hall with the crusher, the crystals and the box, the water room with
 // the wheel and the lift, and the kareta. Its mode is the room, the comics or the gear puzzle.
-// Bodies: Level09Scene.cpp (building, frame, input, the puzzle, saving), Level09Story.cpp
-// (screens, dialogues, items, planks, hints), Level09Machinery.cpp (uses and timed actions),
-// Level09Effects.cpp (emitters, draw layers, the bugs, the box fire and the water).
+// Bodies: Level09Scene.cpp (building, frame, input, the puzzle), Level09State.cpp (saving),
+// Level09Story.cpp (screens, dialogues, items, planks, hints), Level09Machinery.cpp (uses and
+// timed actions), Level09Effects.cpp (emitters, draw layers, the bugs, the box fire and the
+// water).
 class CLevel09_Shaxta : public CLevelScene {
 public:
     // The emitters, in creation order.
@@ -143,6 +146,10 @@ private:
     void CreateObjects();
     void CreateEffects();
     void SetUpBugs();
+
+    // Saving (Level09State.cpp): the save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
+    void ReadAction(LevelSaveReader& read);
 
     // Effects (Level09Effects.cpp).
     void UpdateEffects(std::uint32_t now);

@@ -5,11 +5,6 @@
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
-#include "game/scene/LevelSaveReader.h"
-
-#include <tinyxml.h>
-
-#include <algorithm>
 
 using namespace level09;
 
@@ -371,57 +366,4 @@ void CLevel09_Shaxta::OnBackButton(int time) {
     InterfacePanelScene::SetPanelVisible(true, true);
     SetInteractive(true);
     SetCursorAnimationEnabled(true);
-}
-
-// ---- Saving ----
-
-bool CLevel09_Shaxta::SaveLevelState(TiXmlElement* element) {
-    if (!element)
-        return false;
-    element->SetAttribute("state", m_stage);
-    for (const int value :
-         {m_finishComicsPlaying, m_gearPuzzleClosed ? 1 : 0, m_finishComicsPending ? 1 : 0, m_actionState, m_actionStep,
-          m_reservedSaveInt, m_splashStarted ? 1 : 0, m_boxFireStarted ? 1 : 0, m_boxState, m_waterFirstRun ? 1 : 0,
-          m_wheelState, m_columnPhaseA ? 1 : 0, m_columnPhaseB ? 1 : 0})
-        PushSaveInt(value);
-    m_gearPuzzle.SaveTo(*this);
-    return true;
-}
-
-bool CLevel09_Shaxta::LoadLevelState(const TiXmlElement* element) {
-    if (!element)
-        return false;
-    LevelSaveReader read(*this, element, "mine");
-    read.Attribute("state", m_stage, kModeRoom, kModeGearPuzzle, kModeRoom);
-    // The comics mode ends only with the comics the save brought back.
-    if (m_stage == kModeComics && !IsComicsPlaying()) {
-        read.Reject("mode", m_stage);
-        m_stage = kModeRoom;
-    }
-    if (Event(u"minigame_started") == 1 && m_stage == kModeGearPuzzle)
-        SetEvent(u"minigame_started", 2);
-    read.Int("finish comics", m_finishComicsPlaying, 0, 1, 0);
-    read.Bool("gear puzzle closed", m_gearPuzzleClosed);
-    read.Bool("finish comics pending", m_finishComicsPending);
-    // An action's state and its count of blows go together.
-    const bool stateTaken = read.Int("action state", m_actionState, -1, 3, -1);
-    const bool stepTaken = read.Int("action step", m_actionStep, -1, std::max(kHammerBlows, kPickaxeStrikes), 0);
-    if (!stateTaken || !stepTaken) {
-        m_actionState = -1;
-        m_actionStep = 0;
-    }
-    read.Unchecked(m_reservedSaveInt);
-    read.Bool("splash started", m_splashStarted);
-    read.Bool("box fire started", m_boxFireStarted);
-    read.Int("box state", m_boxState, kBoxIdle, kBoxDone, kBoxIdle);
-    read.Bool("water first run", m_waterFirstRun);
-    read.Int("wheel state", m_wheelState, 0, 4, 0);
-    read.Bool("column phase", m_columnPhaseA);
-    read.Bool("column phase", m_columnPhaseB);
-    m_gearPuzzle.RestoreFrom(*this);
-    // A save made while the swarm flew to the box restores bugs at home with nothing asking them
-    // to fly, so the box would never burn and "kit_06" would stay locked: send them again.
-    if (Event(u"box_state") == 1 && m_boxState == kBoxIdle)
-        SendBugsToBox();
-    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level11/Level11Names.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <string>
@@ -53,7 +54,8 @@ public:
     int GetSpark(int index) const { return m_sparks[index]; }
 
 private:
-    bool IsFinalItemTaken();
+    // The save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
     // The contact object's animation object on the current screen (or the whole tree).
     int Contact(const char16_t* id, bool anywhere);
     void CreateSparks();

@@ -2,7 +2,6 @@
 // through the save queue.
 #include "game/levels/level11/CLevel11_IndeezReturn.h"
 #include "game/scene/LevelSaveReader.h"
-#include "game/scene/ScreenItem.h"
 
 #include <tinyxml.h>
 
@@ -12,8 +11,7 @@ bool CLevel11_IndeezReturn::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
     element->SetAttribute("state", m_stage);
-    PushSaveInt(m_reserved);
-    PushSaveInt(m_returnState);
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
@@ -28,18 +26,15 @@ bool CLevel11_IndeezReturn::LoadLevelState(const TiXmlElement* element) {
         read.Reject("stage", m_stage);
         m_stage = kStagePlay;
     }
-    read.Unchecked(m_reserved);
-    // The way back to the temple opens only with the final item taken.
-    if (read.Int("return state", m_returnState, kReturnNone, kReturnDue, kReturnNone) && m_returnState == kReturnDue &&
-        !IsFinalItemTaken()) {
-        read.Reject("return state", m_returnState);
-        m_returnState = kReturnNone;
-    }
+    ReadSaveFields(read, SaveFields());
     return true;
 }
 
-bool CLevel11_IndeezReturn::IsFinalItemTaken() {
-    const CScreenItem* item = FindItemById(kItemFinal, -1, false);
-    return item && (item->state == CScreenItem::kStateTaken || item->state == CScreenItem::kStateFlying ||
-                    item->state == CScreenItem::kStateCollected);
+LevelSaveFields CLevel11_IndeezReturn::SaveFields() {
+    // The way back to the temple opens only with the final item taken.
+    auto returnFits = [this](int state) { return state != kReturnDue || IsItemPickedUp(kItemFinal); };
+    return {
+        LevelSaveField::Unchecked(m_reserved),
+        LevelSaveField::Int("return state", m_returnState, kReturnNone, kReturnDue, kReturnNone).Fits(returnFits),
+    };
 }

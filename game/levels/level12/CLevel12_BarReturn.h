@@ -3,6 +3,7 @@
 #include "game/levels/LevelFamily.h"
 #include "game/levels/level01/Level01Motion.h"
 #include "game/levels/level12/Level12Names.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <string>
@@ -66,7 +67,8 @@ public:
     float GetFanAngle() const { return m_fans.GetAngle(); }
 
 private:
-    bool IsKeyTaken();
+    // The save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);
     void CreateSparkles();
     void CreateBarObjects();

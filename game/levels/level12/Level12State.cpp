@@ -2,7 +2,6 @@
 // the save queue.
 #include "game/levels/level12/CLevel12_BarReturn.h"
 #include "game/scene/LevelSaveReader.h"
-#include "game/scene/ScreenItem.h"
 
 #include <tinyxml.h>
 
@@ -12,8 +11,7 @@ bool CLevel12_BarReturn::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;
     element->SetAttribute("state", m_stage);
-    PushSaveInt(m_reserved);
-    PushSaveInt(m_exitState);
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
@@ -22,16 +20,7 @@ bool CLevel12_BarReturn::LoadLevelState(const TiXmlElement* element) {
         return false;
     LevelSaveReader read(*this, element, "bar again");
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
-    read.Unchecked(m_reserved);
-    // The next screen entry leaves for the mine: only after the finish comics, or with the key in.
-    if (read.Int("exit state", m_exitState, kExitNone, kExitKeyArrived, kExitNone)) {
-        const bool due = m_exitState == kExitNone || (m_exitState == kExitComicsEnded && m_stage == kStageComics) ||
-                         (m_exitState == kExitKeyArrived && IsKeyTaken());
-        if (!due) {
-            read.Reject("exit state", m_exitState);
-            m_exitState = kExitNone;
-        }
-    }
+    ReadSaveFields(read, SaveFields());
     // The comics stage ends only with the comics the save brought back, or with the entry that
     // follows its end.
     if (m_stage == kStageComics && !IsComicsPlaying() && m_exitState != kExitComicsEnded) {
@@ -41,8 +30,14 @@ bool CLevel12_BarReturn::LoadLevelState(const TiXmlElement* element) {
     return true;
 }
 
-bool CLevel12_BarReturn::IsKeyTaken() {
-    const CScreenItem* key = FindItemById(kItemKey, -1, false);
-    return key && (key->state == CScreenItem::kStateTaken || key->state == CScreenItem::kStateFlying ||
-                   key->state == CScreenItem::kStateCollected);
+LevelSaveFields CLevel12_BarReturn::SaveFields() {
+    // The next screen entry leaves for the mine: only after the finish comics, or with the key in.
+    auto exitFits = [this](int state) {
+        return state == kExitNone || (state == kExitComicsEnded && m_stage == kStageComics) ||
+               (state == kExitKeyArrived && IsItemPickedUp(kItemKey));
+    };
+    return {
+        LevelSaveField::Unchecked(m_reserved),
+        LevelSaveField::Int("exit state", m_exitState, kExitNone, kExitKeyArrived, kExitNone).Fits(exitFits),
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/levels/LevelFamily.h"
+#include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
 #include <string>
@@ -8,15 +9,16 @@
 #include <vector>
 
 class EHintParticles;
+class LevelSaveReader;
 class TiXmlElement;
 
 // The return to the hut (scene 19): the room at night, the cupboard with the five postaments and
 // the cache, the dark first cellar lit by the flashlight and the second cellar with its candles.
-// Bodies: Level13Frame.cpp (building, frame, drawing, saving), Level13Scenery.cpp (window,
-// smoke, sparkles, candles, the flashlight's light, footsteps), Level13Cupboard.cpp (the
-// cupboard and the tool animations), Level13Postaments.cpp (postaments and the cache),
-// Level13Story.cpp (screens, dialogues, cellars, glue, the end), Level13Hints.cpp (hints and the
-// held statuettes), Level13Contacts.cpp (the use hooks' dispatch).
+// Bodies: Level13Frame.cpp (building, frame, drawing), Level13State.cpp (saving),
+// Level13Scenery.cpp (window, smoke, sparkles, candles, the flashlight's light, footsteps),
+// Level13Cupboard.cpp (the cupboard and the tool animations), Level13Postaments.cpp (postaments
+// and the cache), Level13Story.cpp (screens, dialogues, cellars, glue, the end), Level13Hints.cpp
+// (hints and the held statuettes), Level13Contacts.cpp (the use hooks' dispatch).
 class CLevel13_HizhinaReturn : public CLevelScene {
 public:
     // The game scene's timed-step start before any step ran.
@@ -90,6 +92,10 @@ private:
     // The contact object's animation object, searched from the root screen; -1 without one.
     int Object(const char16_t* id);
     void SetShown(const char16_t* id, bool shown);
+    // Saving (Level13State.cpp): the save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
+    void ReadToolStep(LevelSaveReader& read);
+
     void CloseInventoryIfOpen();
     // Whether the use changed the event to value from what the snapshot held.
     bool Changed(const EventList* before, const char16_t* event, int from, int to);

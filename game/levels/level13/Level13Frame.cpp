@@ -1,13 +1,10 @@
-// The hut's return: building, the frame, drawing, input, the timed save and saving.
+// The hut's return: building, the frame, drawing, input and the timed save.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
-#include "game/scene/LevelSaveReader.h"
-
-#include <tinyxml.h>
 
 using namespace level13;
 
@@ -121,39 +118,4 @@ bool CLevel13_HizhinaReturn::OnEvent(void* sender, event_system::CEvent* event) 
     if (SaveOnAutoSaveEvent(sender, event))
         return true;
     return GameScene::OnEvent(sender, event);
-}
-
-// ---- Saving ----
-
-bool CLevel13_HizhinaReturn::SaveLevelState(TiXmlElement* element) {
-    if (!element)
-        return false;
-    element->SetAttribute("state", m_stage);
-    for (const int value : {m_pendingGlueStart, m_toolStep, m_wrongStatuetteCount})
-        PushSaveInt(value);
-    return true;
-}
-
-bool CLevel13_HizhinaReturn::LoadLevelState(const TiXmlElement* element) {
-    if (!element)
-        return false;
-    LevelSaveReader read(*this, element, "hut again");
-    // Only stage 0 draws the hut.
-    read.Attribute("state", m_stage, 0, 0, 0);
-    SetObjectParam(m_flashlightLight, kObjVisible, Event(u"podval_enter_state") == 1 ? 1 : 0, 0);
-    // The glue waits for the inventory strip only between its dialogue's end and its start.
-    if (read.Int("glue start", m_pendingGlueStart, -1, 0, -1) && m_pendingGlueStart == 0 &&
-        (Event(u"start_collect_glue") != 2 || Event(u"level_state") != 0)) {
-        read.Reject("glue start", m_pendingGlueStart);
-        m_pendingGlueStart = -1;
-    }
-    // A tool action is not saved with the scene: a step left running, or one no action has, would
-    // hold the scene locked with the cursor hidden and nothing to end it.
-    int toolStep = -1;
-    const bool toolStepTaken = read.Int("tool step", toolStep, -1, 5);
-    m_toolStep = -1;
-    if (toolStep != -1 || (!toolStepTaken && !read.Ended()))
-        SetPlayerControl(true);
-    read.Int("reply index", m_wrongStatuetteCount, 0, 2, 0);
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Tween.h"
+#include "game/scene/LevelSaveFields.h"
 #include "game/scene/LevelScene.h"
 #include "game/story/FirstTitle.h"
 #include "game/temple/level/TempleEffects.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -280,10 +282,14 @@ protected:
     bool EndTempleLevel();
     void StartRedRoomCollection();
     void RestoreRoomsFromEvents();
-    void RestoreQueueValues(LevelSaveReader& read);
-    void RestoreFadeCycles(LevelSaveReader& read);
-    void RestorePendingRoomStep(LevelSaveReader& read);
-    void SaveQueueValues();
+    // The save queue's rows, in the order written and read.
+    LevelSaveFields SaveFields();
+    LevelSaveFields SaveFieldsAfterFadeCycles();
+    bool NamesObjectOrNone(int handle) const;
+    LevelSaveField HandleField(const char* what, int& handle) const;
+    LevelSaveField HandlesField(const char* what, std::span<int> handles) const;
+    void WriteFadeCycles();
+    void RestoreFadeCycles(LevelSaveReader& read, std::size_t intsAfter, std::size_t listsAfter);
     void ResetRunningActionsAfterLoad();
 
     bool m_puffPending = false;

@@ -15,43 +15,14 @@
 
 namespace {
 
-// What the temple writes after the fade-cycle count besides the cycles' own values: the integers
-// and lists of the rows that follow. A cycle adds four integers and one list, so the queue tells
-// how many cycles it holds.
-constexpr std::size_t kIntsAfterFadeCycles = 25;
-constexpr std::size_t kListsAfterFadeCycles = 8;
+using Field = LevelSaveField;
+
+// A cycle adds four integers and one list, so the queue tells how many cycles it holds.
 constexpr std::size_t kIntsPerFadeCycle = 4;
 // The longest alpha list the temple gives a fade cycle.
 constexpr std::size_t kLongestFadeCycle = 3;
 // The lift's float offset is the game clock's milliseconds since the float began, over 1000.
 constexpr float kLongestLiftFloatSeconds = static_cast<float>(std::numeric_limits<std::uint32_t>::max()) / 1000.0f;
-
-// Handles saved with the level: -1, or an object the level has once its recorded objects are
-// back; a handle (or an array) keeps its start when one names nothing.
-bool NamesObjectOrNone(LevelSaveReader& read, const EAbstractScene& scene, const char* what, int handle) {
-    if (handle == -1 || scene.GetObject(handle))
-        return true;
-    read.Reject(what, handle);
-    return false;
-}
-
-void ReadHandles(LevelSaveReader& read, const EAbstractScene& scene, const char* what, int& handle) {
-    int saved = handle;
-    if (read.Int(what, saved, -1, INT_MAX) && NamesObjectOrNone(read, scene, what, saved))
-        handle = saved;
-}
-
-template <std::size_t N>
-void ReadHandles(LevelSaveReader& read, const EAbstractScene& scene, const char* what, std::array<int, N>& handles) {
-    std::array<int, N> saved = handles;
-    if (!read.Ints(what, saved, -1, INT_MAX))
-        return;
-    for (const int handle : saved) {
-        if (!NamesObjectOrNone(read, scene, what, handle))
-            return;
-    }
-    handles = saved;
-}
 
 } // namespace
 
@@ -60,15 +31,118 @@ bool CLevel10_Temple::SaveLevelState(TiXmlElement* element) {
         return false;
     element->SetAttribute("state", m_stage);
     element->SetAttribute("comics_state", m_comicsState);
-    SaveQueueValues();
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
-void CLevel10_Temple::SaveQueueValues() {
-    auto pushArray = [this](const auto& values) { PushSaveIntArray(values.data(), static_cast<int>(values.size())); };
-    for (const int value : {m_gudgetStep, int(m_kitPowerPending), int(m_puffPending), m_puffObject,
-                            int(m_columnsPending), int(m_columnsMoving), int(m_statueWakePending)})
-        PushSaveInt(value);
+// Handles saved with the level: -1, or an object the level has once its recorded objects are
+// back; a handle (or an array) keeps its start when one names nothing.
+bool CLevel10_Temple::NamesObjectOrNone(int handle) const {
+    return handle == -1 || GetObject(handle);
+}
+
+LevelSaveField CLevel10_Temple::HandleField(const char* what, int& handle) const {
+    return Field::Int(what, handle, -1, INT_MAX).Fits([this](int saved) { return NamesObjectOrNone(saved); });
+}
+
+LevelSaveField CLevel10_Temple::HandlesField(const char* what, std::span<int> handles) const {
+    return Field::Ints(what, handles, -1, INT_MAX).Fits([this](int saved) { return NamesObjectOrNone(saved); });
+}
+
+LevelSaveFields CLevel10_Temple::SaveFields() {
+    const LevelSaveFields afterFadeCycles = SaveFieldsAfterFadeCycles();
+    const std::size_t intsAfter = CountQueuedInts(afterFadeCycles);
+    const std::size_t listsAfter = CountQueuedLists(afterFadeCycles);
+    LevelSaveFields fields;
+    fields.push_back(Field::OneOf("gadget step", m_gudgetStep, {-1, 0, 1, 3, 4}, -1));
+    fields.push_back(Field::Bool("kit power pending", m_kitPowerPending));
+    fields.push_back(Field::Bool("puff pending", m_puffPending));
+    fields.push_back(Field::Unchecked(m_puffObject));
+    fields.push_back(Field::Bool("columns pending", m_columnsPending));
+    fields.push_back(Field::Bool("columns moving", m_columnsMoving));
+    fields.push_back(Field::Bool("statue wake pending", m_statueWakePending));
+    fields.push_back(Field::Part(
+        [this](GameScene&) { WriteFadeCycles(); },
+        [this, intsAfter, listsAfter](LevelSaveReader& read) { RestoreFadeCycles(read, intsAfter, listsAfter); }));
+    fields.insert(fields.end(), afterFadeCycles.begin(), afterFadeCycles.end());
+    return fields;
+}
+
+LevelSaveFields CLevel10_Temple::SaveFieldsAfterFadeCycles() {
+    // The step the load's screen entry performs: opening a room's minigame is what the next entry
+    // does in play; coming back from one belongs to that minigame's mode.
+    auto roomStepFits = [this](int step) {
+        const int backMode = step == kStepBackFromBlue      ? kModeBlue
+                             : step == kStepBackFromGreen   ? kModeGreen
+                             : step == kStepBackFromSpiders ? kModeSpiders
+                             : step == kStepBackFromRed     ? kModeRed
+                                                            : -1;
+        return backMode == -1 || backMode == m_stage;
+    };
+    // The box's part arrives only between the beetle's end and the statue's word on it.
+    auto boxPartFits = [this](int phase) {
+        return phase == -1 || (Event(u"skatulka_state") == 1 && Event(u"statuya_dialog_o_skatulke") == 0);
+    };
+    // The red minigame is launched once the device has taken its shards, from wherever the player is.
+    auto redLaunchFits = [this](int pending) { return pending == 0 || Event(u"old_device_state") == 2; };
+    // The merge runs while the blue room's state is 1 to 3 and ends by setting 4: outside them it
+    // would hold the cursor and the input for good.
+    auto mergeFits = [this](int appearing) {
+        const int blueState = Event(u"level_blue_state");
+        return appearing == 0 || (blueState >= 1 && blueState <= 3);
+    };
+    // A carried statuette comes back from "room5_taked_obj"; without one nothing follows the mouse.
+    auto draggedFits = [this](int statuette) { return statuette == -1 || Event(u"room5_taked_obj") != 0; };
+    // The sarcophagus opens only over the right arrangement of the statuettes.
+    auto sarcophagusFits = [this](int state) { return state == -1 || IsRightStatuetteCombination(); };
+
+    LevelSaveFields fields;
+    fields.push_back(Field::Unchecked(m_fadeCycleSpare));
+    // The moves behind a running index are not saved: any index comes back as a finished sequence.
+    fields.push_back(Field::Int("move step", m_moveStepIndex, -1, INT_MAX, -1));
+    fields.push_back(Field::OneOf("room step", m_pendingRoomStep,
+                                  {kStepNone, kStepOpenBlue, kStepBackFromBlue, kStepOpenGreen, kStepBackFromGreen,
+                                   kStepOpenSpiders, kStepBackFromSpiders, kStepOpenRed, kStepBackFromRed},
+                                  kStepNone)
+                         .Fits(roomStepFits));
+    fields.push_back(Field::Int("box teleport phase", m_boxTeleportPhase, -1, 1, -1).Fits(boxPartFits));
+    fields.push_back(HandlesField("green beam sprites", m_greenBeamSprites));
+    fields.push_back(Field::Int("green beam phase", m_greenBeamPhase, -1, 1, -1));
+    fields.push_back(HandlesField("green ray sprites", m_greenRaySprites));
+    fields.push_back(Field::Int("green ray phase", m_greenRayPhase, -1, 1, -1));
+    fields.push_back(Field::Int("knife action", m_actionTimerA, -1, 1, -1));
+    fields.push_back(Field::Int("stones step", m_stonesStep, -1, 2, -1));
+    fields.push_back(HandlesField("lift sprites", m_liftSprites));
+    fields.push_back(Field::Int("lift phase", m_liftPhase, -1, 2, -1));
+    fields.push_back(Field::Float("lift float seconds", m_liftFloatSeconds, 0.0f, kLongestLiftFloatSeconds));
+    fields.push_back(Field::Ints("lift flight step", m_liftFlightStep, -1, 4));
+    fields.push_back(HandlesField("flying sprites", m_flyingSprites));
+    fields.push_back(Field::Ints("flight states", m_flightStates, -1, 0));
+    fields.push_back(Field::Ints("flight timers", m_flightTimers, -1, INT_MAX));
+    fields.push_back(Field::OneOf("screen entry command", m_screenEntryCommand,
+                                  {-1, 0, 1, 2, 3, kEntryClosingTitle, kEntryKeyItemArrived}, -1));
+    fields.push_back(Field::OneOf("flash mode", m_electricFlashMode, {0, 2}, 0));
+    fields.push_back(Field::Bool("red launch pending", m_redLaunchPending).Fits(redLaunchFits));
+    fields.push_back(Field::Bools("postament parts started", m_postamentPartStarted));
+    fields.push_back(Field::Bool("postament crystal shown", m_postamentCrystalShown));
+    // 1111 is the discharge's swing.
+    fields.push_back(Field::OneOf("staff state", m_staffState, {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1111}, -1));
+    fields.push_back(Field::Int("staff timer", m_staffTimer, -1, INT_MAX, -1));
+    fields.push_back(HandleField("staff object", m_posoxsBig[0]));
+    fields.push_back(HandleField("staff object", m_posoxsBig[1]));
+    fields.push_back(Field::Bool("shake active", m_shakeActive));
+    fields.push_back(Field::Bool("spheres active", m_spheresActive));
+    fields.push_back(Field::Bool("spheres appearing", m_spheresAppearing).Fits(mergeFits));
+    fields.push_back(Field::Bool("room five active", m_roomFiveActive));
+    fields.push_back(Field::Int("dragged statuette", m_draggedStatuette, -1, INT_MAX, -1).Fits(draggedFits));
+    fields.push_back(Field::Bool("click free", m_clickFree));
+    fields.push_back(Field::Int("statuette return step", m_statuetteReturnStep, -1, -1, -1));
+    fields.push_back(
+        Field::OneOf("sarcophagus state", m_sarcophagusState, {-1, 0, 1, 21, 2, 3, 4, 5}, -1).Fits(sarcophagusFits));
+    return fields;
+}
+
+void CLevel10_Temple::WriteFadeCycles() {
     PushSaveInt(static_cast<int>(m_fadeCycles.size()));
     for (const FadeCycle& cycle : m_fadeCycles) {
         PushSaveInt(cycle.object);
@@ -78,28 +152,6 @@ void CLevel10_Temple::SaveQueueValues() {
         PushSaveInt(cycle.spare);
         PushSaveInt(cycle.stepTime);
     }
-    for (const int value : {m_fadeCycleSpare, m_moveStepIndex, m_pendingRoomStep, m_boxTeleportPhase})
-        PushSaveInt(value);
-    pushArray(m_greenBeamSprites);
-    PushSaveInt(m_greenBeamPhase);
-    pushArray(m_greenRaySprites);
-    PushSaveInt(m_greenRayPhase);
-    PushSaveInt(m_actionTimerA);
-    PushSaveInt(m_stonesStep);
-    pushArray(m_liftSprites);
-    PushSaveInt(m_liftPhase);
-    PushSaveFloat(m_liftFloatSeconds);
-    pushArray(m_liftFlightStep);
-    pushArray(m_flyingSprites);
-    pushArray(m_flightStates);
-    pushArray(m_flightTimers);
-    for (const int value : {m_screenEntryCommand, m_electricFlashMode, int(m_redLaunchPending)})
-        PushSaveInt(value);
-    PushSaveBoolArray(m_postamentPartStarted.data(), static_cast<int>(m_postamentPartStarted.size()));
-    for (const int value : {int(m_postamentCrystalShown), m_staffState, m_staffTimer, m_posoxsBig[0], m_posoxsBig[1],
-                            int(m_shakeActive), int(m_spheresActive), int(m_spheresAppearing), int(m_roomFiveActive),
-                            m_draggedStatuette, int(m_clickFree), m_statuetteReturnStep, m_sarcophagusState})
-        PushSaveInt(value);
 }
 
 bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
@@ -121,7 +173,7 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
         SetEvent(u"return_to_temple_from_indeez2", 2);
     }
     RestoreRoomsFromEvents();
-    RestoreQueueValues(read);
+    ReadSaveFields(read, SaveFields());
     RestoreStatuetteInHand();
     ResetRunningActionsAfterLoad();
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
@@ -198,103 +250,34 @@ void CLevel10_Temple::RestoreRoomsFromEvents() {
     }
 }
 
-void CLevel10_Temple::RestoreQueueValues(LevelSaveReader& read) {
-    read.OneOf("gadget step", m_gudgetStep, {-1, 0, 1, 3, 4}, -1);
-    read.Bool("kit power pending", m_kitPowerPending);
-    read.Bool("puff pending", m_puffPending);
-    read.Unchecked(m_puffObject);
-    read.Bool("columns pending", m_columnsPending);
-    read.Bool("columns moving", m_columnsMoving);
-    read.Bool("statue wake pending", m_statueWakePending);
-    RestoreFadeCycles(read);
-    read.Unchecked(m_fadeCycleSpare);
-    // The moves behind a running index are not saved: any index comes back as a finished sequence.
-    read.Int("move step", m_moveStepIndex, -1, INT_MAX, -1);
-    RestorePendingRoomStep(read);
-    // The box's part arrives only between the beetle's end and the statue's word on it.
-    if (read.Int("box teleport phase", m_boxTeleportPhase, -1, 1, -1) && m_boxTeleportPhase != -1 &&
-        (Event(u"skatulka_state") != 1 || Event(u"statuya_dialog_o_skatulke") != 0)) {
-        read.Reject("box teleport phase", m_boxTeleportPhase);
-        m_boxTeleportPhase = -1;
-    }
-    ReadHandles(read, *this, "green beam sprites", m_greenBeamSprites);
-    read.Int("green beam phase", m_greenBeamPhase, -1, 1, -1);
-    ReadHandles(read, *this, "green ray sprites", m_greenRaySprites);
-    read.Int("green ray phase", m_greenRayPhase, -1, 1, -1);
-    read.Int("knife action", m_actionTimerA, -1, 1, -1);
-    read.Int("stones step", m_stonesStep, -1, 2, -1);
-    ReadHandles(read, *this, "lift sprites", m_liftSprites);
-    read.Int("lift phase", m_liftPhase, -1, 2, -1);
-    read.Float("lift float seconds", m_liftFloatSeconds, 0.0f, kLongestLiftFloatSeconds);
-    read.Ints("lift flight step", m_liftFlightStep, -1, 4);
-    ReadHandles(read, *this, "flying sprites", m_flyingSprites);
-    read.Ints("flight states", m_flightStates, -1, 0);
-    read.Ints("flight timers", m_flightTimers, -1, INT_MAX);
-    read.OneOf("screen entry command", m_screenEntryCommand, {-1, 0, 1, 2, 3, kEntryClosingTitle, kEntryKeyItemArrived},
-               -1);
-    read.OneOf("flash mode", m_electricFlashMode, {0, 2}, 0);
-    // The red minigame is launched once the device has taken its shards, from wherever the player is.
-    if (read.Bool("red launch pending", m_redLaunchPending) && m_redLaunchPending && Event(u"old_device_state") != 2) {
-        read.Reject("red launch pending", 1);
-        m_redLaunchPending = false;
-    }
-    read.Bools("postament parts started", m_postamentPartStarted);
-    read.Bool("postament crystal shown", m_postamentCrystalShown);
-    // 1111 is the discharge's swing.
-    read.OneOf("staff state", m_staffState, {-1, 0, 1, 2, 3, 4, 5, 6, 7, 1111}, -1);
-    read.Int("staff timer", m_staffTimer, -1, INT_MAX, -1);
-    ReadHandles(read, *this, "staff object", m_posoxsBig[0]);
-    ReadHandles(read, *this, "staff object", m_posoxsBig[1]);
-    read.Bool("shake active", m_shakeActive);
-    read.Bool("spheres active", m_spheresActive);
-    // The merge runs while the blue room's state is 1 to 3 and ends by setting 4: outside them it
-    // would hold the cursor and the input for good.
-    const int blueState = Event(u"level_blue_state");
-    if (read.Bool("spheres appearing", m_spheresAppearing) && m_spheresAppearing && (blueState < 1 || blueState > 3)) {
-        read.Reject("spheres appearing", 1);
-        m_spheresAppearing = false;
-    }
-    read.Bool("room five active", m_roomFiveActive);
-    // A carried statuette comes back from "room5_taked_obj"; without one nothing follows the mouse.
-    if (read.Int("dragged statuette", m_draggedStatuette, -1, INT_MAX, -1) && m_draggedStatuette != -1 &&
-        Event(u"room5_taked_obj") == 0) {
-        read.Reject("dragged statuette", m_draggedStatuette);
-        m_draggedStatuette = -1;
-    }
-    read.Bool("click free", m_clickFree);
-    read.Int("statuette return step", m_statuetteReturnStep, -1, -1, -1);
-    // The sarcophagus opens only over the right arrangement of the statuettes.
-    if (read.OneOf("sarcophagus state", m_sarcophagusState, {-1, 0, 1, 21, 2, 3, 4, 5}, -1) &&
-        m_sarcophagusState != -1 && !IsRightStatuetteCombination()) {
-        read.Reject("sarcophagus state", m_sarcophagusState);
-        m_sarcophagusState = -1;
-    }
-}
-
-void CLevel10_Temple::RestoreFadeCycles(LevelSaveReader& read) {
+// The rows after the cycles put intsAfter ints and listsAfter lists on the queue.
+void CLevel10_Temple::RestoreFadeCycles(LevelSaveReader& read, std::size_t intsAfter, std::size_t listsAfter) {
     int count = 0;
     const bool counted = read.Int("fade cycle count", count, 0, INT_MAX);
     if (read.Ended())
         return;
     const std::size_t ints = GetSaveInts().size();
     const std::size_t lists = GetSaveIntVectors().size();
-    const bool whole = ints >= kIntsAfterFadeCycles && lists >= kListsAfterFadeCycles &&
-                       ints - kIntsAfterFadeCycles == kIntsPerFadeCycle * (lists - kListsAfterFadeCycles);
+    const bool whole =
+        ints >= intsAfter && lists >= listsAfter && ints - intsAfter == kIntsPerFadeCycle * (lists - listsAfter);
     if (!whole) {
         // Values the temple never wrote stand somewhere in the queue, or some are missing: none of
         // the rest can be placed, so they all keep their start.
         ClearSaveQueues();
         return;
     }
-    const int held = static_cast<int>(lists - kListsAfterFadeCycles);
+    const int held = static_cast<int>(lists - listsAfter);
     if (counted && count != held)
         read.Reject("fade cycle count", count);
     m_fadeCycles.clear();
     for (int i = 0; i < held; ++i) {
         FadeCycle cycle;
         std::vector<int> alphas;
-        const bool object = read.Int("fade cycle object", cycle.object, -1, INT_MAX) &&
-                            NamesObjectOrNone(read, *this, "fade cycle object", cycle.object);
+        bool object = read.Int("fade cycle object", cycle.object, -1, INT_MAX);
+        if (object && !NamesObjectOrNone(cycle.object)) {
+            read.Reject("fade cycle object", cycle.object);
+            object = false;
+        }
         const bool listed = read.List("fade cycle alphas", alphas, kLongestFadeCycle, 0, 255) && !alphas.empty();
         read.Int("fade cycle position", cycle.position, 0, std::max(0, static_cast<int>(alphas.size()) - 1), 0);
         read.Unchecked(cycle.spare);
@@ -304,25 +287,6 @@ void CLevel10_Temple::RestoreFadeCycles(LevelSaveReader& read) {
         for (const int alpha : alphas)
             cycle.alphas.push_back(static_cast<std::uint8_t>(alpha));
         m_fadeCycles.push_back(std::move(cycle));
-    }
-}
-
-// The step the load's screen entry performs: opening a room's minigame is what the next entry
-// does in play; coming back from one belongs to that minigame's mode.
-void CLevel10_Temple::RestorePendingRoomStep(LevelSaveReader& read) {
-    if (!read.OneOf("room step", m_pendingRoomStep,
-                    {kStepNone, kStepOpenBlue, kStepBackFromBlue, kStepOpenGreen, kStepBackFromGreen, kStepOpenSpiders,
-                     kStepBackFromSpiders, kStepOpenRed, kStepBackFromRed},
-                    kStepNone))
-        return;
-    const int backMode = m_pendingRoomStep == kStepBackFromBlue      ? kModeBlue
-                         : m_pendingRoomStep == kStepBackFromGreen   ? kModeGreen
-                         : m_pendingRoomStep == kStepBackFromSpiders ? kModeSpiders
-                         : m_pendingRoomStep == kStepBackFromRed     ? kModeRed
-                                                                     : -1;
-    if (backMode != -1 && backMode != m_stage) {
-        read.Reject("room step", m_pendingRoomStep);
-        m_pendingRoomStep = kStepNone;
     }
 }
 
