@@ -22,6 +22,14 @@ enum SoundCueFlags : int {
     kCueMusic = 0x80,
 };
 
+// One row of a cue table written in code: the cue's name, its file (relative to "data\\sfx\\") and
+// its SoundCueFlags.
+struct SoundCueRow {
+    std::u16string_view name;
+    std::u16string_view file;
+    int flags = 0;
+};
+
 struct DelayedCuePlay {
     std::u16string name;
     bool fade = false;

@@ -15,12 +15,7 @@
 
 namespace {
 
-struct LevelCue {
-    std::u16string_view name;
-    std::u16string_view file;
-};
-
-constexpr LevelCue kLevelCues[] = {
+constexpr SoundCueRow kLevelCues[] = {
     {GameScene::kCuePenalty, u"sounds/01/sg_004.ogg"},
     {GameScene::kCuePaperParticles, u"sounds/01/si_003.ogg"},
     {GameScene::kCueWrongUse, u"sounds/01/sg_003.ogg"},
@@ -197,8 +192,8 @@ bool GameScene::Init() {
     InterfacePanelScene::ApplyScreenKeyItemsOffset(collectScreen);
     RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
 
-    for (const LevelCue& cue : kLevelCues)
-        m_levelCues.AddCue(cue.name, cue.file, 0);
+    for (const SoundCueRow& cue : kLevelCues)
+        m_levelCues.AddCue(cue.name, cue.file, cue.flags);
     return true;
 }
 

@@ -5,11 +5,14 @@
 #include "engine/data/NumberText.h"
 #include "game/scene/AutoSaveHelper.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LevelServiceObserver.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // What every level class does the same way (the levels and the temple): a level derives from
 // CLevelScene (itself the game scene) and follows its order of work.
@@ -18,10 +21,12 @@
 // (TakeStartStage). Init: LoadDialogResources with the level's parameter file first (false ends
 // Init), the dialogue panel's layout, the opening of the start stage unless a saved game follows
 // (IsIntroSuppressed), the level's own objects (recording levels inside a
-// ScopedUserObjectRecording), the fresh-start block, the level's cues. Update: BeginFrame, then
-// the comics or the game scene's update (UpdateStage) with the level's script around it.
-// Render: RenderFrame with the level's own layers. Parameters: ReadOwnParam for the level's own
-// keys; every other key goes to the minigame panel; every key then to the game scene. Saving:
+// ScopedUserObjectRecording), the fresh-start block, the level's cue table (RegisterCues). Update:
+// BeginFrame, then the comics or the game scene's update (UpdateStage) with the level's script
+// around it. Render: RenderFrame with the level's own layers. The script plays and stops its cues,
+// starts its remarks and points its hints through the services below (Cue, StopCue, Say,
+// PointHint), which a test watches with a LevelServiceObserver. Parameters: ReadOwnParam for the
+// level's own keys; every other key goes to the minigame panel; every key then to the game scene. Saving:
 // "state" and the level's attributes, then the level's fields through the save queue in a fixed
 // order. Going on: GoOn.
 namespace level_family {
@@ -67,6 +72,11 @@ private:
 // What a level draws under its own layers.
 enum class LevelBackdrop { kRoom, kComics, kNothing };
 
+// How a level's frame shows the open diary: alone with the black overlay and the menu over it
+// (most levels), alone with nothing else of the frame, or left to the stage's own drawing (the
+// room draws it with its screen frame).
+enum class DiaryInFrame { kUnderFadeAndMenu, kAlone, kStageDraws };
+
 // The game scene as every level uses it.
 class CLevelScene : public GameScene {
 public:
@@ -92,10 +102,32 @@ public:
             game->GetDialogSystem().SetEventValue(name, value);
     }
 
+    // Null (the game's case) keeps nothing of what the level asks.
+    void SetServiceObserver(LevelServiceObserver* observer) { m_serviceObserver = observer; }
+
 protected:
     // The level's own parameter keys: true when the key is one of them (its value read with
     // level_family::ReadInt).
     virtual bool ReadOwnParam(const std::string&, const std::string&, const std::string&) { return false; }
+
+    // ---- The level's services (LevelScene.cpp) ----
+    // The level's cues, registered in the table's order.
+    void RegisterCues(std::span<const SoundCueRow> cues);
+    // One of the level's cues after delayMs; music fades in with fade.
+    void Cue(std::u16string_view name, std::uint32_t delayMs = 0, bool fade = false);
+    // Music fades out with fade, over fadeMs (-1: the cue's own time); other cues stop at once.
+    void StopCue(std::u16string_view name, bool fade = false, int fadeMs = -1);
+    // A remark or dialogue by its id after delayMs (0 or less: at once); with swallowFirstClick the
+    // click that started it does not also skip its first line.
+    void Say(std::u16string_view dialogId, int delayMs = -1, bool swallowFirstClick = false);
+    // A hint effect in one of GameScene::ShowHint's modes.
+    void PointHint(int mode, const std::vector<PointF>& points);
+    bool IsCurrentScreen(std::u16string_view screenId) const;
+    // The game's cursor: its kind and its animation's frames a second.
+    void SetCursorKind(int kind);
+    void SetCursorFps(int fps);
+    // The player's clicks and the cursor together, taken while the level runs a scene of its own.
+    void SetPlayerControl(bool on);
 
     // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
     // constructor's default.
@@ -147,13 +179,18 @@ protected:
             GameScene::Update(now);
     }
 
-    // The diary alone while it is open; nothing more when an open puzzle drew the frame; else
-    // the backdrop (the game scene's room, the comics, or neither in a stage that shows no room),
-    // then the level's layers; always the black overlay and the menu last.
-    template <typename Layers> void RenderFrame(const SpriteHolder& holder, LevelBackdrop backdrop, Layers&& layers) {
-        if (DnevnikScene::IsDiaryOpen()) {
+    // The open diary as the level shows it (DiaryInFrame); nothing more when an open puzzle drew
+    // the frame; else the backdrop (the game scene's room, the comics, or neither in a stage that
+    // shows no room), then the level's layers; the black overlay and the menu last.
+    template <typename Layers>
+    void RenderFrame(const SpriteHolder& holder, LevelBackdrop backdrop, Layers&& layers,
+                     DiaryInFrame diary = DiaryInFrame::kUnderFadeAndMenu) {
+        const bool stageDrawsDiary = diary == DiaryInFrame::kStageDraws;
+        if (!stageDrawsDiary && DnevnikScene::IsDiaryOpen()) {
             DnevnikScene::Render(holder);
-        } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
+            if (diary == DiaryInFrame::kAlone)
+                return;
+        } else if (stageDrawsDiary || !EMinigameHelpScene::DrawMinigame(holder)) {
             if (backdrop == LevelBackdrop::kComics)
                 ComicsScene::DrawComics(holder);
             else if (backdrop == LevelBackdrop::kRoom)
@@ -174,4 +211,7 @@ protected:
     // Built right after the game scene, gone right before it.
     CAutoSaveHelper m_autoSave;
     int m_stage = 0;
+
+private:
+    LevelServiceObserver* m_serviceObserver = nullptr;
 };

@@ -29,6 +29,21 @@ constexpr const char16_t* kCueFlash = u"звук вспышки";
 constexpr const char16_t* kCueDischarge = u"звук большого разряда";
 constexpr const char16_t* kCueWater = u"стакан с водой на мента";
 
+// The cues in the order Init registers them.
+constexpr SoundCueRow kCues[] = {
+    {kCueClick, u"sounds/01/smm_001.ogg", 0},
+    {kCueAround, u"sounds/01/s1_000.ogg", kCueEffects | kCueLoop | kCueAutoplay | kCueStream},
+    {kCueTransmitter, u"sounds/01/sg_025.ogg", kCueAutoplay | kCueRepeatLong},
+    {kCueMoveRukzak, u"sounds/01/sg_007.ogg", 0},
+    {kCueSwap, u"sounds/01/sg_007.ogg", 0},
+    {kCueElectric, u"sounds/01/sg_026.ogg", kCueRepeatShort},
+    {kCueLighting, u"sounds/01/sg_030.ogg", 0},
+    {kCueTimeTunnel, u"sounds/01/sr_001.ogg", 0},
+    {kCueFlash, u"sounds/01/sr_002.ogg", 0},
+    {kCueDischarge, u"sounds/01/sg_021.ogg", 0},
+    {kCueWater, u"sounds/01/sg_009.ogg", 0},
+};
+
 constexpr const char16_t* kClipFile = u"data/video/portal.avi";
 constexpr const char16_t* kBlackPoint = u"interface1/black_point.xml";
 constexpr const char16_t* kWhitePoint = u"interface1/white_point.xml";
@@ -198,18 +213,7 @@ bool CLevel00_Raskopki21::Init() {
         StartAutoSave();
     }
 
-    SoundCueTable& cues = GetLevelCues();
-    cues.AddCue(kCueClick, u"sounds/01/smm_001.ogg", 0);
-    cues.AddCue(kCueAround, u"sounds/01/s1_000.ogg", 15);
-    cues.AddCue(kCueTransmitter, u"sounds/01/sg_025.ogg", 18);
-    cues.AddCue(kCueMoveRukzak, u"sounds/01/sg_007.ogg", 0);
-    cues.AddCue(kCueSwap, u"sounds/01/sg_007.ogg", 0);
-    cues.AddCue(kCueElectric, u"sounds/01/sg_026.ogg", 64);
-    cues.AddCue(kCueLighting, u"sounds/01/sg_030.ogg", 0);
-    cues.AddCue(kCueTimeTunnel, u"sounds/01/sr_001.ogg", 0);
-    cues.AddCue(kCueFlash, u"sounds/01/sr_002.ogg", 0);
-    cues.AddCue(kCueDischarge, u"sounds/01/sg_021.ogg", 0);
-    cues.AddCue(kCueWater, u"sounds/01/sg_009.ogg", 0);
+    RegisterCues(kCues);
     return true;
 }
 
@@ -221,12 +225,12 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
     m_tutorial.Update(now);
 
     if (!m_ambienceStarted) {
-        GetLevelCues().Play(kCueAround);
+        Cue(kCueAround);
         m_ambienceStarted = true;
     }
     if (m_startMarker == kMarkerStartDialogue) {
         m_startMarker = kMarkerIdle;
-        EQelDialogScene::StartDialog(u"id_dlg_start_dialog", false);
+        Say(u"id_dlg_start_dialog");
         SetEvent(u"after_start_comics", 1);
     }
     if (Event(u"after_start_comics") == 2 && m_startDialogueEnd != -1 &&
@@ -314,7 +318,7 @@ void CLevel00_Raskopki21::UpdateWaterAndTransmitter() {
     if (Event(u"transmitter_state") == 1 && copDealtWith && Event(u"dialog_after_change_transmitter") == 2 &&
         Object(u"cobj_cop_transmitter") != -1 && !IsPlaying(u"cobj_cop_transmitter")) {
         ShowCursor(true);
-        EQelDialogScene::StartDialog(u"id_dlg_change_transmitter2", false, 200);
+        Say(u"id_dlg_change_transmitter2", 200);
         SetEvent(u"dialog_after_change_transmitter", 3);
         SetEvent(u"access_to_logan_transmitter", 3);
     }
@@ -389,7 +393,7 @@ void CLevel00_Raskopki21::UpdatePortal(std::uint32_t now) {
     switch (m_portalPhase) {
     case kPortalSparks:
         if (elapsed > 1500) {
-            GetLevelCues().Play(kCueElectric);
+            Cue(kCueElectric);
             if (ParticleSystem2d* sparks = GetParticleSystem(m_sparks))
                 sparks->Start(-1);
             m_portalPhase = kPortalWaitDialogue;
@@ -420,7 +424,7 @@ void CLevel00_Raskopki21::UpdatePortal(std::uint32_t now) {
         if (p > 1.0f) {
             m_portalPhase = kPortalFlashStart;
             m_phaseClock = time;
-            GetLevelCues().Stop(kCueElectric, true, 300);
+            StopCue(kCueElectric, true, 300);
         }
         break;
     }
@@ -433,12 +437,12 @@ void CLevel00_Raskopki21::UpdatePortal(std::uint32_t now) {
             SetObjectParam(m_whiteScreen, kObjAlpha, level00::WhiteFlashAlpha(elapsed), 0);
             break;
         }
-        GetLevelCues().Play(kCueFlash);
+        Cue(kCueFlash);
         SetObjectParam(m_blackScreen, kObjAlpha, 255, 0);
         SetObjectParam(m_whiteScreen, kObjFadeTo, 0, 1000);
         m_phaseClock = time;
         m_portalPhase = kPortalClipStart;
-        GetLevelCues().Play(kCueLighting);
+        Cue(kCueLighting);
         CreateClip();
         break;
     case kPortalClipStart:
@@ -455,7 +459,7 @@ void CLevel00_Raskopki21::UpdatePortal(std::uint32_t now) {
         if (elapsed > 5500) {
             m_portalPhase = kPortalClipEnding;
             SetObjectParam(m_whiteScreen, kObjFadeTo, 255, 400);
-            GetLevelCues().Play(kCueFlash);
+            Cue(kCueFlash);
         }
         break;
     case kPortalClipEnded:
@@ -489,8 +493,8 @@ void CLevel00_Raskopki21::CreateClip() {
         // A clip that cannot be shown counts as played to its end.
         m_portalPhase = kPortalClipEnded;
     }
-    GetLevelCues().Play(kCueTimeTunnel);
-    GetLevelCues().Play(kCueDischarge, false, 1000);
+    Cue(kCueTimeTunnel);
+    Cue(kCueDischarge, 1000);
 }
 
 // ---- Drawing ----
@@ -591,14 +595,14 @@ bool CLevel00_Raskopki21::OnEvent(void* sender, event_system::CEvent* event) {
             SetEvent(u"tutorial_skip", 1);
             InterfacePanelScene::SetHintSpeed(1.0f);
             if (Event(u"rukzak_state") == 1)
-                EQelDialogScene::StartDialog(u"id_dlg_rukzak", false);
+                Say(u"id_dlg_rukzak");
             break;
         case CTutorialScene::kEventYes:
-            GetLevelCues().Play(kCueClick);
+            Cue(kCueClick);
             EnableButtons(true);
             break;
         case CTutorialScene::kEventNo:
-            GetLevelCues().Play(kCueClick);
+            Cue(kCueClick);
             break;
         default:
             break;
@@ -632,14 +636,14 @@ void CLevel00_Raskopki21::OnDialogEnd(std::uint32_t time) {
             FadeObject(u"cobj_cop", 0, 500, 550);
         FadeObject(u"cobj_cop_water", 255, 0, 700);
         PlayObject(u"cobj_cop_water", 0, 1);
-        EQelDialogScene::StartDialog(u"id_dlg_cop_use_stakan_and_water1", false, 300);
+        Say(u"id_dlg_cop_use_stakan_and_water1", 300);
     }
 
     if (Event(u"transmitter_state") != 1 || copState != 1)
         return;
     switch (Event(u"dialog_after_change_transmitter")) {
     case 0:
-        EQelDialogScene::StartDialog(u"id_dlg_change_transmitter1", false, 200);
+        Say(u"id_dlg_change_transmitter1", 200);
         SetEvent(u"dialog_after_change_transmitter", 1);
         break;
     case 1:
@@ -700,7 +704,7 @@ void CLevel00_Raskopki21::OnScreenShown(const std::u16string* screenId) {
     GameScene::OnScreenShown(screenId);
     if (m_startMarker == kMarkerAfterFadeIn) {
         m_startMarker = kMarkerIdle;
-        EQelDialogScene::StartDialog(u"id_dlg_start_dialog", false);
+        Say(u"id_dlg_start_dialog");
         SetEvent(u"after_start_comics", 1);
     }
 }
@@ -743,11 +747,11 @@ void CLevel00_Raskopki21::OnItemCollected(CScreenItem* item, bool rebuildFindLis
             SetEvent(u"take_first_item", 1);
             SetInteractive(true);
             ShowCursor(true);
-            EQelDialogScene::StartDialog(u"id_dlg_take_first_item", false);
+            Say(u"id_dlg_take_first_item");
         }
         if (Event(u"dialog_item_state") == 1) {
             SetEvent(u"dialog_item_state", 2);
-            EQelDialogScene::StartDialog(u"id_dlg_hide_items", false, 500);
+            Say(u"id_dlg_hide_items", 500);
         }
     }
     SetEvent(u"take_items", engine::SaturatingAdd(Event(u"take_items"), 1));
@@ -789,10 +793,10 @@ void CLevel00_Raskopki21::OnContactObjectUsed(const std::u16string* contactId, b
             m_copPhase = 1;
         }
     } else if (Is(contactId, u"cobj_04")) {
-        GetLevelCues().Play(kCueMoveRukzak);
+        Cue(kCueMoveRukzak);
     } else if (Is(contactId, u"cobj_00") && Event(u"transmitter_state") != 0) {
-        GetLevelCues().Play(kCueSwap);
-        GetLevelCues().Stop(kCueTransmitter, true);
+        Cue(kCueSwap);
+        StopCue(kCueTransmitter, true);
     }
 }
 
@@ -802,7 +806,7 @@ void CLevel00_Raskopki21::OnItemUsed(const std::u16string* contactId, bool fromC
         return;
     if (Is(contactId, u"cobj_cop") && Event(u"cop_state") == 1 && GetEventListValue(before, u"cop_state") == 0) {
         m_tutorial.SetStepVisible(false);
-        GetLevelCues().Play(kCueWater);
+        Cue(kCueWater);
     } else if (Is(contactId, u"cobj_04") && Event(u"rukzak_state") == 1 &&
                GetEventListValue(before, u"rukzak_state") == 0 && m_tutorial.GetCurrentStep() == 13) {
         m_tutorial.NextStep();

@@ -58,18 +58,19 @@ constexpr float kCupsPaperDrop = 98.0f;
 constexpr LevelRect kHoleRegion{639, 597, 45, 45};
 
 // The twelve cues, registered in this order.
-struct CueFile {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
-constexpr CueFile kCueFiles[] = {
-    {kCueFridgeOpen, u"sounds/01/sg_006.ogg", 0},  {kCueSwitch, u"sounds/01/sg_014.ogg", 0},
-    {kCueRunning, u"sounds/01/sg_012.ogg", 12},    {kCueBarrel, u"sounds/01/sg_007.ogg", 0},
-    {kCueBottle, u"sounds/01/sg_009.ogg", 0},      {kCueFridgeClosed, u"sounds/01/sg_008.ogg", 0},
-    {kCueKey, u"sounds/01/sm3_000.ogg", 0},        {kCuePour, u"sounds/01/sm3_001.ogg", 0},
-    {kCueCocktailOut, u"sounds/01/sg_011.ogg", 0}, {kCueKeysRise, u"sounds/01/sg_007.ogg", 0},
-    {kCueSteps, u"sounds/01/sg_015.ogg", 0},       {kCueHookStick, u"sounds/01/s3_001.ogg", 0},
+constexpr SoundCueRow kCueFiles[] = {
+    {kCueFridgeOpen, u"sounds/01/sg_006.ogg", 0},
+    {kCueSwitch, u"sounds/01/sg_014.ogg", 0},
+    {kCueRunning, u"sounds/01/sg_012.ogg", kCueEffects | kCueLoop},
+    {kCueBarrel, u"sounds/01/sg_007.ogg", 0},
+    {kCueBottle, u"sounds/01/sg_009.ogg", 0},
+    {kCueFridgeClosed, u"sounds/01/sg_008.ogg", 0},
+    {kCueKey, u"sounds/01/sm3_000.ogg", 0},
+    {kCuePour, u"sounds/01/sm3_001.ogg", 0},
+    {kCueCocktailOut, u"sounds/01/sg_011.ogg", 0},
+    {kCueKeysRise, u"sounds/01/sg_007.ogg", 0},
+    {kCueSteps, u"sounds/01/sg_015.ogg", 0},
+    {kCueHookStick, u"sounds/01/s3_001.ogg", 0},
 };
 
 } // namespace
@@ -86,18 +87,9 @@ Level001Scene::~Level001Scene() = default;
 
 // ---- Small helpers ----
 
-bool Level001Scene::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
 void Level001Scene::EnterAgain(int fade) {
     if (const std::u16string* current = GetCurrentScreenId())
         GoToScreen(*current, fade);
-}
-
-void Level001Scene::PlayCue(const char16_t* cue) {
-    GetLevelCues().Play(cue);
 }
 
 void Level001Scene::Draw(const SpriteHolder& holder, std::initializer_list<Own> objects) {
@@ -229,8 +221,7 @@ bool Level001Scene::Init() {
             DnevnikScene::OpenTabPages(0, 6, &game->GetDialogSystem(), true);
         StartLevelAutoSave();
     }
-    for (const CueFile& cue : kCueFiles)
-        GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
+    RegisterCues(kCueFiles);
     return true;
 }
 
@@ -356,15 +347,15 @@ void Level001Scene::OnScreenEntered(const std::u16string* screenId) {
     const std::u16string id = screenId ? *screenId : std::u16string();
     if (Event(u"onoff_value") == 1) {
         if (id == kScrApparat || id == kScrRecept)
-            GetLevelCues().Play(kCueRunning);
+            Cue(kCueRunning);
         else
-            GetLevelCues().Stop(kCueRunning);
+            StopCue(kCueRunning);
     }
     if (id == kScrApparat && m_stage == kViewHall)
-        PlayCue(kCueSteps);
+        Cue(kCueSteps);
     if (Event(u"first_enter_mechanism_event") == 0 && id == kScrApparat) {
         SetEvent(u"first_enter_mechanism_event", 1);
-        EQelDialogScene::StartDialog(u"dlg_first_to_mechanism", false, 300);
+        Say(u"dlg_first_to_mechanism", 300);
     }
     if (Event(u"comics_end") == 1) {
         SetEvent(u"comics_end", 3);
@@ -383,7 +374,7 @@ void Level001Scene::OnScreenEntered(const std::u16string* screenId) {
         m_firstSayPending = -1;
         SetInteractive(true);
         EQelDialogScene::SetFadeOutOnFinish(false);
-        EQelDialogScene::StartDialog(u"id_first_say", false);
+        Say(u"id_first_say");
         EQelDialogScene::SetDialogMode(0, true);
         SetEvent(u"collect_cups_state", 1);
         m_stage = kViewHall;
@@ -414,7 +405,7 @@ void Level001Scene::OnScreenEntered(const std::u16string* screenId) {
         SetBackButtonActive(false);
         if (Event(u"coctail_take") == 1 && Event(u"key2_take") == 0) {
             GoToScreen(kScrApparat, -1);
-            EQelDialogScene::StartDialog(u"id_dlg_need_take_key2", false);
+            Say(u"id_dlg_need_take_key2");
         } else if (m_stage != kViewStartComics && m_stage != kViewFinishComics) {
             m_stage = kViewHall;
             if (Event(u"key_from_norka") == 0)
@@ -540,7 +531,7 @@ void Level001Scene::OnContactObjectUsed(const std::u16string* contactId, bool fr
         return;
     const std::u16string& id = *contactId;
     if (id == kCoFridge && Event(u"open_xolodilnik") == 0)
-        PlayCue(kCueFridgeClosed);
+        Cue(kCueFridgeClosed);
     if (id == kCoNorka && Event(u"key_from_norka") != 0)
         SetOwnVisible(kMouseEyes, false);
     if (id == kCoRecept && Event(u"recept_first_autoenter") == 0 && Event(u"recept_complete") == 1) {
@@ -556,7 +547,7 @@ void Level001Scene::OnItemUsed(const std::u16string* contactId, bool fromClick, 
     if (!contactId || !before || before->empty())
         return;
     if (*contactId == kCoFridge && Event(u"open_xolodilnik") == 1 && GetEventListValue(before, u"open_xolodilnik") == 0)
-        PlayCue(kCueFridgeOpen);
+        Cue(kCueFridgeOpen);
     OnMachineItemUsed(*contactId, before);
 }
 
@@ -573,7 +564,7 @@ bool Level001Scene::UpdateContactObjectAction(std::uint32_t now, const std::u16s
     if (m_hookStickStart == -1) {
         m_hookStickStart = time;
         ClearScreenRegions(u"all");
-        PlayCue(kCueHookStick);
+        Cue(kCueHookStick);
         return false;
     }
     const float t = static_cast<float>(time - m_hookStickStart) / 2000.0f;
@@ -612,12 +603,12 @@ void Level001Scene::OnDialogEnd(std::uint32_t time) {
     if (found < findTotal || GetCollectedKeyItemCount() < CountKeyItemsTotal()) {
         if (Event(u"coctail_is_complete") == 2 && Event(u"odezhda_take") == 1 && Event(u"cheat_last_phrase") == 0) {
             SetEvent(u"cheat_last_phrase", 1);
-            EQelDialogScene::StartDialog(u"dlg_not_all_take", false);
+            Say(u"dlg_not_all_take");
         }
     } else if (found == findTotal) {
         if (Event(u"coctail_is_complete") == 2 && Event(u"odezhda_take") == 0 && Event(u"cheat_last_phrase") == 0) {
             SetEvent(u"cheat_last_phrase", 2);
-            EQelDialogScene::StartDialog(u"dlg_bez_odezhda", false);
+            Say(u"dlg_bez_odezhda");
         }
     }
     if (Event(u"collect_cups_state") == 1)
@@ -645,7 +636,7 @@ void Level001Scene::OnCollectAllEnd() {
     if (Event(u"comics_end") == 1 && m_stage != kViewFinishComics)
         GoToScreen(kScrHall, 500);
     if (Event(u"kuh_doska_take") == 1 && Event(u"take_doska_and_goout_to_hall") == 0 && IsCurrentScreen(kScrHall)) {
-        EQelDialogScene::StartDialog(u"id_dlg_pro_dosku", false, 300);
+        Say(u"id_dlg_pro_dosku", 300);
         SetEvent(u"take_doska_and_goout_to_hall", 1);
     }
     CupsAfterCollectAllEnd();
@@ -663,7 +654,7 @@ void Level001Scene::OnComicsEnd() {
         m_stage = kViewHall;
         SetInteractive(true);
         GoToScreen(kScrHall, -1);
-        EQelDialogScene::StartDialog(u"dlg_not_all_take", false);
+        Say(u"dlg_not_all_take");
         return;
     }
     SetGameEvent(u"main_pers_change_clothes", 1);
@@ -704,7 +695,7 @@ int Level001Scene::ShowLevelItemHint(CScreenItem* item) {
         }
     } else if (item->id == kItemKey2 || item->id == kItemNedoCoctail) {
         if (GetItemCount(3) != 2) {
-            EQelDialogScene::StartDialog(u"id_dlg_this_item_inside_to_apparat", false);
+            Say(u"id_dlg_this_item_inside_to_apparat");
             return 1;
         }
         if (Event(u"coctail_is_complete") == 0) {

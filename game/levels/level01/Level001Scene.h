@@ -159,9 +159,7 @@ protected:
     void ClearScreenRegions(const std::u16string& screenId);
 
 private:
-    bool IsCurrentScreen(std::u16string_view id) const;
     void EnterAgain(int fade);
-    void PlayCue(const char16_t* cue);
     void Draw(const SpriteHolder& holder, std::initializer_list<Own> objects);
     void SetOwnVisible(Own which, bool visible);
     bool CreateLightMotes();

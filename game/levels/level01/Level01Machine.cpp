@@ -39,7 +39,7 @@ void Level001Scene::FirstHelp(int delayMs) {
     if (Event(u"show_first_minigame_help") != 0)
         return;
     SetEvent(u"show_first_minigame_help", 1);
-    EQelDialogScene::StartDialog(u"id_dlg_minigame_help", false, delayMs);
+    Say(u"id_dlg_minigame_help", delayMs);
 }
 
 // The mode is set and the current screen entered again, whose entry enters the puzzle.
@@ -91,7 +91,7 @@ void Level001Scene::RaiseKeys(bool show, int durationMs) {
         sparkles->Start(durationMs);
     }
     m_keySparkleWait = 1;
-    PlayCue(kCueKeysRise);
+    Cue(kCueKeysRise);
 }
 
 void Level001Scene::UpdateKeySparkles(std::uint32_t now) {
@@ -132,7 +132,7 @@ void Level001Scene::OnMachineContactUsed(const std::u16string& id) {
         RequestMachineEntry(2);
     if (IsMinigameMode() && IsCurrentScreen(kScrApparat) && Event(u"coctail_is_complete") == 666 &&
         Event(u"create_bad_coctail") != 1)
-        EQelDialogScene::StartDialog(u"dlg_bad_coctail_me", false, 500);
+        Say(u"dlg_bad_coctail_me", 500);
     if (key != 0 && Event(kKeyValues[key - 1]) == 0)
         SetEvent(u"apparat_buttons_combo", KeyOrderAfterRelease(0, Event(u"apparat_buttons_combo")));
 }
@@ -142,14 +142,14 @@ void Level001Scene::OnMachineItemUsed(const std::u16string& id, const EventList*
         if (id != use.contactId)
             continue;
         if (Event(use.event) == 1 && GetEventListValue(before, use.event) == 0) {
-            PlayCue(use.first);
+            Cue(use.first);
             if (use.second)
-                PlayCue(use.second);
+                Cue(use.second);
         }
         return;
     }
     if (id == kCoResultCoctail)
-        PlayCue(kCueCocktailOut);
+        Cue(kCueCocktailOut);
 }
 
 bool Level001Scene::IsLiftMoving(Own lift) {
@@ -215,7 +215,7 @@ void Level001Scene::OnContactObjectActionDone(const std::u16string* contactId) {
 
 void Level001Scene::OnMachineActionDone(const std::u16string& id) {
     if (id == kCoResultCoctail) {
-        GetLevelCues().Stop(kCueCocktailOut, true, 300);
+        StopCue(kCueCocktailOut, true, 300);
         if (Event(u"coctail_is_complete") == 1) {
             m_minigameLeaveStep = 0;
             EnterAgain(500);
@@ -292,5 +292,5 @@ int Level001Scene::SkipMinigame(float value) {
 }
 
 void Level001Scene::ShowMinigameHelp() {
-    EQelDialogScene::StartDialog(u"id_dlg_minigame_help", false);
+    Say(u"id_dlg_minigame_help");
 }

@@ -202,7 +202,7 @@ void Level002Scene::TakeKey(int key, int x, int y) {
     m_hoveredSlot = -1;
     m_keyStates[At(key)] = kKeyHeld;
     Cue(kCueTake);
-    CursorKind(-1);
+    SetCursorKind(-1);
     if (EAniObject* object = GetAniObject(m_keys[At(key)])) {
         object->SetOrientation(EAniObject::kOrientTopLeft);
         object->PlayAnimation(3, 1);
@@ -221,7 +221,7 @@ void Level002Scene::ReturnHeldKey(int x, int y, int keys) {
     m_heldKey = -1;
     m_lockState = kLockKeysWait;
     m_hoveredSlot = -1;
-    CursorKind(0);
+    SetCursorKind(0);
     LockMouseMove(x, y, keys);
     Cue(kCueTake);
 }
@@ -230,7 +230,7 @@ void Level002Scene::DropHeldKey(int slot, int x, int y, int keys) {
     const int held = m_heldKey;
     const int previous = m_slots[At(slot)];
     PutKeyInSlot(held, slot);
-    CursorKind(0);
+    SetCursorKind(0);
     Cue(kCueTake);
     if (previous == -1) {
         m_heldKey = -1;
@@ -276,7 +276,7 @@ void Level002Scene::StartLockPuzzle() {
     EQelDialogScene::SetDialogMode(1, true);
     EQelDialogScene::SetCenterText(true);
     EQelDialogScene::SetTextOffset(-51, -20);
-    CursorKind(0);
+    SetCursorKind(0);
 }
 
 void Level002Scene::LeaveLock() {
@@ -284,7 +284,7 @@ void Level002Scene::LeaveLock() {
     StartTimer(m_doorTimer, 1000, false);
     EnterMinigameMode(false);
     SetInteractive(false);
-    ShowCursorNow(false);
+    SetCursorVisible(false, true);
     SetCollectByClickNow(false);
 }
 
@@ -312,7 +312,7 @@ void Level002Scene::UpdateLock(std::uint32_t now) {
     switch (m_lockState) {
     case kLockStartKey: {
         if (m_stepStart == -1) {
-            CursorKind(0);
+            SetCursorKind(0);
             m_stepStart = time;
             EMinigameHelpScene::SetButtonsEnabled(false);
             Cue(kCueStartKey);
@@ -565,7 +565,7 @@ void Level002Scene::LockRightPress(int x, int y, int keys) {
 
 void Level002Scene::LockMouseMove(int x, int y, int) {
     if (m_lockState == kLockKeyHeld && m_heldKey != -1) {
-        CursorKind(-1);
+        SetCursorKind(-1);
         if (EAniObject* object = GetAniObject(m_keys[At(m_heldKey)])) {
             object->SetOrientation(EAniObject::kOrientTopLeft);
             object->PlayAnimation(3, 1);
@@ -587,8 +587,8 @@ void Level002Scene::LockMouseMove(int x, int y, int) {
                 const int key = m_slots[At(s)];
                 if (key != -1 && m_keyStates[At(key)] == kKeyInSlot && !IsKeyInRightSlot(key) &&
                     kSlotRect[s].HoldsInside(x, y)) {
-                    CursorFps(4);
-                    CursorKind(2);
+                    SetCursorFps(4);
+                    SetCursorKind(2);
                     m_hoveredKey = key;
                     break;
                 }
@@ -603,11 +603,11 @@ void Level002Scene::LockMouseMove(int x, int y, int) {
             }
         }
         if (m_hoveredKey != -1 && !EQelDialogScene::IsDialogRunning()) {
-            CursorFps(4);
-            CursorKind(2);
+            SetCursorFps(4);
+            SetCursorKind(2);
         } else {
-            CursorKind(0);
-            CursorFps(12);
+            SetCursorKind(0);
+            SetCursorFps(12);
         }
         for (int k = 0; k < 3; ++k) {
             if (m_keyStates[At(k)] == kKeyAtStart || m_keyStates[At(k)] == kKeyHeld)
@@ -627,17 +627,17 @@ void Level002Scene::LockMouseMove(int x, int y, int) {
             continue;
         const int key = m_slots[At(s)];
         if (key != -1 && !IsKeyInRightSlot(key)) {
-            CursorKind(2);
-            CursorFps(12);
+            SetCursorKind(2);
+            SetCursorFps(12);
             return;
         }
         if (key == -1 && !EQelDialogScene::IsDialogRunning() && m_lockState == kLockKeysWait) {
-            CursorKind(3);
-            CursorFps(12);
+            SetCursorKind(3);
+            SetCursorFps(12);
             return;
         }
     }
-    CursorKind(0);
+    SetCursorKind(0);
 }
 
 // ---- Panel reactions ----

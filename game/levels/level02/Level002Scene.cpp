@@ -36,13 +36,8 @@ constexpr const char16_t* kCueSteamKey = u"применяем ключ";
 constexpr const char16_t* kCueTumbaOpens = u"открытие тумбы";
 constexpr const char16_t* kCuePaperCode = u"проявление кода на бумаге";
 
-// The cues in the order Init registers them, with their files and flags (8: effects volume).
-struct CueEntry {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
-constexpr CueEntry kCues[] = {
+// The cues in the order Init registers them.
+constexpr SoundCueRow kCues[] = {
     {u"поворот ручки", u"sounds/01/sg_011.ogg", 0},
     {u"Клик на металлическую фишку", u"sounds/01/sm6_2_000.ogg", 0},
     {u"положили или поставили на место", u"sounds/01/sg_009.ogg", 0},
@@ -55,8 +50,8 @@ constexpr CueEntry kCues[] = {
     {kCueSpanner, u"sounds/01/sg_011.ogg", 0},
     {kCueOiler, u"sounds/01/sg_010.ogg", 0},
     {kCueLamp, u"sounds/01/sg_009.ogg", 0},
-    {kCueTick1, u"sounds/01/s2_000-1.ogg", 8},
-    {kCueTick2, u"sounds/01/s2_000-2.ogg", 8},
+    {kCueTick1, u"sounds/01/s2_000-1.ogg", kCueEffects},
+    {kCueTick2, u"sounds/01/s2_000-2.ogg", kCueEffects},
     {kCueDoorOpens, u"sounds/01/sg_008.ogg", 0},
     {kCueSteamKey, u"sounds/01/sg_014.ogg", 0},
     {kCueTumbaOpens, u"sounds/01/sg_005.ogg", 0},
@@ -117,30 +112,6 @@ Level002Scene::~Level002Scene() {
     RemoveAllObjects(true);
 }
 
-void Level002Scene::Cue(const char16_t* name) {
-    m_cueLog.emplace_back(name);
-    GetLevelCues().Play(name, false, 0, -1);
-}
-
-void Level002Scene::StopCue(const char16_t* name) {
-    GetLevelCues().Stop(name, false, -1);
-}
-
-void Level002Scene::Say(const char16_t* id, int delayMs) {
-    m_remarkLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void Level002Scene::CursorKind(int kind) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorKind, kind);
-}
-
-void Level002Scene::CursorFps(int fps) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorFps, fps);
-}
-
 bool Level002Scene::ReadOwnParam(const std::string& name, const std::string& value, const std::string&) {
     if (name == "zamok_hint_progress_speed") {
         m_skipPeriod = level_family::ReadInt(value);
@@ -189,7 +160,7 @@ bool Level002Scene::Init() {
             DnevnikScene::OpenTabPages(0, 4, &game->GetDialogSystem(), true);
         StartAutoSave();
     }
-    RegisterCues();
+    RegisterCues(kCues);
     return true;
 }
 
@@ -230,12 +201,6 @@ bool Level002Scene::CreateRecordedObjects() {
     return true;
 }
 
-void Level002Scene::RegisterCues() {
-    SoundCueTable& cues = GetLevelCues();
-    for (const CueEntry& cue : kCues)
-        cues.AddCue(cue.name, cue.file, cue.flags);
-}
-
 // ---- Frame ----
 
 void Level002Scene::Update(std::uint32_t now) {
@@ -253,7 +218,7 @@ void Level002Scene::Update(std::uint32_t now) {
         EAbstractScene::UpdateSlideGroups(now);
         EMinigameHelpScene::UpdateHelp(now);
         if (m_lockState == kLockKeyHeld && m_heldKey != -1)
-            CursorKind(-1);
+            SetCursorKind(-1);
         break;
     case kStageOpening:
         UpdateOpening(now);
@@ -274,29 +239,19 @@ void Level002Scene::Update(std::uint32_t now) {
 }
 
 void Level002Scene::Render(const SpriteHolder& holder) {
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-    } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        switch (m_stage) {
-        case kStageLock:
+    LevelBackdrop backdrop = LevelBackdrop::kNothing;
+    if (m_stage == kStageRoom || m_stage == kStageOpening)
+        backdrop = LevelBackdrop::kRoom;
+    else if (m_stage == kStageComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(holder, backdrop, [&] {
+        if (m_stage == kStageLock) {
             RenderLock(holder);
             InterfacePanelScene::RenderBackButton(holder);
-            break;
-        case kStageRoom:
-            GameScene::Render(holder);
+        } else if (m_stage == kStageRoom) {
             DrawObject(holder, m_lightParticles);
-            break;
-        case kStageOpening:
-            GameScene::Render(holder);
-            break;
-        case kStageComics:
-            ComicsScene::DrawComics(holder);
-            break;
-        default:
-            break;
         }
-    }
-    DrawFadeAndMenu(holder);
+    });
 }
 
 void Level002Scene::UpdatePendulum(std::uint32_t now) {
@@ -600,7 +555,7 @@ void Level002Scene::OpenDoor() {
     SetInteractive(true);
     // Leaving the lock hid the cursor and stopped contact objects; nothing else gives them back,
     // and without them the room's last items could not be taken nor the door clicked.
-    ShowCursorNow(true);
+    SetCursorVisible(true, true);
     SetCollectByClickNow(true);
     m_stage = kStageRoom;
     EQelDialogScene::SetBackAnimation(0);
@@ -721,7 +676,7 @@ bool Level002Scene::UpdateContactObjectAction(std::uint32_t now, const std::u16s
         case 0:
             SetObjectParam(m_paperImages[0], kObjFadeTo, 255, 300);
             m_paperStage = 1;
-            ShowCursorNow(false);
+            SetCursorVisible(false, true);
             SetInteractive(false);
             return false;
         case 1:
@@ -733,7 +688,7 @@ bool Level002Scene::UpdateContactObjectAction(std::uint32_t now, const std::u16s
         default:
             if (!IsObjectFading(m_paperImages[1])) {
                 m_paperStage = 3;
-                ShowCursorNow(true);
+                SetCursorVisible(true, true);
                 SetInteractive(true);
                 return true;
             }

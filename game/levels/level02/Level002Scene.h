@@ -145,20 +145,6 @@ public:
     int GetSpareMarker() const { return m_spareMarker; }
     // The cell point of (column, row).
     static PointF CellPoint(int column, int row);
-    // The cues and remarks the level started, oldest first.
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetRemarkLog() const { return m_remarkLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_remarkLog.clear();
-    }
-    // The latest level hint: its mode and points (mode -1: none yet).
-    int GetLastHintMode() const { return m_lastHintMode; }
-    const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
-    void ClearLastHint() {
-        m_lastHintMode = -1;
-        m_lastHintPoints.clear();
-    }
     // Every find and key item collected (the totals of the level file reached).
     bool AreAllItemsCollected();
 
@@ -166,18 +152,12 @@ protected:
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
 private:
-    void Cue(const char16_t* name);
-    void StopCue(const char16_t* name);
-    void Say(const char16_t* id, int delayMs = -1);
-    void CursorKind(int kind);
-    void CursorFps(int fps);
     bool IsMenuOpen() { return GetInGameMenu().IsOpen(); }
 
     bool CreateRecordedObjects();
     void CreateLockObjects();
     void CreatePieces();
     void CreateKeys();
-    void RegisterCues();
     void LayoutOpening();
     void LayoutLockRemark();
     void UpdateOpening(std::uint32_t now);
@@ -199,9 +179,7 @@ private:
     // Game scene services the script asks for, each in one place (Level002Services.cpp).
     void GoToScreenThroughBlack(const std::u16string& screenId);
     void EnterMinigameMode(bool on);
-    void PointHint(int mode, const std::vector<PointF>& points);
     void OpenDoorObject();
-    void ShowCursorNow(bool shown);
     void SetCollectByClickNow(bool enabled);
     void SetBackButtonActiveNow(bool active);
     PointF ItemPlace(const char16_t* itemId);
@@ -280,9 +258,5 @@ private:
     int m_mouseX = 0;
     int m_mouseY = 0;
 
-    std::vector<std::u16string> m_cueLog;
-    std::vector<std::u16string> m_remarkLog;
-    int m_lastHintMode = -1;
-    std::vector<PointF> m_lastHintPoints;
     bool m_wentOn = false;
 };

@@ -12,12 +12,6 @@ void Level002Scene::EnterMinigameMode(bool on) {
     SetMinigameMode(on, true);
 }
 
-void Level002Scene::PointHint(int mode, const std::vector<PointF>& points) {
-    m_lastHintMode = mode;
-    m_lastHintPoints = points;
-    ShowHint(mode, points, 0);
-}
-
 // The door's four commands as it opens: animation 1, the second use's region, the focus
 // animation 1 and the focus moved.
 void Level002Scene::OpenDoorObject() {
@@ -28,10 +22,6 @@ void Level002Scene::OpenDoorObject() {
     ExecuteContactObjectCommand(kDoor, 2, 1, 0);
     const PointF focus{216.0f, 114.0f};
     ExecuteContactObjectCommand(kDoor, 3, &focus);
-}
-
-void Level002Scene::ShowCursorNow(bool shown) {
-    SetCursorVisible(shown, true);
 }
 
 void Level002Scene::SetCollectByClickNow(bool enabled) {

@@ -232,7 +232,7 @@ void Level003Scene::UpdateSafeBoard() {
         if (SafeButtonAt(m_mouseX, m_mouseY, row, column) && m_pressed[At(row)][At(column)] == 0)
             m_highlight[At(row)][At(column)] = 1;
         else
-            CursorKind(0);
+            SetCursorKind(0);
     }
     if (!IsSafeSolved())
         return;
@@ -339,7 +339,7 @@ void Level003Scene::UpdateOpeningSequence(std::uint32_t now) {
     case kSafeKeyWait:
         if (m_stepStart == -1) {
             m_stepStart = time;
-            CursorKind(0);
+            SetCursorKind(0);
         } else if (time - m_stepStart > 1000) {
             m_safeState = kSafeKeyFade;
             m_stepStart = -1;

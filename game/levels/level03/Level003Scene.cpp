@@ -23,24 +23,30 @@ constexpr const char16_t* kLetterFontFile = u"myriadpro_cond_italyc_19_dnevnik.x
 constexpr float kLetterWidth = 262.0f;
 constexpr float kNoteWidth = 280.0f;
 
-struct CueFile {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
 // The cues in the order Init registers them.
-constexpr CueFile kCueFiles[] = {
-    {kCueTick1, u"sounds/01/s2_000-1.ogg", 8},    {kCueTick2, u"sounds/01/s2_000-2.ogg", 8},
-    {kCueWireCut, u"sounds/01/sm4_0_000.ogg", 0}, {kCueHat, u"sounds/01/sg_007.ogg", 0},
-    {kCueVase, u"sounds/01/s4_000.ogg", 0},       {kCuePliers, u"sounds/01/s4_001.ogg", 0},
-    {kCueKnife, u"sounds/01/sg_031.ogg", 0},      {kCueScrews, u"sounds/01/sg_011.ogg", 0},
-    {kCueHanger, u"sounds/01/sg_007.ogg", 0},     {kCueChest, u"sounds/01/sg_005.ogg", 0},
-    {kCueTableBox, u"sounds/01/sg_005.ogg", 0},   {kCueStreet, u"sounds/01/s4_002.ogg", 12},
-    {kCueLetter, u"sounds/01/si_001.ogg", 0},     {kCueNeedItem, u"sounds/01/sg_003.ogg", 0},
-    {kCueSteps, u"sounds/01/sg_015.ogg", 0},      {kCueStorage, u"sounds/01/sg_006.ogg", 0},
-    {kCueChipTurn, u"sounds/01/sg_014.ogg", 0},   {kCueFlowerKey, u"sounds/01/sg_011.ogg", 0},
-    {kCueLatches, u"sounds/01/sg_014.ogg", 0},    {kCueSideLocks, u"sounds/01/sg_011.ogg", 0},
-    {kCueSafeSlide, u"sounds/01/sg_011.ogg", 0},  {kCueSafeTop, u"sounds/01/sg_006.ogg", 0},
+constexpr SoundCueRow kCueFiles[] = {
+    {kCueTick1, u"sounds/01/s2_000-1.ogg", kCueEffects},
+    {kCueTick2, u"sounds/01/s2_000-2.ogg", kCueEffects},
+    {kCueWireCut, u"sounds/01/sm4_0_000.ogg", 0},
+    {kCueHat, u"sounds/01/sg_007.ogg", 0},
+    {kCueVase, u"sounds/01/s4_000.ogg", 0},
+    {kCuePliers, u"sounds/01/s4_001.ogg", 0},
+    {kCueKnife, u"sounds/01/sg_031.ogg", 0},
+    {kCueScrews, u"sounds/01/sg_011.ogg", 0},
+    {kCueHanger, u"sounds/01/sg_007.ogg", 0},
+    {kCueChest, u"sounds/01/sg_005.ogg", 0},
+    {kCueTableBox, u"sounds/01/sg_005.ogg", 0},
+    {kCueStreet, u"sounds/01/s4_002.ogg", kCueEffects | kCueLoop},
+    {kCueLetter, u"sounds/01/si_001.ogg", 0},
+    {kCueNeedItem, u"sounds/01/sg_003.ogg", 0},
+    {kCueSteps, u"sounds/01/sg_015.ogg", 0},
+    {kCueStorage, u"sounds/01/sg_006.ogg", 0},
+    {kCueChipTurn, u"sounds/01/sg_014.ogg", 0},
+    {kCueFlowerKey, u"sounds/01/sg_011.ogg", 0},
+    {kCueLatches, u"sounds/01/sg_014.ogg", 0},
+    {kCueSideLocks, u"sounds/01/sg_011.ogg", 0},
+    {kCueSafeSlide, u"sounds/01/sg_011.ogg", 0},
+    {kCueSafeTop, u"sounds/01/sg_006.ogg", 0},
 };
 
 // The half key lies in this part of the safe screen (left, top, right, bottom).
@@ -66,35 +72,6 @@ Level003Scene::~Level003Scene() {
 
 // ---- Small helpers ----
 
-bool Level003Scene::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
-void Level003Scene::Cue(const char16_t* name, int delayMs) {
-    m_cueLog.emplace_back(name);
-    GetLevelCues().Play(name, false, delayMs > 0 ? static_cast<std::uint32_t>(delayMs) : 0u, -1);
-}
-
-void Level003Scene::StopCue(const char16_t* name) {
-    GetLevelCues().Stop(name, false, -1);
-}
-
-void Level003Scene::Say(const char16_t* id, int delayMs) {
-    m_sayLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void Level003Scene::CursorKind(int kind) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorKind, kind);
-}
-
-void Level003Scene::CursorFps(int fps) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorFps, fps);
-}
-
 void Level003Scene::ChangeTo(const char16_t* screenId, int fade) {
     const std::u16string id(screenId);
     ChangeScreen(&id, fade, nullptr, false, true);
@@ -102,12 +79,6 @@ void Level003Scene::ChangeTo(const char16_t* screenId, int fade) {
 
 void Level003Scene::GoTo(const char16_t* screenId) {
     GoToScreen(screenId, 500, nullptr, false, true);
-}
-
-void Level003Scene::PointHint(int mode, const std::vector<PointF>& points) {
-    m_lastHintMode = mode;
-    m_lastHintPoints = points;
-    ShowHint(mode, points, 0);
 }
 
 // The centre of the item's inventory place; the screen centre when it has none.
@@ -255,12 +226,6 @@ bool Level003Scene::CreateOwnObjects() {
     return true;
 }
 
-void Level003Scene::RegisterCues() {
-    SoundCueTable& cues = GetLevelCues();
-    for (const CueFile& cue : kCueFiles)
-        cues.AddCue(cue.cue, cue.file, cue.flags);
-}
-
 bool Level003Scene::Init() {
     SetGameEvent(u"main_pers_change_clothes", 1);
     if (!LoadDialogResources(kParamFile))
@@ -319,7 +284,7 @@ bool Level003Scene::Init() {
     m_letterPart3 = ETextTable::Instance().GetText(u"id_dlg_bank_poslanie_part3");
     if (!IsIntroSuppressed())
         StartAutoSave();
-    RegisterCues();
+    RegisterCues(kCueFiles);
     return true;
 }
 
@@ -430,30 +395,19 @@ void Level003Scene::UpdateHalfKeyWait(std::uint32_t now) {
 // ---- Drawing ----
 
 void Level003Scene::Render(const SpriteHolder& holder) {
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-    } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        switch (m_stage) {
-        case kModeTimer:
+    LevelBackdrop backdrop = LevelBackdrop::kNothing;
+    if (m_stage == kModeRoom)
+        backdrop = LevelBackdrop::kRoom;
+    else if (m_stage == kModeStartComics || m_stage == kModeEnterComics || m_stage == kModeEndComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(holder, backdrop, [&] {
+        if (m_stage == kModeTimer)
             DrawDynamiteTimer(holder);
-            break;
-        case kModeRoom:
-            GameScene::Render(holder);
+        else if (m_stage == kModeRoom)
             DrawObject(holder, m_lightEmitter);
-            break;
-        case kModeSafe:
+        else if (m_stage == kModeSafe)
             DrawSafePuzzle(holder);
-            break;
-        case kModeStartComics:
-        case kModeEnterComics:
-        case kModeEndComics:
-            ComicsScene::DrawComics(holder);
-            break;
-        default:
-            break;
-        }
-    }
-    DrawFadeAndMenu(holder);
+    });
 }
 
 void Level003Scene::DrawBeforeDialog(const SpriteHolder& holder) {

@@ -182,15 +182,6 @@ public:
     int GetHandleFront() const { return m_handleFront; }
     int GetKeyIn() const { return m_keyIn; }
     int GetFirstLetterImage() const { return m_firstLetter; }
-    // The cues and dialogues the level started, oldest first; the level's hints.
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetSayLog() const { return m_sayLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_sayLog.clear();
-    }
-    int GetLastHintMode() const { return m_lastHintMode; }
-    const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
 
 protected:
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
@@ -198,22 +189,14 @@ protected:
 private:
     static std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-    bool IsCurrentScreen(std::u16string_view id) const;
-    void Cue(const char16_t* name, int delayMs = -1);
-    void StopCue(const char16_t* name);
-    void Say(const char16_t* id, int delayMs = -1);
-    void CursorKind(int kind);
-    void CursorFps(int fps);
     void ChangeTo(const char16_t* screenId, int fade);
     void GoTo(const char16_t* screenId);
-    void PointHint(int mode, const std::vector<PointF>& points);
     PointF ItemPlace(const char16_t* itemId);
     void SetLightShown(bool shown);
 
     bool CreateOwnObjects();
     bool CreateLightEmitter();
     void CreateSmoke();
-    void RegisterCues();
     void LayoutNotePages();
     void UpdateOlder();
     void UpdateLetterFade();
@@ -339,9 +322,4 @@ private:
     int m_handleFront = -1;
     int m_mouseX = 0;
     int m_mouseY = 0;
-
-    std::vector<std::u16string> m_cueLog;
-    std::vector<std::u16string> m_sayLog;
-    int m_lastHintMode = -1;
-    std::vector<PointF> m_lastHintPoints;
 };

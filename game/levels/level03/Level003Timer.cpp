@@ -130,8 +130,8 @@ void Level003Scene::UpdateDynamiteTimer(std::uint32_t now) {
     }
     if (!hit) {
         if (!GetInGameMenu().IsOpen()) {
-            CursorKind(0);
-            CursorFps(4);
+            SetCursorKind(0);
+            SetCursorFps(4);
             StopTimer(m_pulseTimer);
             if (highlight)
                 highlight->SetVisible(false);

@@ -26,11 +26,40 @@ constexpr const char16_t* kWindowTailFile = u"levels/level04_kuznica/room2/_sunr
 constexpr float kSteamAngleMin = -1.9634952f;
 constexpr float kSteamAngleMax = -1.1780972f;
 
-struct SmithyCue {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
+constexpr int kLoopedEffect = kCueEffects | kCueLoop;
+
+// The cues in the order Init registers them; the steam starts by itself on a fresh start only.
+std::array<SoundCueRow, 27> SmithyCues(bool introSuppressed) {
+    return {{
+        {kCueTakeHorseshoe, u"sounds/01/sg_01_002.ogg", 0},
+        {kCueSteam, u"sounds/01/sg_017.ogg", introSuppressed ? kLoopedEffect : kLoopedEffect | kCueAutoplay},
+        {kCueSteps, u"sounds/01/sg_015.ogg", 0},
+        {kCuePadlock, u"sounds/01/sg_008.ogg", 0},
+        {kCueMechanismRoom, u"sounds/01/sg_013.ogg", kLoopedEffect},
+        {kCuePressSteam, u"sounds/01/sg_017.ogg", 0},
+        {kCuePressHit, u"sounds/01/sg_020.ogg", 0},
+        {kCueFormOut, u"sounds/01/sg_007.ogg", 0},
+        {kCueBreadBin, u"sounds/01/sg_006.ogg", 0},
+        {kCuePlanks, u"sounds/01/sg_009.ogg", 0},
+        {kCueShelfOpen, u"sounds/01/sg_005.ogg", 0},
+        {kCueTrough, u"sounds/01/sg_010-drop.ogg", 0},
+        {kCueChestClosed, u"sounds/01/sg_008.ogg", 0},
+        {kCueChestOpens, u"sounds/01/sg_005.ogg", 0},
+        {kCueWheel, u"sounds/01/sg_009.ogg", 0},
+        {kCueBelt, u"sounds/01/sg_009.ogg", 0},
+        {kCueFormPlaced, u"sounds/01/sg_009.ogg", 0},
+        {kCueMechanismStart, u"sounds/01/sg_012.ogg", kLoopedEffect},
+        {kCueBellows, u"sounds/01/s5_000.ogg", kLoopedEffect},
+        {kCueFurnace, u"sounds/01/s5_001.ogg", kLoopedEffect},
+        {kCueLadle, u"sounds/01/s5_002.ogg", 0},
+        {kCueOre, u"sounds/01/sg_016.ogg", 0},
+        {kCueMetalPoured, u"sounds/01/sg_017.ogg", 0},
+        {kCueFormCooled, u"sounds/01/sg_017.ogg", 0},
+        {kCueLeverMove, u"sounds/01/sg_018.ogg", 0},
+        {kCueLeverRight, u"sounds/01/si_005.ogg", 0},
+        {kCueBoardMechanism, u"sounds/01/sg_012.ogg", kLoopedEffect},
+    }};
+}
 
 } // namespace
 
@@ -54,48 +83,8 @@ void Level004Scene_Kuznica::RemoveAllObjects(bool free) {
 
 // ---- Small services ----
 
-bool Level004Scene_Kuznica::IsCurrentScreen(const char16_t* id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
-void Level004Scene_Kuznica::Cue(const char16_t* name, std::uint32_t delayMs) {
-    m_cueLog.emplace_back(name);
-    GetLevelCues().Play(name, false, delayMs, -1);
-}
-
-void Level004Scene_Kuznica::StopCue(const char16_t* name) {
-    GetLevelCues().Stop(name, true, -1);
-}
-
-void Level004Scene_Kuznica::Say(const char16_t* id, int delayMs) {
-    m_remarkLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void Level004Scene_Kuznica::Hint(int mode, PointF point) {
-    m_lastHintMode = mode;
-    m_lastHintPoints = {point};
-    GameScene::ShowHint(mode, m_lastHintPoints);
-}
-
-void Level004Scene_Kuznica::LockScene() {
-    SetInteractive(false);
-    SetCursorVisible(false, true);
-}
-
-void Level004Scene_Kuznica::UnlockScene() {
-    SetInteractive(true);
-    SetCursorVisible(true, true);
-}
-
 void Level004Scene_Kuznica::CloseInventory(int delay) {
     InterfacePanelScene::SetInventoryOpen(false, false, true, delay, -1);
-}
-
-void Level004Scene_Kuznica::SetCursorKindNow(int kind) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorKind, kind);
 }
 
 // ---- Init ----
@@ -148,7 +137,7 @@ bool Level004Scene_Kuznica::Init() {
     }
     if (!IsIntroSuppressed())
         StartAutoSave();
-    RegisterCues();
+    RegisterCues(SmithyCues(IsIntroSuppressed()));
     return true;
 }
 
@@ -206,42 +195,6 @@ void Level004Scene_Kuznica::CreateMouldSteam() {
     steam->SetScaleRange(1.2f, 1.7f);
     steam->SetLifeRange(1180, 2000);
     steam->SetDuration(-1);
-}
-
-void Level004Scene_Kuznica::RegisterCues() {
-    const int steamFlags = IsIntroSuppressed() ? 12 : 14;
-    const SmithyCue cues[] = {
-        {kCueTakeHorseshoe, u"sounds/01/sg_01_002.ogg", 0},
-        {kCueSteam, u"sounds/01/sg_017.ogg", steamFlags},
-        {kCueSteps, u"sounds/01/sg_015.ogg", 0},
-        {kCuePadlock, u"sounds/01/sg_008.ogg", 0},
-        {kCueMechanismRoom, u"sounds/01/sg_013.ogg", 12},
-        {kCuePressSteam, u"sounds/01/sg_017.ogg", 0},
-        {kCuePressHit, u"sounds/01/sg_020.ogg", 0},
-        {kCueFormOut, u"sounds/01/sg_007.ogg", 0},
-        {kCueBreadBin, u"sounds/01/sg_006.ogg", 0},
-        {kCuePlanks, u"sounds/01/sg_009.ogg", 0},
-        {kCueShelfOpen, u"sounds/01/sg_005.ogg", 0},
-        {kCueTrough, u"sounds/01/sg_010-drop.ogg", 0},
-        {kCueChestClosed, u"sounds/01/sg_008.ogg", 0},
-        {kCueChestOpens, u"sounds/01/sg_005.ogg", 0},
-        {kCueWheel, u"sounds/01/sg_009.ogg", 0},
-        {kCueBelt, u"sounds/01/sg_009.ogg", 0},
-        {kCueFormPlaced, u"sounds/01/sg_009.ogg", 0},
-        {kCueMechanismStart, u"sounds/01/sg_012.ogg", 12},
-        {kCueBellows, u"sounds/01/s5_000.ogg", 12},
-        {kCueFurnace, u"sounds/01/s5_001.ogg", 12},
-        {kCueLadle, u"sounds/01/s5_002.ogg", 0},
-        {kCueOre, u"sounds/01/sg_016.ogg", 0},
-        {kCueMetalPoured, u"sounds/01/sg_017.ogg", 0},
-        {kCueFormCooled, u"sounds/01/sg_017.ogg", 0},
-        {kCueLeverMove, u"sounds/01/sg_018.ogg", 0},
-        {kCueLeverRight, u"sounds/01/si_005.ogg", 0},
-        {kCueBoardMechanism, u"sounds/01/sg_012.ogg", 12},
-    };
-    SoundCueTable& table = GetLevelCues();
-    for (const SmithyCue& cue : cues)
-        table.AddCue(cue.name, cue.file, cue.flags);
 }
 
 // ---- Frame ----
@@ -317,19 +270,17 @@ void Level004Scene_Kuznica::Render(const SpriteHolder& holder) {
         DrawMenu(holder);
         return;
     }
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-    } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        if (m_stage == kModeBoard) {
+    LevelBackdrop backdrop = LevelBackdrop::kRoom;
+    if (m_stage == kModeBoard)
+        backdrop = LevelBackdrop::kNothing;
+    else if (m_stage == kModeStartComics || m_stage == kModeFinishComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(holder, backdrop, [&] {
+        if (m_stage == kModeBoard)
             RenderLeverPuzzle(holder);
-        } else if (m_stage == kModeStartComics || m_stage == kModeFinishComics) {
-            ComicsScene::DrawComics(holder);
-        } else {
-            GameScene::Render(holder);
+        else if (backdrop == LevelBackdrop::kRoom)
             DrawRoomEffects(holder);
-        }
-    }
-    DrawFadeAndMenu(holder);
+    });
 }
 
 void Level004Scene_Kuznica::DrawRoomEffects(const SpriteHolder& holder) {

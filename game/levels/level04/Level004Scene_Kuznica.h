@@ -154,15 +154,6 @@ public:
     int GetGroupDialogueMarker() const { return m_groupDialogue; }
     int GetHandOverMarker() const { return m_handOver; }
     CLevel14SurveyVersionEnd& GetSurvey() { return m_survey; }
-    // The cues and remarks the level started, oldest first.
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetRemarkLog() const { return m_remarkLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_remarkLog.clear();
-    }
-    int GetLastHintMode() const { return m_lastHintMode; }
-    const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
 
     void UpdateFireGlow(std::uint32_t now);
     void UpdateFocusStages();
@@ -175,20 +166,11 @@ public:
     int GetSunray(int i) const { return m_sunrays[static_cast<std::size_t>(i)]; }
 
 private:
-    bool IsCurrentScreen(const char16_t* id) const;
-    void Cue(const char16_t* name, std::uint32_t delayMs = 0);
-    void StopCue(const char16_t* name);
-    void Say(const char16_t* id, int delayMs = -1);
-    void Hint(int mode, PointF point);
-    void LockScene();
-    void UnlockScene();
     void CloseInventory(int delay = 0);
-    void SetCursorKindNow(int kind);
 
     bool CreateRoomObjects();
     void CreateFocusSparkles();
     void CreateMouldSteam();
-    void RegisterCues();
     void UpdateRoom(std::uint32_t now);
     void UpdateSwing(std::uint32_t now);
     void DrawRoomEffects(const SpriteHolder& holder);
@@ -292,9 +274,4 @@ private:
     int m_gearBase = -1;
 
     CLevel14SurveyVersionEnd m_survey;
-
-    std::vector<std::u16string> m_cueLog;
-    std::vector<std::u16string> m_remarkLog;
-    int m_lastHintMode = -1;
-    std::vector<PointF> m_lastHintPoints;
 };

@@ -311,7 +311,7 @@ void Level004Scene_Kuznica::UpdateLeverPuzzle(std::uint32_t now) {
     const int time = static_cast<int>(now);
     if (m_autoSolve || AllLeversLocked())
         m_cursorKind = -1;
-    SetCursorKindNow(m_cursorKind);
+    SetCursorKind(m_cursorKind);
     UpdateTimers(now);
     UpdateObject(now, m_needle);
     UpdateObject(now, m_gearSmall);

@@ -60,7 +60,7 @@ void Level004Scene_Kuznica::ResetPlankFindList(bool reset) {
 void Level004Scene_Kuznica::UpdateStoryAfterScene() {
     if (Event(u"meha1_state") == 1 && Event(u"meha2_state") == 1 && Event(u"rychag1_state") == 2 &&
         Event(u"zhelob_state") > 0 && Event(u"form_state") > 0 && Event(u"form_is_ready") == 0)
-        LockScene();
+        SetPlayerControl(false);
     if (Event(u"start_dialog") == 0) {
         Say(kDlgIntro, 600);
         SetEvent(u"start_dialog", 1);
@@ -86,7 +86,7 @@ void Level004Scene_Kuznica::UpdateFocusStages() {
         return;
     }
     m_focusStage = 3;
-    UnlockScene();
+    SetPlayerControl(true);
     InterfacePanelScene::SetButtonsEnabled(true, true);
     CloseInventory();
 }
@@ -101,7 +101,7 @@ void Level004Scene_Kuznica::UpdateHorseshoe(std::uint32_t now) {
                 horseshoe->keyForLocked = false;
             RebuildFindList(true);
             CloseInventory();
-            UnlockScene();
+            SetPlayerControl(true);
         }
     } else if (m_horseshoeStage == 1) {
         if (m_waitStart == -1)
@@ -144,9 +144,9 @@ void Level004Scene_Kuznica::OnScreenEntered(const std::u16string* screenId) {
     const bool room2 = IsId(screenId, kRoom2);
     if (room2) {
         Cue(kCueMechanismRoom);
-        StopCue(kCueSteam);
+        StopCue(kCueSteam, true);
     } else {
-        StopCue(kCueMechanismRoom);
+        StopCue(kCueMechanismRoom, true);
         Cue(kCueSteam);
     }
     if (m_handOver == 1) {
@@ -187,7 +187,7 @@ void Level004Scene_Kuznica::OnScreenEntered(const std::u16string* screenId) {
     SetMinigameMode(false, true);
     SetBackButtonActive(false);
     EQelDialogScene::SetDialogMode(0, true);
-    StopCue(kCueBoardMechanism);
+    StopCue(kCueBoardMechanism, true);
     Cue(kCueMechanismRoom);
     CloseInventory(1500);
 }
@@ -219,11 +219,11 @@ void Level004Scene_Kuznica::OnScreenChange(const std::u16string* fromId, const s
     const bool furnace = Event(u"form_is_ready") != 0;
     if (toWorkshop) {
         if (bellows) {
-            StopCue(kCueBellows);
-            StopCue(kCueMechanismStart);
+            StopCue(kCueBellows, true);
+            StopCue(kCueMechanismStart, true);
         }
         if (furnace)
-            StopCue(kCueFurnace);
+            StopCue(kCueFurnace, true);
     } else {
         if (bellows) {
             Cue(kCueBellows);
@@ -236,7 +236,7 @@ void Level004Scene_Kuznica::OnScreenChange(const std::u16string* fromId, const s
 
 void Level004Scene_Kuznica::OnDialogStart(const std::u16string& dialogId) {
     if (dialogId == u"id_dlg_create_lestniza") {
-        UnlockScene();
+        SetPlayerControl(true);
     } else if (dialogId == u"id_dlg_lestniza_wrong" && Event(u"main_pers_dialog_state") == 1 &&
                Event(u"lestniza_state") == 0) {
         SetEvent(u"lestniza_state", kLadderReminderDue);
@@ -286,7 +286,7 @@ void Level004Scene_Kuznica::OpenBoard() {
         SetEvent(u"first_show_rules", 1);
     }
     SetEvent(u"ingame_now", 1);
-    StopCue(kCueMechanismRoom);
+    StopCue(kCueMechanismRoom, true);
     Cue(kCueBoardMechanism);
 }
 
@@ -298,7 +298,7 @@ void Level004Scene_Kuznica::LeaveBoard() {
     EMinigameHelpScene::SetHintPaused(true);
     EQelDialogScene::SetDialogMode(0, true);
     SetEvent(u"ingame_now", 0);
-    StopCue(kCueBoardMechanism);
+    StopCue(kCueBoardMechanism, true);
     Cue(kCueMechanismRoom);
 }
 
@@ -324,15 +324,15 @@ void Level004Scene_Kuznica::OnContactObjectUsed(const std::u16string* contactId,
         Cue(kCueTrough, 700);
     }
     if ((id == u"id_co_rychag2" && Event(u"rychag2_state") > 0) || id == u"id_co_zhelob")
-        LockScene();
+        SetPlayerControl(false);
     if (id == u"id_co_os" && Event(u"collect_planki_all") == 1 && Event(u"os_state") == 0)
         SetEvent(u"click_to_os", 1);
     if (id == u"id_co_zhelob_down" && Event(u"zhelob_state") == 1)
-        LockScene();
+        SetPlayerControl(false);
     if (id == u"id_co_lestniza" && Event(u"lestniza_state") == 2)
-        LockScene();
+        SetPlayerControl(false);
     if (id == u"id_co_ferrum" && Event(u"ferrum_state") == 1)
-        LockScene();
+        SetPlayerControl(false);
     if ((id == u"id_co_lestniza" || id == u"id_co_os") && Event(u"main_pers_dialog_state") == 1 &&
         Event(u"lestniza_state") == 0) {
         SetEvent(u"lestniza_state", kLadderReminderDue);
@@ -370,7 +370,7 @@ void Level004Scene_Kuznica::OnContactObjectAnimation(const std::u16string* conta
             Event(u"rychag2_state") == 0)
             SendContactObjectCommand(u"id_co_rychag2", 6, 0, 0);
         else
-            UnlockScene();
+            SetPlayerControl(true);
     }
     if ((IsId(contactId, u"id_co_rychag1") && animation == 1 && Event(u"zhelob_state") == 2) ||
         (IsId(contactId, u"id_co_zhelob_kamni") && animation == 1 && Event(u"rychag1_state") == 2)) {
@@ -379,7 +379,7 @@ void Level004Scene_Kuznica::OnContactObjectAnimation(const std::u16string* conta
         Cue(kCueFurnace);
     }
     if (IsId(contactId, u"id_co_ferrum") && Event(u"ferrum_state") == 2) {
-        UnlockScene();
+        SetPlayerControl(true);
         Cue(kCueFurnace);
         CGameScreen* screen = GetCurrentScreen();
         const int form = GetContactObjectAniId(kCoForm, screen);
@@ -402,7 +402,7 @@ void Level004Scene_Kuznica::OnContactObjectAnimation(const std::u16string* conta
 void Level004Scene_Kuznica::OnContactObjectActionDone(const std::u16string* contactId) {
     GameScene::OnContactObjectActionDone(contactId);
     if (m_horseshoeStage == 0)
-        LockScene();
+        SetPlayerControl(false);
     if (IsId(contactId, u"id_co_lestniza") && Event(u"lestniza_state") == 2 && m_focusStage == 0) {
         m_focusStage = 1;
         if (ParticleSystem2d* sparkles = GetParticleSystem(m_focusSparkles)) {
@@ -411,7 +411,7 @@ void Level004Scene_Kuznica::OnContactObjectActionDone(const std::u16string* cont
             sparkles->Start(2000);
         }
         InterfacePanelScene::SetButtonsEnabled(false, true);
-        LockScene();
+        SetPlayerControl(false);
     }
     if (IsId(contactId, kCoDetail) && Event(u"detail_state") == 2) {
         SendContactObjectCommand(kCoDetail, 6, 0, 0);
@@ -425,7 +425,7 @@ void Level004Scene_Kuznica::OnContactObjectActionDone(const std::u16string* cont
 bool Level004Scene_Kuznica::UpdateContactObjectAction(std::uint32_t now, const std::u16string* contactId) {
     GameScene::UpdateContactObjectAction(now, contactId);
     if (m_horseshoeStage == -1) {
-        LockScene();
+        SetPlayerControl(false);
         if (ParticleSystem2d* jet = GetParticleSystem(m_steamJet)) {
             jet->StopEmitting(true);
             jet->SetPosition(733.0f, 582.0f);
@@ -543,18 +543,18 @@ int Level004Scene_Kuznica::ShowLevelHint(CScreenItem* item) {
         return 1;
     }
     if (!item && IsCurrentScreen(kRoom2) && Event(u"detail_state") == 0) {
-        Hint(0, {474.0f, 435.0f});
+        PointHint(0, {{474.0f, 435.0f}});
         return 2;
     }
     if (held == kItemForm && Event(u"detail_state") == 2 && IsCurrentScreen(kRoom2)) {
-        Hint(0, item->GetHintPosition(&GetEventStore()));
+        PointHint(0, {item->GetHintPosition(&GetEventStore())});
         return 2;
     }
     if (held == u"id_ki_koleso") {
         if (IsCurrentScreen(kRoom2)) {
-            Hint(6, {46.0f, 339.0f});
+            PointHint(6, {{46.0f, 339.0f}});
         } else {
-            Hint(0, {356.0f, 197.0f});
+            PointHint(0, {{356.0f, 197.0f}});
             if (Event(u"lestniza_state") < 2) {
                 Say(u"id_dlg_os_lestniza");
                 SetEvent(u"keys_take_lestniza_none", 1);
@@ -565,11 +565,11 @@ int Level004Scene_Kuznica::ShowLevelHint(CScreenItem* item) {
     if (!item && Event(u"meha1_state") == 1 && Event(u"form_state") == 1 && Event(u"zhelob_state") != 2) {
         if (IsCurrentScreen(kRoom2)) {
             if (CGameScreen* screen = GetCurrentScreen())
-                Hint(6, screen->hint.enterPosition);
+                PointHint(6, {screen->hint.enterPosition});
             return 2;
         }
         if (IsCurrentScreen(kRoom1)) {
-            Hint(0, {626.0f, 378.0f});
+            PointHint(0, {{626.0f, 378.0f}});
             return 2;
         }
     }
@@ -593,9 +593,9 @@ int Level004Scene_Kuznica::ShowLevelItemHint(CScreenItem* item) {
             return 1;
         }
         if (IsCurrentScreen(kRoom2))
-            Hint(6, {46.0f, 339.0f});
+            PointHint(6, {{46.0f, 339.0f}});
         else
-            Hint(0, item->GetHintPosition(&GetEventStore()));
+            PointHint(0, {item->GetHintPosition(&GetEventStore())});
         return 2;
     }
     return 0;
@@ -610,7 +610,7 @@ int Level004Scene_Kuznica::ShowLevelUseHint(CScreenItem** itemOut) {
             return 0;
         if (itemOut)
             *itemOut = keys;
-        Hint(0, keys->GetHintPosition(&GetEventStore()));
+        PointHint(0, {keys->GetHintPosition(&GetEventStore())});
         return 2;
     }
     if (Event(u"detail_state") != 2)
@@ -622,13 +622,13 @@ int Level004Scene_Kuznica::ShowLevelUseHint(CScreenItem** itemOut) {
     if (IsCurrentScreen(kRoom2)) {
         if (itemOut)
             *itemOut = form;
-        Hint(0, form->GetHintPosition(&GetEventStore()));
+        PointHint(0, {form->GetHintPosition(&GetEventStore())});
         return 2;
     }
     if (IsCurrentScreen(kRoom1) && !screen->subScreens.empty()) {
         if (itemOut)
             *itemOut = form;
-        Hint(6, screen->subScreens.front()->hintEnterPosition);
+        PointHint(6, {screen->subScreens.front()->hintEnterPosition});
         return 2;
     }
     return 0;

@@ -21,18 +21,13 @@ constexpr const char16_t* kMechanismParticlesFile = u"particles/ps_button_in_mec
 constexpr const char16_t* kCrowbarFile = u"levels/level05_sherif/room01/montirovka.xml";
 constexpr const char16_t* kBrushFile = u"levels/level05_sherif/room01/schetka.xml";
 
-struct SherifCue {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
-// In the order Init registers them (4 loop, 8 the first volume group).
-constexpr SherifCue kSherifCues[] = {
+// In the order Init registers them.
+constexpr SoundCueRow kSherifCues[] = {
     {kCueSteps, u"sounds/01/sg_015.ogg", 0},
     {u"закрытая дверца шкафа", u"sounds/01/sg_008.ogg", 0},
     {kCueGlassOff, u"sounds/01/sg_020.ogg", 0},
     {u"клик на ветхие доски", u"sounds/01/s6_000.ogg", 0},
-    {kCueDrip, u"sounds/01/sg_010-drop.ogg", 8},
+    {kCueDrip, u"sounds/01/sg_010-drop.ogg", kCueEffects},
     {u"мочим щетку", u"sounds/01/sg_009.ogg", 0},
     {u"клик на ведро с водой", u"sounds/01/sg_003.ogg", 0},
     {u"мокрой щеткой трем картину", u"sounds/01/s3_001.ogg", 0},
@@ -42,8 +37,8 @@ constexpr SherifCue kSherifCues[] = {
     {u"кукушку в часы", u"sounds/01/sg_013.ogg", 0},
     {u"кукушка закуковала", u"sounds/01/s6_002.ogg", 0},
     {u"отъехала картина", u"sounds/01/sg_007.ogg", 0},
-    {u"решетка клетки опускается", u"sounds/01/s6_003.ogg", 4},
-    {kCueStreet, u"sounds/01/s4_002.ogg", 12},
+    {u"решетка клетки опускается", u"sounds/01/s6_003.ogg", kCueLoop},
+    {kCueStreet, u"sounds/01/s4_002.ogg", kCueEffects | kCueLoop},
     {u"опускается рычаг", u"sounds/01/sg_018.ogg", 0},
     {kCuePaperOnGlass, u"sounds/01/si_001.ogg", 0},
     {kCueSchemeShown, u"sounds/01/si_005.ogg", 0},
@@ -93,31 +88,6 @@ void Level005Scene_Sherif::RemoveAllObjects(bool free) {
 }
 
 // ---- Small services ----
-
-void Level005Scene_Sherif::Cue(const char16_t* name, std::uint32_t delayMs) {
-    m_cueLog.emplace_back(name);
-    GetLevelCues().Play(name, false, delayMs, -1);
-}
-
-void Level005Scene_Sherif::Say(const char16_t* id, int delayMs) {
-    m_remarkLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void Level005Scene_Sherif::CursorKind(int kind) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorKind, kind);
-}
-
-void Level005Scene_Sherif::CursorFps(int fps) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorFps, fps);
-}
-
-bool Level005Scene_Sherif::IsCurrentScreen(const char16_t* id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
 
 // A call of the level's own pointer move, so that title and cursor follow a change at once.
 void Level005Scene_Sherif::RefreshPointer(int x, int y, int keys) {
@@ -188,7 +158,7 @@ bool Level005Scene_Sherif::Init() {
         SendContactObjectCommand(id, kCommandFocusAnimation, 3, 0);
     if (!IsIntroSuppressed())
         StartAutoSave();
-    RegisterCues();
+    RegisterCues(kSherifCues);
     return true;
 }
 
@@ -272,12 +242,6 @@ void Level005Scene_Sherif::ApplyStartMode() {
     }
 }
 
-void Level005Scene_Sherif::RegisterCues() {
-    SoundCueTable& cues = GetLevelCues();
-    for (const SherifCue& cue : kSherifCues)
-        cues.AddCue(cue.name, cue.file, cue.flags);
-}
-
 // ---- Frame ----
 
 void Level005Scene_Sherif::Update(std::uint32_t now) {
@@ -353,30 +317,27 @@ void Level005Scene_Sherif::UpdateDrip(std::uint32_t now) {
     }
 }
 
+// The box and the room draw the open diary themselves.
 void Level005Scene_Sherif::Render(const SpriteHolder& holder) {
-    switch (m_stage) {
-    case kModeBox:
-        RenderBoxPuzzle(holder);
-        break;
-    case kModeRoom:
-        GameScene::Render(holder);
-        break;
-    case kModeLock:
-        MinigameBreakingLockScene::Render(holder);
-        EQelDialogScene::Render(holder);
-        EMinigameHelpScene::DrawHelp(holder);
-        InterfacePanelScene::RenderBackButton(holder);
-        InterfacePanelScene::RenderScreenFrame(holder);
-        break;
-    case kModeStartComics:
-    case kModeFinishComics:
-    case kModeComics:
-        ComicsScene::DrawComics(holder);
-        break;
-    default:
-        break;
-    }
-    DrawFadeAndMenu(holder);
+    LevelBackdrop backdrop = LevelBackdrop::kNothing;
+    if (m_stage == kModeRoom)
+        backdrop = LevelBackdrop::kRoom;
+    else if (m_stage == kModeStartComics || m_stage == kModeFinishComics || m_stage == kModeComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(
+        holder, backdrop,
+        [&] {
+            if (m_stage == kModeBox) {
+                RenderBoxPuzzle(holder);
+            } else if (m_stage == kModeLock) {
+                MinigameBreakingLockScene::Render(holder);
+                EQelDialogScene::Render(holder);
+                EMinigameHelpScene::DrawHelp(holder);
+                InterfacePanelScene::RenderBackButton(holder);
+                InterfacePanelScene::RenderScreenFrame(holder);
+            }
+        },
+        DiaryInFrame::kStageDraws);
 }
 
 void Level005Scene_Sherif::DrawBeforePanel(const SpriteHolder& holder) {

@@ -170,24 +170,9 @@ public:
     int GetCrowbarPhase() const { return m_crowbarPhase; }
     bool IsBucketSplashPlayed() const { return m_bucketSplashPlayed; }
     bool IsSubscribedToLock() const { return m_lockSubscribed; }
-    // The cues and remarks the level started, oldest first.
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetRemarkLog() const { return m_remarkLog; }
-    // The latest level hint: its kind and points (kind -1: none yet).
-    int GetLastHintMode() const { return m_lastHintMode; }
-    const std::vector<PointF>& GetLastHintPoints() const { return m_lastHintPoints; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_remarkLog.clear();
-    }
 
 private:
-    void Cue(const char16_t* name, std::uint32_t delayMs = 0);
-    void Say(const char16_t* id, int delayMs = -1);
-    void CursorKind(int kind);
-    void CursorFps(int fps);
     bool IsMenuOpen() { return GetInGameMenu().IsOpen(); }
-    bool IsCurrentScreen(const char16_t* id) const;
     void RefreshPointer(int x, int y, int keys);
     void ShowPanelWithBack();
     void GoThroughBlack(const std::u16string& screenId);
@@ -196,9 +181,7 @@ private:
     PointF WayToRoom2();
     PointF WayBack();
     PointF ItemPlace(const CScreenItem* item);
-    void PointHint(int kind, const std::vector<PointF>& points);
     void SubscribeToLock(bool on);
-    void RegisterCues();
     void CreateRoomObjects();
     void LookUpSceneObjects();
     void ApplyStartMode();
@@ -317,9 +300,5 @@ private:
     int m_leversStage = 0;
 
     bool m_lockSubscribed = false;
-    int m_lastHintMode = -1;
-    std::vector<PointF> m_lastHintPoints;
     bool m_wentOn = false;
-    std::vector<std::u16string> m_cueLog;
-    std::vector<std::u16string> m_remarkLog;
 };

@@ -383,7 +383,7 @@ void Level005Scene_Sherif::BoxMouseMove(int x, int y, int keys) {
     case kBoxGlassOn:
         if (inGlass && !held) {
             m_boxCursor = 2;
-            CursorFps(4);
+            SetCursorFps(4);
             SetHoverTitle(std::u16string(kTitleGlass));
         } else if (!inGlass) {
             m_boxCursor = 0;
@@ -405,7 +405,7 @@ void Level005Scene_Sherif::BoxMouseMove(int x, int y, int keys) {
                 SetObjectParam(m_candleHighlights[static_cast<std::size_t>(hovered)], kObjPulseAlpha, 0xff00, 500);
                 SetHoverTitle(std::u16string(kTitleCandle));
                 m_boxCursor = 3;
-                CursorFps(12);
+                SetCursorFps(12);
             } else {
                 ClearHoverTitle();
                 m_boxCursor = 0;
@@ -419,7 +419,7 @@ void Level005Scene_Sherif::BoxMouseMove(int x, int y, int keys) {
                 m_boxCursor = 4;
             } else {
                 m_boxCursor = 3;
-                CursorFps(12);
+                SetCursorFps(12);
             }
             SetHoverTitle(std::u16string(kTitleGlass));
             if (!IsObjectFading(m_boxGlassLight))
@@ -436,7 +436,7 @@ void Level005Scene_Sherif::BoxMouseMove(int x, int y, int keys) {
     }
     if (InterfacePanelScene::CanPickInventoryItemAt(x, y, IsGroupModeActive())) {
         m_boxCursor = 2;
-        CursorFps(4);
+        SetCursorFps(4);
     } else if (m_boxCursor == 2 && !inGlass) {
         m_boxCursor = 0;
     }
@@ -453,7 +453,7 @@ void Level005Scene_Sherif::BoxMouseMove(int x, int y, int keys) {
             }
             if (over && !EMinigameHelpScene::IsPointOnButtons(x, y) && !EQelDialogScene::IsDialogRunning()) {
                 m_boxCursor = 2;
-                CursorFps(4);
+                SetCursorFps(4);
             } else {
                 m_boxCursor = 0;
             }
@@ -536,7 +536,7 @@ void Level005Scene_Sherif::UpdateBoxPuzzle(std::uint32_t now) {
     if (m_boxEndState == kEndSolved || m_boxEndState == 0 || m_boxEndState == 5 || m_boxEndState == 1 ||
         m_boxEndState == 2)
         m_boxCursor = -1;
-    CursorKind(m_boxCursor);
+    SetCursorKind(m_boxCursor);
 
     GameScene::Update(now);
     EMinigameHelpScene::UpdateHelp(now);

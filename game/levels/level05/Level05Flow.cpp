@@ -143,7 +143,7 @@ void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* conta
             SetCursorVisible(false, true);
             SetInteractive(false);
         } else if (Event(u"door_open") == 2) {
-            GetLevelCues().Stop(kCueSafeOpened, false, -1);
+            StopCue(kCueSafeOpened);
         }
     }
     OnLeversActionDone(contactId);
@@ -152,7 +152,7 @@ void Level005Scene_Sherif::OnContactObjectActionDone(const std::u16string* conta
         SetInteractive(false);
         SetCursorVisible(false, true);
         if (grille == 4) {
-            GetLevelCues().Stop(kCueGrilleDown, false, -1);
+            StopCue(kCueGrilleDown);
             Cue(kCueGlassOff);
         }
     }
@@ -342,7 +342,7 @@ void Level005Scene_Sherif::CloseSolvedBox() {
     }
     EMinigameHelpScene::SetButtonsEnabled(true);
     SetCursorVisible(true, true);
-    CursorKind(0);
+    SetCursorKind(0);
 }
 
 void Level005Scene_Sherif::OnScreenShown(const std::u16string* screenId) {

@@ -46,12 +46,6 @@ PointF Level005Scene_Sherif::ItemPlace(const CScreenItem* item) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void Level005Scene_Sherif::PointHint(int kind, const std::vector<PointF>& points) {
-    m_lastHintMode = kind;
-    m_lastHintPoints = points;
-    ShowHint(kind, points, 0);
-}
-
 int Level005Scene_Sherif::ShowLevelHint(CScreenItem* item) {
     const int fallback = GameScene::ShowLevelHint(item);
     const std::u16string none(kScrNone);
@@ -77,8 +71,7 @@ int Level005Scene_Sherif::ShowLevelHint(CScreenItem* item) {
             return hint(0, {{526.0f, 441.0f}});
     }
     if (id == kItemPapers && Event(kEvYaschikState) == 0) {
-        m_remarkLog.emplace_back(u"id_dlg_cannot_use_now");
-        EQelDialogScene::StartDialog(u"id_dlg_cannot_use_now", true, -1);
+        Say(u"id_dlg_cannot_use_now", -1, true);
         return 1;
     }
     if (id == u"id_kit_rychag") {

@@ -413,7 +413,7 @@ void Level005Scene_Sherif::UpdateLeversPuzzle(std::uint32_t now) {
         SetObjectParam(holder, kObjHoldLastFrame, 1, 0);
         Cue(kCueRedHolder);
     } else if (installing == kInstallHolder && !playing(kRedHolder)) {
-        GetLevelCues().Stop(kCueRedHolder, false, -1);
+        StopCue(kCueRedHolder);
         Cue(kCueLockHitsLever);
         SetEvent(u"rychag2_to_place", kInstalled);
         SetInteractive(true);
@@ -429,7 +429,7 @@ void Level005Scene_Sherif::UpdateLeversPuzzle(std::uint32_t now) {
     switch (Event(kEvMinigameRychagsMode)) {
     case kHoldersMoving:
         if (!playing(kHolders[0])) {
-            GetLevelCues().Stop(kCueHoldersOff, false, -1);
+            StopCue(kCueHoldersOff);
             Cue(kCueLockHitsLever);
             m_stepTimerStart = static_cast<int>(now);
             SetEvent(kEvMinigameRychagsMode, kHoldersStopped);

@@ -86,7 +86,7 @@ bool Level005Scene_Sherif::UpdateContactObjectAction(std::uint32_t now, const st
         m_stepTimerStart = -1;
         if (CContactObject* dirt = FindContactObject(kCoPictureDirt, GetCurrentScreen()))
             SetObjectParam(dirt->object, kObjFadeTo, 0, 500);
-        GetLevelCues().Stop(kCueWetBrush, false, -1);
+        StopCue(kCueWetBrush);
         return true;
     }
     if (IsId(contactId, kCoBoards) && Event(kEvDoskaOpen) == 1) {

@@ -26,29 +26,6 @@ Level006Scene_Railroad::~Level006Scene_Railroad() {
 
 // ---- Small services ----
 
-void Level006Scene_Railroad::Cue(const char16_t* name, std::uint32_t delayMs) {
-    m_cueLog.emplace_back(name);
-    GetLevelCues().Play(name, false, delayMs, -1);
-}
-
-void Level006Scene_Railroad::StopCue(const char16_t* name, int fadeMs) {
-    GetLevelCues().Stop(name, fadeMs > 0, fadeMs);
-}
-
-void Level006Scene_Railroad::Say(const char16_t* id, int delayMs) {
-    m_dialogLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void Level006Scene_Railroad::Hint(int mode, PointF point) {
-    m_hintLog.push_back({mode, point});
-    ShowHint(mode, {point}, 0);
-}
-
-void Level006Scene_Railroad::HideCursor() {
-    SetCursorVisible(false, true);
-}
-
 int Level006Scene_Railroad::ContactObject(const char16_t* id) {
     return GetContactObjectAniId(id, GetCurrentScreen());
 }
@@ -108,9 +85,7 @@ bool Level006Scene_Railroad::Init() {
             DnevnikScene::OpenTabPages(0, 14, &game->GetDialogSystem(), false);
         StartAutoSave();
     }
-    SoundCueTable& cues = GetLevelCues();
-    for (const CueEntry& cue : kCues)
-        cues.AddCue(cue.name, cue.file, cue.flags);
+    RegisterCues(kCues);
     return true;
 }
 
@@ -166,25 +141,18 @@ void Level006Scene_Railroad::Update(std::uint32_t now) {
 }
 
 void Level006Scene_Railroad::Render(const SpriteHolder& holder) {
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-        return;
-    }
-    if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        switch (m_stage) {
-        case kModePuzzle:
-            RenderRailSwitchPuzzle(holder);
-            break;
-        case kModeStartComics:
-        case kModeFinishComics:
-            ComicsScene::DrawComics(holder);
-            break;
-        default:
-            GameScene::Render(holder);
-            break;
-        }
-    }
-    DrawFadeAndMenu(holder);
+    LevelBackdrop backdrop = LevelBackdrop::kRoom;
+    if (m_stage == kModePuzzle)
+        backdrop = LevelBackdrop::kNothing;
+    else if (m_stage == kModeStartComics || m_stage == kModeFinishComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(
+        holder, backdrop,
+        [&] {
+            if (m_stage == kModePuzzle)
+                RenderRailSwitchPuzzle(holder);
+        },
+        DiaryInFrame::kAlone);
 }
 
 // ---- Input ----

@@ -131,29 +131,11 @@ public:
     int GetSmallWheel(int wheel) const { return m_smallWheels[static_cast<std::size_t>(wheel)]; }
     int GetBigWheel() const { return m_bigWheel; }
     CSceneForRailroadComics& GetComicsSubScene() { return m_comicsScene; }
-    // The cues and dialogues the level started, oldest first, and the level hints (mode, point).
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetDialogLog() const { return m_dialogLog; }
-    struct HintRecord {
-        int mode;
-        PointF point;
-    };
-    const std::vector<HintRecord>& GetHintLog() const { return m_hintLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_dialogLog.clear();
-        m_hintLog.clear();
-    }
 
 private:
-    void Cue(const char16_t* name, std::uint32_t delayMs = 0);
-    void StopCue(const char16_t* name, int fadeMs = -1);
-    void Say(const char16_t* id, int delayMs = -1);
-    void Hint(int mode, PointF point);
     void EnterAgain();
     void OpenPuzzlePanel();
     void SetUpComicsSteam();
-    void HideCursor();
     bool Is(const std::u16string* id, const char16_t* name) const { return id && *id == name; }
     // The scene object of a contact object of the current screen; -1 when absent.
     int ContactObject(const char16_t* id);
@@ -229,8 +211,4 @@ private:
     int m_straightTrack = -1;
     int m_vertTrack = -1;
     int m_pult = -1;
-
-    std::vector<std::u16string> m_cueLog;
-    std::vector<std::u16string> m_dialogLog;
-    std::vector<HintRecord> m_hintLog;
 };

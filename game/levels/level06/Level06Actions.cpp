@@ -159,7 +159,7 @@ bool Level006Scene_Railroad::UpdateConveyor(std::uint32_t now) {
             } else {
                 m_oreCounter = t;
                 m_conveyorStage = 2;
-                StopCue(kCueOreLoad, 500);
+                StopCue(kCueOreLoad, true, 500);
                 Cue(kCueConveyorDown);
             }
         }

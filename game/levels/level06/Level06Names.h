@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/SoundCueTable.h"
+
 // The names the railway's script uses: screens, contact objects, items, events, dialogues and
 // cues.
 namespace level06 {
@@ -77,20 +79,15 @@ inline constexpr const char16_t* kCueTrain = u"едет поезд по рель
 inline constexpr const char16_t* kCueBlocked = u"клик на заблокированную вагонетку";
 inline constexpr const char16_t* kCueTrack = u"собрали рельсы";
 
-// The cues in the order Init registers them (4: the cue loops).
-struct CueEntry {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
-inline constexpr CueEntry kCues[] = {
+// The cues in the order Init registers them.
+inline constexpr SoundCueRow kCues[] = {
     {kCueHorn, u"sounds/01/sg_007.ogg", 0},         {kCueBoxDown, u"sounds/01/sg_020.ogg", 0},
     {kCueChestClick, u"sounds/01/sg_008.ogg", 0},   {kCueChestOpen, u"sounds/01/sg_005.ogg", 0},
     {kCueMop, u"sounds/01/s7_000.ogg", 0},          {kCuePadlock, u"sounds/01/s7_001.ogg", 0},
     {kCueHooks, u"sounds/01/sg_009.ogg", 0},        {kCueBoxWorks, u"sounds/01/sg_013.ogg", 0},
     {kCueBoxLid, u"sounds/01/sg_006.ogg", 0},       {kCueGear, u"sounds/01/sg_009.ogg", 0},
-    {kCueLever, u"sounds/01/sg_018.ogg", 0},        {kCueConveyorDown, u"sounds/01/sg_013.ogg", 4},
-    {kCueConveyorHits, u"sounds/01/sg_020.ogg", 0}, {kCueOreLoad, u"sounds/01/sg_016.ogg", 4},
+    {kCueLever, u"sounds/01/sg_018.ogg", 0},        {kCueConveyorDown, u"sounds/01/sg_013.ogg", kCueLoop},
+    {kCueConveyorHits, u"sounds/01/sg_020.ogg", 0}, {kCueOreLoad, u"sounds/01/sg_016.ogg", kCueLoop},
     {kCueRailsSwap, u"sounds/01/sm7_000.ogg", 0},   {kCueVagonette, u"sounds/01/sm7_001.ogg", 0},
     {kCueTrain, u"sounds/01/sm7_002.ogg", 0},       {kCueBlocked, u"sounds/01/sg_006.ogg", 0},
     {kCueTrack, u"sounds/01/si_005.ogg", 0},

@@ -336,7 +336,7 @@ void Level006Scene_Railroad::TestWin() {
         burst->Start(500);
     Cue(kCueTrack);
     EMinigameHelpScene::SetButtonsEnabled(false);
-    HideCursor();
+    SetCursorVisible(false, true);
 }
 
 void Level006Scene_Railroad::StartTrain() {

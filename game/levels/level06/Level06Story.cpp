@@ -95,7 +95,7 @@ int Level006Scene_Railroad::ShowLevelHint(CScreenItem* item) {
 int Level006Scene_Railroad::ShowLevelItemHint(CScreenItem* item) {
     const int fallback = GameScene::ShowLevelItemHint(item);
     if (item && item->id == kItemKeyOnPuddle) {
-        Hint(0, {766.0f, 462.0f});
+        PointHint(0, {{766.0f, 462.0f}});
         return 2;
     }
     return fallback;
@@ -104,15 +104,15 @@ int Level006Scene_Railroad::ShowLevelItemHint(CScreenItem* item) {
 int Level006Scene_Railroad::ShowLevelUseHint(CScreenItem** item) {
     const int fallback = GameScene::ShowLevelUseHint(item);
     if (Event(kEvHorn) == 0) {
-        Hint(0, {456.0f, 444.0f});
+        PointHint(0, {{456.0f, 444.0f}});
         return 2;
     }
     if (Event(kEvBox) == 0) {
-        Hint(0, {513.0f, 231.0f});
+        PointHint(0, {{513.0f, 231.0f}});
         return 2;
     }
     if (Event(kEvBox) == 1) {
-        Hint(0, {574.0f, 386.0f});
+        PointHint(0, {{574.0f, 386.0f}});
         return 2;
     }
     return fallback;
@@ -137,7 +137,7 @@ void Level006Scene_Railroad::OnContactObjectUsed(const std::u16string* contactId
         if (Event(kEvBox) == 2) {
             SetObjectParam(ContactObject(kCoBoxLid), kObjVisible, 1, 0);
             SetInteractive(false);
-            HideCursor();
+            SetCursorVisible(false, true);
         } else if (Event(kEvBox) == 4) {
             SetObjectParam(ContactObject(kCoBoxLid), kObjVisible, 0, 0);
         }
@@ -155,7 +155,7 @@ void Level006Scene_Railroad::OnItemUsed(const std::u16string* contactId, bool no
         Cue(row.cue);
         if (row.cue == kCuePadlock) {
             SetInteractive(false);
-            HideCursor();
+            SetCursorVisible(false, true);
         } else if (row.cue == kCueHooks) {
             Cue(kCueBoxWorks, kBoxWorksDelayMs);
         }
@@ -169,7 +169,7 @@ void Level006Scene_Railroad::OnContactObjectActionDone(const std::u16string* con
     const int box = Event(kEvBox);
     if (box == 2 || box == 3) {
         SetInteractive(false);
-        HideCursor();
+        SetCursorVisible(false, true);
     }
     if (Is(contactId, kCoBox) && box == 3) {
         StopCue(kCueBoxWorks);
@@ -184,7 +184,7 @@ void Level006Scene_Railroad::OnContactObjectActionDone(const std::u16string* con
         Say(kDlgTrainReady[RandomInt() % 3]);
     if (Is(contactId, kCoGearSlot)) {
         SetInteractive(false);
-        HideCursor();
+        SetCursorVisible(false, true);
     }
     if (Is(contactId, kCoPadlock) && Event(kEvZep) == 1) {
         SetInteractive(true);

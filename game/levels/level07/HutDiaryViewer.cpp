@@ -105,7 +105,7 @@ void HutDiaryViewer::Update(std::uint32_t now) {
         font.FadeTo(255, kTurnFadeMs);
         s.SetObjectParam(pictures[static_cast<std::size_t>(currentSpread)], kObjFadeTo, 255, kTurnFadeMs);
     }
-    s.CursorKind(0);
+    s.SetCursorKind(0);
     for (int picture : pictures)
         s.UpdateObject(now, picture);
     EButton* prev = dynamic_cast<EButton*>(s.GetAniObject(backButton));
@@ -122,7 +122,7 @@ void HutDiaryViewer::Turn(int step) {
     s.SetObjectParam(pictures[static_cast<std::size_t>(currentSpread)], kObjFadeTo, 0, kTurnFadeMs);
     currentSpread += step;
     font.FadeTo(0, kTurnFadeMs);
-    s.PlayCue(kCuePages);
+    s.Cue(kCuePages);
 }
 
 int HutDiaryViewer::OnLButtonDown(int x, int y, int keys) {

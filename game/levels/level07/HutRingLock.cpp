@@ -146,7 +146,7 @@ void HutRingLock::Grab(int x, int y) {
     if (hit == -1 || rings[static_cast<std::size_t>(hit)].state != HutRing::kFree)
         return;
     HutRing& ring = rings[static_cast<std::size_t>(hit)];
-    m_level.PlayCue(kCueIconPicked);
+    m_level.Cue(kCueIconPicked);
     draggedRing = hit;
     ring.grabAngle = pointerAngle;
     ring.fromAngle = ring.angle;
@@ -164,7 +164,7 @@ void HutRingLock::Move(int x, int y) {
     pointerAngle = PointerAngle(static_cast<float>(x), static_cast<float>(y));
     if (draggedRing != -1) {
         if (!rotationSoundOn) {
-            m_level.PlayCue(kCueRingsTurn);
+            m_level.Cue(kCueRingsTurn);
             rotationSoundOn = true;
         }
         rotationSoundTimer = -1;
@@ -201,7 +201,7 @@ int HutRingLock::Drop() {
 
 void HutRingLock::CorrectDrop(HutRing& ring) {
     CLevel07_Hizhina& s = m_level;
-    s.PlayCue(kCueRingRight);
+    s.Cue(kCueRingRight);
     s.SetObjectParam(highlight, kObjAlpha, 0, 0);
     s.SetObjectParam(circles, kObjVisible, 0, 0);
     s.SetParticleParam(sparkle, kPartStart, 500, 0);
@@ -221,7 +221,7 @@ void HutRingLock::CorrectDrop(HutRing& ring) {
         s.SetObjectParam(arrowGlow, kObjPlay, 0, -1);
         arrowFrom = arrowAngle;
         arrowTo = arrowAngle + static_cast<float>(RandomInt() % 4 + 2) * kPi / 4.0f;
-        s.PlayCue(kCueArrowTurns);
+        s.Cue(kCueArrowTurns);
     } else {
         solved = true;
     }
@@ -249,7 +249,7 @@ void HutRingLock::WrongDrop(HutRing& ring) {
     s.SetObjectParam(sluice, kObjVisible, 1, 0);
     s.SetObjectParam(sluice, kObjPlay, 0, 1);
     s.SetObjectParam(sluice, kObjHoldLastFrame, 1, 0);
-    s.PlayCue(kCueSluice);
+    s.Cue(kCueSluice);
     alignedPlace = -1;
     draggedRing = -1;
 }
@@ -271,7 +271,7 @@ void HutRingLock::Update(std::uint32_t now) {
     // The panels slide only in the game scene's update, which does not run here.
     s.UpdateSlideGroups(now);
     s.UpdateObject(now, sluice);
-    s.CursorKind(state == kReady ? 0 : -1);
+    s.SetCursorKind(state == kReady ? 0 : -1);
     const float a = static_cast<float>(RandomInt() % 360) * 0.01745329f;
     if (EAniObject* effect = s.GetAniObject(sparkle))
         effect->SetPosition(kRingCentre.x + static_cast<float>(sparkleRadius) * std::cos(a),
@@ -314,7 +314,7 @@ void HutRingLock::UpdateState(std::uint32_t now) {
         s.SetObjectParam(sluice, kObjPlay, 1, 1);
         s.SetObjectParam(sluice, kObjHoldLastFrame, 1, 0);
         state = kSluiceOpening;
-        s.PlayCue(kCueSluice);
+        s.Cue(kCueSluice);
         break;
     case kSluiceOpening:
         if (!s.IsObjectPlaying(sluice)) {
@@ -330,7 +330,7 @@ void HutRingLock::UpdateState(std::uint32_t now) {
             s.SetObjectParam(centreIcon, kObjPlay, targetIcon, -1);
             s.SetObjectParam(sluice, kObjPlay, 1, 1);
             s.SetObjectParam(sluice, kObjHoldLastFrame, 1, 0);
-            s.PlayCue(kCueSluice);
+            s.Cue(kCueSluice);
             for (HutRing& ring : rings) {
                 if (ring.state == HutRing::kFree)
                     continue;
@@ -379,7 +379,7 @@ void HutRingLock::UpdateState(std::uint32_t now) {
             s.SetObjectParam(sluice, kObjVisible, 1, 0);
             s.SetObjectParam(sluice, kObjHoldLastFrame, 1, 0);
             s.SetObjectParam(sluice, kObjPlay, 0, 1);
-            s.PlayCue(kCueSluice);
+            s.Cue(kCueSluice);
             break;
         }
         if (timer == -1) {
@@ -398,7 +398,7 @@ void HutRingLock::UpdateState(std::uint32_t now) {
     case kUnlocking:
         if (timer == -1) {
             timer = t;
-            s.PlayCue(kCueUnlocked, kUnlockCueDelayMs);
+            s.Cue(kCueUnlocked, kUnlockCueDelayMs);
         } else if (t - timer > kWinAfterMs && solved) {
             state = kDone;
             Win();

@@ -63,11 +63,11 @@ int PackPoint(float x, float y) {
 void CLevel07_Hizhina::OnContactObjectUsed(const std::u16string* contactId, bool) {
     const int safe = Event(u"safe_state");
     if (IsId(contactId, u"spr_ani_00__3") && safe >= 1 && safe <= 4)
-        InputOn(false);
+        SetPlayerControl(false);
     if (IsId(contactId, u"cobj_03__2") && Event(u"bycicle_state") == 0)
-        PlayCue(kCueGloveboxClosed);
+        Cue(kCueGloveboxClosed);
     if (IsId(contactId, u"cobj_00__2") && Event(u"knight_state") == 0)
-        PlayCue(kCueKnightClick);
+        Cue(kCueKnightClick);
     if (IsId(contactId, u"cobj_00__1") && Event(u"ramki_state") == 2)
         SendContactObjectCommand(u"cobj_02", 4, 0, 0);
     if (IsId(contactId, u"cobj_01__2") && Event(u"mashinka_state") == 1) {
@@ -93,11 +93,11 @@ void CLevel07_Hizhina::OnContactObjectUsed(const std::u16string* contactId, bool
         Say(kFrameRemarks[RandomInt() % 3]);
     }
     if (IsBookshelfSolved() && Event(u"books_complete") == 0) {
-        InputOn(false);
+        SetPlayerControl(false);
         SetEvent(u"books_complete", 1);
         SetEvent(u"shkaf_minigame_is_now", 2);
         GoToScreen(kScrRoom, 500, nullptr, false, true);
-        PlayCue(kCueAllBooks);
+        Cue(kCueAllBooks);
     }
     if (Event(u"books_bad_combo") == 0 && Event(u"books_complete") == 0 && CountBooksOut() >= 3) {
         Say(RandomInt() % 500 > 249 ? u"id_dlg_bad_combo_books1" : u"id_dlg_bad_combo_books");
@@ -108,7 +108,7 @@ void CLevel07_Hizhina::OnContactObjectUsed(const std::u16string* contactId, bool
         EQelDialogScene::SetDialogMode(1, true);
         SetInteractive(false);
         m_stage = kModeRingLock;
-        PlayCue(kCueRise);
+        Cue(kCueRise);
         StopHint(true);
         SetMinigameMode(true, true);
         EMinigameHelpScene::SetButtonsEnabled(true);
@@ -132,10 +132,10 @@ void CLevel07_Hizhina::OnContactObjectUsed(const std::u16string* contactId, bool
     if (IsId(contactId, u"cobj_05") && Event(u"korzina_state") == 3) {
         SetEvent(u"korzina_state", 4);
         ComicsScene::PlayComicsByValue(u"id_comics_zmey2");
-        InputOn(false);
+        SetPlayerControl(false);
         EnterAgain(500);
         m_scenarioStep = 3;
-        PlayCue(kCueRodOnBasket);
+        Cue(kCueRodOnBasket);
     }
 }
 
@@ -145,13 +145,13 @@ void CLevel07_Hizhina::OnItemUsed(const std::u16string* contactId, bool, const E
     for (const UseCue& rule : kUseCues) {
         if (IsId(contactId, rule.contact) && GetEventListValue(before, rule.event) == rule.before &&
             Event(rule.event) == rule.now)
-            PlayCue(rule.cue, rule.delayMs);
+            Cue(rule.cue, rule.delayMs);
     }
     if (IsBook(contactId))
-        PlayCue(kCueBookOut);
+        Cue(kCueBookOut);
     for (const char16_t* book : {u"book1_state", u"book2_state", u"book5_state"}) {
         if (GetEventListValue(before, book) == 0 && Event(book) == 1) {
-            PlayCue(kCueRightBook, 300);
+            Cue(kCueRightBook, 300);
             break;
         }
     }
@@ -164,14 +164,14 @@ void CLevel07_Hizhina::OnContactObjectActionDone(const std::u16string* contactId
     if (IsId(contactId, u"spr_ani_00__3")) {
         const int safe = Event(u"safe_state");
         if (safe >= 1 && safe <= 3)
-            InputOn(false);
+            SetPlayerControl(false);
         else if (safe == 4)
-            InputOn(true);
+            SetPlayerControl(true);
     }
     if (IsId(contactId, u"cobj_01") && Event(u"books_complete") == 2) {
         SetEvent(u"books_complete", 3);
         if (Event(u"say_exist_hide_door") == 0) {
-            InputOn(true);
+            SetPlayerControl(true);
             RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
             LeaveMinigame(true);
             SetEvent(u"say_exist_hide_door", 1);
@@ -204,7 +204,7 @@ bool CLevel07_Hizhina::UpdateAcid(std::uint32_t) {
     if (m_acidStep == 0 && Event(u"sunduk_state") == 1) {
         m_acidStep = 1;
         SetParticleParam(m_cellarSteam, kPartStart, 0, 0);
-        PlayCue(kCueAcid);
+        Cue(kCueAcid);
         return false;
     }
     if (m_acidStep == 1) {

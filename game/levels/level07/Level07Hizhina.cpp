@@ -21,26 +21,34 @@ constexpr PointF kSnakeUp{949.0f, 468.0f};
 constexpr int kSnakeMoveMs = 1000;
 constexpr int kSnakePauseMs = 5000;
 
-struct CueEntry {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
-// Init registers them in this order; only the ambient cue loops (4) in the first volume group (8).
-constexpr CueEntry kHutCues[] = {
-    {kCueAmbient, u"sounds/01/s8_000.ogg", 12},       {kCueKnightArmOut, u"sounds/01/sg_024.ogg", 0},
-    {kCueBasketLid, u"sounds/01/sg_007.ogg", 0},      {kCueFramesFilled, u"sounds/01/sg_009.ogg", 0},
-    {kCueClockMoved, u"sounds/01/sg_013.ogg", 0},     {kCueGloveboxClosed, u"sounds/01/sg_008.ogg", 0},
-    {kCueGloveboxOpened, u"sounds/01/sg_006.ogg", 0}, {kCueKnightClick, u"sounds/01/s8_001.ogg", 0},
-    {kCueKnightHand, u"sounds/01/s8_002.ogg", 0},     {kCueKeyboardIn, u"sounds/01/sg_009.ogg", 0},
-    {kCueTypewriter, u"sounds/01/s8_003.ogg", 0},     {kCueAcid, u"sounds/01/sg_017.ogg", 0},
-    {kCueChestOpens, u"sounds/01/sg_006.ogg", 0},     {kCueRise, u"sounds/01/sg_015.ogg", 0},
-    {kCuePages, u"sounds/01/si_001.ogg", 0},          {kCueRodOnBasket, u"sounds/01/sg_009.ogg", 0},
-    {kCueRingsTurn, u"sounds/01/sg_006.ogg", 0},      {kCueRingRight, u"sounds/01/si_005.ogg", 0},
-    {kCueSluice, u"sounds/01/sg_007.ogg", 0},         {kCueIconPicked, u"sounds/01/sg_014.ogg", 0},
-    {kCueUnlocked, u"sounds/01/sg_014.ogg", 0},       {kCueSafeDoor, u"sounds/01/sg_011.ogg", 0},
-    {kCueArrowTurns, u"sounds/01/sg_022.ogg", 0},     {kCueBookOut, u"sounds/01/sg_007.ogg", 0},
-    {kCueRightBook, u"sounds/01/sg_014.ogg", 0},      {kCueAllBooks, u"sounds/01/sg_012.ogg", 0},
+// Init registers them in this order.
+constexpr SoundCueRow kHutCues[] = {
+    {kCueAmbient, u"sounds/01/s8_000.ogg", kCueEffects | kCueLoop},
+    {kCueKnightArmOut, u"sounds/01/sg_024.ogg", 0},
+    {kCueBasketLid, u"sounds/01/sg_007.ogg", 0},
+    {kCueFramesFilled, u"sounds/01/sg_009.ogg", 0},
+    {kCueClockMoved, u"sounds/01/sg_013.ogg", 0},
+    {kCueGloveboxClosed, u"sounds/01/sg_008.ogg", 0},
+    {kCueGloveboxOpened, u"sounds/01/sg_006.ogg", 0},
+    {kCueKnightClick, u"sounds/01/s8_001.ogg", 0},
+    {kCueKnightHand, u"sounds/01/s8_002.ogg", 0},
+    {kCueKeyboardIn, u"sounds/01/sg_009.ogg", 0},
+    {kCueTypewriter, u"sounds/01/s8_003.ogg", 0},
+    {kCueAcid, u"sounds/01/sg_017.ogg", 0},
+    {kCueChestOpens, u"sounds/01/sg_006.ogg", 0},
+    {kCueRise, u"sounds/01/sg_015.ogg", 0},
+    {kCuePages, u"sounds/01/si_001.ogg", 0},
+    {kCueRodOnBasket, u"sounds/01/sg_009.ogg", 0},
+    {kCueRingsTurn, u"sounds/01/sg_006.ogg", 0},
+    {kCueRingRight, u"sounds/01/si_005.ogg", 0},
+    {kCueSluice, u"sounds/01/sg_007.ogg", 0},
+    {kCueIconPicked, u"sounds/01/sg_014.ogg", 0},
+    {kCueUnlocked, u"sounds/01/sg_014.ogg", 0},
+    {kCueSafeDoor, u"sounds/01/sg_011.ogg", 0},
+    {kCueArrowTurns, u"sounds/01/sg_022.ogg", 0},
+    {kCueBookOut, u"sounds/01/sg_007.ogg", 0},
+    {kCueRightBook, u"sounds/01/sg_014.ogg", 0},
+    {kCueAllBooks, u"sounds/01/sg_012.ogg", 0},
 };
 
 // A contact object's start state at Init: shown or hidden (-1 leaves it), an optional pivot and
@@ -101,36 +109,6 @@ CLevel07_Hizhina::~CLevel07_Hizhina() {
 
 // ---- Small services ----
 
-bool CLevel07_Hizhina::IsScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
-void CLevel07_Hizhina::PlayCue(const char16_t* cue, int delayMs) {
-    m_cueLog.push_back({cue, m_frameTime, delayMs});
-    GetLevelCues().Play(cue, false, static_cast<std::uint32_t>(delayMs), -1);
-}
-
-void CLevel07_Hizhina::StopCue(const char16_t* cue, bool fade, int time) {
-    m_stoppedCues.emplace_back(cue);
-    GetLevelCues().Stop(cue, fade, time);
-}
-
-void CLevel07_Hizhina::Say(const char16_t* id, int delayMs) {
-    m_remarkLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
-void CLevel07_Hizhina::InputOn(bool on) {
-    SetInteractive(on);
-    SetCursorVisible(on, true);
-}
-
-void CLevel07_Hizhina::CursorKind(int kind) {
-    if (EGame* game = GetGame())
-        game->Command(kCmdSetCursorKind, kind);
-}
-
 void CLevel07_Hizhina::ClickContact(const char16_t* id) {
     SendContactObjectCommand(id, 6, 0, 0);
 }
@@ -179,7 +157,7 @@ bool CLevel07_Hizhina::Init() {
             DnevnikScene::OpenTabPages(0, 16, &game->GetDialogSystem(), true);
         StartAutoSave();
     }
-    RegisterCues();
+    RegisterCues(kHutCues);
     return true;
 }
 
@@ -266,12 +244,6 @@ void CLevel07_Hizhina::OpenStartMode() {
     }
 }
 
-void CLevel07_Hizhina::RegisterCues() {
-    SoundCueTable& cues = GetLevelCues();
-    for (const CueEntry& cue : kHutCues)
-        cues.AddCue(cue.name, cue.file, cue.flags);
-}
-
 // ---- Frame ----
 
 void CLevel07_Hizhina::Update(std::uint32_t now) {
@@ -286,8 +258,8 @@ void CLevel07_Hizhina::Update(std::uint32_t now) {
     UpdateObject(now, m_cellarSteam);
     UpdateObject(now, m_roomSteam);
     if (!m_ambientStarted) {
-        if (IsScreen(kScrRoom) || IsScreen(kScrShkaf))
-            PlayCue(kCueAmbient);
+        if (IsCurrentScreen(kScrRoom) || IsCurrentScreen(kScrShkaf))
+            Cue(kCueAmbient);
         m_ambientStarted = true;
     }
     if (Event(u"first_dialog") == 0) {
@@ -401,29 +373,21 @@ void CLevel07_Hizhina::UpdateLamps(std::uint32_t now) {
 }
 
 void CLevel07_Hizhina::Render(const SpriteHolder& holder) {
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-    } else if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        switch (m_stage) {
-        case kModeRingLock:
+    LevelBackdrop backdrop = LevelBackdrop::kRoom;
+    if (m_stage == kModeRingLock || m_stage == kModeViewer)
+        backdrop = LevelBackdrop::kNothing;
+    else if (m_stage == kModeComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(holder, backdrop, [&] {
+        if (m_stage == kModeRingLock)
             m_lock.Render(holder);
-            break;
-        case kModeViewer:
+        else if (m_stage == kModeViewer)
             m_viewer.Render(holder);
-            break;
-        case kModeComics:
-            ComicsScene::DrawComics(holder);
-            break;
-        default:
-            GameScene::Render(holder);
-            if (IsScreen(kScrPodval))
-                DrawObject(holder, m_cellarSteam);
-            else if (IsScreen(kScrRoom))
-                DrawObject(holder, m_roomSteam);
-            break;
-        }
-    }
-    DrawFadeAndMenu(holder);
+        else if (backdrop == LevelBackdrop::kRoom && IsCurrentScreen(kScrPodval))
+            DrawObject(holder, m_cellarSteam);
+        else if (backdrop == LevelBackdrop::kRoom && IsCurrentScreen(kScrRoom))
+            DrawObject(holder, m_roomSteam);
+    });
 }
 
 void CLevel07_Hizhina::DrawOverBackground(const SpriteHolder& holder) {
@@ -434,15 +398,15 @@ void CLevel07_Hizhina::DrawOverBackground(const SpriteHolder& holder) {
             DrawObject(holder, object);
         }
     };
-    if (IsScreen(kScrRoom))
+    if (IsCurrentScreen(kScrRoom))
         showAndDraw({u"prog_ani_04", u"prog_ani_06", u"prog_ani_03", u"prog_ani_05"});
-    else if (IsScreen(kScrPodval))
+    else if (IsCurrentScreen(kScrPodval))
         showAndDraw({u"prog_ani_00__2", u"prog_ani_01__2"});
 }
 
 void CLevel07_Hizhina::DrawBeforeScreen(const SpriteHolder& holder) {
     GameScene::DrawBeforeScreen(holder);
-    if (!IsScreen(kScrRoom))
+    if (!IsCurrentScreen(kScrRoom))
         return;
     const auto drawOnce = [&](int object) {
         SetObjectParam(object, kObjVisible, 1, 0);

@@ -102,42 +102,22 @@ public:
     int GetActionSubStep() const { return m_actionSubStep; }
     int GetCellarSteam() const { return m_cellarSteam; }
     int GetRoomSteam() const { return m_roomSteam; }
-    // The cues the level started, oldest first, with the time each was asked for.
-    struct CueRecord {
-        std::u16string name;
-        std::uint32_t time;
-        int delay;
-    };
-    const std::vector<CueRecord>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetStoppedCues() const { return m_stoppedCues; }
-    const std::vector<std::u16string>& GetRemarkLog() const { return m_remarkLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_stoppedCues.clear();
-        m_remarkLog.clear();
-    }
+    // The time of the frame the level last ran.
+    std::uint32_t GetFrameTime() const { return m_frameTime; }
 
 private:
     friend class HutRingLock;
     friend class HutDiaryViewer;
 
-    bool IsScreen(std::u16string_view id) const;
-    void PlayCue(const char16_t* cue, int delayMs = 0);
-    void StopCue(const char16_t* cue, bool fade, int time);
-    void Say(const char16_t* id, int delayMs = -1);
-    void InputOn(bool on);
-    void CursorKind(int kind);
     void ClickContact(const char16_t* id);
     int ContactObject(std::u16string_view id);
     void SetContactVisible(const char16_t* id, bool visible);
     void EnterAgain(int fade);
     void HandOverToCamp();
-    std::uint32_t Now() const { return m_frameTime; }
 
     void CreateSteam();
     void SetStartStates();
     void OpenStartMode();
-    void RegisterCues();
     void UpdateSnake(std::uint32_t now);
     void UpdateLamps(std::uint32_t now);
     void RestartSnake();
@@ -172,7 +152,4 @@ private:
     int m_snakeTimer = -1;
 
     std::uint32_t m_frameTime = 0;
-    std::vector<CueRecord> m_cueLog;
-    std::vector<std::u16string> m_stoppedCues;
-    std::vector<std::u16string> m_remarkLog;
 };

@@ -37,15 +37,15 @@ bool IsItem(const CScreenItem* item, std::u16string_view id) {
 void CLevel07_Hizhina::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     if (Is(screenId, kScrRoom) || Is(screenId, kScrShkaf)) {
-        PlayCue(kCueAmbient);
+        Cue(kCueAmbient);
         m_ambientStarted = true;
     } else {
         StopCue(kCueAmbient, true, -1);
     }
     if (Is(screenId, kScrShkaf))
-        PlayCue(kCueRise);
+        Cue(kCueRise);
     if (Is(screenId, kScrSafe) && !m_safeCueSuppressed)
-        PlayCue(kCueRise);
+        Cue(kCueRise);
     m_safeCueSuppressed = false;
 
     if (Event(u"safe_minigame_started") == 2) {
@@ -125,7 +125,7 @@ void CLevel07_Hizhina::OnScreenEntered(const std::u16string* screenId) {
     }
     if (Is(screenId, kScrSafe) && Event(u"minigame_complete") == 1 && Event(u"safe_state") == 0) {
         ClickContact(u"spr_ani_00__3");
-        PlayCue(kCueSafeDoor);
+        Cue(kCueSafeDoor);
     }
     if (Is(screenId, kScrPodval)) {
         SetObjectParam(ContactObject(u"prog_ani_03__2"), kObjVisible, Event(u"take_h2so4") == 0 ? 1 : 0, 0);
@@ -158,7 +158,7 @@ void CLevel07_Hizhina::OnScreenChange(const std::u16string* fromId, const std::u
     const bool cellarAndRoom =
         (Is(fromId, kScrPodval) && Is(toId, kScrRoom)) || (Is(fromId, kScrRoom) && Is(toId, kScrPodval));
     if (cellarAndRoom && fade == 500)
-        PlayCue(kCueRise);
+        Cue(kCueRise);
 }
 
 void CLevel07_Hizhina::OnScreenShown(const std::u16string* screenId) {
@@ -189,12 +189,12 @@ void CLevel07_Hizhina::OnScreenItemsCollected(std::u16string screenId) {
 bool CLevel07_Hizhina::IsLeaveScreenBlocked(CGameScreen* target) {
     if (GameScene::IsLeaveScreenBlocked(target))
         return true;
-    return IsScreen(kScrShkaf) && GetScreenStage() == 0;
+    return IsCurrentScreen(kScrShkaf) && GetScreenStage() == 0;
 }
 
 void CLevel07_Hizhina::DrawOverScreen(const SpriteHolder& holder) {
     GameScene::DrawOverScreen(holder);
-    if (IsScreen(kScrSafe))
+    if (IsCurrentScreen(kScrSafe))
         InterfacePanelScene::RenderBackButton(holder);
 }
 
@@ -211,7 +211,7 @@ void CLevel07_Hizhina::OnDialogStart(const std::u16string& dialogId) {
 void CLevel07_Hizhina::OnDialogEnd(std::uint32_t time) {
     GameScene::OnDialogEnd(time);
     if (m_scenarioStep == 6)
-        InputOn(false);
+        SetPlayerControl(false);
     if (Event(u"final_dialog") == 1) {
         InterfacePanelScene::SetButtonsEnabled(false, true);
         HandOverToCamp();
@@ -248,7 +248,7 @@ void CLevel07_Hizhina::OnComicsEnd() {
         EnterAgain(500);
         SetEvent(u"task_open_korzina", 1);
     } else if (m_comicsStep == 1) {
-        InputOn(false);
+        SetPlayerControl(false);
         m_scenarioStep = 5;
         EnterAgain(500);
         if (CScreenItem* key = FindItemById(u"kit_key", 1, false))
@@ -281,18 +281,18 @@ void CLevel07_Hizhina::OnCollectAllEnd() {
     GameScene::OnCollectAllEnd();
     if (Event(u"ramki_state") == 1 && Event(u"task_collect_papers") == 1)
         SetEvent(u"task_collect_papers", 2);
-    if (IsScreen(kScrPodval) && Event(u"see_dnevnik") == 2) {
+    if (IsCurrentScreen(kScrPodval) && Event(u"see_dnevnik") == 2) {
         Say(u"id_dlg_take_all_do_all");
         SetEvent(u"final_dialog", 1);
     }
-    if (IsScreen(kScrRoom)) {
+    if (IsCurrentScreen(kScrRoom)) {
         CScreenItem* key = FindItemById(u"kit_key", 1, false);
         if (key && !FindTakenEntry(key) && !InterfacePanelScene::IsInventoryOpen())
             InterfacePanelScene::SetInventoryOpen(true, false, true, 500, -1);
     }
     if (m_scenarioStep == 6) {
         m_scenarioStep = 0;
-        InputOn(true);
+        SetPlayerControl(true);
     }
 }
 
@@ -316,7 +316,7 @@ void CLevel07_Hizhina::OnItemCollected(CScreenItem* item, bool rebuildFindList) 
             SetEvent(u"say_not_doall", 1);
         if (chestDone && Event(u"final_dialog") == 0) {
             SetEvent(u"final_dialog", 1);
-            OnDialogEnd(Now());
+            OnDialogEnd(m_frameTime);
         }
         return;
     }
@@ -333,7 +333,7 @@ void CLevel07_Hizhina::OnItemCollected(CScreenItem* item, bool rebuildFindList) 
     if (Event(u"sunduk_state") == 2 && Event(u"see_dnevnik") != 0) {
         if (Event(u"final_dialog") == 0) {
             SetEvent(u"final_dialog", 1);
-            OnDialogEnd(Now());
+            OnDialogEnd(m_frameTime);
         } else {
             HandOverToCamp();
         }
@@ -403,34 +403,35 @@ int CLevel07_Hizhina::ShowLevelHint(CScreenItem* item) {
     };
     const int books = Event(u"books_complete");
     const int basket = Event(u"korzina_state");
-    if (!item && books < 3 && IsScreen(kScrRoom))
+    if (!item && books < 3 && IsCurrentScreen(kScrRoom))
         return hint(0, {basket == 0 ? PointF{971, 491} : PointF{625, 252}});
     if (!item && !IsGroupModeActive() && basket == 0) {
-        if (IsScreen(kScrRoom))
+        if (IsCurrentScreen(kScrRoom))
             return hint(0, {{971, 491}});
-        if (IsScreen(kScrShkaf))
+        if (IsCurrentScreen(kScrShkaf))
             return hint(6, {back});
     }
     if (IsItem(item, u"kit_02__2") && Event(u"take_verevka_and_kruk") == 0) {
         Say(u"id_dlg_cannot_use_now");
     }
-    if (IsItem(item, u"kit_01") && IsScreen(kScrShkaf))
+    if (IsItem(item, u"kit_01") && IsCurrentScreen(kScrShkaf))
         return hint(6, {back});
     if (!item && m_stage == kModeRoom && Event(u"first_enter_safe") == 0 && books == 3) {
-        if (IsScreen(kScrPodval))
+        if (IsCurrentScreen(kScrPodval))
             return hint(0, {{775, 247}});
-        if (IsScreen(kScrRoom))
+        if (IsCurrentScreen(kScrRoom))
             return hint(6, {{78, 356}});
     }
-    if (IsItem(item, u"kit_00") && m_stage == kModeRoom && IsScreen(kScrPodval) && Event(u"mashinka_state") == 0) {
+    if (IsItem(item, u"kit_00") && m_stage == kModeRoom && IsCurrentScreen(kScrPodval) &&
+        Event(u"mashinka_state") == 0) {
         ShowWrongUseDialog();
     }
     if (IsItem(item, u"kit_04__2")) {
-        if (IsScreen(kScrSafe))
+        if (IsCurrentScreen(kScrSafe))
             return hint(7, {slotOf(item), back});
-        if (IsScreen(kScrPodval))
+        if (IsCurrentScreen(kScrPodval))
             return hint(7, {slotOf(item), {196, 104}});
-        if (IsScreen(kScrRoom))
+        if (IsCurrentScreen(kScrRoom))
             return hint(2, {slotOf(item), {967, 531}});
     }
     if ((IsItem(item, u"kit_00") || IsItem(item, u"kit_02")) && books != 3) {
@@ -446,12 +447,12 @@ int CLevel07_Hizhina::ShowLevelItemHint(CScreenItem* item) {
         return kHintShown;
     };
     if (IsItem(item, u"kit_key"))
-        return IsScreen(kScrShkaf) ? hint(6, back) : hint(0, {966, 540});
-    if ((IsItem(item, u"kit_00__3") || IsItem(item, u"kit_01__3")) && IsScreen(kScrPodval))
+        return IsCurrentScreen(kScrShkaf) ? hint(6, back) : hint(0, {966, 540});
+    if ((IsItem(item, u"kit_00__3") || IsItem(item, u"kit_01__3")) && IsCurrentScreen(kScrPodval))
         return hint(6, {775, 247});
-    if ((IsItem(item, u"kit_00") || IsItem(item, u"kit_02")) && IsScreen(kScrShkaf))
+    if ((IsItem(item, u"kit_00") || IsItem(item, u"kit_02")) && IsCurrentScreen(kScrShkaf))
         return hint(6, back);
-    if (IsItem(item, u"kit_02") && IsScreen(kScrRoom) && Event(u"drova_state") == 1)
+    if (IsItem(item, u"kit_02") && IsCurrentScreen(kScrRoom) && Event(u"drova_state") == 1)
         return hint(0, {368, 445});
     return 0;
 }

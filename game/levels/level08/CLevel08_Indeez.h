@@ -111,9 +111,6 @@ protected:
     void ResetFindList(const std::vector<std::u16string>* ids, bool reset);
 
 private:
-    bool IsCurrentScreen(std::u16string_view id) const;
-    void PlayCue(const char16_t* cue, std::uint32_t delayMs = 0);
-    void Dialog(const char16_t* id, int delayMs = -1);
     // The contact object's animation object on the current screen (or the whole tree with
     // anywhere); -1 when it is absent.
     int Contact(const char16_t* id, bool anywhere = false);
@@ -127,7 +124,6 @@ private:
     void CreateParticles();
     void SetUpContactObjects();
     void BuildLetterLines();
-    void RegisterCues();
 
     // Ambient motions (Level08Scene.cpp).
     void UpdateAmbient(std::uint32_t now);

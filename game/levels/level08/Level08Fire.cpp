@@ -22,7 +22,7 @@ void CLevel08_Indeez::OnContactObjectUsed(const std::u16string* contactId, bool 
     if (IsContact(contactId, kCoDogBad) && Event(u"give_detonator") == 1)
         Hide(true);
     if (IsContact(contactId, kCoChest) && Event(u"sunduk_state") == 0)
-        PlayCue(kCueChestClosed);
+        Cue(kCueChestClosed);
     if (IsContact(contactId, kCoWell) && Event(u"kolodez_state") == 3) {
         if (CGameScreen* screen = GetCurrentScreen())
             screen->RebuildLightRegions(&GetEventStore(), std::u16string(kNoneId));
@@ -40,7 +40,7 @@ void CLevel08_Indeez::OnContactObjectUsed(const std::u16string* contactId, bool 
     if (Event(u"give_detonator") == 1)
         StartDogHealing();
     else if (IsContact(contactId, kCoDogBad) && Event(u"dog_state") == 0)
-        PlayCue(kCueDog);
+        Cue(kCueDog);
     if (IsContact(contactId, kCoTree) && Event(u"tree_state") == 4)
         Hide(true);
 }
@@ -55,7 +55,7 @@ void CLevel08_Indeez::OnContactObjectActionDone(const std::u16string* contactId)
     if (IsContact(contactId, kCoTree) && tree >= 1 && tree <= 4) {
         Hide(true);
         if (tree == 2)
-            PlayCue(kCueTreeFalls);
+            Cue(kCueTreeFalls);
     }
     if (IsContact(contactId, kCoTree) && tree == 3) {
         SetObjectParam(Contact(kCoSaw, true), kObjVisible, 0, 0);
@@ -164,7 +164,7 @@ void CLevel08_Indeez::OnAfterDrawContactObject(const SpriteHolder& holder, const
 void CLevel08_Indeez::StartStand() {
     SetInteractive(false);
     if (Event(u"flame_state") == 1)
-        Dialog(Event(u"take_trava") == 0 ? u"id_dlg_drop_drova" : u"id_dlg_drop_drova_alt", 2500);
+        Say(Event(u"take_trava") == 0 ? u"id_dlg_drop_drova" : u"id_dlg_drop_drova_alt", 2500);
 }
 
 void CLevel08_Indeez::LightFire() {
@@ -200,7 +200,7 @@ bool CLevel08_Indeez::UpdateSorrel(std::uint32_t now) {
         SetObjectParam(object, kObjOrientation, 1, 0);
         SetObjectParam(object, kObjPlay, 2, 0);
         SetObjectParamF(object, kObjPosition, 542.0f, 300.0f);
-        PlayCue(kCueThrowIn);
+        Cue(kCueThrowIn);
         return false;
     }
     if (m_sorrelStep == 1) {
@@ -235,7 +235,7 @@ int CLevel08_Indeez::UpdateHerbs() {
         SetObjectParam(Contact(kCoCauldronFront), kObjVisible, 1, 0);
         herbs->Start(2000);
         m_herbDropStep = 1;
-        PlayCue(kCueThrowIn);
+        Cue(kCueThrowIn);
     } else if (m_herbDropStep == 1 && herbs->GetLiveCount() > 0) {
         m_herbDropStep = 2;
     } else if (m_herbDropStep == 2 && herbs->GetLiveCount() == 0) {
@@ -256,8 +256,8 @@ bool CLevel08_Indeez::UpdateBucket(std::uint32_t now) {
         SetObjectParam(bucket, kObjVisible, 1, 0);
         m_bucketPourStep = 1;
         m_stepStart = static_cast<int>(now);
-        PlayCue(kCuePourWater);
-        PlayCue(kCueBucketUsed);
+        Cue(kCuePourWater);
+        Cue(kCueBucketUsed);
         return false;
     }
     float t = static_cast<float>(static_cast<int>(now) - m_stepStart) / static_cast<float>(kBucketPourMs);
@@ -281,8 +281,8 @@ bool CLevel08_Indeez::UpdateLadle(std::uint32_t now) {
         object->SetVisible(true);
         m_ladleStep = 1;
         object->MoveTo(524.0f, 366.0f, 500);
-        PlayCue(kCueLadle);
-        PlayCue(kCueCauldronSet);
+        Cue(kCueLadle);
+        Cue(kCueCauldronSet);
     } else if (m_ladleStep == 1 && !object->IsMoving()) {
         m_ladleStep = 2;
         object->MoveTo(540.0f, 344.0f, 500);
@@ -316,7 +316,7 @@ void CLevel08_Indeez::StartBrewing() {
     SetCursorVisible(false);
     SetPanelButtons(false);
     SetInteractive(false);
-    PlayCue(kCueBrewReady);
+    Cue(kCueBrewReady);
 }
 
 void CLevel08_Indeez::UpdateBrewEnd() {
@@ -330,7 +330,7 @@ void CLevel08_Indeez::UpdateBrewEnd() {
     SetInteractive(true);
     SetPanelButtons(true);
     SetCursorVisible(true);
-    Dialog(u"id_dlg_zelye_is_ready", 700);
+    Say(u"id_dlg_zelye_is_ready", 700);
 }
 
 // ---- Character, spirit and dog ----
@@ -360,7 +360,7 @@ void CLevel08_Indeez::StartSpirit() {
     SetObjectParam(m_own[kOverlayB], kObjFadeTo, 136, 1900);
     SetEvent(u"lovez_to_kruk", 2555);
     Hide(true);
-    PlayCue(kCueSpirit);
+    Cue(kCueSpirit);
 }
 
 void CLevel08_Indeez::UpdateSpirit() {
@@ -373,7 +373,7 @@ void CLevel08_Indeez::UpdateSpirit() {
     Show();
     SetEvent(u"say_after_duh", 1);
     SetObjectParam(m_own[kOverlayB], kObjFadeTo, 0, 500);
-    Dialog(u"id_dlg_say_after_duh", 500);
+    Say(u"id_dlg_say_after_duh", 500);
     SetInventoryOpen(false, false, false, 0, -1);
     if (EAniObject* indeez = ContactObject(kCoIndeez)) {
         indeez->SetFps(14.0f);
@@ -391,7 +391,7 @@ void CLevel08_Indeez::StartDogHealing() {
 
 void CLevel08_Indeez::UpdateDog(std::uint32_t now) {
     if (m_dogPhase == 1) {
-        PlayCue(kCueDogHealed);
+        Cue(kCueDogHealed);
         SetObjectParam(Contact(kCoDogShadowBad), kObjFadeTo, 0, 1000);
         SetObjectParam(Contact(kCoDogBad), kObjFadeTo, 0, 1000);
         const int good = Contact(kCoDogGood);
@@ -414,7 +414,7 @@ void CLevel08_Indeez::UpdateDog(std::uint32_t now) {
         }
     } else if (m_dogPhase == 3) {
         m_dogPhase = 4;
-        Dialog(u"id_dlg_indeez_gogo");
+        Say(u"id_dlg_indeez_gogo");
         SetEvent(u"give_detonator", 3);
         Show();
     }

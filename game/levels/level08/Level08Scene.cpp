@@ -16,14 +16,9 @@ using namespace level08;
 namespace {
 
 // The 27 cues, registered in this order.
-struct CampCue {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
-constexpr CampCue kCampCues[] = {
+constexpr SoundCueRow kCampCues[] = {
     {kCueSpirit, u"sounds/01/s9_000.ogg", 0},
-    {kCueRadio, u"sounds/01/sg_025.ogg", 24},
+    {kCueRadio, u"sounds/01/sg_025.ogg", kCueEffects | kCueRepeatLong},
     {kCueSkins, u"sounds/01/sg_007.ogg", 0},
     {kCueDog, u"sounds/01/s9_001.ogg", 0},
     {kCueChestClosed, u"sounds/01/sg_008.ogg", 0},
@@ -36,7 +31,7 @@ constexpr CampCue kCampCues[] = {
     {kCueDrumUnwinds, u"sounds/01/s9_005.ogg", 0},
     {kCueDrumRewinds, u"sounds/01/s9_005_01.ogg", 0},
     {kCueSplash, u"sounds/01/sg_010.ogg", 0},
-    {kCueFire, u"sounds/01/sg_023.ogg", 12},
+    {kCueFire, u"sounds/01/sg_023.ogg", kCueEffects | kCueLoop},
     {kCueChestOpens, u"sounds/01/sg_005.ogg", 0},
     {kCueCauldronSet, u"sounds/01/sg_009.ogg", 0},
     {kCuePourWater, u"sounds/01/sg_010_01.ogg", 0},
@@ -45,8 +40,8 @@ constexpr CampCue kCampCues[] = {
     {kCueBrewReady, u"sounds/01/s9_006.ogg", 0},
     {kCueLadle, u"sounds/01/sg_010_01.ogg", 0},
     {kCueDogHealed, u"sounds/01/s9_007.ogg", 0},
-    {kCueExcavation, u"sounds/01/s9_008.ogg", 12},
-    {kCueTent, u"sounds/01/s9_009.ogg", 12},
+    {kCueExcavation, u"sounds/01/s9_008.ogg", kCueEffects | kCueLoop},
+    {kCueTent, u"sounds/01/s9_009.ogg", kCueEffects | kCueLoop},
     {kCueWalk, u"sounds/01/sg_015.ogg", 0},
     {kCueLetter, u"sounds/01/si_001.ogg", 0},
 };
@@ -69,19 +64,6 @@ CLevel08_Indeez::CLevel08_Indeez() {
 CLevel08_Indeez::~CLevel08_Indeez() = default;
 
 // ---- Small helpers ----
-
-bool CLevel08_Indeez::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
-void CLevel08_Indeez::PlayCue(const char16_t* cue, std::uint32_t delayMs) {
-    GetLevelCues().Play(cue, false, delayMs);
-}
-
-void CLevel08_Indeez::Dialog(const char16_t* id, int delayMs) {
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
 
 int CLevel08_Indeez::Contact(const char16_t* id, bool anywhere) {
     CGameScreen* screen = anywhere ? GetRootScreen() : GetCurrentScreen();
@@ -253,11 +235,6 @@ void CLevel08_Indeez::BuildLetterLines() {
     m_lineMarks.push_back(0);
 }
 
-void CLevel08_Indeez::RegisterCues() {
-    for (const CampCue& cue : kCampCues)
-        GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
-}
-
 bool CLevel08_Indeez::Init() {
     if (!LoadDialogResources(level08::kParamFile))
         return false;
@@ -295,7 +272,7 @@ bool CLevel08_Indeez::Init() {
         }
         StartLevelAutoSave();
     }
-    RegisterCues();
+    RegisterCues(kCampCues);
     return true;
 }
 
@@ -342,7 +319,7 @@ void CLevel08_Indeez::UpdateFireGrowth(std::uint32_t now) {
         return;
     if (m_fireGrowthStart == -1) {
         m_fireGrowthStart = static_cast<int>(now);
-        PlayCue(kCueFire);
+        Cue(kCueFire);
         return;
     }
     ParticleSystem2d* fire = Particles(kFire);

@@ -49,7 +49,7 @@ void CLevel08_Indeez::OnDialogEnd(std::uint32_t time) {
     }
     if (Event(u"say_after_duh") == 1) {
         SetEvent(u"say_after_duh", 2);
-        Dialog(u"id_dlg_indeez_say_after_duh", 500);
+        Say(u"id_dlg_indeez_say_after_duh", 500);
         return;
     }
     if (Event(u"collect_herbal_state") == 0 && Event(u"say_after_duh") == 2) {
@@ -167,24 +167,24 @@ void CLevel08_Indeez::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     const std::u16string id = screenId ? *screenId : std::u16string();
     if (id == kScrIncave)
-        PlayCue(kCueWalk);
+        Cue(kCueWalk);
     if (id == kScrRaskopki) {
-        PlayCue(kCueRadio);
-        PlayCue(kCueExcavation);
+        Cue(kCueRadio);
+        Cue(kCueExcavation);
     } else {
-        GetLevelCues().Stop(kCueRadio, true);
-        GetLevelCues().Stop(kCueExcavation, true);
+        StopCue(kCueRadio, true);
+        StopCue(kCueExcavation, true);
     }
     if (Event(u"flame_state") == 1) {
         if (id == kScrRoom)
-            PlayCue(kCueFire);
+            Cue(kCueFire);
         else
-            GetLevelCues().Stop(kCueFire);
+            StopCue(kCueFire);
     }
     if (id == kScrRoom)
-        PlayCue(kCueTent);
+        Cue(kCueTent);
     else
-        GetLevelCues().Stop(kCueTent, true);
+        StopCue(kCueTent, true);
 
     if (m_startMarker == 0) {
         m_startMarker = 666;
@@ -201,24 +201,24 @@ void CLevel08_Indeez::OnScreenEntered(const std::u16string* screenId) {
     } else if (id == kScrRaskopki) {
         if (Event(u"first_screen_raskopki") == 0) {
             SetEvent(u"first_screen_raskopki", 1);
-            Dialog(u"id_dlg_first_screen_raskopki", 500);
+            Say(u"id_dlg_first_screen_raskopki", 500);
         } else if (Event(u"first_screen_raskopki") == 1 && Event(u"lovez_to_kruk") != 0 &&
                    Event(u"take_schavel") == 0) {
             SetEvent(u"first_screen_raskopki", 2);
-            Dialog(u"id_dlg_first_screen_raskopki_alt", 500);
+            Say(u"id_dlg_first_screen_raskopki_alt", 500);
         }
     }
     if (id == kScrRoom && Event(u"take_xvorost") != 0 && Event(u"take_trava") != 0 && Event(u"take_schavel") != 0 &&
         Event(u"take_vedro_full") != 0 && Event(u"take_all_auto_say") == 0) {
         SetEvent(u"take_all_auto_say", 1);
-        Dialog(u"id_dlg_indeez_all_collect", 500);
+        Say(u"id_dlg_indeez_all_collect", 500);
     }
 }
 
 void CLevel08_Indeez::OnScreenChange(const std::u16string* fromId, const std::u16string* toId, int fade) {
     GameScene::OnScreenChange(fromId, toId, fade);
     if ((IsId(fromId, kScrRoom) && IsId(toId, kScrRaskopki)) || (IsId(fromId, kScrRaskopki) && IsId(toId, kScrRoom)))
-        PlayCue(kCueWalk);
+        Cue(kCueWalk);
 }
 
 void CLevel08_Indeez::OnScreenShown(const std::u16string* screenId) {
@@ -226,7 +226,7 @@ void CLevel08_Indeez::OnScreenShown(const std::u16string* screenId) {
     if (m_startMarker != 666)
         return;
     m_startMarker = -1;
-    Dialog(u"id_dlg_first_indeez");
+    Say(u"id_dlg_first_indeez");
     SetEvent(u"take_all_items", 1);
 }
 
@@ -235,7 +235,7 @@ void CLevel08_Indeez::OnScreenShown(const std::u16string* screenId) {
 void CLevel08_Indeez::ShowItemDialog(CScreenItem* item) {
     GameScene::ShowItemDialog(item);
     if (IsItem(item, kItemSorrel))
-        Dialog(Event(u"take_trava") != 0 ? u"id_dlg_take_schavel" : u"id_dlg_take_schavel1");
+        Say(Event(u"take_trava") != 0 ? u"id_dlg_take_schavel" : u"id_dlg_take_schavel1");
 }
 
 void CLevel08_Indeez::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
@@ -290,7 +290,7 @@ int CLevel08_Indeez::ShowLevelItemHint(CScreenItem* item) {
     }
     if (IsItem(item, kItemCup)) {
         if (Event(u"take_trava") == 0) {
-            Dialog(u"id_dlg_cant_get_this_item");
+            Say(u"id_dlg_cant_get_this_item");
             return 1;
         }
         if (IsCurrentScreen(kScrIncave))
@@ -317,7 +317,7 @@ int CLevel08_Indeez::ShowLevelHint(CScreenItem* item) {
                            ((id == kItemSorrel || id == kItemHerbs) && Event(u"use_vedro") == 0) ||
                            (id == kItemCup && Event(u"podstavka_state") != 3);
     if (cannotUse) {
-        Dialog(u"id_dlg_cannot_use_now");
+        Say(u"id_dlg_cannot_use_now");
         return 1;
     }
     if (id == u"kit_06" && IsCurrentScreen(kScrRaskopki)) {
@@ -339,11 +339,11 @@ void CLevel08_Indeez::OpenLetter() {
     m_letterFont.FadeTo(255, 500);
     SetEvent(u"give_detonator", 4);
     m_stage = kModeLetter;
-    PlayCue(kCueLetter);
+    Cue(kCueLetter);
     SetInteractive(false);
     SetPanelButtons(false);
     EQelDialogScene::SetDialogMode(2, true);
-    Dialog(u"id_dlg_empty");
+    Say(u"id_dlg_empty");
     EQelDialogScene::SetPromptColors(0xFFFFFFFFu, true, 0xFF000000u);
     EQelDialogScene::SetPromptPosition(391.0f, 529.0f);
 }
@@ -354,7 +354,7 @@ void CLevel08_Indeez::CloseLetter() {
     EQelDialogScene::SetPromptColors(0xFFFFFFFFu, false, 0xFF000000u);
     SetObjectParam(m_own[kLetterPaper], kObjVisible, 0, 0);
     m_letterFont.SetAlpha(0);
-    GetLevelCues().Play(GameScene::kCuePaperItem);
+    Cue(GameScene::kCuePaperItem);
     m_letterFlightStep = 1;
     Hide(true);
 }
@@ -377,7 +377,7 @@ void CLevel08_Indeez::UpdateLetterFlight(std::uint32_t) {
             flight->StopEmitting(false);
         m_letterFlightStep = 0;
         Show();
-        Dialog(u"id_dlg_indeez_gogo_after", 500);
+        Say(u"id_dlg_indeez_gogo_after", 500);
         SetEvent(u"indeez_gogo_after_state", 1);
     }
 }

@@ -47,7 +47,7 @@ void CLevel08_Indeez::OnItemUsed(const std::u16string* contactId, bool fromClick
     for (const UseCue& row : kUseCues) {
         if (*contactId == row.contact && Event(row.event) == row.now &&
             GetEventListValue(before, row.event) == row.before)
-            PlayCue(row.cue);
+            Cue(row.cue);
     }
 }
 
@@ -127,7 +127,7 @@ void CLevel08_Indeez::UpdateWellRewind(std::uint32_t now) {
         drum->PlayAnimation(1, 1);
     }
     m_wellStep = 3;
-    PlayCue(kCueDrumRewinds, 600);
+    Cue(kCueDrumRewinds, 600);
 }
 
 void CLevel08_Indeez::WellBucketInWater() {
@@ -137,7 +137,7 @@ void CLevel08_Indeez::WellBucketInWater() {
         if (const LevelRect* region = well->GetLightRegion(&GetEventStore(), std::u16string(kNoneId)))
             PushBackIndex(screen->hint.lightRegions, *region);
     }
-    PlayCue(kCueSplash);
+    Cue(kCueSplash);
 }
 
 // ---- Tree and saw ----
@@ -150,7 +150,7 @@ int CLevel08_Indeez::UpdateSawStart() {
         return 1;
     if (m_sawStep != 0)
         return m_sawStep >= 1 && m_sawStep <= 4 ? 0 : -1;
-    PlayCue(kCueSaw);
+    Cue(kCueSaw);
     saw->SetVisible(true);
     saw->MoveTo(850.0f, 371.0f, 200);
     m_sawStep = 1;
@@ -203,7 +203,7 @@ void CLevel08_Indeez::TreeDone() {
 
 void CLevel08_Indeez::Swing(int object, float degrees) {
     SetObjectParamF(object, kObjRotateTo, degrees * kPi / 180.0f, 100.0f);
-    PlayCue(kCueMachete);
+    Cue(kCueMachete);
 }
 
 bool CLevel08_Indeez::UpdateCactus() {
@@ -252,7 +252,7 @@ bool CLevel08_Indeez::UpdateCactus() {
 // ---- Staples ----
 
 void CLevel08_Indeez::Strike(int hammer, const char16_t* staple) {
-    PlayCue(kCueHammer, 150);
+    Cue(kCueHammer, 150);
     SetObjectParamF(hammer, kObjRotateTo, 33.0f * kPi / 180.0f, 250.0f);
     SetObjectParam(Contact(staple, true), kObjFadeTo, 0, 500);
 }
@@ -349,7 +349,7 @@ bool CLevel08_Indeez::UpdateSpade() {
         spade->SetPosition(687.0f, 351.0f);
         spade->MoveTo(706.0f, 383.0f, 300);
         m_spadeStep = 1;
-        PlayCue(kCueSpade);
+        Cue(kCueSpade);
         return false;
     }
     if (spade->IsMoving())

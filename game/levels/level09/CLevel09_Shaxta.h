@@ -122,22 +122,15 @@ public:
     int GetFinishComicsPlaying() const { return m_finishComicsPlaying; }
     bool GetColumnPhaseA() const { return m_columnPhaseA; }
     bool GetColumnPhaseB() const { return m_columnPhaseB; }
-    // The cues the level asked for, oldest first.
-    const std::vector<std::u16string>& GetCueLog() const { return m_cueLog; }
-    void ClearCueLog() { m_cueLog.clear(); }
 
 protected:
     // ---- Scene operations the script calls; tests watch them here ----
     // A change at the end of a fade, the whole tree, no rebuild, only when idle.
     virtual bool GoToScreen(std::u16string targetId, int fade);
     virtual bool ShowHint(int mode, const std::vector<PointF>& points);
-    virtual void Dialog(const char16_t* id, int delayMs = -1);
 
 private:
-    bool IsCurrentScreen(std::u16string_view id) const;
     void EnterAgain();
-    void PlayCue(const char16_t* cue, int delayMs = 0);
-    void StopCue(const char16_t* cue, bool fade = false);
     // The animation object of a contact object of the root screen tree; -1 when absent.
     int Contact(const char16_t* id);
     EAniObject* ContactObject(const char16_t* id);
@@ -153,7 +146,6 @@ private:
     void CreateObjects();
     void CreateEffects();
     void SetUpBugs();
-    void RegisterCues();
 
     // Saving (Level09State.cpp): the save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
@@ -216,5 +208,4 @@ private:
     bool m_flightDone = false;
     bool m_fallArmed = false;
     bool m_liftArmed = false;
-    std::vector<std::u16string> m_cueLog;
 };

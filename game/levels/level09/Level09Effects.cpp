@@ -283,7 +283,7 @@ void CLevel09_Shaxta::OnAfterDrawContactObject(const SpriteHolder& holder, const
 void CLevel09_Shaxta::SendBugsToBox() {
     SetEvent(u"box_state", 1);
     m_bugSwarm.MoveSwarmTo(kBoxPoint, false);
-    PlayCue(kCueBugs);
+    Cue(kCueBugs);
     LockInput();
 }
 
@@ -304,7 +304,7 @@ void CLevel09_Shaxta::SetBoxOnFire() {
         if (ParticleSystem2d* emitter = Emitter(other))
             emitter->Start(-1);
     }
-    PlayCue(kCueBoxFire);
+    Cue(kCueBoxFire);
 }
 
 void CLevel09_Shaxta::ApplyBoxFire(float p) {
@@ -365,13 +365,13 @@ void CLevel09_Shaxta::UpdateBoxAndBugs(std::uint32_t now) {
             m_bugSwarm.MoveSwarmTo(kSwarmHome, true);
             m_bugSwarm.Subscribe(CLightBugs::kEventArrived, this);
             m_bugsCalledBack = true;
-            PlayCue(kCueBugs);
+            Cue(kCueBugs);
             UnlockInput();
             if (CScreenItem* kit = FindItemById(u"kit_06", -1, false))
                 kit->keyForLocked = false;
             if (InterfacePanelScene::IsInventoryOpen())
                 InterfacePanelScene::SetInventoryOpen(false, false, false, 0, -1);
-            Dialog(u"id_dlg_box_dead", 300);
+            Say(u"id_dlg_box_dead", 300);
             m_boxState = kBoxDone;
             m_boxTimer = time;
         } else if (e > static_cast<float>(kBoxFireFullSeconds)) {
@@ -399,7 +399,7 @@ void CLevel09_Shaxta::StartWater() {
     m_waterFirstRun = Event(u"minigame_state") == 0;
     m_wheelState = 1;
     m_actionStartTime = -1;
-    PlayCue(kCueWater);
+    Cue(kCueWater);
 }
 
 void CLevel09_Shaxta::StopWaterfall() {
@@ -422,7 +422,7 @@ void CLevel09_Shaxta::UpdateWaterMachinery(std::uint32_t now) {
         m_actionStartTime = time;
         SetObjectParam(wheel, kObjPlay, 0, WheelTurns(m_waterFirstRun));
         if (m_waterFirstRun)
-            PlayCue(kCueWheel);
+            Cue(kCueWheel);
         else
             SetObjectParam(Contact(u"spr_ani_02_2"), kObjPlay, 1, WheelTurns(false));
         m_actionState = -1;
@@ -437,7 +437,7 @@ void CLevel09_Shaxta::UpdateWaterMachinery(std::uint32_t now) {
             StopWaterfall();
             ExecuteContactObjectCommand(u"cobj_03_2", kCommandUseHeldItem, 0, 0);
             if (m_waterFirstRun)
-                PlayCue(kCueLid);
+                Cue(kCueLid);
             m_wheelState = 3;
             if (!m_waterFirstRun)
                 m_actionState = -1;

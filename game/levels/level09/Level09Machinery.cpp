@@ -132,9 +132,9 @@ void CLevel09_Shaxta::OnItemUsed(const std::u16string* contactId, bool fromClick
         if (!matches)
             continue;
         matched = true;
-        PlayCue(row.cue);
+        Cue(row.cue);
         if (row.cue == kCueCrusher)
-            PlayCue(kCueCrushed, 1000);
+            Cue(kCueCrushed, 1000);
     }
 }
 
@@ -177,15 +177,15 @@ void CLevel09_Shaxta::OnContactObjectAnimation(const std::u16string* contactId, 
             for (const char16_t* part : {u"cobj_08_2", u"cobj_04_2", u"cobj_07_2"})
                 Trigger(part);
             SetEvent(u"rychag1_state", 2);
-            PlayCue(kCueAxisUpDown);
+            Cue(kCueAxisUpDown);
             if (Event(u"minigame_state") != 0)
-                PlayCue(kCueAxisDocks);
+                Cue(kCueAxisDocks);
         } else if (lever == 0) {
             if (Event(u"minigame_state") == 0) {
                 UnlockInput();
-                PlayCue(kCueFloorLever);
+                Cue(kCueFloorLever);
             }
-            PlayCue(kCueFloorLever);
+            Cue(kCueFloorLever);
         }
         return;
     }
@@ -235,10 +235,10 @@ void CLevel09_Shaxta::OnContactObjectActionDone(const std::u16string* contactId)
         if (!IsWaterfallRunning() && Event(u"rychag2_state") == 2) {
             StartWater();
             if (Event(u"minigame_state") == 1)
-                PlayCue(kCueLiftRises, 1200);
+                Cue(kCueLiftRises, 1200);
         } else if (Event(u"rychag2_state") == 3) {
             Trigger(u"spr_ani_01_2");
-            PlayCue(kCueLiftLever);
+            Cue(kCueLiftLever);
         }
     }
     if (Event(u"rychag1_state") == 2) {
@@ -257,10 +257,10 @@ void CLevel09_Shaxta::OnContactObjectActionDone(const std::u16string* contactId)
                 for (const char16_t* part : {u"cobj_08_2", u"cobj_04_2", u"cobj_07_2"})
                     Trigger(part);
                 SetEvent(u"rychag1_state", 3);
-                PlayCue(kCueAxisUpDown);
-                PlayCue(kCueDockFailed);
+                Cue(kCueAxisUpDown);
+                Cue(kCueDockFailed);
             } else {
-                PlayCue(kCueDockFailed);
+                Cue(kCueDockFailed);
                 ShowContact(u"cobj_02_2", false);
                 ShowContact(u"cobj_08_2", false);
                 ShowContact(u"spr_ani_02_2", true);
@@ -273,7 +273,7 @@ void CLevel09_Shaxta::OnContactObjectActionDone(const std::u16string* contactId)
     }
     if (id == u"cobj_06_2" && Event(u"lift_state") == 2) {
         PuffSmoke({824.0f, 438.0f}, 125, 93, 200);
-        PlayCue(kCueLiftArrived);
+        Cue(kCueLiftArrived);
     }
 }
 
@@ -336,7 +336,7 @@ bool CLevel09_Shaxta::UpdateHammer(std::uint32_t now) {
         if (q < 1.0f)
             return false;
         PuffSmoke({824.0f, 438.0f}, 125, 93, 200);
-        PlayCue(kCueHammer);
+        Cue(kCueHammer);
         m_actionState = 1;
         m_actionStartTime = static_cast<int>(now);
         return false;
@@ -386,7 +386,7 @@ bool CLevel09_Shaxta::UpdateHook(std::uint32_t now) {
             m_actionSubStartTime = static_cast<int>(now);
         }
         if (elapsed >= kHookThrowMs) {
-            PlayCue(kCueHook);
+            Cue(kCueHook);
             m_actionState = 1;
         }
     } else {
@@ -452,7 +452,7 @@ bool CLevel09_Shaxta::UpdateBoomerang(std::uint32_t now) {
         const PointF at = BoomerangPoint(q);
         SetObjectParamF(boomerang, kObjPosition, at.x, at.y);
         if (!m_fallArmed && BoomerangHitsBucket(at.x)) {
-            PlayCue(kCueBoomerangHit);
+            Cue(kCueBoomerangHit);
             m_fallArmed = true;
             m_actionSubStartTime = static_cast<int>(now);
             ShowContact(u"im_00", false);
@@ -489,7 +489,7 @@ bool CLevel09_Shaxta::UpdateBoomerang(std::uint32_t now) {
         item->hasHintPositions = true;
     }
     StartSparks({661.0f, 594.0f}, 1.2566370f, 1.8849555f, 0xff5555ffu);
-    PlayCue(kCueCrystalOut);
+    Cue(kCueCrystalOut);
     m_fallArmed = false;
     m_actionState = -1;
     m_actionStartTime = -1;
@@ -515,7 +515,7 @@ bool CLevel09_Shaxta::UpdatePickaxe(std::uint32_t now, bool red) {
         SetObjectParamF(pickaxe, kObjRotation, look.strikeSign * kToolSwing * q, 0.0f);
         if (q < 1.0f)
             return false;
-        PlayCue(kCuePickaxe);
+        Cue(kCuePickaxe);
         m_actionState = 1;
         m_actionStartTime = static_cast<int>(now);
         return false;
@@ -544,7 +544,7 @@ bool CLevel09_Shaxta::UpdatePickaxe(std::uint32_t now, bool red) {
             SetObjectParamF(crystal, kObjRotation, look.slideTurn * q, 0.0f);
         if (elapsed < kCrystalSlideMs)
             return false;
-        PlayCue(look.dropCue);
+        Cue(look.dropCue);
         const EAniObject* object = GetAniObject(crystal);
         m_fallFrom = object ? object->GetPosition()
                             : PointF{look.slideFrom.x + look.slideBy.x, look.slideFrom.y + look.slideBy.y};
@@ -563,7 +563,7 @@ bool CLevel09_Shaxta::UpdatePickaxe(std::uint32_t now, bool red) {
     SetObjectParamF(crystal, kObjRotation, turn, 0.0f);
     if (elapsed < kCrystalDropMs)
         return false;
-    PlayCue(look.dropCue);
+    Cue(look.dropCue);
     if (CScreenItem* item = FindItemById(look.item, -1, false)) {
         item->x = static_cast<int>(x + look.itemOffset.x);
         item->y = static_cast<int>(y + look.itemOffset.y);

@@ -11,26 +11,35 @@ using namespace level09;
 namespace {
 
 // The 29 cues, registered in this order.
-struct MineCue {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
-constexpr MineCue kMineCues[] = {
-    {kCueAmbient, u"sounds/01/s12_000.ogg", 12},   {kCuePapers, u"sounds/01/si_001.ogg", 0},
-    {kCueScissors, u"sounds/01/s12_001.ogg", 0},   {kCueBoomerangHit, u"sounds/01/sg_020.ogg", 0},
-    {kCueCrystalOut, u"sounds/01/sg_020.ogg", 0},  {kCuePickaxe, u"sounds/01/sg_020.ogg", 0},
-    {kCueRedCrystal, u"sounds/01/sg_020.ogg", 0},  {kCueGreenCrystal, u"sounds/01/sg_020.ogg", 0},
-    {kCueCrusher, u"sounds/01/sg_011.ogg", 0},     {kCueCrushed, u"sounds/01/sg_032.ogg", 0},
-    {kCueHook, u"sounds/01/sg_020.ogg", 0},        {kCueFloorLeverMoved, u"sounds/01/sg_018.ogg", 0},
-    {kCueAxisUpDown, u"sounds/01/s12_002.ogg", 0}, {kCueAxisDocks, u"sounds/01/sg_014.ogg", 0},
-    {kCueLiftLever, u"sounds/01/sg_018.ogg", 0},   {kCueLid, u"sounds/01/sg_007.ogg", 0},
-    {kCueLiftRises, u"sounds/01/sg_012.ogg", 0},   {kCueHammer, u"sounds/01/sg_020.ogg", 0},
-    {kCueBoards, u"sounds/01/s12_003.ogg", 0},     {kCueBrokenLift, u"sounds/01/sg_003.ogg", 0},
-    {kCueBugs, u"sounds/01/s12_004.ogg", 4},       {kCueBoxFire, u"sounds/01/sg_023.ogg", 0},
-    {kCueShards, u"sounds/01/sg_009.ogg", 0},      {kCueLiftArrived, u"sounds/01/sg_020.ogg", 0},
-    {kCueSteps, u"sounds/01/sg_015.ogg", 0},       {kCueDockFailed, u"sounds/01/sg_020.ogg", 0},
-    {kCueWater, u"sounds/01/s12_000.ogg", 4},      {kCueWheel, u"sounds/01/sg_012.ogg", 0},
+constexpr SoundCueRow kMineCues[] = {
+    {kCueAmbient, u"sounds/01/s12_000.ogg", kCueEffects | kCueLoop},
+    {kCuePapers, u"sounds/01/si_001.ogg", 0},
+    {kCueScissors, u"sounds/01/s12_001.ogg", 0},
+    {kCueBoomerangHit, u"sounds/01/sg_020.ogg", 0},
+    {kCueCrystalOut, u"sounds/01/sg_020.ogg", 0},
+    {kCuePickaxe, u"sounds/01/sg_020.ogg", 0},
+    {kCueRedCrystal, u"sounds/01/sg_020.ogg", 0},
+    {kCueGreenCrystal, u"sounds/01/sg_020.ogg", 0},
+    {kCueCrusher, u"sounds/01/sg_011.ogg", 0},
+    {kCueCrushed, u"sounds/01/sg_032.ogg", 0},
+    {kCueHook, u"sounds/01/sg_020.ogg", 0},
+    {kCueFloorLeverMoved, u"sounds/01/sg_018.ogg", 0},
+    {kCueAxisUpDown, u"sounds/01/s12_002.ogg", 0},
+    {kCueAxisDocks, u"sounds/01/sg_014.ogg", 0},
+    {kCueLiftLever, u"sounds/01/sg_018.ogg", 0},
+    {kCueLid, u"sounds/01/sg_007.ogg", 0},
+    {kCueLiftRises, u"sounds/01/sg_012.ogg", 0},
+    {kCueHammer, u"sounds/01/sg_020.ogg", 0},
+    {kCueBoards, u"sounds/01/s12_003.ogg", 0},
+    {kCueBrokenLift, u"sounds/01/sg_003.ogg", 0},
+    {kCueBugs, u"sounds/01/s12_004.ogg", kCueLoop},
+    {kCueBoxFire, u"sounds/01/sg_023.ogg", 0},
+    {kCueShards, u"sounds/01/sg_009.ogg", 0},
+    {kCueLiftArrived, u"sounds/01/sg_020.ogg", 0},
+    {kCueSteps, u"sounds/01/sg_015.ogg", 0},
+    {kCueDockFailed, u"sounds/01/sg_020.ogg", 0},
+    {kCueWater, u"sounds/01/s12_000.ogg", kCueLoop},
+    {kCueWheel, u"sounds/01/sg_012.ogg", 0},
     {kCueFloorLever, u"sounds/01/sg_018.ogg", 0},
 };
 
@@ -57,23 +66,9 @@ CLevel09_Shaxta::~CLevel09_Shaxta() = default;
 
 // ---- Small helpers ----
 
-bool CLevel09_Shaxta::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
 void CLevel09_Shaxta::EnterAgain() {
     if (const std::u16string* current = GetCurrentScreenId())
         GoToScreen(*current, 500);
-}
-
-void CLevel09_Shaxta::PlayCue(const char16_t* cue, int delayMs) {
-    m_cueLog.emplace_back(cue);
-    GetLevelCues().Play(cue, false, static_cast<std::uint32_t>(delayMs));
-}
-
-void CLevel09_Shaxta::StopCue(const char16_t* cue, bool fade) {
-    GetLevelCues().Stop(cue, fade);
 }
 
 int CLevel09_Shaxta::Contact(const char16_t* id) {
@@ -133,10 +128,6 @@ bool CLevel09_Shaxta::ShowHint(int mode, const std::vector<PointF>& points) {
     return GameScene::ShowHint(mode, points);
 }
 
-void CLevel09_Shaxta::Dialog(const char16_t* id, int delayMs) {
-    EQelDialogScene::StartDialog(id, false, delayMs);
-}
-
 // ---- Init ----
 
 bool CLevel09_Shaxta::Init() {
@@ -171,7 +162,7 @@ bool CLevel09_Shaxta::Init() {
         }
         StartAutoSave();
     }
-    RegisterCues();
+    RegisterCues(kMineCues);
     return true;
 }
 
@@ -194,11 +185,6 @@ void CLevel09_Shaxta::CreateObjects() {
         ShowContact(hidden, false);
 }
 
-void CLevel09_Shaxta::RegisterCues() {
-    for (const MineCue& cue : kMineCues)
-        GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
-}
-
 // ---- Frame ----
 
 void CLevel09_Shaxta::Update(std::uint32_t now) {
@@ -217,25 +203,20 @@ void CLevel09_Shaxta::Update(std::uint32_t now) {
 }
 
 void CLevel09_Shaxta::Render(const SpriteHolder& holder) {
-    if (DnevnikScene::IsDiaryOpen()) {
-        DnevnikScene::Render(holder);
-        DrawFadeAndMenu(holder);
-        return;
-    }
-    if (!EMinigameHelpScene::DrawMinigame(holder)) {
-        if (m_stage == kModeRoom) {
-            GameScene::Render(holder);
-        } else if (m_stage == kModeComics) {
-            ComicsScene::DrawComics(holder);
-        } else if (m_stage == kModeGearPuzzle) {
-            m_gearPuzzle.Render(holder);
-            EQelDialogScene::Render(holder);
-            EMinigameHelpScene::DrawHelp(holder);
-            InterfacePanelScene::RenderScreenFrame(holder);
-            InterfacePanelScene::RenderBackButton(holder);
-        }
-    }
-    DrawFadeAndMenu(holder);
+    LevelBackdrop backdrop = LevelBackdrop::kNothing;
+    if (m_stage == kModeRoom)
+        backdrop = LevelBackdrop::kRoom;
+    else if (m_stage == kModeComics)
+        backdrop = LevelBackdrop::kComics;
+    RenderFrame(holder, backdrop, [&] {
+        if (m_stage != kModeGearPuzzle)
+            return;
+        m_gearPuzzle.Render(holder);
+        EQelDialogScene::Render(holder);
+        EMinigameHelpScene::DrawHelp(holder);
+        InterfacePanelScene::RenderScreenFrame(holder);
+        InterfacePanelScene::RenderBackButton(holder);
+    });
 }
 
 // ---- Input ----
@@ -346,10 +327,10 @@ void CLevel09_Shaxta::StartGearPuzzle() {
     InterfacePanelScene::SetPanelVisible(true, false);
     m_gearPuzzle.OnMessage(CMinigameShaxta::kMessageReset, 0);
     if (Event(u"first_minigame_dialog") == 0) {
-        Dialog(u"id_dlg_first_minigame", 200);
+        Say(u"id_dlg_first_minigame", 200);
         SetEvent(u"first_minigame_dialog", 1);
     }
-    PlayCue(kCueSteps);
+    Cue(kCueSteps);
 }
 
 void CLevel09_Shaxta::EndGearPuzzle() {
@@ -370,7 +351,7 @@ int CLevel09_Shaxta::SkipMinigame(float amount) {
 
 void CLevel09_Shaxta::ShowMinigameHelp() {
     GameScene::ShowMinigameHelp();
-    Dialog(u"id_dlg_first_minigame");
+    Say(u"id_dlg_first_minigame");
 }
 
 void CLevel09_Shaxta::OnBackButton(int time) {

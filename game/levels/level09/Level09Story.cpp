@@ -28,11 +28,11 @@ void CLevel09_Shaxta::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     const std::u16string id = screenId ? *screenId : std::u16string();
     if (id == kScrKareta)
-        PlayCue(kCueSteps);
+        Cue(kCueSteps);
     if (Event(u"minigame_started") == 2) {
         SetEvent(u"minigame_started", 1);
         StartGearPuzzle();
-        Dialog(u"id_dlg_first_minigame", 200);
+        Say(u"id_dlg_first_minigame", 200);
         return;
     }
     if (m_gearPuzzleClosed) {
@@ -64,11 +64,11 @@ void CLevel09_Shaxta::OnScreenEntered(const std::u16string* screenId) {
 void CLevel09_Shaxta::OnScreenChange(const std::u16string* fromId, const std::u16string* toId, int fade) {
     GameScene::OnScreenChange(fromId, toId, fade);
     if (fade == 500)
-        PlayCue(kCueSteps);
+        Cue(kCueSteps);
     if (toId && *toId == kScrRoom)
-        PlayCue(kCueAmbient);
+        Cue(kCueAmbient);
     else
-        GetLevelCues().Stop(kCueAmbient, true, 500);
+        StopCue(kCueAmbient, true, 500);
 }
 
 void CLevel09_Shaxta::OnScreenShown(const std::u16string* screenId) {
@@ -76,7 +76,7 @@ void CLevel09_Shaxta::OnScreenShown(const std::u16string* screenId) {
         SetEvent(u"take_all_items2", 1);
     GameScene::OnScreenShown(screenId);
     if (Event(u"first_dialog") == 1) {
-        Dialog(u"id_dlg_start");
+        Say(u"id_dlg_start");
         SetEvent(u"first_dialog", 2);
         SetEvent(u"take_all_items", 1);
     }
@@ -177,7 +177,7 @@ void CLevel09_Shaxta::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
         Trigger(u"spr_ani_03");
         FadeOutContact(crushed.crusherObject, 500);
         SetEvent(u"drobilka_state", 0);
-        PlayCue(kCueCrusher);
+        Cue(kCueCrusher);
         return;
     }
     if (id == u"kit_02" || id == u"kit_04" || id == u"kit_00") {
@@ -224,7 +224,7 @@ int CLevel09_Shaxta::ShowLevelHint(CScreenItem* item) {
     const bool room = IsCurrentScreen(kScrRoom);
     const bool kareta = IsCurrentScreen(kScrKareta);
     if (IsItem(item, u"kit_07") && Event(u"take_kruk") == 0) {
-        Dialog(u"id_dlg_cannot_use_now");
+        Say(u"id_dlg_cannot_use_now");
         return 1;
     }
     if (!item && room && Event(u"lestniza_state") == 3) {
@@ -241,7 +241,7 @@ int CLevel09_Shaxta::ShowLevelHint(CScreenItem* item) {
         }
     }
     if (IsItem(item, u"kit_00_2") && Event(u"lift_state") != 3) {
-        Dialog(u"id_dlg_cannot_use_now");
+        Say(u"id_dlg_cannot_use_now");
         return 1;
     }
     if (IsItem(item, u"kit_00_2") || IsItem(item, u"kit_01_2")) {

@@ -56,10 +56,8 @@ public:
 private:
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
-    bool IsCurrentScreen(std::u16string_view id) const;
     // The contact object's animation object on the current screen (or the whole tree).
     int Contact(const char16_t* id, bool anywhere);
-    void RegisterCues();
     void CreateSparks();
     void SetSwing(std::uint32_t now);
     void UpdateTransmitter(std::uint32_t now);

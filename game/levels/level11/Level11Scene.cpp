@@ -12,14 +12,11 @@ using namespace level11;
 
 namespace {
 
-struct ReturnCue {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
-constexpr ReturnCue kReturnCues[] = {
-    {kCueRadio, u"sounds/01/sg_025.ogg", 24}, {kCueDig, u"sounds/01/s9_008.ogg", 12},
-    {kCueTent, u"sounds/01/s9_009.ogg", 14},  {kCueAura, u"sounds/01/s13_000.ogg", 0},
+constexpr SoundCueRow kReturnCues[] = {
+    {kCueRadio, u"sounds/01/sg_025.ogg", kCueEffects | kCueRepeatLong},
+    {kCueDig, u"sounds/01/s9_008.ogg", kCueEffects | kCueLoop},
+    {kCueTent, u"sounds/01/s9_009.ogg", kCueEffects | kCueLoop | kCueAutoplay},
+    {kCueAura, u"sounds/01/s13_000.ogg", 0},
     {kCueWalk, u"sounds/01/sg_015.ogg", 0},
 };
 
@@ -46,11 +43,6 @@ CLevel11_IndeezReturn::~CLevel11_IndeezReturn() = default;
 
 std::vector<std::u16string> CLevel11_IndeezReturn::CrystalIds() {
     return {u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_00__1", u"mod_it_01__1"};
-}
-
-bool CLevel11_IndeezReturn::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
 }
 
 int CLevel11_IndeezReturn::Contact(const char16_t* id, bool anywhere) {
@@ -81,11 +73,6 @@ void CLevel11_IndeezReturn::CreateSparks() {
     }
 }
 
-void CLevel11_IndeezReturn::RegisterCues() {
-    for (const ReturnCue& cue : kReturnCues)
-        GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
-}
-
 bool CLevel11_IndeezReturn::Init() {
     if (!LoadDialogResources(level11::kParamFile))
         return false;
@@ -114,7 +101,7 @@ bool CLevel11_IndeezReturn::Init() {
     SetCollectByClick(true);
     if (!IsIntroSuppressed())
         StartAutoSave();
-    RegisterCues();
+    RegisterCues(kReturnCues);
     return true;
 }
 
@@ -143,7 +130,7 @@ void CLevel11_IndeezReturn::StartCrystalSearch() {
     std::vector<std::u16string> crystals = CrystalIds();
     ResetFindList(&crystals, false);
     StartGroupModeShown(crystals, m_groupPicture, kItemFinal);
-    EQelDialogScene::StartDialog(kDlgStart, false, -1);
+    Say(kDlgStart);
     SetEvent(kEvFindCrystals, 1);
 }
 

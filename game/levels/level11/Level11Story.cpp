@@ -15,7 +15,7 @@ void CLevel11_IndeezReturn::OnDialogEnd(std::uint32_t time) {
     if (Event(kEvFirstDialog) == 0) {
         SetEvent(kEvFirstDialog, 1);
         ShowGudget(true, 0, 0);
-        GetLevelCues().Play(kCueAura);
+        Cue(kCueAura);
     }
     if (Event(kEvCaveCount) == kCaveCountDone) {
         GoToScreen(kScrDig, 500, nullptr, false, true);
@@ -85,25 +85,24 @@ void CLevel11_IndeezReturn::OnGudgetTarget(bool found, int value, CScreenItem* i
                                                         : nullptr;
     if (!dialog)
         return;
-    EQelDialogScene::StartDialog(dialog, false, 2000);
+    Say(dialog, 2000);
     SetEvent(kEvCollectAll, Event(kEvCollectAll) + 1);
 }
 
 void CLevel11_IndeezReturn::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
-    SoundCueTable& cues = GetLevelCues();
-    cues.Play(kCueWalk);
+    Cue(kCueWalk);
     if (IsCurrentScreen(kScrDig)) {
-        cues.Play(kCueRadio);
-        cues.Play(kCueDig);
+        Cue(kCueRadio);
+        Cue(kCueDig);
     } else {
-        cues.Stop(kCueRadio, true);
-        cues.Stop(kCueDig, true);
+        StopCue(kCueRadio, true);
+        StopCue(kCueDig, true);
     }
     if (IsCurrentScreen(kScrRoom))
-        cues.Play(kCueTent);
+        Cue(kCueTent);
     else
-        cues.Stop(kCueTent, true);
+        StopCue(kCueTent, true);
     if (Event(kEvCaveCount) == kCaveCountDone) {
         SetEvent(kEvCaveCount, kCaveCountDone + 1);
         SetGroupModePaused(false);

@@ -69,7 +69,6 @@ public:
 private:
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
-    bool IsCurrentScreen(std::u16string_view id) const;
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);
     void CreateSparkles();
     void CreateBarObjects();

@@ -37,6 +37,11 @@ constexpr CLevel12_BarReturn::Own kLamps[] = {CLevel12_BarReturn::kLamp1, CLevel
                                               CLevel12_BarReturn::kLamp3, CLevel12_BarReturn::kLamp4,
                                               CLevel12_BarReturn::kLamp5};
 
+constexpr SoundCueRow kBarReturnCues[] = {
+    {kCueBar, u"sounds/01/sg_012.ogg", kCueEffects | kCueLoop},
+    {kCueWalk, u"sounds/01/sg_015.ogg", 0},
+};
+
 } // namespace
 
 CLevel12_BarReturn::CLevel12_BarReturn() {
@@ -46,11 +51,6 @@ CLevel12_BarReturn::CLevel12_BarReturn() {
 }
 
 CLevel12_BarReturn::~CLevel12_BarReturn() = default;
-
-bool CLevel12_BarReturn::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
 
 void CLevel12_BarReturn::EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle) {
     if (const std::u16string* current = GetCurrentScreenId())
@@ -97,7 +97,7 @@ bool CLevel12_BarReturn::Init() {
         if (m_stage == kStageComics) {
             ComicsScene::PlayComicsByValue(kComicsFinish);
         } else if (m_stage == kStagePlay && Event(kEvFirstDialog) == 0) {
-            EQelDialogScene::StartDialog(kDlgStart, false, -1);
+            Say(kDlgStart);
             SetEvent(kEvFirstDialog, 1);
             SetEvent(kEvMedallionPart, 1);
         }
@@ -116,8 +116,7 @@ bool CLevel12_BarReturn::Init() {
         }
         StartAutoSave();
     }
-    GetLevelCues().AddCue(kCueBar, u"sounds/01/sg_012.ogg", 12);
-    GetLevelCues().AddCue(kCueWalk, u"sounds/01/sg_015.ogg", 0);
+    RegisterCues(kBarReturnCues);
     return true;
 }
 
@@ -247,10 +246,10 @@ void CLevel12_BarReturn::OnScreenEntered(const std::u16string* screenId) {
         ClearTakenItems();
     GameScene::OnScreenEntered(screenId);
     if (screenId && *screenId == kScrRoom) {
-        GetLevelCues().Stop(kCueBar, true, -1);
+        StopCue(kCueBar, true);
     } else {
-        GetLevelCues().Play(kCueBar, false, 0, -1);
-        GetLevelCues().Play(kCueWalk, false, 0, -1);
+        Cue(kCueBar);
+        Cue(kCueWalk);
     }
     if (m_exitState == kExitComicsEnded || m_exitState == kExitKeyArrived) {
         // Reset first, so that the request is made once.

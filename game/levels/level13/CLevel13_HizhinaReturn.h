@@ -78,20 +78,6 @@ public:
     int GetCandle(int which) const { return m_candles[static_cast<std::size_t>(which - 1)]; }
     const std::vector<int>& GetWindowList() const { return m_windowList; }
     const std::vector<int>& GetCellarList() const { return m_cellarList; }
-    // The cues the level started (with their delays) and stopped, and the dialogues it started,
-    // oldest first.
-    struct CueRecord {
-        std::u16string name;
-        std::uint32_t delay;
-    };
-    const std::vector<CueRecord>& GetCueLog() const { return m_cueLog; }
-    const std::vector<std::u16string>& GetStoppedCues() const { return m_stoppedCues; }
-    const std::vector<std::u16string>& GetDialogLog() const { return m_dialogLog; }
-    void ClearLogs() {
-        m_cueLog.clear();
-        m_stoppedCues.clear();
-        m_dialogLog.clear();
-    }
 
 protected:
     // ---- The game scene's operations the script calls; tests watch them here ----
@@ -102,17 +88,10 @@ protected:
     virtual bool LoadSparkles(EHintParticles& sparkles);
 
 private:
-    bool IsScreen(std::u16string_view id) const;
     std::u16string CurrentScreenId() const;
-    void PlayCue(const char16_t* cue, std::uint32_t delayMs = 0);
-    void StopCue(const char16_t* cue, bool fade = false);
-    void Say(const char16_t* id);
     // The contact object's animation object, searched from the root screen; -1 without one.
     int Object(const char16_t* id);
     void SetShown(const char16_t* id, bool shown);
-    void Lock();
-    void Unlock();
-
     // Saving (Level13State.cpp): the save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
     void ReadToolStep(LevelSaveReader& read);
@@ -172,7 +151,4 @@ private:
     int m_wrongStatuetteCount = 0;
 
     std::uint32_t m_frameTime = 0;
-    std::vector<CueRecord> m_cueLog;
-    std::vector<std::u16string> m_stoppedCues;
-    std::vector<std::u16string> m_dialogLog;
 };

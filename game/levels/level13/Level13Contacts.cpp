@@ -23,11 +23,11 @@ void CLevel13_HizhinaReturn::OnItemUsed(const std::u16string* contactId, bool no
         return;
     const std::u16string& contact = *contactId;
     if (contact == u"cobj_kirpich" && Changed(before, u"shkaf_open_state", 0, 2))
-        PlayCue(kCueBrick);
+        Cue(kCueBrick);
     if (contact == u"cobj_04" && Changed(before, u"pokryvalo_state", 0, 1))
-        PlayCue(kCueCover);
+        Cue(kCueCover);
     if (contact == u"cobj_03__3" && Changed(before, u"stone_state", 0, 1))
-        PlayCue(kCueStone);
+        Cue(kCueStone);
     PostamentUseSounds(contact, before);
 }
 
@@ -39,7 +39,7 @@ void CLevel13_HizhinaReturn::OnContactObjectActionDone(const std::u16string* con
     for (const char16_t* tool : {u"cobj_04", u"cobj_03", u"cobj_00__3", u"cobj_03__3", u"cobj_05__3"}) {
         if (contact == tool) {
             CloseInventoryIfOpen();
-            Unlock();
+            SetPlayerControl(true);
         }
     }
     SinkStatuette(contact);

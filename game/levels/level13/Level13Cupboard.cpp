@@ -40,11 +40,11 @@ void CLevel13_HizhinaReturn::UpdateRoom(std::uint32_t now) {
 bool CLevel13_HizhinaReturn::UseBrick() {
     if (Event(kShkafState) != 1)
         return false;
-    Lock();
+    SetPlayerControl(false);
     const int brick = Object(kBrickAnimation);
     SetObjectParam(brick, kObjPlay, 0, 1);
     SetObjectParam(brick, kObjHoldLastFrame, 1, 0);
-    PlayCue(kCueMechanism, kMechanismDelayMs);
+    Cue(kCueMechanism, kMechanismDelayMs);
     SetEvent(kShkafState, 2);
     return true;
 }
@@ -69,7 +69,7 @@ void CLevel13_HizhinaReturn::UpdateCupboard(std::uint32_t now) {
             SetObjectParam(cupboard, kObjPlay, 0, 1);
             SetObjectParam(cupboard, kObjHoldLastFrame, 1, 0);
             PuffSmoke(m_smoke2);
-            PlayCue(kCueCupboardSinks);
+            Cue(kCueCupboardSinks);
             SetEvent(kShkafState, 4);
         }
     } else if (state == 4) {
@@ -81,7 +81,7 @@ void CLevel13_HizhinaReturn::UpdateCupboard(std::uint32_t now) {
         }
     } else if (state == 5) {
         if (WaitOver(now, m_stepStart, kCupboardSettleMs)) {
-            Unlock();
+            SetPlayerControl(true);
             SetEvent(kShkafState, 6);
             RebuildFindList(true);
             CloseInventoryIfOpen();
@@ -94,7 +94,7 @@ void CLevel13_HizhinaReturn::UpdateCupboard(std::uint32_t now) {
 void CLevel13_HizhinaReturn::LockForTool(std::u16string_view contact) {
     for (const ToolObject& tool : kToolObjects) {
         if (contact == tool.contact && Event(tool.event) == 1) {
-            Lock();
+            SetPlayerControl(false);
             return;
         }
     }
@@ -115,7 +115,7 @@ bool CLevel13_HizhinaReturn::UpdateChair(std::uint32_t now) {
     case 0:
         if (WaitOver(now, m_stepStart, 500)) {
             SetObjectParam(razor, kObjRotateBy, 80, 700);
-            PlayCue(kCueRazor);
+            Cue(kCueRazor);
             m_toolStep = 1;
         }
         break;
@@ -184,10 +184,10 @@ bool CLevel13_HizhinaReturn::UpdateAxe(std::uint32_t now, bool wall) {
         if (!IsObjectRotating(axe)) {
             if (wall) {
                 if (m_toolStep == 1)
-                    PlayCue(kCueAxeEarth);
+                    Cue(kCueAxeEarth);
                 AxeDust();
             } else {
-                PlayCue(kCueAxeTable);
+                Cue(kCueAxeTable);
             }
             SetObjectParam(axe, kObjRotateBy, -33, 500);
             ++m_toolStep;

@@ -18,29 +18,9 @@ CLevel13_HizhinaReturn::~CLevel13_HizhinaReturn() {
 
 // ---- Small services ----
 
-bool CLevel13_HizhinaReturn::IsScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
 std::u16string CLevel13_HizhinaReturn::CurrentScreenId() const {
     const std::u16string* current = GetCurrentScreenId();
     return current ? *current : std::u16string();
-}
-
-void CLevel13_HizhinaReturn::PlayCue(const char16_t* cue, std::uint32_t delayMs) {
-    m_cueLog.push_back({cue, delayMs});
-    GetLevelCues().Play(cue, false, delayMs, -1);
-}
-
-void CLevel13_HizhinaReturn::StopCue(const char16_t* cue, bool fade) {
-    m_stoppedCues.emplace_back(cue);
-    GetLevelCues().Stop(cue, fade, -1);
-}
-
-void CLevel13_HizhinaReturn::Say(const char16_t* id) {
-    m_dialogLog.emplace_back(id);
-    EQelDialogScene::StartDialog(id, false, -1);
 }
 
 int CLevel13_HizhinaReturn::Object(const char16_t* id) {
@@ -49,16 +29,6 @@ int CLevel13_HizhinaReturn::Object(const char16_t* id) {
 
 void CLevel13_HizhinaReturn::SetShown(const char16_t* id, bool shown) {
     SetObjectParam(Object(id), kObjVisible, shown ? 1 : 0, 0);
-}
-
-void CLevel13_HizhinaReturn::Lock() {
-    SetInteractive(false);
-    SetCursorVisible(false, true);
-}
-
-void CLevel13_HizhinaReturn::Unlock() {
-    SetInteractive(true);
-    SetCursorVisible(true, true);
 }
 
 void CLevel13_HizhinaReturn::CloseInventoryIfOpen() {
@@ -106,8 +76,7 @@ bool CLevel13_HizhinaReturn::Init() {
         }
         StartAutoSave();
     }
-    for (const CueEntry& cue : kCues)
-        GetLevelCues().AddCue(cue.name, cue.file, cue.flags);
+    RegisterCues(kCues);
     return true;
 }
 

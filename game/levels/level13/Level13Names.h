@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SoundCueTable.h"
 #include "engine/scene/SpriteHolder.h"
 
 #include <array>
@@ -39,18 +40,13 @@ inline constexpr const char16_t* kCueLid = u"крышка тайника отъ�
 inline constexpr const char16_t* kCueLidEnd = u"крышка тайника отъехала конец";
 inline constexpr const char16_t* kCueSteps = u"звук шагов";
 
-struct CueEntry {
-    const char16_t* name;
-    const char16_t* file;
-    int flags;
-};
 // Init registers them in this order; only the window's ambience loops and plays at once.
-inline constexpr std::array<CueEntry, 18> kCues{{
+inline constexpr std::array<SoundCueRow, 18> kCues{{
     {kCueBrick, u"sounds/01/sg_022.ogg", 0},
     {kCueMechanism, u"sounds/01/sg_014.ogg", 0},
     {kCueCupboardSinks, u"sounds/01/sg_012.ogg", 0},
     {kCueCover, u"sounds/01/sg_007.ogg", 0},
-    {kCueAmbience, u"sounds/01/s9_008.ogg", 14},
+    {kCueAmbience, u"sounds/01/s9_008.ogg", kCueEffects | kCueLoop | kCueAutoplay},
     {kCueStone, u"sounds/01/sg_007.ogg", 0},
     {kCueAxeTable, u"sounds/01/sg_020.ogg", 0},
     {kCueAxeEarth, u"sounds/01/s9_002.ogg", 0},

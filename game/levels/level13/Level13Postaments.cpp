@@ -21,7 +21,7 @@ void CLevel13_HizhinaReturn::WarnNoGlue(std::u16string_view contact) {
     const std::u16string used = GetUsedItemId();
     for (const Postament& postament : kPostaments) {
         if (contact == postament.contact && used == postament.statuette && Event(postament.stateEvent) == 0)
-            PlayCue(kCueNoGlue);
+            Cue(kCueNoGlue);
     }
 }
 
@@ -32,7 +32,7 @@ void CLevel13_HizhinaReturn::SwapPlacedStatuette(std::u16string_view contact) {
         SetEvent(postament.roomStateEvent, 1);
         SetShown(postament.hiddenWhenPlaced, false);
         SetShown(postament.shownWhenPlaced, true);
-        Lock();
+        SetPlayerControl(false);
     }
 }
 
@@ -42,14 +42,14 @@ void CLevel13_HizhinaReturn::PostamentUseSounds(std::u16string_view contact, con
         return;
     for (const Postament& postament : kPostaments) {
         if (Changed(before, postament.stateEvent, 1, 2)) {
-            PlayCue(kCueStatuettePlaced);
-            PlayCue(kCueGlue);
+            Cue(kCueStatuettePlaced);
+            Cue(kCueGlue);
             break;
         }
     }
     const Postament& used = kPostaments[static_cast<std::size_t>(index)];
     if (Changed(before, used.stateEvent, 0, 1))
-        PlayCue(kCueGlue);
+        Cue(kCueGlue);
     const std::u16string item = GetUsedItemId();
     if (Event(used.stateEvent) == 1 && IsStatuette(item) && item != used.statuette) {
         Say(kWrongReplies[static_cast<std::size_t>(m_wrongStatuetteCount)]);
@@ -66,8 +66,8 @@ void CLevel13_HizhinaReturn::SinkStatuette(std::u16string_view contact) {
         if (const EAniObject* ani = GetAniObject(object))
             SetObjectParam(object, kObjMoveTo, PackedPointOf(MovedWhole(ani->GetPosition(), 0, postament.sinkPx)),
                            kSinkMs);
-        Lock();
-        PlayCue(kCueStatuetteSinks);
+        SetPlayerControl(false);
+        Cue(kCueStatuetteSinks);
     }
 }
 
@@ -76,7 +76,7 @@ void CLevel13_HizhinaReturn::UpdatePostaments(std::uint32_t now) {
     for (const Postament& postament : kPostaments) {
         if (Event(postament.stateEvent) == 3 && !IsObjectMoving(Object(postament.contact))) {
             SetEvent(postament.stateEvent, 4);
-            Unlock();
+            SetPlayerControl(true);
             StopCue(kCueStatuetteSinks);
         }
         allDown = allDown && Event(postament.stateEvent) == 4;
@@ -84,7 +84,7 @@ void CLevel13_HizhinaReturn::UpdatePostaments(std::uint32_t now) {
     if (allDown && Event(kCacheState) == kCacheClosed) {
         SetEvent(kCacheState, kCacheWaiting);
         m_stepStart = now;
-        Lock();
+        SetPlayerControl(false);
     }
     UpdateCache(now);
 }
@@ -96,7 +96,7 @@ void CLevel13_HizhinaReturn::UpdateCache(std::uint32_t now) {
         const std::uint32_t wait = latchState == kCacheWaiting ? kCacheFirstWaitMs : kLatchWaitMs;
         if (WaitOver(now, m_stepStart, wait)) {
             SetShown(kLatches[static_cast<std::size_t>(kCacheWaiting - latchState)], false);
-            PlayCue(kCueLatch);
+            Cue(kCueLatch);
             m_stepStart = now;
             SetEvent(kCacheState, latchState - 1);
         }
@@ -105,17 +105,17 @@ void CLevel13_HizhinaReturn::UpdateCache(std::uint32_t now) {
         const int lid = Object(kLid);
         if (const EAniObject* ani = GetAniObject(lid))
             SetObjectParam(lid, kObjMoveTo, PackedPointOf(MovedWhole(ani->GetPosition(), kLidDx, kLidDy)), kLidMs);
-        PlayCue(kCueLid);
+        Cue(kCueLid);
         SetEvent(kCacheState, kCacheSliding);
     }
     if (Event(kCacheState) == kCacheSliding && !IsObjectMoving(Object(kLid))) {
         if (CScreenItem* key = FindItemById(kItemCacheKey, -1, false))
             key->keyForLocked = false;
-        PlayCue(kCueLidEnd);
+        Cue(kCueLidEnd);
         SetShown(u"cobj_07", false);
         RebuildFindList(true);
         CloseInventoryIfOpen();
-        Unlock();
+        SetPlayerControl(true);
         SetEvent(kCacheState, kCacheOpen);
     }
 }

@@ -133,7 +133,7 @@ void CLevel13_HizhinaReturn::DrawOnce(const SpriteHolder& holder, int object) {
 
 void CLevel13_HizhinaReturn::DrawBeforeScreen(const SpriteHolder& holder) {
     GameScene::DrawBeforeScreen(holder);
-    if (!IsScreen(kScrRoom))
+    if (!IsCurrentScreen(kScrRoom))
         return;
     for (const int object : m_windowList)
         DrawOnce(holder, object);
@@ -142,13 +142,13 @@ void CLevel13_HizhinaReturn::DrawBeforeScreen(const SpriteHolder& holder) {
 void CLevel13_HizhinaReturn::DrawBeforePanel(const SpriteHolder& holder) {
     GameScene::DrawBeforePanel(holder);
     DrawObject(holder, m_flashlightLight);
-    if (IsScreen(kScrRoom)) {
+    if (IsCurrentScreen(kScrRoom)) {
         for (const int object : {m_smoke2, m_smoke1, m_lightSparkles})
             DrawObject(holder, object);
-    } else if (IsScreen(kScrPodval1)) {
+    } else if (IsCurrentScreen(kScrPodval1)) {
         for (const int object : m_cellarList)
             DrawOnce(holder, object);
-    } else if (IsScreen(kScrPodval2)) {
+    } else if (IsCurrentScreen(kScrPodval2)) {
         for (const int object : {m_candles[0], m_candles[1], m_candles[2], m_smoke2, m_smoke1})
             DrawObject(holder, object);
     }
@@ -158,11 +158,11 @@ void CLevel13_HizhinaReturn::DrawBeforePanel(const SpriteHolder& holder) {
 
 void CLevel13_HizhinaReturn::PlayScreenAmbience(std::u16string_view screen) {
     if (screen == kScrRoom || screen == kScrShkaf)
-        PlayCue(kCueAmbience);
+        Cue(kCueAmbience);
     else
         StopCue(kCueAmbience, true);
     if (screen == kScrShkaf || screen == kScrPodval1)
-        PlayCue(kCueSteps);
+        Cue(kCueSteps);
 }
 
 void CLevel13_HizhinaReturn::PlaceFlashlightLight(std::u16string_view screen) {
@@ -179,6 +179,6 @@ void CLevel13_HizhinaReturn::OnScreenChange(const std::u16string* fromId, const 
         return;
     }
     if (fromId && toId && StepsOnScreenChange(*fromId, *toId))
-        PlayCue(kCueSteps);
+        Cue(kCueSteps);
     m_stepSoundToggle = true;
 }

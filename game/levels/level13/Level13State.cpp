@@ -46,5 +46,5 @@ void CLevel13_HizhinaReturn::ReadToolStep(LevelSaveReader& read) {
     const bool toolStepTaken = read.Int("tool step", toolStep, -1, 5);
     m_toolStep = -1;
     if (toolStep != -1 || (!toolStepTaken && !read.Ended()))
-        Unlock();
+        SetPlayerControl(true);
 }

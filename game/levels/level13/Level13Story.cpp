@@ -75,7 +75,7 @@ void CLevel13_HizhinaReturn::OnScreenItemsCollected(std::u16string screenId) {
 // Only the cellars keep the player in during the glue collection: their pieces are to be found
 // there. The screen being left is the current one (the game scene passes the target).
 bool CLevel13_HizhinaReturn::IsLeaveScreenBlocked(CGameScreen*) {
-    return (IsScreen(kScrPodval1) || IsScreen(kScrPodval2)) && IsGroupModeActive();
+    return (IsCurrentScreen(kScrPodval1) || IsCurrentScreen(kScrPodval2)) && IsGroupModeActive();
 }
 
 // ---- Dialogues ----
@@ -126,7 +126,7 @@ void CLevel13_HizhinaReturn::UseOnCellarEntrance(std::u16string_view contact) {
         Event(u"podval_enter_state") == 0)
         SetEvent(u"task_find_fonarik_showup", 5);
     if (Event(u"podval_enter_state") == 1) {
-        PlayCue(kCueFlashlight);
+        Cue(kCueFlashlight);
         ChangeScreenTo(std::u16string(kScrPodval1), 500, false, true);
     }
 }
@@ -175,7 +175,7 @@ void CLevel13_HizhinaReturn::BeginGlueGroup() {
 
 void CLevel13_HizhinaReturn::OnCollectAllEnd() {
     GameScene::OnCollectAllEnd();
-    if (IsScreen(kScrRoom) && Event(u"glue_taked_state") == 1) {
+    if (IsCurrentScreen(kScrRoom) && Event(u"glue_taked_state") == 1) {
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
         SetEvent(u"glue_taked_state", 2);
     }

@@ -169,12 +169,6 @@ protected:
     int m_draggedStatuette = -1;
 
 private:
-    bool IsCurrentScreen(std::u16string_view id) const;
-    void PlayCue(const char16_t* cue, bool fade = false);
-    void StopCue(const char16_t* cue, bool fade = false);
-    void Dialog(const char16_t* id);
-    void TakeControl();
-    void GiveControlBack();
     // The animation object of a contact object of the root screen or of the whole tree.
     int RootObject(const char16_t* id);
     int TreeObject(const char16_t* id);
@@ -190,7 +184,6 @@ private:
     void RestoreReturnState();
     // The find objects still standing on the screen and below it are put among the collected.
     void TakeFindsAway(CGameScreen* screen);
-    void RegisterCues();
 
     // Frame (Level10TempleFrame.cpp).
     void UpdateByMode(std::uint32_t now);

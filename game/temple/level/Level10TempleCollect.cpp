@@ -24,7 +24,7 @@ void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
     EGame* game = GetGame();
     EGameDialogSystem* gameStore = game ? &game->GetDialogSystem() : nullptr;
     if (id == u"kit_power") {
-        GiveControlBack();
+        SetPlayerControl(true);
         SetEvent(u"take_power", 1);
         DnevnikScene::RefreshTasks(gameStore, &GetEventStore());
     }
@@ -38,7 +38,7 @@ void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
         SetInventoryOpen(false, false, false, 0, 300);
         StartCollectAllEffect(false);
         StartGadgetListFade();
-        TakeControl();
+        SetPlayerControl(false);
         m_gudgetStep = 0;
         SetGameEvent(u"temple_gudget", 1);
         DnevnikScene::OpenTabPages(kDiaryHistoryTab, 18, gameStore, false);
@@ -51,7 +51,7 @@ void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
         for (const int smoke : m_smokeEmitters)
             SetParticleParam(smoke, kPartStart, -1, 0);
         m_statueWakePending = true;
-        TakeControl();
+        SetPlayerControl(false);
     }
     if (id == u"kit_04__3") {
         const int lamp = TreeObject(u"spr_ani_12__3");
@@ -91,12 +91,12 @@ void CLevel10_Temple::OnCollectAllEnd() {
         for (CSphereSwirl& swirl : m_sphereSwirls)
             swirl.Start(true);
         ShowGudget(true, 0, 1);
-        PlayCue(kCueAura);
+        Cue(kCueAura);
         SetEvent(u"level_state", 1);
     } else if (state == 10) {
         ShowGudget(true, 1, 0);
         SetEvent(u"level_state", 11);
-        PlayCue(kCueAura);
+        Cue(kCueAura);
     }
     if ((IsCurrentScreen(u"id_room2") && Event(u"level_state") == 12) ||
         (IsCurrentScreen(u"id_room4") && Event(u"start_collect_gudget_in_red_room") == 1)) {
@@ -138,7 +138,7 @@ void CLevel10_Temple::EndGroupMode(bool clearFilter) {
         m_spheresTimer = -1;
         m_spheresAppearing = true;
         SetEvent(u"find_spheres", 2);
-        PlayCue(u"3 сферы вращаются");
+        Cue(u"3 сферы вращаются");
     } else if (state == 11) {
         SetEvent(u"level_state", 12);
         SetEvent(u"old_paz_state", 3);

@@ -112,5 +112,5 @@ void CLevel10_Temple::StartRedRoomCollection() {
                                                u"mod_it_00__3"};
     StartGroupMode(crystals, GetContactObjectAniId(u"prog_ani_00__3", GetRootScreen()), u"kit_00__3", true);
     ShowGudget(true, 2, 0);
-    PlayCue(u"загорается аура");
+    Cue(u"загорается аура");
 }

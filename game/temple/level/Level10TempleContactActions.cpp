@@ -108,13 +108,13 @@ bool CLevel10_Temple::KnifeAction(std::uint32_t now) {
             SetObjectParam(crystal, kObjFadeTo, 0, 300);
         }
         if (p >= 0.7f && m_actionCueState == 2) {
-            PlayCue(kCueKnife);
+            Cue(kCueKnife);
             m_actionCueState = 3;
         } else if (p > 0.3f && m_actionCueState == 1) {
-            PlayCue(kCueKnife);
+            Cue(kCueKnife);
             m_actionCueState = 2;
         } else if (p > 0.0f && m_actionCueState == -1) {
-            PlayCue(kCueKnife);
+            Cue(kCueKnife);
             m_actionCueState = 1;
         }
         const float s = std::fabs(std::sin(2.0f * engine::kPi * p - engine::kPi / 2.0f));
@@ -161,7 +161,7 @@ bool CLevel10_Temple::StaffChargeAction(std::uint32_t now, bool leftSphere) {
     case 0:
         if (IsObjectFading(held))
             return false;
-        PlayCue(u"красная комната - применение посоха на сферу");
+        Cue(u"красная комната - применение посоха на сферу");
         StaffFlash(use.flashFrom, use.flashTo, use.colour);
         m_staffState = 1;
         m_staffTimer = -1;
@@ -177,7 +177,7 @@ bool CLevel10_Temple::StaffChargeAction(std::uint32_t now, bool leftSphere) {
             SetParticleParam(sparks, kPartAddColor, static_cast<int>(use.colour), 0);
             SetParticleParam(sparks, kPartScaleRange, 5, 5);
             SetParticleParam(sparks, kPartStart, 2000, 0);
-            PlayCue(u"красная комната - зарядка посоха");
+            Cue(u"красная комната - зарядка посоха");
         }
         if (ActionTimePassed(now, m_staffTimer, 1000))
             m_staffState = 2;
@@ -253,7 +253,7 @@ bool CLevel10_Temple::StaffDischargeAction(std::uint32_t now, bool rightObelisk)
     case 1:
         if (IsObjectRotating(staff))
             return false;
-        PlayCue(u"красная комната - разряд посоха на обелиск");
+        Cue(u"красная комната - разряд посоха на обелиск");
         StaffFlash(use.flashFrom, use.flashTo, use.flashColour);
         m_staffState = 2;
         m_staffTimer = -1;
@@ -269,7 +269,7 @@ bool CLevel10_Temple::StaffDischargeAction(std::uint32_t now, bool rightObelisk)
         }
         return false;
     case 3: {
-        PlayCue(u"красная комната - звук разрядов в стелле");
+        Cue(u"красная комната - звук разрядов в стелле");
         const int sparks = m_electricEmitters[0];
         SetObjectParamF(sparks, kObjPosition, use.spark.x, use.spark.y);
         ParticleRect rect = use.sparkRect;

@@ -79,11 +79,11 @@ void CLevel10_Temple::OnContactObjectUsed(const std::u16string* contactId, bool 
         SetEvent(u"super_nova_stopped", 0);
         m_gongLightning.Stop();
         m_novaStar.Start(612, 155, -1, 1.3f);
-        PlayCue(u"энергошар в кольцо скипетра");
+        Cue(u"энергошар в кольцо скипетра");
         SetEvent(u"scipetr_state", 2);
         SetEvent(u"level_state", 2);
         m_statueWakePending = true;
-        TakeControl();
+        SetPlayerControl(false);
         return;
     }
     if (is(u"cobj_control_center", u"portal_platform_state", 3332)) {
@@ -93,15 +93,15 @@ void CLevel10_Temple::OnContactObjectUsed(const std::u16string* contactId, bool 
     }
     if (is(u"cobj_05__1", u"statuya2_state", 1) || is(u"cobj_05", u"portal_red_lock", 1) ||
         is(u"cobj_06", u"portal_green_lock", 1) || is(u"cobj_37__2", u"old_paz_state", 1))
-        TakeControl();
+        SetPlayerControl(false);
     if (is(u"cobj_48__2", u"old_paz_state", 4)) {
-        TakeControl();
+        SetPlayerControl(false);
         StartTweenEffect(2);
     }
     if (is(u"cobj_21__2", u"green_lift_state", 1) && Event(u"level_state") == 33) {
         SetObjectParam(TreeObject(u"cobj_21__2"), kObjFadeTo, 0, 1000);
         SetEvent(u"level_state", 34);
-        TakeControl();
+        SetPlayerControl(false);
     }
     CGameScreen* current = GetCurrentScreen();
     if (is(u"cobj_01__3", u"old_device_state", 1)) {
@@ -109,23 +109,23 @@ void CLevel10_Temple::OnContactObjectUsed(const std::u16string* contactId, bool 
         SetObjectParam(current ? GetContactObjectAniId(u"cobj_00__3", current) : -1, kObjPulseAlpha, 65280, 1000);
         m_redLaunchPending = true;
         m_actionTimerA = -1;
-        TakeControl();
+        SetPlayerControl(false);
     }
     if (is(u"cobj_15__3", u"rychag_place_state", 1)) {
-        TakeControl();
+        SetPlayerControl(false);
         SendContactObjectCommand(u"cobj_15__3", 2, 1, 0);
         SetObjectParam(current ? GetContactObjectAniId(u"spr_ani_06__3", current) : -1, kObjFadeTo, 255, 400);
-        GetLevelCues().Play(u"красная комната - раскрывается рычаг", false, 500, -1);
+        Cue(u"красная комната - раскрывается рычаг", 500);
     }
     if (is(u"cobj_15__3", u"rychag_place_state", 4)) {
         PlayAnimationOnce(TreeObject(u"spr_ani_06__3"), 1);
         SetEvent(u"rychag_place_state", 5);
-        TakeControl();
+        SetPlayerControl(false);
     }
     if (is(u"cobj_right_rychag", u"blue_crystal", 5)) {
         SetEvent(u"blue_crystal", 6);
         PlayAnimationOnce(TreeObject(u"spr_ani_07__3"), 1);
-        TakeControl();
+        SetPlayerControl(false);
     }
     if (is(u"cobj_07__3", u"left_postament_tail", 1)) {
         SetObjectParam(TreeObject(u"cobj_05__3"), kObjFadeTo, 255, 500);
@@ -145,7 +145,7 @@ void CLevel10_Temple::OnItemUsed(const std::u16string* contactId, bool fromClick
         if (*contactId != row.contactId || Event(row.event) != row.now ||
             GetEventListValue(before, row.event) != row.before)
             continue;
-        GetLevelCues().Play(row.cue, row.fade, row.delayMs, -1);
+        Cue(row.cue, row.delayMs, row.fade);
     }
 }
 
@@ -157,18 +157,18 @@ void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId)
     auto is = [&](const char16_t* id, const char16_t* event, int value) { return x == id && Event(event) == value; };
     if (is(u"cobj_05__1", u"statuya2_state", 1) || is(u"cobj_05", u"portal_red_lock", 1) ||
         is(u"cobj_06", u"portal_green_lock", 1))
-        TakeControl();
+        SetPlayerControl(false);
     if (is(u"cobj_37__2", u"old_paz_state", 1))
         SendContactObjectCommand(u"cobj_35__2", 6, 0, 0);
     if (is(u"cobj_37__2", u"old_paz_state", 2) || is(u"cobj_01__3", u"old_device_state", 2))
-        TakeControl();
+        SetPlayerControl(false);
     if (is(u"cobj_35__2", u"old_paz_state", 2)) {
-        GiveControlBack();
+        SetPlayerControl(true);
         SetEvent(u"level_state", 10);
         SetInventoryOpen(false, false, false, 0, 300);
         StartCollectAllEffect(false);
         StartGadgetListFade();
-        TakeControl();
+        SetPlayerControl(false);
         StopCue(kCueLatch);
         m_gudgetStep = 3;
     }
@@ -183,20 +183,20 @@ void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId)
         const int pieces = TreeObject(shards);
         SetAlpha(pieces, 255);
         PlayAnimationOnce(pieces, 0);
-        PlayCue(kCueShards);
+        Cue(kCueShards);
         SetEvent(event, 2);
         if (Event(other) > 0) {
             SetEvent(u"green_posox", 1);
             SetEvent(u"blue_posox", 1);
         }
-        TakeControl();
+        SetPlayerControl(false);
     };
     if (is(u"cobj_12__3", u"blue_crystal", 1))
         shatter(u"cobj_12__3", u"cobj_13__3", u"spr_ani_05__3", u"blue_crystal", u"green_crystal");
     if (is(u"cobj_10__3", u"green_crystal", 1))
         shatter(u"cobj_10__3", u"cobj_11__3", u"spr_ani_04__3", u"green_crystal", u"blue_crystal");
     if (is(u"cobj_15__3", u"rychag_place_state", 1)) {
-        TakeControl();
+        SetPlayerControl(false);
         PlayAnimationOnce(TreeObject(u"spr_ani_06__3"), 0);
         SetEvent(u"rychag_place_state", 2);
     }
@@ -211,7 +211,7 @@ void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId)
             SetObjectParam(TreeObject(light), kObjFadeTo, 255, 1000);
     }
     if (is(u"cobj_21__2", u"green_lift_state", 1))
-        TakeControl();
+        SetPlayerControl(false);
 }
 
 // A click with an empty hand on the red room's lever slot that no use took marks the slot as

@@ -28,15 +28,14 @@ void CLevel10_Temple::Update(std::uint32_t now) {
     TickAutoSave(now, BeginFrame());
     if (m_stage == kModeClosingTitle) {
         m_finalTitle.Update(now);
-        if (EGame* game = GetGame())
-            game->Command(kCmdSetCursorKind, -1);
+        SetCursorKind(-1);
         return;
     }
     UpdateByMode(now);
     UpdateEffects(now);
     if (m_stage == kModeRoom && Event(u"find_father") == 0) {
         SetEvent(u"find_father", 1);
-        EQelDialogScene::StartDialog(u"id_dlg_blue_first", false, -1);
+        Say(u"id_dlg_blue_first");
     }
     RunFirstRoomWatchers(now);
     RunLevelStateChain(now);

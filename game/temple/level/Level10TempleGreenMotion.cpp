@@ -113,7 +113,7 @@ void CLevel10_Temple::StoneFallStep(std::uint32_t now) {
             SetEvent(u"level_state", 23);
             if (CContactObject* stone = FindContactObjectById(u"cobj_30__2", GetRootScreen()))
                 stone->drawMode = CContactObject::kDrawDefault;
-            PlayCue(u"зеленая комната - камни падают на пол");
+            Cue(u"зеленая комната - камни падают на пол");
             SetParticleParam(m_smokeEmitters[0], kPartStart, 1000, 0);
         }
         for (const FallingStone& stone : kFallingStones)
@@ -170,7 +170,7 @@ void CLevel10_Temple::LiftFlightStep(std::uint32_t now) {
             SetObjectParam(m_flyingSprites[3 * k + 2], kObjPulseAlpha, 255 + 256 * 128, 1000);
         }
         for (const std::uint32_t delay : {500u, 1500u, 2500u})
-            GetLevelCues().Play(u"зеленая комната - выезжает ступенька", false, delay, -1);
+            Cue(u"зеленая комната - выезжает ступенька", delay);
     } else {
         for (std::size_t k = 0; k < 3; ++k) {
             if (m_liftFlightStep[k] != kFlyingValue[k])
@@ -194,11 +194,11 @@ void CLevel10_Temple::LiftFlightStep(std::uint32_t now) {
                 m_liftFlightStep[k] = kArrivedValue[k];
                 if (k == 2) {
                     SetEvent(u"level_state", 44);
-                    GiveControlBack();
+                    SetPlayerControl(true);
                     SetEvent(u"red_room_open", 1);
                     RefreshChangeScreenArrows(GetCurrentScreenId(), true, false);
                     ScriptFade(TreeObject(u"cobj_light_up"), 255, 2000);
-                    EQelDialogScene::StartDialog(u"id_dlg_green_lift_is_ready", false, 1000);
+                    Say(u"id_dlg_green_lift_is_ready", 1000);
                 }
             }
             for (std::size_t j = 3 * k; j < 3 * k + 3; ++j) {

@@ -122,7 +122,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
         SetEvent(u"level_state", 17);
         m_statueLidAni = TreeObject(u"spr_ani_00__2");
         ScriptPlayHold(m_statueLidAni, 0);
-        PlayCue(kCueLidOpens);
+        Cue(kCueLidOpens);
         return;
     case 17:
         if (IsObjectPlaying(StatueLid()))
@@ -137,12 +137,12 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
         SetGreenRay(0, false);
         SetEvent(u"level_state", 18);
         m_greenBeamPhase = 0;
-        PlayCue(kCueBeamAppears);
+        Cue(kCueBeamAppears);
         return;
     case 18:
         if (IsObjectFading(m_greenBeamSprites[0]))
             return;
-        PlayCue(kCueBeamAppears);
+        Cue(kCueBeamAppears);
         for (const GreenFade& fade : kRaysLightUp)
             ScriptFade(TreeObject(fade.id), fade.alpha, 1000);
         SetGreenRay(1, false);
@@ -153,7 +153,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
             ScriptFade(TreeObject(id), 0, 1000);
         return;
     case 20:
-        PlayCue(u"зеленая комната - поднимаются камни");
+        Cue(u"зеленая комната - поднимаются камни");
         for (const char16_t* id : kRisingStones)
             ScriptMoveBy(TreeObject(id), 0, -135, 2000);
         SetEvent(u"level_state", 21);
@@ -194,7 +194,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
         SetAlpha(TreeObject(u"cobj_00__2"), 0);
         SetAlpha(TreeObject(u"cobj_36__2"), 0);
         ScriptPlayHold(m_statueLidAni, 1);
-        PlayCue(kCueLidOpens);
+        Cue(kCueLidOpens);
         return;
     default:
         return;
@@ -250,7 +250,7 @@ void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
         ScriptMoveBy(TreeObject(u"cobj_41__2"), 173, 0, 1000);
         ScriptMoveBy(TreeObject(u"cobj_43__2"), 173, 0, 1000);
         StartLiftDust();
-        PlayCue(kCueGateOpens);
+        Cue(kCueGateOpens);
         return;
     case 31:
         if (IsObjectMoving(TreeObject(u"cobj_43__2")))
@@ -271,8 +271,8 @@ void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
             kit->locked = false;
         }
         ScriptRefreshFindList();
-        GiveControlBack();
-        Dialog(u"id_dlg_green_show_up_lift");
+        SetPlayerControl(true);
+        Say(u"id_dlg_green_show_up_lift");
         return;
     case 34:
         if (IsObjectFading(TreeObject(u"cobj_21__2")))

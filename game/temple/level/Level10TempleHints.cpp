@@ -12,7 +12,7 @@ constexpr int kHintShown = 2;
 } // namespace
 
 int CLevel10_Temple::RefuseHint(const char16_t* dialog) {
-    Dialog(dialog);
+    Say(dialog);
     return kHintDialog;
 }
 

@@ -67,12 +67,12 @@ void CLevel10_Temple::ShowMinigameHelp() {
                                    {kModeSpiders, u"id_dlg_minigame_spiders_help"}};
     for (const ModeHelp& help : kHelps) {
         if (help.mode == m_stage) {
-            Dialog(help.dialog);
+            Say(help.dialog);
             return;
         }
     }
     if (IsCurrentScreen(u"id_room5"))
-        Dialog(u"id_dlg_room5_first_help");
+        Say(u"id_dlg_room5_first_help");
 }
 
 // ---- Events ----
@@ -185,7 +185,7 @@ bool CLevel10_Temple::EnterMinigameMode(int mode, const char16_t* helpDialog) {
     m_stage = mode;
     EnterMinigame(true);
     if (helpDialog)
-        Dialog(helpDialog);
+        Say(helpDialog);
     return true;
 }
 
@@ -238,8 +238,8 @@ void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
         PlayPortalCues(screen);
     if (!m_sarcophagusOpened) {
         if (screen == u"id_room5") {
-            PlayCue(kCueWalk);
-            PlayCue(kCueFifthRoomFire);
+            Cue(kCueWalk);
+            Cue(kCueFifthRoomFire);
         } else {
             StopCue(kCueFifthRoomFire);
         }
@@ -281,7 +281,7 @@ void CLevel10_Temple::PlayPortalCues(const std::u16string& screen) {
         if (!running)
             return;
         if (inPortalRoom)
-            PlayCue(cue);
+            Cue(cue);
         else
             StopCue(cue);
     };
@@ -292,19 +292,19 @@ void CLevel10_Temple::PlayPortalCues(const std::u16string& screen) {
 
 void CLevel10_Temple::PlayRoomHums(const std::u16string& screen) {
     if (screen == u"id_room4") {
-        PlayCue(kCueSpheresHum);
+        Cue(kCueSpheresHum);
         return;
     }
     if (screen == u"id_room5")
         return;
     StopCue(kCueSpheresHum, true);
     if (screen == u"id_room3" && Event(u"green_lift_state") == 1) {
-        PlayCue(kCueLiftHum);
+        Cue(kCueLiftHum);
         return;
     }
     StopCue(kCueLiftHum, true);
     if (screen == u"id_room2")
-        PlayCue(kCueVats, true);
+        Cue(kCueVats, 0, true);
     else
         StopCue(kCueVats, true);
 }
@@ -325,10 +325,10 @@ bool CLevel10_Temple::RunPendingRoomStep() {
         backToRoom();
         LeaveMinigame(true);
         SetEvent(u"level_state", 4);
-        TakeControl();
+        SetPlayerControl(false);
         return false;
     case kStepOpenGreen:
-        GiveControlBack();
+        SetPlayerControl(true);
         StartGreenMinigame();
         m_pendingRoomStep = kStepNone;
         return true;
@@ -340,7 +340,7 @@ bool CLevel10_Temple::RunPendingRoomStep() {
     case kStepOpenRed:
         m_pendingRoomStep = kStepNone;
         if (!StartRedMinigame()) {
-            GiveControlBack();
+            SetPlayerControl(true);
             return true;
         }
         SetInteractive(false);
@@ -349,7 +349,7 @@ bool CLevel10_Temple::RunPendingRoomStep() {
     case kStepBackFromRed: {
         backToRoom();
         LeaveMinigame(true);
-        TakeControl();
+        SetPlayerControl(false);
         SetEvent(u"level_state", 50);
         CGameScreen* current = GetCurrentScreen();
         if (current) {
@@ -358,7 +358,7 @@ bool CLevel10_Temple::RunPendingRoomStep() {
             SetObjectParam(lock, kObjPlay, 0, 1);
             SetObjectParam(lock, kObjHoldLastFrame, 1, 0);
         }
-        PlayCue(u"красная комната - внизу раскрывается шлюз");
+        Cue(u"красная комната - внизу раскрывается шлюз");
         return true;
     }
     case kStepOpenSpiders:
@@ -372,7 +372,7 @@ bool CLevel10_Temple::RunPendingRoomStep() {
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
         LeaveMinigame(true);
         SetEvent(u"level_state", 362);
-        TakeControl();
+        SetPlayerControl(false);
         return false;
     default:
         return false;
@@ -400,12 +400,12 @@ void CLevel10_Temple::OnScreenChange(const std::u16string* fromId, const std::u1
         return;
     for (const ScreenPair& pair : kWalkedChanges) {
         if (*fromId == pair.from && *toId == pair.to) {
-            PlayCue(kCueWalk);
+            Cue(kCueWalk);
             break;
         }
     }
     if (*fromId == u"id_room3" && *toId == u"id_room4")
-        PlayCue(u"зеленая комната - вверх по стрелке");
+        Cue(u"зеленая комната - вверх по стрелке");
 }
 
 void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
@@ -415,14 +415,14 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
     const std::u16string& screen = *screenId;
     if (screen == u"id_room" && Event(u"dlg_say_first_show_portal") == 1) {
         SetEvent(u"dlg_say_first_show_portal", 2);
-        Dialog(u"id_dlg_first_say_upped_portal");
+        Say(u"id_dlg_first_say_upped_portal");
     }
     if (Event(u"take_all_items2") == 0 && screen == u"id_room2") {
-        Dialog(u"id_dlg_green_first");
+        Say(u"id_dlg_green_first");
         SetEvent(u"take_all_items2", 1);
     }
     if (Event(u"take_all_items3") == 0 && screen == u"id_room4" && m_stage == kModeRoom) {
-        Dialog(u"id_dlg_red_first");
+        Say(u"id_dlg_red_first");
         SetEvent(u"take_all_items3", 1);
     }
     if (FinishSarcophagusFadeIn())
@@ -432,7 +432,7 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
     const int chains = Event(u"return_in_blue_room_state");
     if (chains == 5) {
         SetEvent(u"return_in_blue_room_state", 6);
-        GiveControlBack();
+        SetPlayerControl(true);
         return;
     }
     if (chains == 1) {
@@ -446,12 +446,12 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
             const int y = static_cast<int>(object->GetPosition().y) + 478;
             SetObjectParam(chain, kObjMoveTo, (x & 0xFFFF) | (y << 16), 2000);
         }
-        PlayCue(u"синяя комната2 - опускание цепей");
+        Cue(u"синяя комната2 - опускание цепей");
         return;
     }
     const int state = Event(u"level_state");
     if (state == 15) {
-        TakeControl();
+        SetPlayerControl(false);
         SetEvent(u"level_state", 16);
         SetObjectParam(m_portalCrystalAni, kObjPlay, 1, 1);
     } else if (state == 36) {
@@ -483,7 +483,7 @@ bool CLevel10_Temple::IsLeaveScreenBlocked(CGameScreen* target) {
 bool CLevel10_Temple::CanFollowArrow(CGameScreen* target) {
     if (target && IsCurrentScreen(u"id_room3") && target->id == u"id_room4" && Event(u"red_room_open") == 1 &&
         Event(u"red_room_open_but_locked") == 1) {
-        Dialog(u"id_dlg_red_room_locked_now");
+        Say(u"id_dlg_red_room_locked_now");
         return false;
     }
     return true;

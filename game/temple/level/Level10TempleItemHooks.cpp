@@ -9,7 +9,7 @@ void CLevel10_Temple::PlayTakeSound(CScreenItem* item) {
     auto silentWith = [this](const char16_t* cue) {
         SetTakeSoundMode(kTakeSoundSilent);
         if (cue)
-            PlayCue(cue);
+            Cue(cue);
     };
     if (id == u"kit_power") {
         silentWith(nullptr);
@@ -88,13 +88,13 @@ void CLevel10_Temple::OnComicsEnd() {
 void CLevel10_Temple::OnGudgetValue(int value) {
     GameScene::OnGudgetValue(value);
     if (value == 0) {
-        Dialog(u"id_dlg_blue_show_up_gudget");
+        Say(u"id_dlg_blue_show_up_gudget");
         SetEvent(u"find_spheres", 1);
     } else if (value == 1) {
-        Dialog(u"id_dlg_green_show_up_gudget");
+        Say(u"id_dlg_green_show_up_gudget");
     } else {
         SetEvent(u"task_run_time_gate", 1);
-        Dialog(u"id_dlg_red_gudget_show_up");
+        Say(u"id_dlg_red_gudget_show_up");
     }
 }
 
@@ -108,7 +108,7 @@ void CLevel10_Temple::OnGudgetTarget(bool found, int value, CScreenItem* item) {
     }
     if (Event(u"dlg_say_green_gudget_collect_on_screen") == 0 &&
         (IsCurrentScreen(u"id_room2") || IsCurrentScreen(u"id_room3"))) {
-        EQelDialogScene::StartDialog(u"id_dlg_say_green_gudget_collect_on_screen", false, 2000);
+        Say(u"id_dlg_say_green_gudget_collect_on_screen", 2000);
         SetEvent(u"dlg_say_green_gudget_collect_on_screen", 1);
     }
 }

@@ -85,7 +85,7 @@ void CLevel10_Temple::RunSecondStatueWatcher(std::uint32_t now) {
         SetEvent(u"move_cats", 1);
         ScriptRefreshFindList();
         SetEvent(u"statuya2_state", 3);
-        GiveControlBack();
+        SetPlayerControl(true);
     }
 }
 
@@ -97,26 +97,26 @@ void CLevel10_Temple::RunRedCrystalWatchers() {
             SetEvent(u"blue_crystal", 3);
             ScriptFade(TreeObject(u"spr_ani_05__3"), 0, 300);
             ScriptPlayHold(TreeObject(u"spr_ani_07__3"), 0);
-            PlayCue(u"красная комната - раскрывается рычаг");
+            Cue(u"красная комната - раскрывается рычаг");
         }
     } else if (blue == 3 && !IsObjectPlaying(TreeObject(u"spr_ani_07__3"))) {
         SetEvent(u"blue_crystal", 4);
         if (CGameScreen* current = GetCurrentScreen())
             current->RebuildLightRegions(&GetEventStore(), u"none");
-        GiveControlBack();
+        SetPlayerControl(true);
     }
     if (blue == 6) {
         if (!IsObjectPlaying(TreeObject(u"spr_ani_07__3"))) {
             SetEvent(u"blue_crystal", 7);
             ScriptPlayHold(TreeObject(u"spr_ani_12__3"), 0);
-            PlayCue(u"красная комната - шкатулка открылась");
+            Cue(u"красная комната - шкатулка открылась");
         }
     } else if (blue == 7 && !IsObjectPlaying(TreeObject(u"spr_ani_12__3"))) {
         SetEvent(u"tota_opened", 1);
         ScriptReleaseItem(u"kit_04__3");
         ScriptRefreshFindList();
         SetEvent(u"blue_crystal", 8);
-        GiveControlBack();
+        SetPlayerControl(true);
     }
     const int green = Event(u"green_crystal");
     if (green == 2) {
@@ -125,7 +125,7 @@ void CLevel10_Temple::RunRedCrystalWatchers() {
             ScriptFade(TreeObject(u"spr_ani_04__3"), 0, 300);
         }
     } else if (green == 3 && !IsObjectFading(TreeObject(u"spr_ani_04__3"))) {
-        GiveControlBack();
+        SetPlayerControl(true);
         SetEvent(u"green_crystal", 4);
     }
 }
@@ -144,7 +144,7 @@ void CLevel10_Temple::RedRoomStep(std::uint32_t now) {
         SetEvent(u"postament_crystal_show", 2);
         ScriptFade(TreeObject(u"cobj_04__3"), 255, 2000);
         m_postamentTimer = -1;
-        TakeControl();
+        SetPlayerControl(false);
     }
     RunPedestalCrystals(now);
     if (m_postamentCrystalShown) {
@@ -165,7 +165,7 @@ void CLevel10_Temple::RunPedestalRise(std::uint32_t now) {
                 if (m_postamentTimers[i] == -1) {
                     m_postamentTimers[i] = static_cast<int>(now);
                     if (i == 0)
-                        PlayCue(u"красная комната - выезжают части постамента");
+                        Cue(u"красная комната - выезжают части постамента");
                 }
                 const int delay = 200 * static_cast<int>(i);
                 if (HasPassed(now, m_postamentTimers[i], static_cast<std::uint32_t>(delay))) {
@@ -180,7 +180,7 @@ void CLevel10_Temple::RunPedestalRise(std::uint32_t now) {
             SetEvent(u"level_state", 5111);
             ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{0, 0, 240, 23}, 1000, 70, 30, PointF{429, 550});
             m_postamentTimers[0] = -1;
-            PlayCue(u"красная комната - постаменты стали на свои места");
+            Cue(u"красная комната - постаменты стали на свои места");
         }
         return;
     }
@@ -188,7 +188,7 @@ void CLevel10_Temple::RunPedestalRise(std::uint32_t now) {
         if (m_postamentTimers[0] == -1)
             m_postamentTimers[0] = static_cast<int>(now);
         if (HasPassed(now, m_postamentTimers[0], 1500)) {
-            GiveControlBack();
+            SetPlayerControl(true);
             SetEvent(u"level_state", 51);
             if (EGame* game = GetGame())
                 DnevnikScene::RefreshTasks(&game->GetDialogSystem(), &GetEventStore());
@@ -211,13 +211,13 @@ void CLevel10_Temple::RunPedestalCrystals(std::uint32_t now) {
         ScriptFade(glow, 255, 2000);
         m_postamentCrystalShown = true;
         m_postamentTimer = static_cast<int>(now);
-        PlayCue(u"красная комната - появляется пучок света от постамента");
+        Cue(u"красная комната - появляется пучок света от постамента");
         SetEvent(u"postament_crystal_show", 3);
     } else if (show == 3 && !IsObjectFading(TreeObject(u"cobj_02__3"))) {
         const int first = TreeObject(u"spr_ani_00__3");
         ScriptFade(first, 255, 200);
         ScriptPlayHold(first, 0);
-        GetLevelCues().Play(kCueCrystalGathering, false, 500, -1);
+        Cue(kCueCrystalGathering, 500);
         SetEvent(u"postament_crystal_show", 4);
     } else if (show == 4 && !IsObjectPlaying(TreeObject(u"spr_ani_00__3"))) {
         ScriptReleaseItem(u"kit_02__3");
@@ -226,7 +226,7 @@ void CLevel10_Temple::RunPedestalCrystals(std::uint32_t now) {
         ScriptFade(second, 255, 200);
         ScriptPlayHold(second, 0);
         m_kitTwoTimers[1] = -1;
-        GetLevelCues().Play(kCueCrystalGathering, false, 500, -1);
+        Cue(kCueCrystalGathering, 500);
         SetEvent(u"postament_crystal_show", 5);
     } else if (show == 5 && !IsObjectPlaying(TreeObject(u"spr_ani_01__3"))) {
         ScriptReleaseItem(u"kit_03__3");
@@ -234,8 +234,8 @@ void CLevel10_Temple::RunPedestalCrystals(std::uint32_t now) {
         SetAlpha(TreeObject(u"spr_ani_01__3"), 0);
         SetTakeSoundMode(0);
         ScriptRefreshFindList();
-        GiveControlBack();
-        Dialog(u"id_dlg_red_fly_up_2crystals");
+        SetPlayerControl(true);
+        Say(u"id_dlg_red_fly_up_2crystals");
         SetEvent(u"postament_crystal_show", 6);
     }
 }
@@ -249,7 +249,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
 
     const int lever = Event(u"rychag_place_state");
     if (lever == 2 && settled(u"spr_ani_06__3")) {
-        GiveControlBack();
+        SetPlayerControl(true);
         if (CGameScreen* current = GetCurrentScreen())
             current->RebuildLightRegions(&GetEventStore(), u"none");
         SetEvent(u"rychag_place_state", 3);
@@ -265,7 +265,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
         ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{-13, -13, 13, 13}, 500, 100, 40, PointF{441, 581});
         ScriptStartSmoke(m_smokeEmitters[1], ParticleRect{-13, -13, 13, 13}, 500, 100, 40, PointF{627, 581});
         StopCue(u"синяя комната2 - опускание цепей");
-        PlayCue(u"синяя комната2 - звук удара");
+        Cue(u"синяя комната2 - звук удара");
         SetEvent(u"return_in_blue_room_state", 250);
     } else if (rising == 250) {
         if (HasPassed(now, m_staffTimer, 1000))
@@ -274,8 +274,8 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
         for (const char16_t* id : kRisingPortalParts)
             ScriptMoveBy(TreeObject(id), 0, -373, 5000);
         StartScreenShake(-1);
-        PlayCue(u"синяя комната2 - звук землетрясения");
-        PlayCue(u"синяя комната2 - поднятие портала на цепях");
+        Cue(u"синяя комната2 - звук землетрясения");
+        Cue(u"синяя комната2 - поднятие портала на цепях");
         CScreenItem* kit = FindItemById(u"kit_03", CScreenItem::kKindItem, false);
         if (PointF* position = kit && kit->enabled ? GetObjectPositionPtr(kit->object) : nullptr) {
             m_shakeTargets.push_back(position);
@@ -315,11 +315,11 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
                 SetObjectParam(TreeObject(id), kObjOrientation, 1, 1);
                 SetObjectParam(TreeObject(id), kObjRotateTo, lock.spin, -1);
             }
-            PlayCue(lock.cue);
+            Cue(lock.cue);
             m_staffTimer = static_cast<int>(now);
             SetEvent(lock.event, lock.waiting);
         } else if (value == lock.waiting && HasPassed(now, m_staffTimer, 1000)) {
-            GiveControlBack();
+            SetPlayerControl(true);
             SetEvent(lock.event, 3);
         }
     }
@@ -330,7 +330,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
         SetEvent(u"task_run_time_gate", 2);
         SetEvent(u"click_to_gate_crystal_place", 1);
         ScriptFade(TreeObject(u"cobj_44"), 255, 1000);
-        TakeControl();
+        SetPlayerControl(false);
         SetEvent(u"portal_platform_state", 1111);
     } else if (platform == 1111 && HasPassed(now, m_postamentTimer, 1000)) {
         m_postamentTimer = static_cast<int>(now);
@@ -341,7 +341,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
         m_portalDistortion.Start(536, 436, -1);
         StopCue(kCueSmallRing);
         StopCue(kCueBigRing);
-        PlayCue(u"синяя комната2 - в портале появляется вихрь");
+        Cue(u"синяя комната2 - в портале появляется вихрь");
         SetEvent(u"portal_platform_state", 1112);
     } else if (platform == 1112 && HasPassed(now, m_postamentTimer, 1500)) {
         m_postamentTimer = static_cast<int>(now);
@@ -349,22 +349,22 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
     } else if (platform == 1113 && HasPassed(now, m_postamentTimer, 1500)) {
         ScriptMoveBy(TreeObject(u"cobj_20"), 0, 27, 2000);
         m_postamentTimer = static_cast<int>(now);
-        PlayCue(kCuePlatform);
+        Cue(kCuePlatform);
         SetEvent(u"portal_platform_state", 1);
     } else if (platform == 1 && stopped(u"cobj_20")) {
-        PlayCue(u"синяя комната2 - конец пускания пола");
+        Cue(u"синяя комната2 - конец пускания пола");
         if (HasPassed(now, m_postamentTimer, 500)) {
             ScriptMoveBy(TreeObject(u"cobj_21"), 0, -170, 2000);
-            PlayCue(kCuePlatform);
+            Cue(kCuePlatform);
             SetEvent(u"portal_platform_state", 2);
         }
     } else if (platform == 2 && stopped(u"cobj_21")) {
-        PlayCue(u"синяя комната2 - конец выезда пульта");
+        Cue(u"синяя комната2 - конец выезда пульта");
         StopCue(kCuePlatform);
-        GiveControlBack();
+        SetPlayerControl(true);
         ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{0, 0, 351, 25}, 1000, 70, 30, PointF{344, 591});
         SetEvent(u"task_run_time_gate", 3);
-        Dialog(u"id_dlg_portal_is_run");
+        Say(u"id_dlg_portal_is_run");
         SetEvent(u"portal_platform_state", 3);
     }
 }

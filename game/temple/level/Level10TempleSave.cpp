@@ -311,5 +311,5 @@ void CLevel10_Temple::ResetRunningActionsAfterLoad() {
         actionReset = true;
     }
     if (actionReset)
-        GiveControlBack();
+        SetPlayerControl(true);
 }

@@ -32,17 +32,12 @@ constexpr ClosingTitleLine kClosingTitleLines[] = {
     {u"id_last_title_5", {130.0f, 450.0f}, 10500}, {u"id_last_title_6", {650.0f, 550.0f}, 13000},
 };
 
-struct TempleCue {
-    const char16_t* cue;
-    const char16_t* file;
-    int flags;
-};
-constexpr TempleCue kTempleCues[] = {
-    {u"синяя комната - статуя активировалась", u"sounds/01/s13_001.ogg", 12},
+constexpr SoundCueRow kTempleCues[] = {
+    {u"синяя комната - статуя активировалась", u"sounds/01/s13_001.ogg", kCueEffects | kCueLoop},
     {u"синяя комната - телепортируется часть шкатулки", u"sounds/01/s13_002.ogg", 0},
     {u"синяя комната - статуя кошки отъехала", u"sounds/01/sg_022.ogg", 0},
     {u"синяя комната - землетрясение", u"sounds/01/sg_027.ogg", 0},
-    {u"синяя комната - раскладываются ступеньки", u"sounds/01/sg_022.ogg", 4},
+    {u"синяя комната - раскладываются ступеньки", u"sounds/01/sg_022.ogg", kCueLoop},
     {u"синяя комната - открывается проход во 2-ю комнату", u"sounds/01/sg_022.ogg", 0},
     {u"повились 3 сферы", u"sounds/01/sg_002.ogg", 0},
     {u"3 сферы вращаются", u"sounds/01/sr_001.ogg", 0},
@@ -52,7 +47,7 @@ constexpr TempleCue kTempleCues[] = {
     {u"сбор энергетической ячейки", u"sounds/01/sg_029.ogg", 0},
     {u"беру кольцо", u"sounds/01/sg_01_002.ogg", 0},
     {u"синяя комната - каменная плита поднимается", u"sounds/01/sg_022.ogg", 0},
-    {u"зеленая комната - горят чаны с зеленым огнем", u"sounds/01/s13_003.ogg", 12},
+    {u"зеленая комната - горят чаны с зеленым огнем", u"sounds/01/s13_003.ogg", kCueEffects | kCueLoop},
     {u"зеленая комната - вставили жука скарабея в паз", u"sounds/01/sg_009.ogg", 0},
     {u"зеленая комната - поднялась задвижка", u"sounds/01/sg_011.ogg", 0},
     {u"зеленая комната - вставили древнюю табличку", u"sounds/01/sg_022.ogg", 0},
@@ -61,15 +56,15 @@ constexpr TempleCue kTempleCues[] = {
     {u"зеленая комната - поднимаются камни", u"sounds/01/s13_005.ogg", 0},
     {u"зеленая комната - камни падают на пол", u"sounds/01/sg_020.ogg", 0},
     {u"зеленая комната - хождения по храму героини", u"sounds/01/sg_015.ogg", 0},
-    {u"зеленая комната - шлюз открывается и выезжает лифт", u"sounds/01/sg_022.ogg", 4},
+    {u"зеленая комната - шлюз открывается и выезжает лифт", u"sounds/01/sg_022.ogg", kCueLoop},
     {u"зеленая комната - вставили зеленый камень в лифт", u"sounds/01/sg_009.ogg", 0},
     {u"зеленая комната - лифт активировался и поднялся", u"sounds/01/s13_006.ogg", 0},
     {u"зеленая комната - поставили каменную голову на место", u"sounds/01/sg_009.ogg", 0},
     {u"зеленая комната - статуи кошек поднялись", u"sounds/01/sg_022.ogg", 0},
-    {u"зеленая комната - гул от рабочего лифта", u"sounds/01/s13_007.ogg", 12},
+    {u"зеленая комната - гул от рабочего лифта", u"sounds/01/s13_007.ogg", kCueEffects | kCueLoop},
     {u"зеленая комната - ножом ковыряет кристалл", u"sounds/01/s13_014.ogg", 0},
     {u"зеленая комната - выезжает ступенька", u"sounds/01/sg_028.ogg", 0},
-    {u"красная комната - гул сфер", u"sounds/01/s13_008.ogg", 12},
+    {u"красная комната - гул сфер", u"sounds/01/s13_008.ogg", kCueEffects | kCueLoop},
     {u"красная комната - внизу раскрывается шлюз", u"sounds/01/sg_013.ogg", 0},
     {u"красная комната - выезжают части постамента", u"sounds/01/sg_011.ogg", 0},
     {u"красная комната - постаменты стали на свои места", u"sounds/01/sg_014.ogg", 0},
@@ -89,18 +84,18 @@ constexpr TempleCue kTempleCues[] = {
     {u"красная комната - раскрывается рычаг", u"sounds/01/s6_003.ogg", 0},
     {u"5-я комната - взяли статуэтку", u"sounds/01/sg_009.ogg", 0},
     {u"5-я комната - все статуэтки стоят правильно", u"sounds/01/si_003.ogg", 0},
-    {u"5-я комната - саркофаг открывается", u"sounds/01/sg_022.ogg", 4},
+    {u"5-я комната - саркофаг открывается", u"sounds/01/sg_022.ogg", kCueLoop},
     {u"5-я комната - саркофаг открылся", u"sounds/01/sg_003.ogg", 0},
-    {u"5-я комната - огонь горит", u"sounds/01/s13_003.ogg", 12},
-    {u"синяя комната2 - опускание цепей", u"sounds/01/s13_010.ogg", 4},
+    {u"5-я комната - огонь горит", u"sounds/01/s13_003.ogg", kCueEffects | kCueLoop},
+    {u"синяя комната2 - опускание цепей", u"sounds/01/s13_010.ogg", kCueLoop},
     {u"синяя комната2 - звук удара", u"sounds/01/sg_020.ogg", 0},
     {u"синяя комната2 - звук землетрясения", u"sounds/01/sg_027.ogg", 0},
-    {u"синяя комната2 - поднятие портала на цепях", u"sounds/01/s13_011.ogg", 4},
+    {u"синяя комната2 - поднятие портала на цепях", u"sounds/01/s13_011.ogg", kCueLoop},
     {u"синяя комната2 - вставили камень в портал", u"sounds/01/sg_009.ogg", 0},
-    {u"синяя комната2 - вращение малого кольца", u"sounds/01/sg_022.ogg", 12},
-    {u"синяя комната2 - вращение большого кольца", u"sounds/01/sg_022.ogg", 12},
-    {u"синяя комната2 - в портале появляется вихрь", u"sounds/01/s13_012.ogg", 12},
-    {u"синяя комната2 - пол опускается и выезжает платформа", u"sounds/01/sg_022.ogg", 4},
+    {u"синяя комната2 - вращение малого кольца", u"sounds/01/sg_022.ogg", kCueEffects | kCueLoop},
+    {u"синяя комната2 - вращение большого кольца", u"sounds/01/sg_022.ogg", kCueEffects | kCueLoop},
+    {u"синяя комната2 - в портале появляется вихрь", u"sounds/01/s13_012.ogg", kCueEffects | kCueLoop},
+    {u"синяя комната2 - пол опускается и выезжает платформа", u"sounds/01/sg_022.ogg", kCueLoop},
     {u"синяя комната2 - камень в портале зажигается", u"sounds/01/s13_013.ogg", 0},
     {u"синяя комната2 - конец пускания пола", u"sounds/01/s13_006.ogg", 0},
     {u"синяя комната2 - конец выезда пульта", u"sounds/01/sg_020.ogg", 0},
@@ -137,33 +132,6 @@ EAbstractScene* CLevel10_Temple::GetMinigameForMode(int mode) const {
 }
 
 // ---- Small helpers ----
-
-bool CLevel10_Temple::IsCurrentScreen(std::u16string_view id) const {
-    const std::u16string* current = GetCurrentScreenId();
-    return current && *current == id;
-}
-
-void CLevel10_Temple::PlayCue(const char16_t* cue, bool fade) {
-    GetLevelCues().Play(cue, fade, 0, -1);
-}
-
-void CLevel10_Temple::StopCue(const char16_t* cue, bool fade) {
-    GetLevelCues().Stop(cue, fade, -1);
-}
-
-void CLevel10_Temple::Dialog(const char16_t* id) {
-    EQelDialogScene::StartDialog(id, false, -1);
-}
-
-void CLevel10_Temple::TakeControl() {
-    SetInteractive(false);
-    SetCursorVisible(false, true);
-}
-
-void CLevel10_Temple::GiveControlBack() {
-    SetInteractive(true);
-    SetCursorVisible(true, true);
-}
 
 int CLevel10_Temple::RootObject(const char16_t* id) {
     CGameScreen* root = GetRootScreen();
@@ -229,7 +197,7 @@ bool CLevel10_Temple::Init() {
             DnevnikScene::OpenTabPages(0, 26, &game->GetDialogSystem(), false);
         StartAutoSave();
     }
-    RegisterCues();
+    RegisterCues(kTempleCues);
     return true;
 }
 
@@ -317,11 +285,6 @@ void CLevel10_Temple::TakeFindsAway(CGameScreen* screen) {
     }
     for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
         TakeFindsAway(link->GetScreen());
-}
-
-void CLevel10_Temple::RegisterCues() {
-    for (const TempleCue& cue : kTempleCues)
-        GetLevelCues().AddCue(cue.cue, cue.file, cue.flags);
 }
 
 // ---- The rooms' starting look ----

@@ -75,7 +75,7 @@ bool CLevel10_Temple::OnStatuetteClick(const std::u16string& contactId) {
             return false;
         TakeStatuetteInHand(k);
         SetHandCursor(false);
-        PlayCue(kCueStatuetteTaken);
+        Cue(kCueStatuetteTaken);
         return true;
     }
     for (int p = 1; p <= kStatuetteCount; ++p) {
@@ -90,7 +90,7 @@ bool CLevel10_Temple::OnStatuetteClick(const std::u16string& contactId) {
                 return true;
             if (placed > 10 && !CheckStatuetteNumber(placed - 10, "a postament"))
                 return true;
-            PlayCue(kCueStatuetteTaken);
+            Cue(kCueStatuetteTaken);
             const int old = placed > 10 ? placed - 10 : 0;
             if (old != 0)
                 SetObjectParam(TreeObject(kStandingObjects[Slot(old)]), kObjVisible, 0, 0);
@@ -121,7 +121,7 @@ bool CLevel10_Temple::OnStatuetteClick(const std::u16string& contactId) {
             return false;
         if (!CheckStatuetteNumber(placed - 10, "a postament"))
             return true;
-        PlayCue(kCueStatuetteTaken);
+        Cue(kCueStatuetteTaken);
         const int old = placed - 10;
         SetObjectParam(TreeObject(kStandingObjects[Slot(old)]), kObjVisible, 0, 0);
         SetEvent(StatuetteEventName(old).c_str(), 1);
@@ -171,14 +171,14 @@ void CLevel10_Temple::OnRightStatuetteCombination() {
         SetParticleParam(sparkle, kPartStart, 1000, 0);
     }
     m_sarcophagusTimer = -1;
-    PlayCue(u"5-я комната - все статуэтки стоят правильно");
+    Cue(u"5-я комната - все статуэтки стоят правильно");
     SetInteractive(false);
     SetCursorVisible(false, true);
     EMinigameHelpScene::SetButtonsEnabled(false);
 }
 
 void CLevel10_Temple::OnBadStatuetteCombination() {
-    Dialog(u"id_dlg_room5_bad_combo");
+    Say(u"id_dlg_room5_bad_combo");
     m_statuetteReturnStep = -1;
 }
 
@@ -213,14 +213,14 @@ void CLevel10_Temple::SarcophagusStep(std::uint32_t now) {
         if (elapsed > 1000u) {
             SetObjectParam(sarcophagus, kObjPlay, 0, 1);
             SetObjectParam(sarcophagus, kObjHoldLastFrame, 1, 0);
-            PlayCue(kCueSarcophagusOpening);
+            Cue(kCueSarcophagusOpening);
             m_sarcophagusState = 2;
         }
         break;
     case 2:
         if (!IsObjectPlaying(sarcophagus)) {
             StopCue(kCueSarcophagusOpening);
-            PlayCue(u"5-я комната - саркофаг открылся");
+            Cue(u"5-я комната - саркофаг открылся");
             m_sarcophagusOpened = true;
             GoToScreen(u"id_room5", 500, nullptr, false, true);
             m_sarcophagusState = 3;
@@ -258,7 +258,7 @@ void CLevel10_Temple::EnterFifthRoom() {
     m_roomFiveActive = true;
     if (Event(u"room5_first_help") == 0) {
         SetEvent(u"room5_first_help", 1);
-        Dialog(u"id_dlg_room5_first_help");
+        Say(u"id_dlg_room5_first_help");
     }
 }
 
@@ -275,7 +275,7 @@ bool CLevel10_Temple::FinishSarcophagusFadeIn() {
     if (m_sarcophagusState != 4)
         return false;
     m_sarcophagusState = 5;
-    GiveControlBack();
+    SetPlayerControl(true);
     EMinigameHelpScene::SetButtonsEnabled(true);
     if (IsInventoryOpen())
         SetInventoryOpen(false, false, true, 0, -1);
@@ -307,7 +307,7 @@ void CLevel10_Temple::CancelStatuetteDrag(int x, int y, int keys) {
         SetEvent(m_statuetteName.c_str(), 0);
     m_statuetteName.clear();
     SetHandCursor(true);
-    PlayCue(kCueStatuetteTaken);
+    Cue(kCueStatuetteTaken);
     OnMouseMove(x, y, keys);
 }
 

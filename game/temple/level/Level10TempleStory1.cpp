@@ -56,9 +56,9 @@ void CLevel10_Temple::StatueWakeWatcher() {
         SetParticleParam(smoke, kPartStop, 0, 0);
     for (const int glow : m_glowEmitters)
         SetParticleParam(glow, kPartStart, 0, 0);
-    GiveControlBack();
-    Dialog(u"id_dlg_statuya_talk");
-    PlayCue(kCueStatueAwake);
+    SetPlayerControl(true);
+    Say(u"id_dlg_statuya_talk");
+    Cue(kCueStatueAwake);
 }
 
 void CLevel10_Temple::BeetleWatcher() {
@@ -76,13 +76,13 @@ void CLevel10_Temple::BeetleWatcher() {
         SetObjectParam(beetle, kObjHoldLastFrame, 1, 0);
     } else if (state == 4 && !IsObjectPlaying(beetle)) {
         SetEvent(u"blue_room_bug_state", 5);
-        GiveControlBack();
+        SetPlayerControl(true);
         SetEvent(u"skatulka_state", 1);
         ClearFadeCycles();
         StartBoxTeleport();
         m_boxTeleportPhase = 0;
         m_boxTeleportStart = -1;
-        TakeControl();
+        SetPlayerControl(false);
     }
 }
 
@@ -91,15 +91,15 @@ void CLevel10_Temple::BoxTeleportWatcher(std::uint32_t now) {
         return;
     if (m_boxTeleportStart == -1) {
         m_boxTeleportStart = static_cast<int>(now);
-        PlayCue(u"синяя комната - телепортируется часть шкатулки");
+        Cue(u"синяя комната - телепортируется часть шкатулки");
     }
     const std::uint32_t elapsed = ElapsedSince(now, m_boxTeleportStart);
     if (elapsed > 2500u && m_boxTeleportPhase == 1) {
         m_boxTeleportPhase = -1;
         RefreshFindList();
         SetEvent(u"statuya_dialog_o_skatulke", 1);
-        EQelDialogScene::StartDialog(u"id_dlg_statuya_o_skatulke", false, 500);
-        GiveControlBack();
+        Say(u"id_dlg_statuya_o_skatulke", 500);
+        SetPlayerControl(true);
     } else if (elapsed > 1000u && m_boxTeleportPhase == 0) {
         m_boxTeleportPhase = 1;
         if (CScreenItem* box = FindItemById(u"kit_03", 1, false)) {
@@ -118,7 +118,7 @@ bool CLevel10_Temple::RunFirstRoomBranch(int value, std::uint32_t) {
     case 5: {
         if (IsObjectMoving(RootObject(u"cobj_17")))
             return true;
-        PlayCue(u"синяя комната - землетрясение");
+        Cue(u"синяя комната - землетрясение");
         StartScreenShake(1500);
         if (CScreenItem* box = FindItemById(u"kit_03", 1, false)) {
             if (PointF* position = GetObjectPositionPtr(box->object)) {
@@ -131,7 +131,7 @@ bool CLevel10_Temple::RunFirstRoomBranch(int value, std::uint32_t) {
             AddMoveStep(id, PointF{0.0f, -278.0f}, 1500, 500);
         StartMoveSequence();
         SetEvent(u"level_state", 6);
-        GetLevelCues().Play(u"синяя комната - раскладываются ступеньки", false, 1000, -1);
+        Cue(u"синяя комната - раскладываются ступеньки", 1000);
         return true;
     }
     case 6:
@@ -160,10 +160,10 @@ bool CLevel10_Temple::RunFirstRoomBranch(int value, std::uint32_t) {
         SetParticleParam(m_smokeEmitters[0], kPartStop, 0, 0);
         SetEvent(u"level_state", 8);
         SetEvent(u"green_room_open", 1);
-        GiveControlBack();
+        SetPlayerControl(true);
         RefreshChangeScreenArrows(GetCurrentScreenId(), true, false);
         StopCue(u"синяя комната - открывается проход во 2-ю комнату");
-        PlayCue(u"конец открытия двери");
+        Cue(u"конец открытия двери");
         return true;
     default:
         return false;
@@ -177,8 +177,8 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
         return;
     if (m_spheresTimer == -1) {
         m_spheresTimer = static_cast<int>(now);
-        PlayCue(u"повились 3 сферы");
-        PlayCue(kCueSpheresTurn);
+        Cue(u"повились 3 сферы");
+        Cue(kCueSpheresTurn);
         SetInteractive(false);
         SetCursorVisible(false, true);
         for (CSphereSwirl& swirl : m_sphereSwirls) {
@@ -192,7 +192,7 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
         float p = elapsed / static_cast<float>(kSpiralMs);
         if (p > 1.0f) {
             p = 1.0f;
-            PlayCue(u"световая вспышка от слияния 3-х сфер");
+            Cue(u"световая вспышка от слияния 3-х сфер");
             StopCue(kCueSpheresTurn);
             SetEvent(u"level_blue_state", 2);
             m_spheresTimer = static_cast<int>(now);
@@ -220,7 +220,7 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
         float q = elapsed / static_cast<float>(kFlashMs);
         if (q > 1.0f) {
             SetEvent(u"level_blue_state", 3);
-            Dialog(u"id_dlg_blue_take_sphere");
+            Say(u"id_dlg_blue_take_sphere");
             SetCursorVisible(true, true);
             q = 1.0f;
         } else if (!m_spheresActive && q > 0.5f) {
@@ -269,7 +269,7 @@ void CLevel10_Temple::OnDialogEnd(std::uint32_t time) {
         SetEvent(u"super_nova_stopped", 1);
         m_novaStar.Stop(false);
         SetEvent(u"level_state", 5);
-        TakeControl();
+        SetPlayerControl(false);
         SetObjectParam(RootObject(u"cobj_17"), kObjMoveTo, 136 | (326 << 16), 1000);
         SetObjectParam(RootObject(u"cobj_04"), kObjMoveTo, 269 | (576 << 16), 1000);
         ParticleRect dust{0, 0, 149, 31};
@@ -278,7 +278,7 @@ void CLevel10_Temple::OnDialogEnd(std::uint32_t time) {
         SetParticleParam(m_smokeEmitters[0], kPartScaleRange, 100, 100);
         SetParticleParam(m_smokeEmitters[0], kPartRate, 40, 0);
         SetObjectParam(m_smokeEmitters[0], kObjPosition, 126, 574);
-        PlayCue(u"синяя комната - статуя кошки отъехала");
+        Cue(u"синяя комната - статуя кошки отъехала");
     }
     if (m_stage == kModeRed)
         SetInteractive(false);
@@ -288,7 +288,7 @@ void CLevel10_Temple::OnDialogEnd(std::uint32_t time) {
         const int beetle = RootObject(u"spr_ani_00");
         SetObjectParam(beetle, kObjPlay, 0, 1);
         SetObjectParam(beetle, kObjHoldLastFrame, 1, 0);
-        TakeControl();
+        SetPlayerControl(false);
     }
     if (Event(u"level_state") == 4 && Event(u"skatulka_state") == 0) {
         SetEvent(u"skatulka_state", 1);
@@ -296,6 +296,6 @@ void CLevel10_Temple::OnDialogEnd(std::uint32_t time) {
         StartBoxTeleport();
         m_boxTeleportPhase = 0;
         m_boxTeleportStart = -1;
-        TakeControl();
+        SetPlayerControl(false);
     }
 }

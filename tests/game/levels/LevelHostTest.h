@@ -4,8 +4,11 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
+#include "engine/graphics/RenderWindow.h"
 #include "game/GameLayer.h"
 #include "game/scene/ScreenItem.h"
+#include "platform/Graphics.h"
+#include "tests/game/levels/LevelServiceLog.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TestScenes.h"
@@ -67,10 +70,13 @@ protected:
     }
     void TearDown() override { m_level.reset(); }
 
-    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept.
+    // Message 20 with the apply-save flag, then Init; the warnings on the way are kept, and what
+    // the new level asks of its services from its first step on.
     bool BuildLevel(bool applySave) {
         ::testing::internal::CaptureStderr();
+        m_services.Clear();
         m_level = std::make_unique<Level>();
+        m_level->SetServiceObserver(&m_services);
         m_level->OnMessage(kMsgApplySaveFollows, applySave ? 1 : 0);
         const bool built = m_level->Init();
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
@@ -108,6 +114,28 @@ protected:
             return u"";
         return dialogs[static_cast<std::size_t>(run.dialogIndex)].id;
     }
+    // What draw puts into the game's renderer, read back; by default the level's whole frame.
+    // Empty when nothing could be read.
+    template <typename Draw> std::vector<std::uint32_t> DrawnFrame(Draw draw) {
+        platform::gfx::Renderer* renderer =
+            m_host.Game().GetRenderWindow() ? m_host.Game().GetRenderWindow()->GetRenderer() : nullptr;
+        platform::gfx::PixelBuffer frame;
+        if (!renderer)
+            return {};
+        SpriteHolder holder;
+        holder.renderer = renderer;
+        renderer->Clear();
+        draw(holder);
+        renderer->Present();
+        return renderer->ReadPixels(frame) ? frame.pixels : std::vector<std::uint32_t>{};
+    }
+    std::vector<std::uint32_t> DrawnFrame() {
+        return DrawnFrame([this](const SpriteHolder& holder) { m_level->Render(holder); });
+    }
+
+    LevelServiceLog& Services() { return m_services; }
+    const LevelServiceLog& Services() const { return m_services; }
+
     // The current screen's id; empty for none.
     std::u16string Screen() {
         const std::u16string* id = m_level->GetCurrentScreenId();
@@ -137,6 +165,8 @@ protected:
         return PassUntil([&] { return Screen() == screen && !m_level->IsScreenFadeRunning(); }, 3000);
     }
 
+    // Outlives the level that writes into it.
+    LevelServiceLog m_services;
     std::unique_ptr<Level> m_level;
     std::vector<std::string> m_warnings;
     std::uint32_t m_now = 10000;

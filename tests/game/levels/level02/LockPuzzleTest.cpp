@@ -148,7 +148,7 @@ TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
         }
     if (a != -1) {
         const int first = grid[a / 5][a % 5];
-        Level().ClearLogs();
+        Services().Clear();
         PressCell(a / 5, a % 5);
         PressCell(b / 5, b % 5);
         EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockSwap);
@@ -182,7 +182,7 @@ TEST_F(LockPuzzleTest, SwapTakesHalfASecondAndCuesOnlyAHomeArrival) {
     for (int j = 0; j < 25; ++j)
         if (grid[j / 5][j % 5] == home[homeFor / 5][homeFor % 5])
             b = j;
-    Level().ClearLogs();
+    Services().Clear();
     Swap(homeFor / 5, homeFor % 5, b / 5, b % 5);
     EXPECT_TRUE(Played(u"взяли ключ"));
     EXPECT_EQ(grid[homeFor / 5][homeFor % 5], home[homeFor / 5][homeFor % 5]);
@@ -257,7 +257,7 @@ TEST_F(LockPuzzleTest, TakeReturnDropAndExchange) {
     EXPECT_EQ(Level().GetKeyStates()[0], Level002Scene::kKeyHeld);
     EXPECT_EQ(Level().GetLockState(), Level002Scene::kLockKeyHeld);
     // Key 0 into its right slot: turned to 45 degrees and fixed.
-    Level().ClearLogs();
+    Services().Clear();
     DropOnSlot(1);
     EXPECT_EQ(Level().GetSlots()[1], 0);
     EXPECT_TRUE(Played(u"ключ повернул замок"));
@@ -282,10 +282,10 @@ TEST_F(LockPuzzleTest, EmptySlotClicksCycleTheRemarks) {
     const char16_t* remarks[] = {u"id_dlg_key_gnezdo_click", u"id_dlg_key_gnezdo_click1", u"id_dlg_key_gnezdo_click2",
                                  u"id_dlg_key_gnezdo_click"};
     for (const char16_t* remark : remarks) {
-        Level().ClearLogs();
+        Services().Clear();
         Level().CancelDialog();
         PressSlot(2);
-        EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{remark});
+        EXPECT_EQ(Services().Remarks(), std::vector<std::u16string>{remark});
         EXPECT_TRUE(Played(u"клик на паз"));
     }
 }
@@ -402,16 +402,16 @@ TEST_F(LockPuzzleTest, PanelsSwapForTheLockAndTheRoomIsPlayableAfterIt) {
 
 TEST_F(LockPuzzleTest, HelpAndBackButton) {
     EnterBoard();
-    Level().ClearLogs();
+    Services().Clear();
     Level().ShowMinigameHelp();
-    EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{u"id_dlg_minigame_first_help"});
+    EXPECT_EQ(Services().Remarks(), std::vector<std::u16string>{u"id_dlg_minigame_first_help"});
     // Not over a running remark.
     Level().ShowMinigameHelp();
-    EXPECT_EQ(Level().GetRemarkLog().size(), 1u);
+    EXPECT_EQ(Services().Remarks().size(), 1u);
     Level().CancelDialog();
     SetEvent(u"show_first_help", 2);
     Level().ShowMinigameHelp();
-    EXPECT_EQ(Level().GetRemarkLog().back(), u"id_dlg_minigame_second_help");
+    EXPECT_EQ(Services().Remarks().back(), u"id_dlg_minigame_second_help");
     Level().CancelDialog();
     // The back button leaves with the lock's state kept; the next entry goes on from it.
     Level().OnBackButton(static_cast<int>(m_now));

@@ -178,24 +178,24 @@ TEST_F(LockRoomTest, UseCuesFollowTheBeforeAndNowValues) {
     ASSERT_TRUE(Build(true, Level002Scene::kStageRoom));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.event, c.event + 6));
-        Level().ClearLogs();
+        Services().Clear();
         SetEvent(c.event, c.now);
         const std::u16string contact = c.contact;
         const EventList before = Snapshot(c.event, c.before);
         Level().OnItemUsed(&contact, true, &before);
         if (c.cue)
-            EXPECT_EQ(Level().GetCueLog(), std::vector<std::u16string>{c.cue});
+            EXPECT_EQ(Services().Cues(), std::vector<std::u16string>{c.cue});
         else
-            EXPECT_TRUE(Level().GetCueLog().empty());
+            EXPECT_TRUE(Services().Cues().empty());
         SetEvent(c.event, 0);
     }
     // An empty snapshot plays nothing.
-    Level().ClearLogs();
+    Services().Clear();
     SetEvent(u"tumba_state", 2);
     const std::u16string tumba = u"id_co_tumba";
     const EventList empty;
     Level().OnItemUsed(&tumba, true, &empty);
-    EXPECT_TRUE(Level().GetCueLog().empty());
+    EXPECT_TRUE(Services().Cues().empty());
 }
 
 TEST_F(LockRoomTest, ClicksOnClosedThingsAndTheUsedUpDoor) {
@@ -204,7 +204,7 @@ TEST_F(LockRoomTest, ClicksOnClosedThingsAndTheUsedUpDoor) {
     const std::u16string door = u"id_co_door_zamok";
     Level().OnContactObjectUsed(&tumba, false);
     Level().OnContactObjectUsed(&door, false);
-    EXPECT_EQ(Level().GetCueLog(), (std::vector<std::u16string>{u"клик на закрытую тумбу", u"клик на закрытую дверь"}));
+    EXPECT_EQ(Services().Cues(), (std::vector<std::u16string>{u"клик на закрытую тумбу", u"клик на закрытую дверь"}));
     SetEvent(u"run_zamok_game", 1);
     SetEvent(u"key_steam_to_door_zamok", 1);
     Level().OnContactObjectUsed(&door, false);
@@ -254,23 +254,23 @@ TEST_F(LockRoomTest, GeneralHintWithAndWithoutTheRandomItem) {
         }
         SetEvent(u"curtain_open", c.curtainOpen ? 1 : 0);
         SetEvent(u"open_drawer", c.drawerOpen ? 1 : 0);
-        Level().ClearLastHint();
+        Services().ClearHints();
         SeedRandom(c.seed);
         Level().ShowLevelHint(nullptr);
-        EXPECT_EQ(Level().GetLastHintMode(), c.mode);
+        EXPECT_EQ(Services().LastHintMode(), c.mode);
         if (c.mode != -1) {
-            ASSERT_EQ(Level().GetLastHintPoints().size(), 1u);
-            EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[0].x, c.x);
+            ASSERT_EQ(Services().LastHintPoints().size(), 1u);
+            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].x, c.x);
         }
     }
     // Without the lamp placed, or once it is lit, no level hint.
     for (const auto& [place, light] : {std::pair{0, 0}, std::pair{1, 1}}) {
         SetEvent(u"lamp_to_place", place);
         SetEvent(u"lamp_to_light", light);
-        Level().ClearLastHint();
+        Services().ClearHints();
         SeedRandom(1);
         Level().ShowLevelHint(nullptr);
-        EXPECT_EQ(Level().GetLastHintMode(), -1);
+        EXPECT_EQ(Services().LastHintMode(), -1);
     }
     room->items.push_back(std::move(stash.front()));
 }
@@ -299,21 +299,21 @@ TEST_F(LockRoomTest, ItemHints) {
             SetEvent(name, 0);
         for (const auto& [name, value] : c.events)
             SetEvent(name, value);
-        Level().ClearLastHint();
-        Level().ClearLogs();
+        Services().ClearHints();
+        Services().Clear();
         Level().CancelDialog();
         CScreenItem* item = Level().FindItem(c.item, -1, false);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(Level().ShowLevelHint(item), c.result);
-        EXPECT_EQ(Level().GetLastHintMode(), c.mode);
+        EXPECT_EQ(Services().LastHintMode(), c.mode);
         if (c.mode != -1) {
             EXPECT_EQ(Level().GetHintState(nullptr), c.mode); // shown by the game scene
         }
         if (c.mode == 2) {
-            ASSERT_EQ(Level().GetLastHintPoints().size(), 2u);
-            EXPECT_NE(Level().GetLastHintPoints()[1].y, 0.0f);
+            ASSERT_EQ(Services().LastHintPoints().size(), 2u);
+            EXPECT_NE(Services().LastHintPoints()[1].y, 0.0f);
         }
-        EXPECT_EQ(Level().GetRemarkLog().empty(), c.remark == nullptr);
+        EXPECT_EQ(Services().Remarks().empty(), c.remark == nullptr);
     }
 }
 
@@ -322,19 +322,19 @@ TEST_F(LockRoomTest, PendulumTicksAlternateOnlyInTheRoom) {
     Pass();
     Pass();
     // The first tick on the first update that counts.
-    EXPECT_EQ(Level().GetCueLog(), std::vector<std::u16string>{u"маятник часов1"});
-    Level().ClearLogs();
+    EXPECT_EQ(Services().Cues(), std::vector<std::u16string>{u"маятник часов1"});
+    Services().Clear();
     PassFor(1300);
-    EXPECT_EQ(Level().GetCueLog(), std::vector<std::u16string>{u"маятник часов2"});
-    Level().ClearLogs();
+    EXPECT_EQ(Services().Cues(), std::vector<std::u16string>{u"маятник часов2"});
+    Services().Clear();
     PassFor(1300);
-    EXPECT_EQ(Level().GetCueLog(), std::vector<std::u16string>{u"маятник часов1"});
+    EXPECT_EQ(Services().Cues(), std::vector<std::u16string>{u"маятник часов1"});
     // Silent in the lock, swinging all the same.
     Level().StartLockPuzzle();
-    Level().ClearLogs();
+    Services().Clear();
     const float angle = Level().GetPendulumAngle();
     PassFor(1300);
-    for (const auto& cue : Level().GetCueLog())
+    for (const auto& cue : Services().Cues())
         EXPECT_EQ(cue.find(u"маятник"), std::u16string::npos);
     EXPECT_NE(Level().GetPendulumAngle(), angle);
 }
@@ -489,7 +489,7 @@ TEST_F(LockRoomTest, DemoUsesLeadFromTheSuitcaseToTheLock) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.event, step.event + std::char_traits<char16_t>::length(step.event)));
-        Level().ClearLogs();
+        Services().Clear();
         Level().RunUseChain(step.x, step.y, Level().GetCurrentScreen(), step.item, {}, GameScene::kUseClick, nullptr,
                             nullptr);
         EXPECT_EQ(Event(step.event), step.value);

@@ -116,8 +116,8 @@ TEST_F(BankScriptTest, TheOpenedTablePanelPicksItsRemarkByRand) {
         ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
         SeedRandom(seed);
         Level().OnContactObjectActionDone(&panel);
-        ASSERT_FALSE(Level().GetSayLog().empty());
-        EXPECT_EQ(Level().GetSayLog().back(), remarks[parity]);
+        ASSERT_FALSE(Services().Remarks().empty());
+        EXPECT_EQ(Services().Remarks().back(), remarks[parity]);
     }
 }
 
@@ -127,10 +127,10 @@ TEST_F(BankScriptTest, TheOpenCabinetSendsAnEmptyHandBackWithTheWaitDialoguesInT
     const char16_t* waits[4] = {u"id_shkaf_wait_use_paper1", u"id_shkaf_wait_use_paper1_1",
                                 u"id_shkaf_wait_use_paper1_2", u"id_shkaf_wait_use_paper1"};
     for (int i = 0; i < 4; ++i) {
-        Level().ClearLogs();
+        Services().Clear();
         Enter(Level(), kScrShkaf);
-        ASSERT_FALSE(Level().GetSayLog().empty());
-        EXPECT_EQ(Level().GetSayLog().back(), waits[i]) << i;
+        ASSERT_FALSE(Services().Remarks().empty());
+        EXPECT_EQ(Services().Remarks().back(), waits[i]) << i;
         EXPECT_EQ(Level().GetWaitPaperCounter(), (i + 1) % 3);
         EXPECT_TRUE(Played(level03::kCueNeedItem));
         Level().CancelDialog();
@@ -201,7 +201,7 @@ TEST_F(BankScriptTest, UsesPlayTheirCueOnlyWhenTheirEventWentFromNoughtToOne) {
         before[0].name = row.event;
         before[0].value = 0;
         SetEvent(row.event, 1);
-        Level().ClearLogs();
+        Services().Clear();
         Level().OnItemUsed(&contact, true, &before);
         EXPECT_EQ(PlayedCount(row.cue), 1) << std::string(contact.begin(), contact.end());
         // Already 1 before, on another object, or with an empty list: no cue.
@@ -416,14 +416,14 @@ TEST_F(BankScriptTest, TheRoomHintPicksAmongWhatIsLeftAndAnswersNoughtWhenAllIsD
     SeedRandom(3);
     EXPECT_EQ(Level().ShowLevelHint(nullptr), 2);
     const PointF points[3] = {{137.0f, 357.0f}, {901.0f, 362.0f}, {368.0f, 201.0f}};
-    ASSERT_EQ(Level().GetLastHintPoints().size(), 1u);
-    EXPECT_EQ(Level().GetLastHintPoints()[0].x, points[pick].x);
-    EXPECT_EQ(Level().GetLastHintMode(), 0);
+    ASSERT_EQ(Services().LastHintPoints().size(), 1u);
+    EXPECT_EQ(Services().LastHintPoints()[0].x, points[pick].x);
+    EXPECT_EQ(Services().LastHintMode(), 0);
 
     SetEvent(u"vaza_break", 1);
     SetEvent(u"open_tumba_down", 1);
     EXPECT_EQ(Level().ShowLevelHint(nullptr), 2);
-    EXPECT_EQ(Level().GetLastHintPoints()[0].x, 368.0f) << "only the hat is left";
+    EXPECT_EQ(Services().LastHintPoints()[0].x, 368.0f) << "only the hat is left";
     SetEvent(u"hat_move", 1);
     EXPECT_EQ(Level().ShowLevelHint(nullptr), 0);
 
@@ -466,10 +466,10 @@ TEST_F(BankScriptTest, EachHintPointsAtItsPlace) {
         CScreenItem* item = row.item ? Level().FindItem(row.item, -1, false) : nullptr;
         ASSERT_TRUE(!row.item || item) << name;
         EXPECT_EQ(row.onPaper ? Level().ShowLevelItemHint(item) : Level().ShowLevelHint(item), 2) << name;
-        EXPECT_EQ(Level().GetLastHintMode(), row.mode) << name;
-        ASSERT_FALSE(Level().GetLastHintPoints().empty()) << name;
-        EXPECT_EQ(Level().GetLastHintPoints().back().x, row.target.x) << name;
-        EXPECT_EQ(Level().GetLastHintPoints().back().y, row.target.y) << name;
+        EXPECT_EQ(Services().LastHintMode(), row.mode) << name;
+        ASSERT_FALSE(Services().LastHintPoints().empty()) << name;
+        EXPECT_EQ(Services().LastHintPoints().back().x, row.target.x) << name;
+        EXPECT_EQ(Services().LastHintPoints().back().y, row.target.y) << name;
     }
 }
 

@@ -11,13 +11,12 @@ bool BankTest::Played(const char16_t* cue) const {
 }
 
 int BankTest::PlayedCount(const char16_t* cue) const {
-    const auto& log = m_level->GetCueLog();
+    const std::vector<std::u16string> log = m_services.Cues();
     return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
 }
 
 bool BankTest::Said(const char16_t* id) const {
-    const auto& log = m_level->GetSayLog();
-    return std::find(log.begin(), log.end(), std::u16string(id)) != log.end();
+    return m_services.Said(id);
 }
 
 int BankTest::WireAnimation(int wire) {

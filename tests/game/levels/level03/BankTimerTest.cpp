@@ -101,7 +101,7 @@ TEST_F(BankTimerTest, AWrongCutFreezesTheHandUntilItsDialogueEnds) {
     EXPECT_EQ(WireAnimation(1), 0);
     PassFor(300);
     EXPECT_EQ(hand->GetCurrentFrame(), 3) << "the hand stands";
-    const auto& said = Level().GetSayLog();
+    const auto& said = Services().Remarks();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back().rfind(u"id_tnt_error", 0), 0u);
 
@@ -134,8 +134,8 @@ TEST_F(BankTimerTest, AWrongWindowOnTheNextWireIsWrongTooAndTheErrorIsChosenByRa
         SeedRandom(seed);
         PressWire(Level(), 0);
         EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerFailed);
-        ASSERT_FALSE(Level().GetSayLog().empty());
-        EXPECT_EQ(Level().GetSayLog().back(), errors[remainder]) << remainder;
+        ASSERT_FALSE(Services().Remarks().empty());
+        EXPECT_EQ(Services().Remarks().back(), errors[remainder]) << remainder;
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(BankTimerTest, AFullSkipFromTheStartDefusesAtOnce) {
 
 TEST_F(BankTimerTest, TheHandTicksOnceOnEachArrivalAtThirtyOne) {
     EnterRunningTimer();
-    Level().ClearLogs();
+    Services().Clear();
     SetDialFrame(30);
     Pass(1);
     SetDialFrame(31);

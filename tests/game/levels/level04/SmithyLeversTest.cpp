@@ -173,9 +173,9 @@ TEST_F(SmithyLevers, FailureCascadeAndItsRemarksInTurn) {
 
     const char16_t* next[] = {u"id_dlg_game_bad2", u"id_dlg_game_bad3", u"id_dlg_game_bad1"};
     for (const char16_t* remark : next) {
-        Level().ClearLogs();
+        Services().Clear();
         FailOnce(0, 0);
-        EXPECT_EQ(Level().GetRemarkLog(), std::vector<std::u16string>{remark});
+        EXPECT_EQ(Services().Remarks(), std::vector<std::u16string>{remark});
         EXPECT_EQ(Level().GetTallyRow(1)[0], 0);
         EXPECT_EQ(Level().GetTallyCount(1), 1);
         Level().CancelDialog();

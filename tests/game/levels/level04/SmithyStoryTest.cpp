@@ -89,7 +89,7 @@ TEST_F(SmithyStory, OpeningAndLeavingTheBoard) {
     EXPECT_FALSE(Level().IsMinigameMode());
     EXPECT_EQ(Event(u"ingame_now"), 0);
     EXPECT_FALSE(Level().CanOpenInGameMenu(false));
-    Level().ClearLogs();
+    Services().Clear();
     Use(kCoRychagi);
     EXPECT_FALSE(Said(kDlgRules));
 }
@@ -121,7 +121,7 @@ TEST_F(SmithyStory, UseSoundsFollowTheEventChange) {
         {u"id_co_form", u"korito_state", 0, 1, {}},
     };
     for (const auto& c : cases) {
-        Level().ClearLogs();
+        Services().Clear();
         SetEvent(c.event, c.after);
         EventList before;
         if (c.before != -1)
@@ -130,16 +130,16 @@ TEST_F(SmithyStory, UseSoundsFollowTheEventChange) {
             before.push_back({u"other_event", 0});
         const std::u16string contact = c.contact;
         Level().OnItemUsed(&contact, true, &before);
-        EXPECT_EQ(Level().GetCueLog(), c.cues) << c.before << "->" << c.after;
+        EXPECT_EQ(Services().Cues(), c.cues) << c.before << "->" << c.after;
         SetEvent(c.event, 0);
     }
     // An empty snapshot plays nothing.
-    Level().ClearLogs();
+    Services().Clear();
     const EventList none;
     const std::u16string bin = u"id_co_xlebniza";
     SetEvent(u"xlebniza_state", 1);
     Level().OnItemUsed(&bin, true, &none);
-    EXPECT_TRUE(Level().GetCueLog().empty());
+    EXPECT_TRUE(Services().Cues().empty());
 }
 
 // Clicks on contact objects: sounds of closed things, locks while scripted actions run, the
@@ -168,12 +168,12 @@ TEST_F(SmithyStory, ClicksOnContactObjects) {
         {u"id_co_lestniza", {{u"main_pers_dialog_state", 1}}, {}, false, u"lestniza_state", 666},
     };
     for (const auto& c : cases) {
-        Level().ClearLogs();
+        Services().Clear();
         Level().SetInteractive(true);
         for (const auto& [name, value] : c.events)
             SetEvent(name, value);
         Use(c.contact);
-        EXPECT_EQ(Level().GetCueLog(), c.cues);
+        EXPECT_EQ(Services().Cues(), c.cues);
         EXPECT_EQ(Level().IsInteractive(), !c.locks);
         if (c.changed) {
             EXPECT_EQ(Event(c.changed), c.changedTo);
@@ -183,7 +183,7 @@ TEST_F(SmithyStory, ClicksOnContactObjects) {
         SetEvent(u"lestniza_state", 0);
         SetEvent(u"click_to_os", 0);
     }
-    Level().ClearLogs();
+    Services().Clear();
     Use(u"id_co_krychka_chipci");
     EXPECT_TRUE(Said(kDlgOpenKrichka));
     // The trough's splash comes again 700 ms after the first.
@@ -202,12 +202,12 @@ TEST_F(SmithyStory, WalkingBetweenTheRooms) {
     SetEvent(u"meha1_state", 1);
     SetEvent(u"form_is_ready", 1);
     Level().OnScreenChange(&room1, &room2, 1000);
-    EXPECT_TRUE(Level().GetCueLog().empty());
+    EXPECT_TRUE(Services().Cues().empty());
     Level().OnScreenChange(&room1, &room2, 500);
-    EXPECT_EQ(Level().GetCueLog(), std::vector<std::u16string>{kCueSteps});
-    Level().ClearLogs();
+    EXPECT_EQ(Services().Cues(), std::vector<std::u16string>{kCueSteps});
+    Services().Clear();
     Level().OnScreenChange(&room2, &room1, 500);
-    EXPECT_EQ(Level().GetCueLog(),
+    EXPECT_EQ(Services().Cues(),
               (std::vector<std::u16string>{kCueSteps, kCueBellows, kCueMechanismStart, kCueFurnace}));
 }
 
@@ -307,7 +307,7 @@ TEST_F(SmithyStory, PlankGroupHooks) {
     EXPECT_FALSE(Level().CanFinishGroupMode());
     EXPECT_EQ(Level().GetGroupDialogueMarker(), 1);
     EXPECT_TRUE(Said(kDlgCollectPlanks));
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_FALSE(Level().CanFinishGroupMode());
     EXPECT_FALSE(Said(kDlgCollectPlanks));
     // The remark's end moves the marker on and does nothing else.
@@ -387,15 +387,15 @@ TEST_F(SmithyStory, LevelHints) {
         CScreenItem standIn;
         standIn.id = c.item ? c.item : u"";
         CScreenItem* item = c.item ? &standIn : nullptr;
-        Level().ClearLogs();
+        Services().Clear();
         EXPECT_EQ(c.onPaper ? Level().ShowLevelItemHint(item) : Level().ShowLevelHint(item), c.result) << name;
         if (c.mode != -1) {
-            EXPECT_EQ(Level().GetLastHintMode(), c.mode) << name;
-            ASSERT_EQ(Level().GetLastHintPoints().size(), 1u) << name;
-            EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[0].x, c.point.x) << name;
-            EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[0].y, c.point.y) << name;
+            EXPECT_EQ(Services().LastHintMode(), c.mode) << name;
+            ASSERT_EQ(Services().LastHintPoints().size(), 1u) << name;
+            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].x, c.point.x) << name;
+            EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].y, c.point.y) << name;
         }
-        EXPECT_EQ(Level().GetRemarkLog(),
+        EXPECT_EQ(Services().Remarks(),
                   c.remark ? std::vector<std::u16string>{c.remark} : std::vector<std::u16string>{})
             << name;
         for (const auto& [event, value] : c.events)

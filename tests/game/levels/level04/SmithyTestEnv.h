@@ -67,17 +67,14 @@ protected:
 
     Level004Scene_Kuznica& Level() { return *m_level; }
     int CountCue(const char16_t* cue) const {
-        const auto& log = m_level->GetCueLog();
+        const std::vector<std::u16string> log = m_services.Cues();
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(cue)));
     }
     bool CuePlaying(const char16_t* cue) {
         const CSfxItem* item = m_level->GetLevelCues().Cue(m_level->GetLevelCues().FindCue(cue));
         return item && item->IsPlaying();
     }
-    bool Said(const char16_t* remark) const {
-        const auto& log = m_level->GetRemarkLog();
-        return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
-    }
+    bool Said(const char16_t* remark) const { return m_services.Said(remark); }
     bool AnyLeverMoving() const;
     // The level's values as it would save them now.
     SmithySave Saved();

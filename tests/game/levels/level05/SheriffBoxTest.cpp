@@ -152,7 +152,7 @@ TEST_F(SheriffBoxTest, TheLitBoxWaitsThenFiresTheGlassAndAsksForThePaper) {
     EXPECT_EQ(Alpha(Level().GetBoxObject("glass_all_fired")), 255);
 
     for (const int remark : {0, 1, 2, 0}) {
-        Level().ClearLogs();
+        Services().Clear();
         Level().OnLButtonDown(550, 500, 1);
         EXPECT_TRUE(Said(level05::kDlgNoPaper[remark])) << remark;
         SkipDialog();

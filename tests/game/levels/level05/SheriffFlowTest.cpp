@@ -34,7 +34,7 @@ TEST_F(SheriffFlowTest, StepsBetweenTheTwoRoomsOnly) {
     for (const auto& change : changes) {
         const std::u16string from(change.from);
         const std::u16string to(change.to);
-        Level().ClearLogs();
+        Services().Clear();
         Level().OnScreenChange(&from, &to, change.fade);
         EXPECT_EQ(Played(kCueSteps), change.steps)
             << Utf8FromWide(from) << " -> " << Utf8FromWide(to) << " " << change.fade;
@@ -48,7 +48,7 @@ TEST_F(SheriffFlowTest, TheCagesActionsKeepTheHandAway) {
     for (const int grille : {0, 1, 4, 5, 6}) {
         Level().SetInteractive(true);
         Level().SetCursorVisible(true, true);
-        Level().ClearLogs();
+        Services().Clear();
         SetEvent(u"reshetka_open", grille);
         SetEvent(u"auto_move_to_screen1", 5);
         Level().OnContactObjectActionDone(&other);
@@ -72,7 +72,7 @@ TEST_F(SheriffFlowTest, RemarksAndChangesAfterActionsWaitTheirTimes) {
     ASSERT_EQ(Screen(), kScrRoom);
     SetEvent(u"door_open", 0);
     SetEvent(u"auto_move_to_screen1", 1);
-    Level().ClearLogs();
+    Services().Clear();
     const std::u16string wallLever(u"id_co_rychag");
     Level().OnContactObjectActionDone(&wallLever);
     EXPECT_EQ(Event(u"auto_move_to_screen1"), 2);
@@ -111,9 +111,9 @@ TEST_F(SheriffFlowTest, TheLastItemEndsTheLevelOnlyWithTheCageOpen) {
         SetEvent(kEvFinalState, row.finalState);
         SetEvent(u"reshetka_open", row.grille);
         SetEvent(u"do_not_all_collect", row.remarkedBefore);
-        Level().ClearLogs();
+        Services().Clear();
         Level().OnItemCollected(last, false);
-        const auto& said = Level().GetRemarkLog();
+        const auto& said = Services().Remarks();
         const std::u16string remark = said.empty() ? u"" : said.back();
         EXPECT_EQ(Event(kEvFinalState), row.finalAfter) << row.finalState << " " << row.grille;
         EXPECT_EQ(remark, row.remark) << row.finalState << " " << row.grille;

@@ -127,8 +127,8 @@ TEST_F(SheriffHintTest, FirstRuleWithItsScreenAnswers) {
             }
         }
         EXPECT_EQ(Level().ShowLevelHint(item), c.answer);
-        EXPECT_EQ(Level().GetLastHintMode(), c.kind);
-        const std::vector<PointF>& points = Level().GetLastHintPoints();
+        EXPECT_EQ(Services().LastHintMode(), c.kind);
+        const std::vector<PointF>& points = Services().LastHintPoints();
         ASSERT_EQ(points.size(), c.points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             // The first point of an item's hint is its inventory place, not pinned here.
@@ -168,10 +168,10 @@ TEST_F(SheriffHintTest, InTheBoxTheItemsPointIntoTheBox) {
         CScreenItem* item = Level().FindItem(c.item, -1, false);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(Level().ShowLevelHint(item), 2);
-        EXPECT_EQ(Level().GetLastHintMode(), 2);
-        ASSERT_EQ(Level().GetLastHintPoints().size(), 2u);
-        EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[1].x, c.target.x);
-        EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[1].y, c.target.y);
+        EXPECT_EQ(Services().LastHintMode(), 2);
+        ASSERT_EQ(Services().LastHintPoints().size(), 2u);
+        EXPECT_FLOAT_EQ(Services().LastHintPoints()[1].x, c.target.x);
+        EXPECT_FLOAT_EQ(Services().LastHintPoints()[1].y, c.target.y);
     }
 }
 
@@ -179,11 +179,11 @@ TEST_F(SheriffHintTest, InTheBoxEveryHintPointsAtTheBackButton) {
     m_level.reset();
     ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));
     EXPECT_EQ(Level().ShowLevelHint(nullptr), 2);
-    EXPECT_EQ(Level().GetLastHintMode(), 6);
-    ASSERT_EQ(Level().GetLastHintPoints().size(), 1u);
-    EXPECT_FLOAT_EQ(Level().GetLastHintPoints()[0].x, kBack.x);
+    EXPECT_EQ(Services().LastHintMode(), 6);
+    ASSERT_EQ(Services().LastHintPoints().size(), 1u);
+    EXPECT_FLOAT_EQ(Services().LastHintPoints()[0].x, kBack.x);
     EXPECT_EQ(Level().ShowLevelItemHint(Level().FindItem(kItemPapers, -1, false)), 2);
-    EXPECT_EQ(Level().GetLastHintMode(), 6);
+    EXPECT_EQ(Services().LastHintMode(), 6);
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(SheriffLeversTest, OpeningEntersTheMinigameWithTheBackButtonOff) {
 
 TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
     OpenPlatesStage();
-    Level().ClearLogs();
+    Services().Clear();
     PickPlate(0);
     ASSERT_EQ(Hand(), 0);
     EXPECT_TRUE(Played(kCueTakePlate));
@@ -232,7 +232,7 @@ TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
     EXPECT_EQ(Level().GetParticleSystem(Level().GetMechanismParticles())->GetDuration(), 500);
 
     // Plate 1 on slot 2 swaps: 1 in the slot without confirmation, 0 back in the hand.
-    Level().ClearLogs();
+    Services().Clear();
     PickPlate(1);
     ASSERT_EQ(Hand(), 1);
     PressSlot(2);
@@ -247,7 +247,7 @@ TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
 
     // A right press sends the plate home silently; a press beside the slots with the sound.
     const PointF home = Ani(plate0)->GetPosition();
-    Level().ClearLogs();
+    Services().Clear();
     RightPress(100, 700);
     EXPECT_EQ(Hand(), -1);
     EXPECT_FALSE(Played(kCueTakePlate));
@@ -255,7 +255,7 @@ TEST_F(SheriffLeversTest, PlatesArePickedLaidSwappedAndSentHome) {
     PickPlate(0);
     Level().OnMouseMove(450, 650, 0);
     EXPECT_FLOAT_EQ(Ani(plate0)->GetPosition().x, 450.0f);
-    Level().ClearLogs();
+    Services().Clear();
     Press(450, 650);
     EXPECT_EQ(Hand(), -1);
     EXPECT_TRUE(Played(kCueTakePlate));
@@ -382,7 +382,7 @@ TEST_F(SheriffLeversTest, LeversMoveByPressesAndTheTargetsOpenTheCage) {
                    {905, u"r2_state", 1, u"cobj_14__3"},
                    {975, u"r3_state", 1, u"cobj_17__3"}};
     for (const auto& p : presses) {
-        Level().ClearLogs();
+        Services().Clear();
         Press(p.x, 380);
         EXPECT_EQ(Event(p.event), p.value);
         EXPECT_TRUE(Played(kCueLeverMoves));
@@ -419,7 +419,7 @@ TEST_F(SheriffLeversTest, SkipLaysEveryPlateAndSetsTheLevers) {
     PickPlate(3);
     PressSlot(0);
     ASSERT_EQ(Slot(0), 3);
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
     EXPECT_EQ(Event(kEvMinigameRychagsMode), 5);
     EXPECT_EQ(Event(u"minigame_help_mode"), 1);
@@ -440,24 +440,24 @@ TEST_F(SheriffLeversTest, EmptySlotRemarksCycleInThePlatesStageOnly) {
     const char16_t* expected[] = {u"id_dlg_click_to_paz", u"id_dlg_click_to_paz1", u"id_dlg_click_to_paz2",
                                   u"id_dlg_click_to_paz"};
     for (const char16_t* remark : expected) {
-        Level().ClearLogs();
+        Services().Clear();
         PressSlot(5);
         EXPECT_TRUE(Said(remark)) << std::u16string(remark).size();
-        EXPECT_EQ(Level().GetRemarkLog().size(), 1u);
+        EXPECT_EQ(Services().Remarks().size(), 1u);
         EndLine();
         PassFor(100);
     }
     EXPECT_EQ(Level().GetSlotRemarkIndex(), 1);
     SetEvent(kEvMinigameRychagsMode, 2);
-    Level().ClearLogs();
+    Services().Clear();
     const std::u16string slot5 = SlotId(5);
     Level().OnContactObjectUsed(&slot5, true);
-    EXPECT_TRUE(Level().GetRemarkLog().empty());
+    EXPECT_TRUE(Services().Remarks().empty());
 }
 
 TEST_F(SheriffLeversTest, HelpFollowsTheModeAndTheStage) {
     Level().ShowMinigameHelp();
-    EXPECT_TRUE(Level().GetRemarkLog().empty());
+    EXPECT_TRUE(Services().Remarks().empty());
     OpenPlatesStage();
     const struct {
         int mode;
@@ -467,10 +467,10 @@ TEST_F(SheriffLeversTest, HelpFollowsTheModeAndTheStage) {
     for (const auto& h : help) {
         EndLine();
         SetEvent(kEvMinigameRychagsMode, h.mode);
-        Level().ClearLogs();
+        Services().Clear();
         Level().ShowMinigameHelp();
-        ASSERT_EQ(Level().GetRemarkLog().size(), 1u);
-        EXPECT_EQ(Level().GetRemarkLog().front(), h.remark);
+        ASSERT_EQ(Services().Remarks().size(), 1u);
+        EXPECT_EQ(Services().Remarks().front(), h.remark);
     }
 }
 
@@ -585,10 +585,10 @@ TEST_F(SheriffLeversTest, SkipAndHelpInTheBoxAndTheLock) {
     m_level.reset();
     ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));
     OpenPiecesStage();
-    Level().ClearLogs();
+    Services().Clear();
     Level().ShowMinigameHelp();
-    ASSERT_EQ(Level().GetRemarkLog().size(), 1u);
-    EXPECT_EQ(Level().GetRemarkLog().front(), kDlgBoxHelp);
+    ASSERT_EQ(Services().Remarks().size(), 1u);
+    EXPECT_EQ(Services().Remarks().front(), kDlgBoxHelp);
     EndLine();
     EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
     for (int piece = 0; piece < kPieceCount; ++piece)
@@ -599,10 +599,10 @@ TEST_F(SheriffLeversTest, SkipAndHelpInTheBoxAndTheLock) {
     m_level.reset();
     ASSERT_TRUE(Build(false, Level005Scene_Sherif::kModeRoom));
     OpenRingLock();
-    Level().ClearLogs();
+    Services().Clear();
     Level().ShowMinigameHelp();
-    ASSERT_EQ(Level().GetRemarkLog().size(), 1u);
-    EXPECT_EQ(Level().GetRemarkLog().front(), kDlgUnlockInstr);
+    ASSERT_EQ(Services().Remarks().size(), 1u);
+    EXPECT_EQ(Services().Remarks().front(), kDlgUnlockInstr);
     EndLine();
     EXPECT_EQ(Level().SkipMinigame(1.0f), -1);
     for (int ring = 0; ring < kRingCount; ++ring)

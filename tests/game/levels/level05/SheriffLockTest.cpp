@@ -124,11 +124,11 @@ TEST_F(SheriffLockTest, LatchFollowsTheRingInside) {
     DragRing(1, Level().GetRingTarget(1));
     EXPECT_TRUE(LatchOpen(1));
     // Turning ring 2 away moves ring 1's target: both close, without a sound.
-    Level().ClearLogs();
+    Services().Clear();
     DragRing(2, Level().GetRingTarget(2) + 0.5f);
     EXPECT_FALSE(LatchOpen(2));
     EXPECT_FALSE(LatchOpen(1));
-    EXPECT_TRUE(Level().GetCueLog().empty());
+    EXPECT_TRUE(Services().Cues().empty());
     // Within six degrees opens, beyond stays shut.
     DragRing(2, Level().GetRingTarget(2) + 0.09f);
     EXPECT_TRUE(LatchOpen(2));

@@ -128,7 +128,7 @@ TEST_F(SheriffScriptTest, BucketSplashesOnlyOnTheFirstDip) {
     EXPECT_FALSE(Step(kCoBucket, 1500));
     EXPECT_NEAR(At(brush).y, 516.0f, 1e-3f);
     EXPECT_TRUE(Step(kCoBucket, 2001));
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_FALSE(Step(kCoBucket, 3000));
     EXPECT_FALSE(Step(kCoBucket, 3400));
     EXPECT_FALSE(Played(kCueDipBrush));
@@ -154,28 +154,28 @@ TEST_F(SheriffScriptTest, AUseThatTookAnEventFromZeroPlaysItsCue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << "->" << c.now);
-        Level().ClearLogs();
+        Services().Clear();
         Level().SetInteractive(true);
         SetEvent(c.event, c.now);
         const EventList before{{c.event, c.before, kApplySet, kCompareEqual}};
         const std::u16string contact(c.contact);
         Level().OnItemUsed(&contact, true, &before);
         if (c.cue) {
-            ASSERT_FALSE(Level().GetCueLog().empty());
-            EXPECT_EQ(Level().GetCueLog().front(), c.cue);
+            ASSERT_FALSE(Services().Cues().empty());
+            EXPECT_EQ(Services().Cues().front(), c.cue);
         } else {
-            EXPECT_TRUE(Level().GetCueLog().empty());
+            EXPECT_TRUE(Services().Cues().empty());
         }
         EXPECT_EQ(Level().IsInteractive(), !c.locks);
         SetEvent(c.event, 0);
     }
     // The cuckoo sings a second after it is put in.
-    Level().ClearLogs();
+    Services().Clear();
     SetEvent(u"kuku_state", 1);
     const EventList before{{u"kuku_state", 0, kApplySet, kCompareEqual}};
     const std::u16string cuckoo(u"id_co_kuku");
     Level().OnItemUsed(&cuckoo, true, &before);
-    EXPECT_EQ(Level().GetCueLog(), (std::vector<std::u16string>{kCueCuckooIn, kCueCuckooSings}));
+    EXPECT_EQ(Services().Cues(), (std::vector<std::u16string>{kCueCuckooIn, kCueCuckooSings}));
 }
 
 // The tool bag taken comes apart: it leaves the inventory, disabled, and its two tools take its

@@ -33,5 +33,15 @@ TEST_F(SheriffStartTest, StartValueChoosesTheOpeningMode) {
     }
 }
 
+// The room draws the open diary itself, inside the screen frame: not the diary alone.
+TEST_F(SheriffStartTest, TheRoomDrawsTheOpenDiaryInsideTheScreenFrame) {
+    ASSERT_TRUE(Build(true, Level005Scene_Sherif::kModeRoom));
+    Level().SetOpen(true, &m_host.Game().GetDialogSystem(), &Level().GetEventStore(), -1);
+    ASSERT_TRUE(Level().IsDiaryOpen());
+    const auto inRoom = DrawnFrame();
+    ASSERT_FALSE(inRoom.empty());
+    EXPECT_TRUE(inRoom != DrawnFrame([this](const SpriteHolder& holder) { Level().DnevnikScene::Render(holder); }));
+}
+
 } // namespace
 } // namespace level05test

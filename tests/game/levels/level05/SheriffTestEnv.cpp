@@ -15,13 +15,11 @@ void SheriffTest::SkipDialog() {
 }
 
 bool SheriffTest::Played(const char16_t* cue) const {
-    const auto& log = m_level->GetCueLog();
-    return std::find(log.begin(), log.end(), std::u16string(cue)) != log.end();
+    return m_services.Played(cue);
 }
 
 bool SheriffTest::Said(const char16_t* remark) const {
-    const auto& log = m_level->GetRemarkLog();
-    return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
+    return m_services.Said(remark);
 }
 
 void SheriffTest::OpenRingLock() {

@@ -15,7 +15,7 @@ using Scene = Level006Scene_Railroad;
 
 TEST_F(RailwayTest, AtTheStartVagonetteZeroIsBlockedAndVagonetteOneGoesUpOneCell) {
     OpenPuzzle();
-    Level().ClearLogs();
+    Services().Clear();
     MoveVagonette(0);
     EXPECT_TRUE(Said(kDlgCannotMove));
     EXPECT_TRUE(Played(kCueBlocked));
@@ -148,7 +148,7 @@ TEST_F(RailwayTest, SolvedByClicksTheTrainLeavesAndTheHutIsAskedFor) {
     Swap(6, 7);
     MoveVagonette(1);
     EXPECT_EQ(Level().GetVagonette(1).top, 14);
-    Level().ClearLogs();
+    Services().Clear();
     Swap(10, 11);
     PressCell(11);
     PressCell(15);

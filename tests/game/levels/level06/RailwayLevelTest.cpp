@@ -102,6 +102,24 @@ TEST_F(RailwayTest, TheComicsPlayersEventsStopAndFadeTheSteam) {
     EXPECT_EQ(Level().GetAniObject(Level().GetSteam())->GetAlpha(), 0);
 }
 
+// The menu shows over the room, but the open diary is drawn alone: nothing of the menu over it.
+TEST_F(RailwayTest, TheOpenDiaryIsDrawnAloneWithoutTheMenu) {
+    ASSERT_TRUE(Build(true, Level006Scene_Railroad::kModeRoom));
+    CInGameMenuScene& menu = Level().GetInGameMenu();
+    const auto room = DrawnFrame();
+    ASSERT_FALSE(room.empty());
+    menu.SetVisible(true, false, false, false);
+    EXPECT_TRUE(DrawnFrame() != room) << "the menu shows over the room";
+    menu.SetVisible(false, false, false, false);
+
+    Level().SetOpen(true, &m_host.Game().GetDialogSystem(), &Level().GetEventStore(), -1);
+    ASSERT_TRUE(Level().IsDiaryOpen());
+    const auto diary = DrawnFrame();
+    EXPECT_TRUE(diary != room);
+    menu.SetVisible(true, false, false, false);
+    EXPECT_TRUE(DrawnFrame() == diary) << "nothing of the menu over the diary";
+}
+
 TEST_F(RailwayTest, GatesOfTheMenuAndTheCursor) {
     ASSERT_TRUE(Build(false, Level006Scene_Railroad::kModePuzzle));
     // The rules dialogue runs: the menu follows the generic answer.

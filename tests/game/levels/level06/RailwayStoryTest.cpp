@@ -19,7 +19,7 @@ protected:
         Pass();
         Level().CancelDialog();
         Pass();
-        Level().ClearLogs();
+        Services().Clear();
     }
     int Object(const char16_t* contact) { return Level().GetContactObjectAniId(contact, Level().GetCurrentScreen()); }
     // One action update at `at` ms after the clock's base; its answer.
@@ -52,13 +52,13 @@ TEST_F(RailwayRoomTest, UseCuesFollowTheEventChangeOnTheirObject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << "->" << c.now);
-        Level().ClearLogs();
+        Services().Clear();
         SetEvent(c.event, c.now);
         const EventList before{{c.event, c.before}};
         const std::u16string id(c.contact);
         Level().OnItemUsed(&id, false, &before);
         std::vector<std::u16string> expected(c.cues.begin(), c.cues.end());
-        EXPECT_EQ(Level().GetCueLog(), expected);
+        EXPECT_EQ(Services().Cues(), expected);
         SetEvent(c.event, 0);
     }
     // The padlock locks the scene until its action ends.
@@ -137,7 +137,7 @@ TEST_F(RailwayRoomTest, DialogueEndsTakeTheFirstBranchThatHolds) {
         EXPECT_EQ(Level().GetMode(), c.mode);
         EXPECT_EQ(Level().IsGroupModeActive(), c.group);
         std::vector<std::u16string> said(c.said.begin(), c.said.end());
-        EXPECT_EQ(Level().GetDialogLog(), said);
+        EXPECT_EQ(Services().Remarks(), said);
         EXPECT_EQ(Level().IsInteractive(), c.interactive);
         EXPECT_EQ(Event(kEvSayNotAllCollect), c.noted == kEvSayNotAllCollect ? 1 : 0);
         EXPECT_EQ(Event(kEvCollectHooksStart), c.group ? 1 : 0);
@@ -154,7 +154,7 @@ TEST_F(RailwayRoomTest, InsideThePuzzleTheRulesFollowTheSpeechExactlyOnce) {
     for (int end = 0; end < 3; ++end)
         Level().OnDialogEnd(m_now);
     EXPECT_EQ(Event(kEvMinigameSpeech), 2);
-    EXPECT_EQ(Count(Level().GetDialogLog(), kDlgRules), 1);
+    EXPECT_EQ(Count(Services().Remarks(), kDlgRules), 1);
     // A dialogue end in the puzzle never gives the room back.
     EXPECT_FALSE(Level().IsInteractive());
 }
@@ -172,15 +172,15 @@ TEST_F(RailwayRoomTest, HintsAnswerForTheirItemsAndTheFirstUnfinishedUse) {
     for (const auto& c : uses) {
         for (const auto& [name, value] : c.events)
             SetEvent(name, value);
-        Level().ClearLogs();
+        Services().Clear();
         EXPECT_EQ(Level().ShowLevelUseHint(nullptr), 2);
-        ASSERT_EQ(Level().GetHintLog().size(), 1u);
-        EXPECT_EQ(Level().GetHintLog()[0].mode, 0);
-        EXPECT_EQ(Level().GetHintLog()[0].point.x, c.point.x);
-        EXPECT_EQ(Level().GetHintLog()[0].point.y, c.point.y);
+        ASSERT_EQ(Services().Hints().size(), 1u);
+        EXPECT_EQ(Services().Hints()[0].mode, 0);
+        EXPECT_EQ(Services().Hints()[0].points[0].x, c.point.x);
+        EXPECT_EQ(Services().Hints()[0].points[0].y, c.point.y);
     }
     SetEvent(kEvBox, 2);
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_EQ(Level().ShowLevelUseHint(nullptr), 0);
 
     CScreenItem* key = Level().FindItemById(kItemKeyOnPuddle, -1, false);
@@ -188,8 +188,8 @@ TEST_F(RailwayRoomTest, HintsAnswerForTheirItemsAndTheFirstUnfinishedUse) {
     ASSERT_NE(key, nullptr);
     ASSERT_NE(rag, nullptr);
     EXPECT_EQ(Level().ShowLevelItemHint(key), 2);
-    EXPECT_EQ(Level().GetHintLog().back().point.x, 766.0f);
-    EXPECT_EQ(Level().GetHintLog().back().point.y, 462.0f);
+    EXPECT_EQ(Services().Hints().back().points[0].x, 766.0f);
+    EXPECT_EQ(Services().Hints().back().points[0].y, 462.0f);
     EXPECT_EQ(Level().ShowLevelItemHint(rag), 0);
     EXPECT_EQ(Level().ShowLevelHint(rag), 1);
     EXPECT_TRUE(Said(kDlgCannotUseNow));
@@ -204,7 +204,7 @@ TEST_F(RailwayRoomTest, TheMopSwingsOverThreeSecondsAndBaresTheKey) {
     EXPECT_EQ(Level().GetAniObject(mop)->GetAlpha(), 0);
     EXPECT_FALSE(Act(kCoMop, 0));
     EXPECT_EQ(Level().GetAniObject(mop)->GetAlpha(), 255);
-    EXPECT_EQ(Count(Level().GetCueLog(), kCueMop), 2);
+    EXPECT_EQ(Count(Services().Cues(), kCueMop), 2);
     CScreenItem* key = Level().FindItemById(kItemKeyOnPuddle, -1, false);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->state, CScreenItem::kStateActive);
@@ -244,15 +244,15 @@ TEST_F(RailwayRoomTest, TheLeverWaitsTurnsAndReturnsWithItsSoundOnTheFirstPullOn
         EXPECT_TRUE(Act(kCoLever, 2000));
         EXPECT_FLOAT_EQ(angle(), kLeverAngle);
         EXPECT_EQ(Level().GetActionStart(), -1);
-        EXPECT_EQ(Count(Level().GetCueLog(), kCueLever), pull == 0 ? 1 : 0);
-        Level().ClearLogs();
+        EXPECT_EQ(Count(Services().Cues(), kCueLever), pull == 0 ? 1 : 0);
+        Services().Clear();
         SetEvent(kEvLever, 2);
         EXPECT_FALSE(Act(kCoLever, 3000));
         EXPECT_FALSE(Act(kCoLever, 3500));
         EXPECT_FLOAT_EQ(angle(), 0.5f * kLeverAngle);
         EXPECT_TRUE(Act(kCoLever, 4000));
         EXPECT_FLOAT_EQ(angle(), 0.0f);
-        EXPECT_EQ(Count(Level().GetCueLog(), kCueLever), 1);
+        EXPECT_EQ(Count(Services().Cues(), kCueLever), 1);
         EXPECT_TRUE(Said(kDlgTrainReady[1]));
         // The train's line waits 300 ms after the lever is back.
         Pass(299);
@@ -261,7 +261,7 @@ TEST_F(RailwayRoomTest, TheLeverWaitsTurnsAndReturnsWithItsSoundOnTheFirstPullOn
         Pass();
         EXPECT_TRUE(Level().IsDialogRunning());
         Level().CancelDialog();
-        Level().ClearLogs();
+        Services().Clear();
     }
     EXPECT_TRUE(Level().HasLeverSoundPlayed());
 }
@@ -310,7 +310,7 @@ TEST_F(RailwayRoomTest, TheConveyorLowersPoursFourTimesAndRises) {
     EXPECT_EQ(Level().GetAniObject(heap)->GetAlpha(), 0);
     EXPECT_FALSE(Level().GetAniObject(Object(kCoWagonOre))->IsVisible());
     EXPECT_EQ(Level().GetActionStart(), -1);
-    EXPECT_EQ(Count(Level().GetCueLog(), kCueConveyorHits), 2);
+    EXPECT_EQ(Count(Services().Cues(), kCueConveyorHits), 2);
     EXPECT_TRUE(Played(kCueOreLoad));
 }
 

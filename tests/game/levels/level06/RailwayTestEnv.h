@@ -45,8 +45,8 @@ protected:
     }
 
     Level006Scene_Railroad& Level() { return *m_level; }
-    bool Played(const char16_t* cue) const { return Count(m_level->GetCueLog(), cue) > 0; }
-    bool Said(const char16_t* id) const { return Count(m_level->GetDialogLog(), id) > 0; }
+    bool Played(const char16_t* cue) const { return m_services.Played(cue); }
+    bool Said(const char16_t* id) const { return m_services.Said(id); }
     static int Count(const std::vector<std::u16string>& log, const char16_t* entry) {
         return static_cast<int>(std::count(log.begin(), log.end(), std::u16string(entry)));
     }

@@ -79,7 +79,7 @@ TEST_F(HutRingLockTest, ACorrectDropLocksTheRingAndTurnsTheArrowTwoToFiveEighths
     EnterReadyLock();
     const int target = Lock().targetIcon;
     const float arrow = Lock().arrowAngle;
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_EQ(TurnRing(0), -1);
     EXPECT_EQ(Lock().rings[0].state, HutRing::kLocked);
     EXPECT_EQ(Lock().rings[0].lockedIcon, target);
@@ -127,7 +127,7 @@ TEST_F(HutRingLockTest, AWrongDropTurnsEveryHeldRingHomeInOneSecondAndMovesTheTa
     ASSERT_EQ(TurnRing(0), -1);
     ASSERT_TRUE(WaitReady());
     const int target = Lock().targetIcon;
-    Level().ClearLogs();
+    Services().Clear();
     EXPECT_EQ(TurnRing(1, 0.25f), -1);
     EXPECT_EQ(Lock().state, HutRingLock::kWrongDrop);
     EXPECT_EQ(Lock().rings[1].state, HutRing::kTurningHome);
@@ -198,7 +198,7 @@ TEST_F(HutRingLockTest, TheThirdRingUnlocksWithTheCueAfter300MsAndWinsAfter1500)
         ASSERT_EQ(Lock().rings[static_cast<std::size_t>(ring)].state, HutRing::kLocked) << ring;
         ASSERT_TRUE(WaitReady());
     }
-    Level().ClearLogs();
+    Services().Clear();
     ASSERT_EQ(TurnRing(2), -1);
     EXPECT_TRUE(Lock().solved);
     EXPECT_FALSE(Played(kCueArrowTurns));
@@ -233,7 +233,7 @@ TEST_F(HutRingLockTest, TheRotationCueStops100MsAfterThePointerStops) {
     EXPECT_FALSE(Lock().rotationSoundOn);
     EXPECT_TRUE(Stopped(kCueRingsTurn));
     // A move restarts it once.
-    Level().ClearLogs();
+    Services().Clear();
     MoveTo(1, 0.7f);
     MoveTo(1, 0.8f);
     EXPECT_EQ(CueTimes(kCueRingsTurn).size(), 1u);

@@ -18,13 +18,13 @@ protected:
         ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeRoom));
         Pass();
         Level().CancelDialog();
-        Level().ClearLogs();
+        Services().Clear();
     }
     // The books are clicked by the script only while the wardrobe is shown.
     void EnterWardrobe() {
         ASSERT_TRUE(Level().GoToScreen(kScrShkaf, -1, nullptr, false, true));
         Level().CancelDialog();
-        Level().ClearLogs();
+        Services().Clear();
         SetEvent(u"shkaf_minigame_is_now", 1);
     }
     void Use(const char16_t* id) {
@@ -98,9 +98,9 @@ TEST_F(HutStoryTest, ABadCombinationIsToldOnceUntilTheShelfIsReset) {
     SetBooks({1, 0, 1, 1, 0});
     Use(u"cobj_04__1");
     EXPECT_EQ(Event(u"books_bad_combo"), 1);
-    EXPECT_EQ(Level().GetRemarkLog().size(), 1u);
+    EXPECT_EQ(Services().Remarks().size(), 1u);
     Use(u"cobj_02__1");
-    EXPECT_EQ(Level().GetRemarkLog().size(), 1u);
+    EXPECT_EQ(Services().Remarks().size(), 1u);
     // The remark's end clicks every book once: each toggles.
     Level().OnDialogEnd(m_now);
     EXPECT_EQ(Event(u"books_bad_combo"), 0);
@@ -154,7 +154,7 @@ TEST_F(HutStoryTest, UsesAnswerTheirEventChangesWithTheirCues) {
     };
     for (const auto& c : cases) {
         for (const bool match : {true, false}) {
-            Level().ClearLogs();
+            Services().Clear();
             const EventList before{{c.event, c.before}};
             SetEvent(c.event, match ? c.now : c.now + 1);
             const std::u16string contact(c.contact);
@@ -169,11 +169,11 @@ TEST_F(HutStoryTest, UsesAnswerTheirEventChangesWithTheirCues) {
         }
     }
     // Any use of a book pulls it out with its cue; an empty snapshot plays nothing.
-    Level().ClearLogs();
+    Services().Clear();
     const EventList none;
     const std::u16string book(u"cobj_02__1");
     Level().OnItemUsed(&book, false, &none);
-    EXPECT_TRUE(Level().GetCueLog().empty());
+    EXPECT_TRUE(Services().Cues().empty());
     const EventList some{{u"book3_state", 0}};
     Level().OnItemUsed(&book, false, &some);
     EXPECT_TRUE(Played(kCueBookOut));
@@ -240,7 +240,7 @@ TEST_F(HutStoryTest, TheSafeOpensTheLockOnlyUntilItIsSolved) {
     EXPECT_EQ(*Level().GetCurrentScreenId(), std::u16string(kScrPodval));
     EXPECT_EQ(Lock().targetIcon, target);
     SetEvent(u"minigame_complete", 1);
-    Level().ClearLogs();
+    Services().Clear();
     Use(u"cobj_04__2");
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRoom);
     EXPECT_EQ(*Level().GetCurrentScreenId(), std::u16string(kScrSafe));
@@ -256,7 +256,7 @@ TEST_F(HutStoryTest, TheWonLockShowsTheSafeWhoseDoorTheScriptOpens) {
     ASSERT_TRUE(Level().GoToScreen(kScrPodval, -1, nullptr, false, true));
     Use(u"cobj_04__2");
     ASSERT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
-    Level().ClearLogs();
+    Services().Clear();
     Level().SkipMinigame(0.0f);
     ASSERT_TRUE(PassUntil([&] { return Lock().state == HutRingLock::kDone; }, 3000));
     EXPECT_EQ(*Level().GetCurrentScreenId(), std::u16string(kScrSafe));

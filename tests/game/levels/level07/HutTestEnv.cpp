@@ -65,21 +65,19 @@ int HutTest::TurnRing(int ring, float offset) {
 
 std::vector<std::uint32_t> HutTest::CueTimes(const char16_t* cue) const {
     std::vector<std::uint32_t> times;
-    for (const auto& record : m_level->GetCueLog()) {
-        if (record.name == cue)
-            times.push_back(record.time + static_cast<std::uint32_t>(record.delay));
+    for (const auto& played : m_services.PlayedCues()) {
+        if (played.name == cue)
+            times.push_back(played.askedAt + played.delayMs);
     }
     return times;
 }
 
 bool HutTest::Stopped(const char16_t* cue) const {
-    const auto& log = m_level->GetStoppedCues();
-    return std::find(log.begin(), log.end(), std::u16string(cue)) != log.end();
+    return m_services.Stopped(cue);
 }
 
 bool HutTest::Said(const char16_t* remark) const {
-    const auto& log = m_level->GetRemarkLog();
-    return std::find(log.begin(), log.end(), std::u16string(remark)) != log.end();
+    return m_services.Said(remark);
 }
 
 int HutTest::RequestedScene() {

@@ -16,6 +16,11 @@ namespace level07test {
 // The hut on the real game (see LevelHostTest).
 class HutTest : public leveltest::ActingLevelTest<CLevel07_Hizhina> {
 protected:
+    void SetUp() override {
+        ActingLevelTest::SetUp();
+        // A cue's time is the level's frame when it was asked for, input between frames included.
+        m_services.SetClock([this] { return m_level->GetFrameTime(); });
+    }
     // Built on 666 with the lock's sluice open and the first help dismissed.
     void EnterReadyLock();
     // Passes until the lock waits for a ring, then dismisses a remark that came meanwhile (the

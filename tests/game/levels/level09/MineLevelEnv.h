@@ -13,16 +13,8 @@
 namespace level09test {
 
 // The mine with the scene operations it asks for written down: changes through black are held
-// until RunChange, hints and dialogues are only recorded.
-class RecordingMine : public leveltest::ScreenRecordingLevel<CLevel09_Shaxta> {
-public:
-    void Dialog(const char16_t* id, int delayMs) override {
-        dialogs.push_back({id, delayMs});
-        CLevel09_Shaxta::Dialog(id, delayMs);
-    }
-
-    std::vector<std::pair<std::u16string, int>> dialogs;
-};
+// until RunChange, hints are only recorded.
+using RecordingMine = leveltest::ScreenRecordingLevel<CLevel09_Shaxta>;
 
 // The mine on the real game, built as a recording mine.
 class MineTest : public leveltest::OwnClockLevelTest<RecordingMine> {
@@ -46,14 +38,14 @@ protected:
     // Acts on the contact object every 10 ms from 0 until it reports the end (at most ms);
     // the cues it asks for are kept with their times; the end time, or -1.
     int RunAction(const char16_t* id, std::uint32_t ms = 10000) {
-        m_level->ClearCueLog();
+        m_services.ClearCues();
         m_cueTimes.clear();
         const std::uint32_t start = m_now;
         for (std::uint32_t t = 0; t <= ms; t += 10) {
             const bool done = m_level->Act(start + t, id);
-            for (const std::u16string& cue : m_level->GetCueLog())
+            for (const std::u16string& cue : m_services.Cues())
                 m_cueTimes.emplace_back(cue, t);
-            m_level->ClearCueLog();
+            m_services.ClearCues();
             if (done) {
                 m_now = start + t + 10;
                 return static_cast<int>(t);

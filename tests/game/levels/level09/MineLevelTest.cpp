@@ -71,8 +71,8 @@ TEST_F(MineTest, SolvingOrSkippingThePuzzleClosesItAtTheNextEntryButTheBackButto
     ASSERT_TRUE(Build(2, false));
     Mine().Enter(u"id_room2");
     EXPECT_EQ(Mine().GetMode(), 2);
-    ASSERT_FALSE(Mine().dialogs.empty());
-    EXPECT_EQ(Mine().dialogs.front(), (std::pair<std::u16string, int>{u"id_dlg_first_minigame", 200}));
+    ASSERT_FALSE(Services().RemarksWithDelays().empty());
+    EXPECT_EQ(Services().RemarksWithDelays().front(), (std::pair<std::u16string, int>{u"id_dlg_first_minigame", 200}));
     EXPECT_EQ(Event(u"first_minigame_dialog"), 1);
     event_system::CEvent solved(CMinigameShaxta::kEventSolved);
     EXPECT_TRUE(Mine().OnEvent(static_cast<event_system::CEventPublisher*>(&Mine().GetGearPuzzle()), &solved));
@@ -161,13 +161,13 @@ TEST_F(MineTest, SaveRoundTripWithThePuzzleOpenReopensItWithItsGears) {
     EXPECT_EQ(Mine().GetGearPuzzle().Gear(3).pin, 2);
     EXPECT_EQ(Mine().GetGearPuzzle().PinTop(2), 3);
     // The next entry reopens the puzzle and asks for its dialogue once more.
-    Mine().dialogs.clear();
+    Services().ClearRemarks();
     Mine().Enter(u"id_room2");
     EXPECT_EQ(Event(u"minigame_started"), 1);
     EXPECT_TRUE(Mine().IsMinigameMode());
     EXPECT_EQ(Mine().GetGearPuzzle().Gear(3).pin, 0) << "the opening puts the gears back";
-    ASSERT_FALSE(Mine().dialogs.empty());
-    EXPECT_EQ(Mine().dialogs.back(), (std::pair<std::u16string, int>{u"id_dlg_first_minigame", 200}));
+    ASSERT_FALSE(Services().RemarksWithDelays().empty());
+    EXPECT_EQ(Services().RemarksWithDelays().back(), (std::pair<std::u16string, int>{u"id_dlg_first_minigame", 200}));
 }
 
 // The level's values as written by hand, then the untouched puzzle's own set.

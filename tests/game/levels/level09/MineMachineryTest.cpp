@@ -15,16 +15,16 @@ TEST_F(MineTest, TheHammerStrikesTwiceDownIn100AndBackIn500ThenTheBoardsFade) {
     BuildInHall();
     // Sampled on the way: (time, rotation of the hammer).
     std::vector<std::pair<int, float>> samples;
-    m_level->ClearCueLog();
+    m_services.ClearCues();
     int end = -1;
     for (int t = 0; t <= 3000 && end == -1; t += 10) {
         if (m_level->Act(m_now + static_cast<std::uint32_t>(t), u"cobj_06_2"))
             end = t;
         else if (t == 50 || t == 350 || t == 650 || t == 950)
             samples.emplace_back(t, Rotation(u"cobj_00_2"));
-        for (const std::u16string& cue : m_level->GetCueLog())
+        for (const std::u16string& cue : m_services.Cues())
             m_cueTimes.emplace_back(cue, static_cast<std::uint32_t>(t));
-        m_level->ClearCueLog();
+        m_services.ClearCues();
     }
     EXPECT_EQ(end, 1200);
     EXPECT_EQ(CueTimes(u"молоток сбивает доски"), (std::vector<std::uint32_t>{100, 700}));
@@ -330,8 +330,8 @@ TEST_F(MineTest, TheBoxFireGrowsInTwoSecondsBurnsThreeShrinksInOneAndCallsTheBug
     const CScreenItem* kit = m_level->FindItemById(u"kit_06", -1, false);
     ASSERT_NE(kit, nullptr);
     EXPECT_FALSE(kit->keyForLocked);
-    ASSERT_FALSE(Mine().dialogs.empty());
-    EXPECT_EQ(Mine().dialogs.back(), (std::pair<std::u16string, int>{u"id_dlg_box_dead", 300}));
+    ASSERT_FALSE(Services().RemarksWithDelays().empty());
+    EXPECT_EQ(Services().RemarksWithDelays().back(), (std::pair<std::u16string, int>{u"id_dlg_box_dead", 300}));
     EXPECT_TRUE(Mine().GetBugSwarm().IsMoving());
 
     // The swarm's later settle no longer lights the box.

@@ -17,11 +17,11 @@ TEST_F(HutReturnTest, BrickUseFromZeroGivesBothCuesTheMechanismLater) {
     ASSERT_EQ(Event(u"shkaf_open_state"), 0);
     Hut().UseOn(u"cobj_kirpich", u"none");
     EXPECT_EQ(Event(u"shkaf_open_state"), 2);
-    ASSERT_EQ(Hut().GetCueLog().size(), 2u);
-    EXPECT_EQ(Hut().GetCueLog()[0].name, kCueMechanism);
-    EXPECT_EQ(Hut().GetCueLog()[0].delay, 500u);
-    EXPECT_EQ(Hut().GetCueLog()[1].name, kCueBrick);
-    EXPECT_EQ(Hut().GetCueLog()[1].delay, 0u);
+    ASSERT_EQ(Services().PlayedCues().size(), 2u);
+    EXPECT_EQ(Services().PlayedCues()[0].name, kCueMechanism);
+    EXPECT_EQ(Services().PlayedCues()[0].delayMs, 500u);
+    EXPECT_EQ(Services().PlayedCues()[1].name, kCueBrick);
+    EXPECT_EQ(Services().PlayedCues()[1].delayMs, 0u);
     EXPECT_FALSE(Hut().IsInteractive());
     EXPECT_FALSE(Hut().IsCursorVisible());
     EXPECT_TRUE(Hut().IsObjectPlaying(Hut().Handle(u"spr_ani_00")));
@@ -56,7 +56,7 @@ TEST_F(HutReturnTest, CupboardWaitsAreStrictAndOneStepRunsAFrame) {
     Hut().UseOn(u"cobj_kirpich", u"none");
     ASSERT_TRUE(PassUntil([&] { return Event(u"shkaf_open_state") == 3; }));
     const std::uint32_t paused = Hut().GetStepStart();
-    EXPECT_EQ(Hut().GetStoppedCues(), std::vector<std::u16string>{kCueBrick});
+    EXPECT_EQ(Services().StoppedCues(), std::vector<std::u16string>{kCueBrick});
     struct Step {
         std::uint32_t after;
         int state;
@@ -82,7 +82,7 @@ TEST_F(HutReturnTest, CupboardWaitsAreStrictAndOneStepRunsAFrame) {
     EXPECT_TRUE(Hut().IsInteractive());
     EXPECT_TRUE(Hut().IsCursorVisible());
     EXPECT_EQ(CueNames(), (std::vector<std::u16string>{kCueMechanism, kCueBrick, kCueCupboardSinks}));
-    EXPECT_EQ(Hut().GetStoppedCues(), (std::vector<std::u16string>{kCueBrick, kCueCupboardSinks}));
+    EXPECT_EQ(Services().StoppedCues(), (std::vector<std::u16string>{kCueBrick, kCueCupboardSinks}));
 }
 
 TEST_F(HutReturnTest, ToolObjectsLockOnlyInTheirArmedStateAndCueOnlyOnTheChange) {

@@ -35,7 +35,7 @@ protected:
         SetEvent(u"shkaf_open_state", 6);
         SetEvent(u"first_zoom_to_shkaf", 1);
         Hut().Enter(kScrShkaf);
-        Hut().ClearLogs();
+        Services().Clear();
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(HutPostamentTest, UseBranchesOnAPostament) {
         EXPECT_EQ(CueNames(), c.cues) << c.name;
         const std::vector<std::u16string> replies =
             *c.reply ? std::vector<std::u16string>{c.reply} : std::vector<std::u16string>{};
-        EXPECT_EQ(Hut().GetDialogLog(), replies) << c.name;
+        EXPECT_EQ(Services().Remarks(), replies) << c.name;
         EXPECT_EQ(!Hut().IsInteractive(), c.locked) << c.name;
         EXPECT_EQ(Event(u"postament1_room_state"), c.stateAfter == 2 ? 1 : 0) << c.name;
     }
@@ -106,13 +106,13 @@ TEST_F(HutPostamentTest, WrongStatuetteRepliesInTurnAcrossASave) {
     ASSERT_TRUE(LoadFields(element.Attribute("state"), saved));
     Hut().UseOn(u"cobj_01__1", u"kit_02__3");
     Hut().UseOn(u"cobj_01__1", u"kit_01__3");
-    EXPECT_EQ(Hut().GetDialogLog(),
+    EXPECT_EQ(Services().Remarks(),
               (std::vector<std::u16string>{u"id_dlg_statuetka_ne_tuda2", u"id_dlg_statuetka_ne_tuda"}));
     // A use whose snapshot holds nothing is no use of the level's: no reply, the turn kept.
-    Hut().ClearLogs();
+    Services().Clear();
     Hut().emptySnapshot = true;
     Hut().UseOn(u"cobj_01__1", u"kit_01");
-    EXPECT_TRUE(Hut().GetDialogLog().empty());
+    EXPECT_TRUE(Services().Remarks().empty());
     EXPECT_EQ(Hut().GetWrongStatuetteCount(), 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(HutPostamentTest, EachStatuetteSinksItsOwnDistance) {
         EXPECT_FLOAT_EQ(ani->GetPosition().y, start.y + static_cast<float>(rule.sinkPx));
         EXPECT_FLOAT_EQ(ani->GetPosition().x, start.x);
         EXPECT_TRUE(Hut().IsInteractive());
-        EXPECT_EQ(Hut().GetStoppedCues(), std::vector<std::u16string>{kCueStatuetteSinks});
+        EXPECT_EQ(Services().StoppedCues(), std::vector<std::u16string>{kCueStatuetteSinks});
     }
 }
 

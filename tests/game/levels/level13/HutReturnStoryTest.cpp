@@ -18,7 +18,7 @@ TEST_F(HutReturnTest, IntroStartsOnTheFirstUpdateOnly) {
         Pass();
         const std::vector<std::u16string> expected =
             taken == 0 ? std::vector<std::u16string>{u"id_dlg_intro"} : std::vector<std::u16string>{};
-        EXPECT_EQ(Hut().GetDialogLog(), expected) << taken;
+        EXPECT_EQ(Services().Remarks(), expected) << taken;
         EXPECT_EQ(Event(u"take_all_items"), taken == 0 ? 1 : taken);
     }
 }
@@ -68,11 +68,11 @@ TEST_F(HutReturnTest, ScreenEntriesAmbienceStepsAndTheFlashlightLight) {
     for (const Case& c : cases) {
         BuildInRoom();
         SetEvents({{u"podval_enter_state", c.podval}, {u"first_zoom_to_shkaf", 1}, {u"take_all_items2", 1}});
-        Hut().ClearLogs();
+        Services().Clear();
         const std::u16string id(c.screen);
         Hut().Enter(c.screen);
         EXPECT_EQ(CueNames(), c.cues) << std::string(id.begin(), id.end());
-        EXPECT_EQ(Hut().GetStoppedCues().size(), c.ambienceStops ? 1u : 0u);
+        EXPECT_EQ(Services().StoppedCues().size(), c.ambienceStops ? 1u : 0u);
         EXPECT_EQ(Hut().GetAniObject(Hut().GetFlashlightLight())->IsVisible(), c.lit);
     }
 }
@@ -109,7 +109,7 @@ TEST_F(HutReturnTest, CellarKeyOpensTheSecondCellar) {
     BuildInRoom();
     SetEvent(u"podval_enter_state", 1);
     Hut().Enter(kScrPodval1);
-    EXPECT_EQ(Hut().GetDialogLog(), std::vector<std::u16string>{u"id_dlg_first_podval1"});
+    EXPECT_EQ(Services().Remarks(), std::vector<std::u16string>{u"id_dlg_first_podval1"});
     EXPECT_EQ(Hut().OnTakenItemArrived(Item(kItemCellarKey)), 1);
     EXPECT_EQ(Event(u"podval_state"), 1);
     EXPECT_EQ(Event(u"podval_enter_state"), 4);

@@ -9,14 +9,11 @@ void HutReturnTest::BuildInRoom() {
     ASSERT_TRUE(Build(0, true));
     m_level->Enter(level13::kScrRoom);
     SetEvent(u"take_all_items", 2);
-    m_level->ClearLogs();
+    m_services.Clear();
 }
 
 std::vector<std::u16string> HutReturnTest::CueNames() const {
-    std::vector<std::u16string> names;
-    for (const auto& cue : m_level->GetCueLog())
-        names.push_back(cue.name);
-    return names;
+    return m_services.Cues();
 }
 
 void HutReturnTest::Draw() {

@@ -1,0 +1,50 @@
+#include "game/scene/LevelScene.h"
+
+void CLevelScene::RegisterCues(std::span<const SoundCueRow> cues) {
+    for (const SoundCueRow& cue : cues)
+        GetLevelCues().AddCue(cue.name, cue.file, cue.flags);
+}
+
+void CLevelScene::Cue(std::u16string_view name, std::uint32_t delayMs, bool fade) {
+    if (m_serviceObserver)
+        m_serviceObserver->OnCuePlayed(name, delayMs);
+    GetLevelCues().Play(name, fade, delayMs, -1);
+}
+
+void CLevelScene::StopCue(std::u16string_view name, bool fade, int fadeMs) {
+    if (m_serviceObserver)
+        m_serviceObserver->OnCueStopped(name);
+    GetLevelCues().Stop(name, fade, fadeMs);
+}
+
+void CLevelScene::Say(std::u16string_view dialogId, int delayMs, bool swallowFirstClick) {
+    if (m_serviceObserver)
+        m_serviceObserver->OnRemark(dialogId, delayMs);
+    EQelDialogScene::StartDialog(std::u16string(dialogId), swallowFirstClick, delayMs);
+}
+
+void CLevelScene::PointHint(int mode, const std::vector<PointF>& points) {
+    if (m_serviceObserver)
+        m_serviceObserver->OnPointHint(mode, points);
+    GameScene::ShowHint(mode, points, 0);
+}
+
+bool CLevelScene::IsCurrentScreen(std::u16string_view screenId) const {
+    const std::u16string* current = GetCurrentScreenId();
+    return current && *current == screenId;
+}
+
+void CLevelScene::SetCursorKind(int kind) {
+    if (EGame* game = GetGame())
+        game->Command(kCmdSetCursorKind, kind);
+}
+
+void CLevelScene::SetCursorFps(int fps) {
+    if (EGame* game = GetGame())
+        game->Command(kCmdSetCursorFps, fps);
+}
+
+void CLevelScene::SetPlayerControl(bool on) {
+    SetInteractive(on);
+    SetCursorVisible(on, true);
+}
