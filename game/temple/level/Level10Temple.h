@@ -358,6 +358,36 @@ public:
 protected:
     void RunGreenRoomBranch(int value, std::uint32_t now);
     void RunGateAndLiftBranch(int value, std::uint32_t now);
+    // The green room's chain, one step per level state, each waiting for the last one to end.
+    void LaunchGreenMinigameStep();
+    void OpenStatueLidStep();
+    void LightGreenBeamsStep();
+    void LightGreenRaysStep();
+    void RaiseStonesStep();
+    void FreeRisenStonesStep();
+    void DimGreenRaysStep();
+    void DimGreenBeamsStep();
+    void CloseStatueLidStep();
+    void LightGateFrameStep();
+    void FlashGateSealOnStep();
+    void FlashGateSealOffStep();
+    void LowerGatePiecesStep();
+    void ShowGateGapStep();
+    void SlideGateOpenStep();
+    void RaiseLiftFromBasementStep();
+    void LiftArrivedStep();
+    void AfterGreenMinigameStep();
+    void LaunchSpidersMinigameStep();
+    void LightLiftStep();
+    void StartLiftFloatingStep();
+    void RaiseLiftStep();
+    void LiftAtTopStep(std::uint32_t now);
+    void LaunchFlyingStepsStep();
+    // The portal room's four strands, each read from its own event.
+    void PortalLeverStep();
+    void PortalRisingStep(std::uint32_t now);
+    void PortalLocksStep(std::uint32_t now);
+    void PortalPlatformStep(std::uint32_t now);
     void RunSecondStatueWatcher(std::uint32_t now);
     void RunRedCrystalWatchers();
     void RunPedestalRise(std::uint32_t now);
