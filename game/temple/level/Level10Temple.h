@@ -396,6 +396,8 @@ protected:
     bool StaffChargeAction(std::uint32_t now, bool leftSphere);
     bool StaffDischargeAction(std::uint32_t now, bool rightObelisk);
     void StaffFlash(PointF from, PointF to, std::uint32_t colour);
+    void StartStaffSparks(PointF at, ParticleRect rect, std::uint32_t colour, int rate);
+    void SwingStaff(std::uint32_t now, int staff, float startRotation, float swingSign);
     // Script words: relative moves, fades, held animations, the find list, releases, launches.
     void ScriptMoveBy(int object, int dx, int dy, int durationMs);
     void ScriptFade(int object, int alpha, int durationMs);
@@ -432,6 +434,9 @@ public:
     int ShowLevelItemHint(CScreenItem* item) override;
 
     void SphereMergeStep(std::uint32_t now);
+    void SpiralSpheresIn(std::uint32_t now, float elapsed);
+    void FlashMergedSphere(float elapsed);
+    void HandOverPowerSphere();
     bool OnStatuetteClick(const std::u16string& contactId);
     bool AllPostamentsOccupied();
     bool IsRightStatuetteCombination();
