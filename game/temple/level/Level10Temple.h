@@ -358,7 +358,7 @@ public:
 protected:
     void RunGreenRoomBranch(int value, std::uint32_t now);
     void RunGateAndLiftBranch(int value, std::uint32_t now);
-    // The green room's chain, one step per level state, each waiting for the last one to end.
+    // The green room's chain, one step per level state; most wait for the last one's motion to end.
     void LaunchGreenMinigameStep();
     void OpenStatueLidStep();
     void LightGreenBeamsStep();
