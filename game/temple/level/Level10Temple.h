@@ -357,6 +357,36 @@ public:
 protected:
     void RunGreenRoomBranch(int value, std::uint32_t now);
     void RunGateAndLiftBranch(int value, std::uint32_t now);
+    // The green room's chain, one step per level state; most wait for the last one's motion to end.
+    void LaunchGreenMinigameStep();
+    void OpenStatueLidStep();
+    void LightGreenBeamsStep();
+    void LightGreenRaysStep();
+    void RaiseStonesStep();
+    void FreeRisenStonesStep();
+    void DimGreenRaysStep();
+    void DimGreenBeamsStep();
+    void CloseStatueLidStep();
+    void LightGateFrameStep();
+    void FlashGateSealOnStep();
+    void FlashGateSealOffStep();
+    void LowerGatePiecesStep();
+    void ShowGateGapStep();
+    void SlideGateOpenStep();
+    void RaiseLiftFromBasementStep();
+    void LiftArrivedStep();
+    void AfterGreenMinigameStep();
+    void LaunchSpidersMinigameStep();
+    void LightLiftStep();
+    void StartLiftFloatingStep();
+    void RaiseLiftStep();
+    void LiftAtTopStep(std::uint32_t now);
+    void LaunchFlyingStepsStep();
+    // The portal room's four strands, each read from its own event.
+    void PortalLeverStep();
+    void PortalRisingStep(std::uint32_t now);
+    void PortalLocksStep(std::uint32_t now);
+    void PortalPlatformStep(std::uint32_t now);
     void RunSecondStatueWatcher(std::uint32_t now);
     void RunRedCrystalWatchers();
     void RunPedestalRise(std::uint32_t now);
@@ -365,6 +395,8 @@ protected:
     bool StaffChargeAction(std::uint32_t now, bool leftSphere);
     bool StaffDischargeAction(std::uint32_t now, bool rightObelisk);
     void StaffFlash(PointF from, PointF to, std::uint32_t colour);
+    void StartStaffSparks(PointF at, ParticleRect rect, std::uint32_t colour, int rate);
+    void SwingStaff(std::uint32_t now, int staff, float startRotation, float swingSign);
     // Script words: relative moves, fades, held animations, the find list, releases, launches.
     void ScriptMoveBy(int object, int dx, int dy, int durationMs);
     void ScriptFade(int object, int alpha, int durationMs);
@@ -401,6 +433,9 @@ public:
     int ShowLevelItemHint(CScreenItem* item) override;
 
     void SphereMergeStep(std::uint32_t now);
+    void SpiralSpheresIn(std::uint32_t now, float elapsed);
+    void FlashMergedSphere(float elapsed);
+    void HandOverPowerSphere();
     bool OnStatuetteClick(const std::u16string& contactId);
     bool AllPostamentsOccupied();
     bool IsRightStatuetteCombination();

@@ -141,6 +141,33 @@ void CLevel10_Temple::StaffFlash(PointF from, PointF to, std::uint32_t colour) {
     StartTweenEffect(0);
 }
 
+// A rate of 0 keeps the emitter's own.
+void CLevel10_Temple::StartStaffSparks(PointF at, ParticleRect rect, std::uint32_t colour, int rate) {
+    const int sparks = m_electricEmitters[0];
+    SetObjectParamF(sparks, kObjPosition, at.x, at.y);
+    SetParticleSpawnRect(sparks, &rect);
+    SetParticleParam(sparks, kPartClearColors, 0, 0);
+    SetParticleParam(sparks, kPartAddColor, static_cast<int>(colour), 0);
+    SetParticleParam(sparks, kPartScaleRange, 5, 5);
+    if (rate > 0)
+        SetParticleParam(sparks, kPartRate, rate, 0);
+    SetParticleParam(sparks, kPartStart, 2000, 0);
+}
+
+// The staff swings 22.5 degrees towards the obelisk over 0.7 s, easing out.
+void CLevel10_Temple::SwingStaff(std::uint32_t now, int staff, float startRotation, float swingSign) {
+    if (m_staffTimer == -1)
+        m_staffTimer = static_cast<int>(now);
+    const std::uint32_t elapsed = now - static_cast<std::uint32_t>(m_staffTimer);
+    float q = static_cast<float>(elapsed) / 700.0f;
+    if (elapsed > 700) {
+        q = 1.0f;
+        m_staffState = 1;
+    }
+    const float swing = startRotation + swingSign * 0.3926991f * std::sin(q * engine::kPi / 2.0f);
+    SetObjectParamF(staff, kObjRotation, swing, 0.0f);
+}
+
 bool CLevel10_Temple::StaffChargeAction(std::uint32_t now, bool leftSphere) {
     const StaffCharge& use = leftSphere ? kChargeAtLeftSphere : kChargeAtRightSphere;
     const int held = m_posoxsBig[0];
@@ -169,14 +196,7 @@ bool CLevel10_Temple::StaffChargeAction(std::uint32_t now, bool leftSphere) {
     case 1:
         if (m_staffTimer == -1) {
             m_staffTimer = static_cast<int>(now);
-            const int sparks = m_electricEmitters[0];
-            SetObjectParamF(sparks, kObjPosition, use.spark.x, use.spark.y);
-            ParticleRect rect{0, 0, 36, 32};
-            SetParticleSpawnRect(sparks, &rect);
-            SetParticleParam(sparks, kPartClearColors, 0, 0);
-            SetParticleParam(sparks, kPartAddColor, static_cast<int>(use.colour), 0);
-            SetParticleParam(sparks, kPartScaleRange, 5, 5);
-            SetParticleParam(sparks, kPartStart, 2000, 0);
+            StartStaffSparks(use.spark, ParticleRect{0, 0, 36, 32}, use.colour, 0);
             Cue(u"красная комната - зарядка посоха");
         }
         if (ActionTimePassed(now, m_staffTimer, 1000))
@@ -237,19 +257,9 @@ bool CLevel10_Temple::StaffDischargeAction(std::uint32_t now, bool rightObelisk)
         m_staffState = 1111;
         m_staffTimer = -1;
         return false;
-    case 1111: {
-        if (m_staffTimer == -1)
-            m_staffTimer = static_cast<int>(now);
-        const std::uint32_t elapsed = now - static_cast<std::uint32_t>(m_staffTimer);
-        float q = static_cast<float>(elapsed) / 700.0f;
-        if (elapsed > 700) {
-            q = 1.0f;
-            m_staffState = 1;
-        }
-        const float swing = use.startRotation + use.swingSign * 0.3926991f * std::sin(q * engine::kPi / 2.0f);
-        SetObjectParamF(staff, kObjRotation, swing, 0.0f);
+    case 1111:
+        SwingStaff(now, staff, use.startRotation, use.swingSign);
         return false;
-    }
     case 1:
         if (IsObjectRotating(staff))
             return false;
@@ -268,21 +278,12 @@ bool CLevel10_Temple::StaffDischargeAction(std::uint32_t now, bool rightObelisk)
             m_staffTimer = -1;
         }
         return false;
-    case 3: {
+    case 3:
         Cue(u"красная комната - звук разрядов в стелле");
-        const int sparks = m_electricEmitters[0];
-        SetObjectParamF(sparks, kObjPosition, use.spark.x, use.spark.y);
-        ParticleRect rect = use.sparkRect;
-        SetParticleSpawnRect(sparks, &rect);
-        SetParticleParam(sparks, kPartClearColors, 0, 0);
-        SetParticleParam(sparks, kPartAddColor, static_cast<int>(use.sparkColour), 0);
-        SetParticleParam(sparks, kPartScaleRange, 5, 5);
-        SetParticleParam(sparks, kPartRate, 70, 0);
-        SetParticleParam(sparks, kPartStart, 2000, 0);
+        StartStaffSparks(use.spark, use.sparkRect, use.sparkColour, 70);
         m_staffState = 4;
         m_staffTimer = -1;
         return false;
-    }
     case 4:
         if (m_staffTimer == -1)
             m_staffTimer = static_cast<int>(now);

@@ -243,24 +243,30 @@ void CLevel10_Temple::RunPedestalCrystals(std::uint32_t now) {
 // ---- Portal room step ----
 
 void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
-    auto settled = [this](const char16_t* id) { return !IsObjectPlaying(TreeObject(id)); };
-    auto stopped = [this](const char16_t* id) { return !IsObjectMoving(TreeObject(id)); };
-    auto faded = [this](const char16_t* id) { return !IsObjectFading(TreeObject(id)); };
+    PortalLeverStep();
+    PortalRisingStep(now);
+    PortalLocksStep(now);
+    PortalPlatformStep(now);
+}
 
+void CLevel10_Temple::PortalLeverStep() {
     const int lever = Event(u"rychag_place_state");
-    if (lever == 2 && settled(u"spr_ani_06__3")) {
+    if (lever == 2 && !IsObjectPlaying(TreeObject(u"spr_ani_06__3"))) {
         SetPlayerControl(true);
         if (CGameScreen* current = GetCurrentScreen())
             current->RebuildLightRegions(&GetEventStore(), u"none");
         SetEvent(u"rychag_place_state", 3);
-    } else if (lever == 5 && settled(u"spr_ani_06__3")) {
+    } else if (lever == 5 && !IsObjectPlaying(TreeObject(u"spr_ani_06__3"))) {
         SetEvent(u"return_in_blue_room_state", 1);
         ChangeScreenTimed(u"id_room");
         SetEvent(u"rychag_place_state", 6);
     }
+}
 
+// The portal rises on its chains while the room shakes, then the player is taken to see it.
+void CLevel10_Temple::PortalRisingStep(std::uint32_t now) {
     const int rising = Event(u"return_in_blue_room_state");
-    if (rising == 2 && stopped(u"cobj_22")) {
+    if (rising == 2 && !IsObjectMoving(TreeObject(u"cobj_22"))) {
         m_staffTimer = static_cast<int>(now);
         ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{-13, -13, 13, 13}, 500, 100, 40, PointF{441, 581});
         ScriptStartSmoke(m_smokeEmitters[1], ParticleRect{-13, -13, 13, 13}, 500, 100, 40, PointF{627, 581});
@@ -282,7 +288,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
             m_shakeHomePositions.push_back(*position);
         }
         SetEvent(u"return_in_blue_room_state", 3);
-    } else if (rising == 3 && stopped(u"cobj_22")) {
+    } else if (rising == 3 && !IsObjectMoving(TreeObject(u"cobj_22"))) {
         SetEvent(u"standup_portal", 1);
         StopCue(u"синяя комната2 - поднятие портала на цепях");
         ScriptStartSmoke(m_smokeEmitters[0], ParticleRect{0, 0, 352, 37}, 1000, 0, 0, PointF{364, 553});
@@ -298,7 +304,10 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
             SetEvent(u"return_in_blue_room_state", 5);
         }
     }
+}
 
+// Each of the portal's two locks spins its rings, then hands control back a second later.
+void CLevel10_Temple::PortalLocksStep(std::uint32_t now) {
     struct Lock {
         const char16_t* event;
         const char16_t* small;
@@ -310,7 +319,7 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
     for (const Lock& lock : {Lock{u"portal_red_lock", u"cobj_25", u"cobj_26", 4, kCueSmallRing, 3990},
                              Lock{u"portal_green_lock", u"cobj_27", u"cobj_28", -4, kCueBigRing, 3991}}) {
         const int value = Event(lock.event);
-        if (value == 2 && faded(lock.small)) {
+        if (value == 2 && !IsObjectFading(TreeObject(lock.small))) {
             for (const char16_t* id : {lock.small, lock.big}) {
                 SetObjectParam(TreeObject(id), kObjOrientation, 1, 1);
                 SetObjectParam(TreeObject(id), kObjRotateTo, lock.spin, -1);
@@ -323,7 +332,11 @@ void CLevel10_Temple::PortalRoomStep(std::uint32_t now) {
             SetEvent(lock.event, 3);
         }
     }
+}
 
+// With both locks open the vortex starts, the floor sinks and the console rises.
+void CLevel10_Temple::PortalPlatformStep(std::uint32_t now) {
+    auto stopped = [this](const char16_t* id) { return !IsObjectMoving(TreeObject(id)); };
     const int platform = Event(u"portal_platform_state");
     if (platform == 0 && Event(u"portal_red_lock") == 3 && Event(u"portal_green_lock") == 3) {
         m_postamentTimer = static_cast<int>(now);

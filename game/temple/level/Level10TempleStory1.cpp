@@ -188,62 +188,74 @@ void CLevel10_Temple::SphereMergeStep(std::uint32_t now) {
     }
     const float elapsed = static_cast<float>(ElapsedSince(now, m_spheresTimer));
     switch (Event(u"level_blue_state")) {
-    case 1: {
-        float p = elapsed / static_cast<float>(kSpiralMs);
-        if (p > 1.0f) {
-            p = 1.0f;
-            Cue(u"световая вспышка от слияния 3-х сфер");
-            StopCue(kCueSpheresTurn);
-            SetEvent(u"level_blue_state", 2);
-            m_spheresTimer = static_cast<int>(now);
-            for (CSphereSwirl& swirl : m_sphereSwirls)
-                swirl.Stop();
-            SetObjectParam(m_novaSwirlObject, kObjVisible, 1, 0);
-            SetObjectParamF(m_novaSwirlObject, kObjScale, 0.0f, 0.0f);
-            if (CScreenItem* power = FindItemById(u"kit_power", 1, false)) {
-                power->state = CScreenItem::kStateActive;
-                power->locked = false;
-                const PointF at = power->GetHintPosition(&GetEventStore());
-                m_novaStar.Start(static_cast<int>(at.x), static_cast<int>(at.y) + 20, -1, 3.0f);
-            }
-        }
-        const float e = std::pow(p, 5.0f);
-        const float r = 1.0f - e;
-        for (int i = 0; i < 3; ++i) {
-            const float a = -4.0f * engine::kPi * e + 2.0f * engine::kPi * static_cast<float>(i) / 3.0f;
-            m_sphereSwirls[static_cast<std::size_t>(i)].SetPosition(kMergeCentreX + kMergeRadius * r * std::cos(a),
-                                                                    kMergeCentreY + kMergeRadius * r * std::sin(a));
-        }
+    case 1:
+        SpiralSpheresIn(now, elapsed);
         break;
-    }
-    case 2: {
-        float q = elapsed / static_cast<float>(kFlashMs);
-        if (q > 1.0f) {
-            SetEvent(u"level_blue_state", 3);
-            Say(u"id_dlg_blue_take_sphere");
-            SetCursorVisible(true, true);
-            q = 1.0f;
-        } else if (!m_spheresActive && q > 0.5f) {
-            m_spheresActive = true;
-        }
-        const float scale = 4.0f * std::sin(q * engine::kPi);
-        SetObjectParamF(m_novaSwirlObject, kObjScale, scale, scale);
-        SetObjectParamF(m_novaSwirlObject, kObjRotation, -4.0f * engine::kPi * q, 0.0f);
+    case 2:
+        FlashMergedSphere(elapsed);
         break;
-    }
     case 3:
-        if (EQelDialogScene::IsDialogRunning())
-            break;
-        SetCursorVisible(false, true);
-        SetObjectParam(m_novaSwirlObject, kObjVisible, 0, 0);
-        m_novaStar.Stop(false);
-        TakeItemByIdAtStage(u"kit_power", 7);
-        SetEvent(u"level_blue_state", 4);
-        m_spheresAppearing = false;
+        HandOverPowerSphere();
         break;
     default:
         break;
     }
+}
+
+// The three spheres spiral into the centre, ever faster, and merge in a flash.
+void CLevel10_Temple::SpiralSpheresIn(std::uint32_t now, float elapsed) {
+    float p = elapsed / static_cast<float>(kSpiralMs);
+    if (p > 1.0f) {
+        p = 1.0f;
+        Cue(u"световая вспышка от слияния 3-х сфер");
+        StopCue(kCueSpheresTurn);
+        SetEvent(u"level_blue_state", 2);
+        m_spheresTimer = static_cast<int>(now);
+        for (CSphereSwirl& swirl : m_sphereSwirls)
+            swirl.Stop();
+        SetObjectParam(m_novaSwirlObject, kObjVisible, 1, 0);
+        SetObjectParamF(m_novaSwirlObject, kObjScale, 0.0f, 0.0f);
+        if (CScreenItem* power = FindItemById(u"kit_power", 1, false)) {
+            power->state = CScreenItem::kStateActive;
+            power->locked = false;
+            const PointF at = power->GetHintPosition(&GetEventStore());
+            m_novaStar.Start(static_cast<int>(at.x), static_cast<int>(at.y) + 20, -1, 3.0f);
+        }
+    }
+    const float e = std::pow(p, 5.0f);
+    const float r = 1.0f - e;
+    for (int i = 0; i < 3; ++i) {
+        const float a = -4.0f * engine::kPi * e + 2.0f * engine::kPi * static_cast<float>(i) / 3.0f;
+        m_sphereSwirls[static_cast<std::size_t>(i)].SetPosition(kMergeCentreX + kMergeRadius * r * std::cos(a),
+                                                                kMergeCentreY + kMergeRadius * r * std::sin(a));
+    }
+}
+
+void CLevel10_Temple::FlashMergedSphere(float elapsed) {
+    float q = elapsed / static_cast<float>(kFlashMs);
+    if (q > 1.0f) {
+        SetEvent(u"level_blue_state", 3);
+        Say(u"id_dlg_blue_take_sphere");
+        SetCursorVisible(true, true);
+        q = 1.0f;
+    } else if (!m_spheresActive && q > 0.5f) {
+        m_spheresActive = true;
+    }
+    const float scale = 4.0f * std::sin(q * engine::kPi);
+    SetObjectParamF(m_novaSwirlObject, kObjScale, scale, scale);
+    SetObjectParamF(m_novaSwirlObject, kObjRotation, -4.0f * engine::kPi * q, 0.0f);
+}
+
+// Once the line about it is over, the merged sphere goes into the inventory.
+void CLevel10_Temple::HandOverPowerSphere() {
+    if (EQelDialogScene::IsDialogRunning())
+        return;
+    SetCursorVisible(false, true);
+    SetObjectParam(m_novaSwirlObject, kObjVisible, 0, 0);
+    m_novaStar.Stop(false);
+    TakeItemByIdAtStage(u"kit_power", 7);
+    SetEvent(u"level_blue_state", 4);
+    m_spheresAppearing = false;
 }
 
 // ---- Dialogue ends ----

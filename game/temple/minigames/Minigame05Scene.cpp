@@ -344,6 +344,53 @@ void CTemple_Minigame05Scene::Update(std::uint32_t now) {
         m_state = kBoardOpening;
         break;
     case kBoardOpening:
+    case kMessageAppearing:
+    case kMessageShown:
+    case kMessageVanishing:
+        MessageStep(now);
+        break;
+    case kPlayDone:
+        m_circles.Update(now);
+        m_state = kPlay;
+        break;
+    case kPlay:
+        PlayStep(now);
+        break;
+    case kSkip:
+    case kSkipClosing:
+    case kSkipConstellations:
+        SkipStep(now);
+        break;
+    case kReload:
+    case kReloadClosing:
+        ReloadStep(now);
+        break;
+    case kSolved:
+    case kSolvedChipsFading:
+    case kSolvedPause:
+    case kSolvedShapesFading:
+    case kStarsFly:
+    case kBoardClosing:
+    case kBigStarFlies:
+    case kConstellationAppears:
+        SolvedStep(now);
+        break;
+    case kFullNotice:
+    case kFullNoticeAppearing:
+    case kFullNoticeVanishing:
+    case kFullNoticeShown:
+    case kFullRebuild:
+        FullBoardStep(now);
+        break;
+    default:
+        break;
+    }
+}
+
+// A board opens, then its message comes up on the plate, stays a while and goes.
+void CTemple_Minigame05Scene::MessageStep(std::uint32_t now) {
+    switch (m_state) {
+    case kBoardOpening:
         UpdateBoard(now);
         UpdateReload(now);
         if (m_board && m_board->IsAnimating())
@@ -383,13 +430,14 @@ void CTemple_Minigame05Scene::Update(std::uint32_t now) {
             PublishResult(kMinigameBriefingGone);
         m_state = kPlayDone;
         break;
-    case kPlayDone:
-        m_circles.Update(now);
-        m_state = kPlay;
+    default:
         break;
-    case kPlay:
-        PlayStep(now);
-        break;
+    }
+}
+
+// A skipped game closes its board and lights every constellation left.
+void CTemple_Minigame05Scene::SkipStep(std::uint32_t now) {
+    switch (m_state) {
     case kSkip:
         UpdateBoard(now);
         UpdateReload(now);
@@ -414,6 +462,14 @@ void CTemple_Minigame05Scene::Update(std::uint32_t now) {
         PublishResult(kResultEnded);
         m_state = kDone;
         break;
+    default:
+        break;
+    }
+}
+
+// The reload button closes the board and deals it again.
+void CTemple_Minigame05Scene::ReloadStep(std::uint32_t now) {
+    switch (m_state) {
     case kReload:
         UpdateBoard(now);
         UpdateReload(now);
@@ -431,16 +487,14 @@ void CTemple_Minigame05Scene::Update(std::uint32_t now) {
         m_boards[static_cast<std::size_t>(m_boardIndex)] = CreateBoard(m_boardIndex);
         m_state = kPlayDone;
         break;
-    case kSolved:
-    case kSolvedChipsFading:
-    case kSolvedPause:
-    case kSolvedShapesFading:
-    case kStarsFly:
-    case kBoardClosing:
-    case kBigStarFlies:
-    case kConstellationAppears:
-        SolvedStep(now);
+    default:
         break;
+    }
+}
+
+// A board with no move left says so, then deals itself again.
+void CTemple_Minigame05Scene::FullBoardStep(std::uint32_t now) {
+    switch (m_state) {
     case kFullNotice:
         UpdateBoard(now);
         UpdateReload(now);
@@ -580,12 +634,25 @@ void CTemple_Minigame05Scene::SolvedStep(std::uint32_t now) {
     // Only reached from play, which needs the boards and items Init makes.
     if (!m_board || m_constellations.size() < kBoardCount)
         return;
-    const int k = m_boardIndex;
-    const BoardEnd& end = kBoardEnds[k < kBoardCount ? k : 0];
     if (m_state != kBigStarFlies && m_state != kConstellationAppears) {
         UpdateBoard(now);
         UpdateReload(now);
     }
+    switch (m_state) {
+    case kSolved:
+    case kSolvedChipsFading:
+    case kSolvedPause:
+    case kSolvedShapesFading:
+        ClearSolvedBoardStep(now);
+        break;
+    default:
+        CloseSolvedBoardStep(now);
+        break;
+    }
+}
+
+// The solved board's chips fade, a pause, then its pictures fade.
+void CTemple_Minigame05Scene::ClearSolvedBoardStep(std::uint32_t now) {
     switch (m_state) {
     case kSolved:
         if (m_board->GetChips().empty()) {
@@ -620,6 +687,17 @@ void CTemple_Minigame05Scene::SolvedStep(std::uint32_t now) {
         if (!m_board->AnyShapePictureFading())
             m_state = kStarsFly;
         break;
+    default:
+        break;
+    }
+}
+
+// The board closes into stars, the big star flies to the board's constellation, which lights up
+// and brings the next board's message.
+void CTemple_Minigame05Scene::CloseSolvedBoardStep(std::uint32_t now) {
+    const int k = m_boardIndex;
+    const BoardEnd& end = kBoardEnds[k < kBoardCount ? k : 0];
+    switch (m_state) {
     case kStarsFly:
         m_board->SetState(MG5_AbstractLevel::kSolvedClose);
         StartStars();

@@ -136,6 +136,12 @@ private:
     void PlayStep(std::uint32_t now);
     void OpeningStep(std::uint32_t now);
     void SolvedStep(std::uint32_t now);
+    void ClearSolvedBoardStep(std::uint32_t now);
+    void CloseSolvedBoardStep(std::uint32_t now);
+    void MessageStep(std::uint32_t now);
+    void SkipStep(std::uint32_t now);
+    void ReloadStep(std::uint32_t now);
+    void FullBoardStep(std::uint32_t now);
     void StartStars();
     void DrawText(const SpriteHolder& holder, EFont* font, const std::u16string& text, int x, int y);
 
