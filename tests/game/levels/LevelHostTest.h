@@ -127,7 +127,9 @@ protected:
         renderer->Clear();
         draw(holder);
         renderer->Present();
-        return renderer->ReadPixels(frame) ? frame.pixels : std::vector<std::uint32_t>{};
+        if (!renderer->ReadPixels(frame))
+            return {};
+        return {frame.pixels.begin(), frame.pixels.end()};
     }
     std::vector<std::uint32_t> DrawnFrame() {
         return DrawnFrame([this](const SpriteHolder& holder) { m_level->Render(holder); });
