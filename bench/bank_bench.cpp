@@ -8,7 +8,7 @@
 #include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 
 #include <benchmark/benchmark.h>
 

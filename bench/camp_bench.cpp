@@ -9,7 +9,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 
 #include <benchmark/benchmark.h>
 

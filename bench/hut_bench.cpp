@@ -9,7 +9,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include "bench/LevelMinute.h"
 #include "bench/SampleCounters.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level02/Level002Scene.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
+#include "game/levels/level02/Level02Scene.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/scene/ParticleSystem2d.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
+#include "game/levels/level09/Level09Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 
 #include <benchmark/benchmark.h>
 

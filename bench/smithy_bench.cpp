@@ -8,7 +8,7 @@
 #include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 
 #include <benchmark/benchmark.h>
 

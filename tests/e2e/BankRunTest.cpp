@@ -8,8 +8,8 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level03/Level003Scene.h"
 #include "game/levels/level03/Level03Math.h"
+#include "game/levels/level03/Level03Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"

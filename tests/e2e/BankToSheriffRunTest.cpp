@@ -6,8 +6,8 @@
 // stage; each hand-over is checked where it happens.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/walk/LevelWalks.h"

@@ -6,7 +6,7 @@
 // and the screen entry asks for the mine as soon as it is continued.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/levels/level12/Level12Scene.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"

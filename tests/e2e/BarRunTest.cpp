@@ -7,7 +7,7 @@
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
 #include "game/interface/InterfacePanelScene.h"
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"

@@ -6,7 +6,7 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"

@@ -13,7 +13,7 @@
 #include "game/GameLayer.h"
 #include "game/frontend/MMLoadingScene.h"
 #include "game/frontend/MainMenuScene.h"
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 #include "game/scene/ScreenItem.h"
 #include "game/story/Level00ComicsScene.h"
 #include "tests/e2e/RunFolders.h"

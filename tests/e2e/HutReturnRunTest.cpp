@@ -8,7 +8,7 @@
 // continues there.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
+#include "game/levels/level13/Level13Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"

@@ -6,7 +6,7 @@
 // in the ring lock continues there. Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/FrontEndStandIns.h"
 #include "tests/game/support/LevelStart.h"

@@ -5,7 +5,7 @@
 // the lift, the planks and the hammer, and the finish comics, to the request for the temple.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
+#include "game/levels/level09/Level09Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"

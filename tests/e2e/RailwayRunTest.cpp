@@ -6,7 +6,7 @@
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"

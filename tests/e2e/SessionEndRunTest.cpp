@@ -2,7 +2,7 @@
 // asks whether to quit and the level goes on behind the question; a signal then ends the game
 // without an answer, the level saved with the find taken just before.
 #include "engine/core/Game.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 #include "tests/e2e/RunFolders.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"

@@ -7,8 +7,8 @@
 // and the box left through the in-game menu and continued where it was.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/GoldenImage.h"

@@ -7,8 +7,8 @@
 // is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "game/levels/level04/Level04Board.h"
+#include "game/levels/level04/Level04Scene.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"

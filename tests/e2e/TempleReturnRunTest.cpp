@@ -5,7 +5,7 @@
 // save: the after-return comics, then the red room with its collection.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
 #include "tests/game/support/LevelStart.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The scene services the prologue's script asks for, each in one place.
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 
 void CLevel00_Raskopki21::ShowCursor(bool shown) {
     m_cursorVisible = shown;

@@ -3,7 +3,7 @@
 #include "engine/data/Log.h"
 #include "engine/data/XmlDocument.h"
 #include "game/levels/level00/Level00Paths.h"
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
 // The ten beer cups collected at the start of the bar through the game scene's group mode, and
 // their delivery to the barman.
-#include "game/levels/level01/Level001Scene.h"
 #include "game/levels/level01/Level01Names.h"
+#include "game/levels/level01/Level01Scene.h"
 
 #include <algorithm>
 

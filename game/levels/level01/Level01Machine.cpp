@@ -3,8 +3,8 @@
 #include "engine/data/EventList.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level01/Level001Scene.h"
 #include "game/levels/level01/Level01Names.h"
+#include "game/levels/level01/Level01Scene.h"
 
 using namespace level01;
 

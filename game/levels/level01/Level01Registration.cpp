@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 
 #include <memory>
 

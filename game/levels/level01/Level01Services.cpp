@@ -1,5 +1,5 @@
 // The game scene's operations the bar's script calls, each in one place.
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 
 // Every change of this level: the whole tree, no rebuild, refused while a take runs.
 bool Level001Scene::GoToScreen(std::u16string targetId, int fade) {

@@ -1,7 +1,7 @@
 // The bar's saved state: the view state as "state", then its fields through the save queue.
 #include "engine/data/XmlDocument.h"
-#include "game/levels/level01/Level001Scene.h"
 #include "game/levels/level01/Level01Names.h"
+#include "game/levels/level01/Level01Scene.h"
 
 #include <tinyxml.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 
 #include <memory>
 

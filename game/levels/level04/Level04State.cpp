@@ -2,7 +2,7 @@
 // board and the story through the save queue in one fixed order.
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <algorithm>

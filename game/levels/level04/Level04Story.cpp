@@ -4,8 +4,8 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
 #include "game/levels/level04/Level04Names.h"
+#include "game/levels/level04/Level04Scene.h"
 
 using namespace level04;
 

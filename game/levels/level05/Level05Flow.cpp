@@ -2,8 +2,8 @@
 // dialogue and comics ends, the ring lock's result, and the uses that open the box and the lock.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 
 using namespace level05;
 

@@ -1,7 +1,7 @@
 // The office's hints: for an empty hand or an inventory item, the first rule whose terms hold
 // and whose screen it names shows its hint; a rule that names another screen passes on.
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "game/scene/ScreenItem.h"
 
 using namespace level05;

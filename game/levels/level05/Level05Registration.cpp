@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
+#include "game/levels/level05/Level05Scene.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // crowbar and bucket, their drawing, and the small hooks.
 #include "engine/scene/AniObject.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Motion.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 
 using namespace level05;
 

@@ -6,8 +6,8 @@
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

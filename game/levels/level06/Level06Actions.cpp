@@ -2,9 +2,9 @@
 // lever pulled and returned, and the conveyor that lowers, pours ore into the train and rises.
 #include "engine/data/Log.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
 #include "game/levels/level06/Level06Motion.h"
 #include "game/levels/level06/Level06Names.h"
+#include "game/levels/level06/Level06Scene.h"
 
 #include <algorithm>
 

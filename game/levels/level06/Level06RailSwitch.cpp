@@ -4,8 +4,8 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
 #include "game/levels/level06/Level06Names.h"
+#include "game/levels/level06/Level06Scene.h"
 
 #include <algorithm>
 

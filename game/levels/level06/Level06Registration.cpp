@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 
 #include <memory>
 

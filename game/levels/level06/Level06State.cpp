@@ -1,8 +1,8 @@
 // The railway's saved state: "state" (the mode), then the puzzle and the script's values in
 // their fixed order. A restored board that play could not have left is put back to its start.
 #include "engine/data/XmlDocument.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
 #include "game/levels/level06/Level06Names.h"
+#include "game/levels/level06/Level06Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

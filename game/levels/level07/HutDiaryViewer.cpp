@@ -4,8 +4,8 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
 #include "game/levels/level07/Level07Names.h"
+#include "game/levels/level07/Level07Scene.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
 #include "game/levels/level07/Level07Names.h"
+#include "game/levels/level07/Level07Scene.h"
 
 #include <cmath>
 #include <string>

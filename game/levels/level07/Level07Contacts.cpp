@@ -4,8 +4,8 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level07/Level07Hizhina.h"
 #include "game/levels/level07/Level07Names.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
 

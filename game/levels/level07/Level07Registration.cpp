@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Restored indexes are checked before the lock or the viewer uses them.
 #include "engine/data/XmlDocument.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -1,8 +1,8 @@
 // The hut's story: screens, dialogues, comics, taken and collected items, the paper group,
 // hints and the way on to the camp.
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level07/Level07Hizhina.h"
 #include "game/levels/level07/Level07Names.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
 #include "game/scene/TakenItemEntry.h"

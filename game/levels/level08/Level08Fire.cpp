@@ -2,8 +2,8 @@
 #include "engine/data/EventList.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Names.h"
+#include "game/levels/level08/Level08Scene.h"
 
 using namespace level08;
 

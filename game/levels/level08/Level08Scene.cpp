@@ -1,3 +1,4 @@
+#include "game/levels/level08/Level08Scene.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
@@ -6,7 +7,6 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
 #include "game/levels/level08/Level08Names.h"
 
 #include <cmath>

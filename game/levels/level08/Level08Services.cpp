@@ -1,5 +1,5 @@
 // The game scene's operations the camp's script calls, each in one place.
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 
 // Every change of this level: the whole tree, no rebuild, refused while a take runs.
 bool CLevel08_Indeez::GoToScreen(std::u16string targetId, int fade) {

@@ -1,7 +1,7 @@
 // The camp's saved state: the mode as "state", then fifteen ints through the save queue.
 // Each restored value is checked against what the camp's steps reach; a bad one starts its part
 // again.
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

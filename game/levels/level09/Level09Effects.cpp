@@ -3,8 +3,8 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
+#include "game/levels/level09/Level09Scene.h"
 #include "game/scene/ContactObject.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
+#include "game/levels/level09/Level09Scene.h"
 
 #include <memory>
 

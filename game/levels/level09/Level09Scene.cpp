@@ -1,9 +1,9 @@
+#include "game/levels/level09/Level09Scene.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
 
 using namespace level09;

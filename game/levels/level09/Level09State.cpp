@@ -1,7 +1,7 @@
 // The mine's saved state: the mode as "state", then the story's values and the gear puzzle
 // through the save queue.
-#include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Motion.h"
+#include "game/levels/level09/Level09Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -1,8 +1,8 @@
 // The mine's story: the screens, the dialogues, the items, the plank collection and the hints.
 #include "engine/core/Game.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level09/CLevel09_Shaxta.h"
 #include "game/levels/level09/Level09Names.h"
+#include "game/levels/level09/Level09Scene.h"
 #include "game/scene/GameScreen.h"
 
 using namespace level09;

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
+#include "game/levels/level11/Level11Scene.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level08/Level08Motion.h"
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
 
 #include <cmath>
 

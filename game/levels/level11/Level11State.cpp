@@ -1,6 +1,6 @@
 // The camp's second visit saved: the stage as "state", then reserved and the return state
 // through the save queue.
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -5,7 +5,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Log.h"
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 #include "game/scene/ScreenItem.h"
 
 using namespace level11;

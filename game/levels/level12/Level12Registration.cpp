@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/levels/level12/Level12Scene.h"
 
 #include <memory>
 

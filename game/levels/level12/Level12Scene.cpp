@@ -1,8 +1,8 @@
+#include "game/levels/level12/Level12Scene.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
-#include "game/levels/level12/CLevel12_BarReturn.h"
 
 #include <array>
 #include <memory>

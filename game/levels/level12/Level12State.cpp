@@ -1,6 +1,6 @@
 // The bar's second visit saved: the stage as "state", then reserved and the exit state through
 // the save queue.
-#include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/levels/level12/Level12Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -1,6 +1,6 @@
 // The use hooks of the hut: which part of the script a use on a contact object reaches, in order.
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 using namespace level13;
 

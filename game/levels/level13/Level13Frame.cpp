@@ -3,8 +3,8 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 using namespace level13;
 

@@ -1,6 +1,6 @@
 // The hut's own answers to the hint questions, and the held statuettes drawn off the pointer.
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 using namespace level13;
 

@@ -2,8 +2,8 @@
 // down.
 #include "engine/scene/AniObject.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 using namespace level13;
 

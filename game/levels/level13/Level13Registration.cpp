@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
+#include "game/levels/level13/Level13Scene.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 #include <memory>
 

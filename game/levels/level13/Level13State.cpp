@@ -1,7 +1,7 @@
 // The hut's return saved: the stage as "state", then the glue's start, the tool step and the
 // reply index through the save queue.
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
+#include "game/levels/level13/Level13Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -2,8 +2,8 @@
 // and the cellars, the glue collection and the hand-over to the bar.
 #include "engine/core/GameCodes.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 
 using namespace level13;
 

@@ -1,8 +1,8 @@
 #include "tests/support/walk/BankWalk.h"
 
 #include "engine/core/GameCodes.h"
-#include "game/levels/level03/Level003Scene.h"
 #include "game/levels/level03/Level03Math.h"
+#include "game/levels/level03/Level03Scene.h"
 
 namespace walk {
 

@@ -1,7 +1,7 @@
 #include "tests/support/walk/BarReturnWalk.h"
 
 #include "engine/core/GameCodes.h"
-#include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/levels/level12/Level12Scene.h"
 
 namespace walk {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 
 namespace walk {
 

@@ -1,7 +1,7 @@
 #include "tests/support/walk/CampReturnWalk.h"
 
 #include "engine/core/GameCodes.h"
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 #include "game/scene/ScreenItem.h"
 
 #include <initializer_list>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 
 namespace walk {
 

@@ -1,7 +1,7 @@
 #include "tests/support/walk/HutReturnWalk.h"
 
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 #include "game/scene/ScreenItem.h"
 
 #include <cmath>

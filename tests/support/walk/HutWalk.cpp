@@ -2,7 +2,7 @@
 
 #include "engine/core/GameCodes.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "game/scene/ScreenItem.h"
 
 #include <cmath>

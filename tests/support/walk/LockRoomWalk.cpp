@@ -1,6 +1,6 @@
 #include "tests/support/walk/LockRoomWalk.h"
 
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 
 namespace walk {
 

@@ -1,6 +1,6 @@
 #include "tests/support/walk/MineWalk.h"
 
-#include "game/levels/level09/CLevel09_Shaxta.h"
+#include "game/levels/level09/Level09Scene.h"
 
 namespace walk {
 

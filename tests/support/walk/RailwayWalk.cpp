@@ -1,6 +1,6 @@
 #include "tests/support/walk/RailwayWalk.h"
 
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 #include "game/scene/GameScene.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "tests/support/walk/BankWalk.h"
 #include "tests/support/walk/SmithyWalk.h"
 
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Math.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/walk/SmithyWalk.h"
 
 #include "engine/core/Game.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 
 namespace walk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

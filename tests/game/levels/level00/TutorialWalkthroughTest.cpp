@@ -4,7 +4,7 @@
 // things in the order the steps ask for them.
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
 
 #include <tinyxml.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/SfxItem.h"
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 

@@ -1,6 +1,6 @@
 // The lock room continued from its own save with its block removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

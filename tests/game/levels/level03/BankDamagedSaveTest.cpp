@@ -1,7 +1,7 @@
 // The bank continued from its own save with each of its values damaged and with its block
 // removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

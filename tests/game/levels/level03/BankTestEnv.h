@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The smithy continued from its own save with each of its values damaged and with its block
 // removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

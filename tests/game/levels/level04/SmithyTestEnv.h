@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/SfxItem.h"
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The sheriff's office continued from its own save with each of its values damaged and with its
 // block removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
-#include "game/levels/level05/Level005Scene_Sherif.h"
 #include "game/levels/level05/Level05Levers.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level05/Level005Scene_Sherif.h"
+#include "game/levels/level05/Level05Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

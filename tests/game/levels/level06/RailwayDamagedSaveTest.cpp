@@ -1,7 +1,7 @@
 // The railway continued from its own save with each of its values damaged and with its block
 // removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

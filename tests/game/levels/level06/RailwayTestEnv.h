@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // cut short or written twice.
 #include "engine/core/GameCodes.h"
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/levels/level07/HutGeometry.h"
-#include "game/levels/level07/Level07Hizhina.h"
 #include "game/levels/level07/Level07Names.h"
+#include "game/levels/level07/Level07Scene.h"
 #include "tests/game/levels/LevelHostTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level08/CLevel08_Indeez.h"
+#include "game/levels/level08/Level08Scene.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>

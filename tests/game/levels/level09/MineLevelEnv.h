@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level09/CLevel09_Shaxta.h"
+#include "game/levels/level09/Level09Scene.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>

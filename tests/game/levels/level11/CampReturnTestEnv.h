@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level11/CLevel11_IndeezReturn.h"
+#include "game/levels/level11/Level11Scene.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>

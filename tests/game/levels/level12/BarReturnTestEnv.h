@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/levels/level12/CLevel12_BarReturn.h"
+#include "game/levels/level12/Level12Scene.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>

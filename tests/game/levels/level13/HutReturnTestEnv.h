@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/levels/level13/CLevel13_HizhinaReturn.h"
 #include "game/levels/level13/Level13Names.h"
+#include "game/levels/level13/Level13Scene.h"
 #include "tests/game/levels/OwnClockLevelTest.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level03/Level003Scene.h"
 #include "game/levels/level03/Level03Names.h"
+#include "game/levels/level03/Level03Scene.h"
 
 #include <algorithm>
 

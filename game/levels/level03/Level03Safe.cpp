@@ -2,8 +2,8 @@
 // opening sequence and the banker's notes.
 #include "engine/core/Game.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level03/Level003Scene.h"
 #include "game/levels/level03/Level03Names.h"
+#include "game/levels/level03/Level03Scene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/levels/level04/Level004Scene_Kuznica.h"
+#include "game/levels/level04/Level04Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

@@ -31,7 +31,7 @@ struct SmithyLever {
 // The smithy (scene 5): the forge and the workshop, the ladder and its planks, the forge chain,
 // the lever board that starts the press (a close-up the level draws itself, mode 1), the
 // horseshoe and the finish comics that hand over to the sheriff's office; it also carries the
-// survey edition's end screen (mode 5). Bodies: Level004Scene_Kuznica.cpp (building, frame,
+// survey edition's end screen (mode 5). Bodies: Level04Scene.cpp (building, frame,
 // input, events), Level04Levers.cpp (the board), Level04Story.cpp (the script and hints),
 // Level04State.cpp (saving).
 class Level004Scene_Kuznica : public CLevelScene {

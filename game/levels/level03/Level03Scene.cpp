@@ -1,4 +1,4 @@
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

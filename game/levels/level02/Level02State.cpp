@@ -2,7 +2,7 @@
 // indexes and handles are checked before the lock uses them.
 #include "engine/data/Log.h"
 #include "engine/data/XmlDocument.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 
 #include <tinyxml.h>
 

@@ -14,7 +14,7 @@ class TiXmlElement;
 // The hut (scene 10): the living room, the wardrobe with its bookshelf, the cellar with the
 // basket, the chest and the safe's ring lock, and the diary found in the chest. Its stage is
 // the mode: 0 comics, 1 room, 2 ring lock, 3 diary viewer.
-// Bodies: Level07Hizhina.cpp (building, frame, drawing, input), HutRingLock.cpp,
+// Bodies: Level07Scene.cpp (building, frame, drawing, input), HutRingLock.cpp,
 // HutDiaryViewer.cpp, Level07Story.cpp (screens, dialogues, items, hints), Level07Contacts.cpp
 // (uses, scripted actions, bookshelf), Level07State.cpp (saving).
 class CLevel07_Hizhina : public CLevelScene {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/LevelScene.h"
 #include "game/levels/level00/TutorialScene.h"
+#include "game/scene/LevelScene.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,8 @@ class TiXmlElement;
 // The excavation prologue (scene 12): the policeman, the backpack and the transmitter, the
 // tutorial the level drives, and at the end the storm and the time portal that lead on to the
 // lock room. Its stage 1 is the comics stage: the start comics, or the teleport comics.
+// Bodies: Level00Scene.cpp (building, frame, drawing, input, the story, the portal),
+// Level00Services.cpp (screens, cursor and use hints), Level00State.cpp (saving).
 class CLevel00_Raskopki21 : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level00_init_params.xml";

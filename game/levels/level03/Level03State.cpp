@@ -1,6 +1,6 @@
 // The bank's saved state: "state", then twenty values and sixteen rows of five in a fixed order.
 // Restored indexes and states are checked; a bad one resets its part with a warning.
-#include "game/levels/level03/Level003Scene.h"
+#include "game/levels/level03/Level03Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>

@@ -4,7 +4,7 @@
 #include "engine/data/TextTable.h"
 #include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 
 #include <algorithm>
 #include <string>

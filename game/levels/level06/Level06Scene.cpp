@@ -1,4 +1,4 @@
-#include "game/levels/level06/Level006Scene_Railroad.h"
+#include "game/levels/level06/Level06Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

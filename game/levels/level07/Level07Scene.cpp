@@ -1,4 +1,4 @@
-#include "game/levels/level07/Level07Hizhina.h"
+#include "game/levels/level07/Level07Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

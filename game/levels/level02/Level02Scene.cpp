@@ -1,4 +1,4 @@
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

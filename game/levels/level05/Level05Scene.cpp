@@ -1,4 +1,4 @@
-#include "game/levels/level05/Level005Scene_Sherif.h"
+#include "game/levels/level05/Level05Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

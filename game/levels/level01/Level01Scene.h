@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/LevelScene.h"
 #include "game/levels/level01/Level01Motion.h"
+#include "game/scene/LevelScene.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ class TiXmlElement;
 // The bar (scene 2): the living hall with its lights, chandeliers, barman and mouse hole, the
 // beer-cup collection at the start, the cocktail machine behind the counter with its key
 // puzzle, and the finale in comics that hands over to the bank. Its stage is the view state.
-// Bodies: Level001Scene.cpp (building, frame, drawing, screens, items, hall, dialogues,
+// Bodies: Level01Scene.cpp (building, frame, drawing, screens, items, hall, dialogues,
 // finale, hints, gates), Level01Machine.cpp, Level01Cups.cpp, Level01State.cpp (saving) and
 // Level01Services.cpp (the game scene's operations the script calls, each in one place).
 class Level001Scene : public CLevelScene {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/scene/LevelScene.h"
 #include "game/levels/level02/Level02Math.h"
+#include "game/scene/LevelScene.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +12,10 @@ class TiXmlElement;
 
 // The lock room (scene 3): a closed room, its opening under black bars, the room's script
 // (sounds, lamp, paper code, safe bolts, clock, hints, task events) and the door lock, a close-up
-// drawn and driven by the level itself (Level002Lock.cpp). Stages: 0 opening, 1 room, 2 lock,
+// drawn and driven by the level itself (Level02Lock.cpp). Stages: 0 opening, 1 room, 2 lock,
 // 3 start comics.
+// Bodies: Level02Scene.cpp (building, frame, drawing, the room's script), Level02Lock.cpp (the
+// lock close-up), Level02Services.cpp (screens, doors, minigame mode), Level02State.cpp (saving).
 class Level002Scene : public virtual CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level02_init_params.xml";
@@ -80,7 +82,7 @@ public:
     void DrawOverScreen(const SpriteHolder& holder) override;
     void DrawBeforeDialog(const SpriteHolder& holder) override;
 
-    // ---- The lock (Level002Lock.cpp) ----
+    // ---- The lock (Level02Lock.cpp) ----
     void StartLockPuzzle();
     void UpdateLock(std::uint32_t now);
     void RenderLock(const SpriteHolder& holder);
@@ -176,7 +178,7 @@ private:
     void LeaveLock();
     void CheckRestoredLock();
 
-    // Game scene services the script asks for, each in one place (Level002Services.cpp).
+    // Game scene services the script asks for, each in one place (Level02Services.cpp).
     void GoToScreenThroughBlack(const std::u16string& screenId);
     void EnterMinigameMode(bool on);
     void OpenDoorObject();

@@ -14,9 +14,9 @@ class TiXmlElement;
 
 // The bank (scene 4): the start comics, the dynamite timer, the first letter, the banker's room
 // with its cabinet and safe board, the half key and the end comics that hand over to the
-// smithy. Its stage is the mode. Bodies: Level003Scene.cpp (building, frame, input, notes and
-// letter), Level003Timer.cpp, Level003Safe.cpp, Level003Story.cpp (hooks, chains, scripted
-// actions, hints) and Level003State.cpp (saving).
+// smithy. Its stage is the mode. Bodies: Level03Scene.cpp (building, frame, input, notes and
+// letter), Level03Timer.cpp, Level03Safe.cpp, Level03Story.cpp (hooks, chains, scripted
+// actions, hints) and Level03State.cpp (saving).
 class Level003Scene : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level03_init_params.xml";
@@ -101,14 +101,14 @@ public:
     int AddNoteString(int page, const std::u16string& text, PointF point);
     void DrawNotePage(const SpriteHolder& holder, int page);
 
-    // ---- The dynamite timer (Level003Timer.cpp) ----
+    // ---- The dynamite timer (Level03Timer.cpp) ----
     bool LoadDynamiteTimer();
     void DrawDynamiteTimer(const SpriteHolder& holder);
     void UpdateDynamiteTimer(std::uint32_t now);
     void UpdateTickSound(int frame, int frameCount);
     void RestartTimerAfterError();
 
-    // ---- The safe board (Level003Safe.cpp) ----
+    // ---- The safe board (Level03Safe.cpp) ----
     bool LoadSafePuzzle();
     void DrawSafePuzzle(const SpriteHolder& holder);
     void UpdateSafePuzzle(std::uint32_t now);

@@ -1,4 +1,4 @@
-#include "game/levels/level00/Level00Raskopki21.h"
+#include "game/levels/level00/Level00Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

@@ -1,6 +1,6 @@
 // The game scene services the lock room's script asks for, each in one place.
 #include "engine/scene/SceneParamCodes.h"
-#include "game/levels/level02/Level002Scene.h"
+#include "game/levels/level02/Level02Scene.h"
 
 // Through black; the screen's entry reaches OnScreenEntered.
 void Level002Scene::GoToScreenThroughBlack(const std::u16string& screenId) {

@@ -18,6 +18,10 @@ class TiXmlElement;
 // safe's ring lock (its own aspect), the story flow and the level's saved state. Modes: 0 room,
 // 1 candle box, 2 start comics, 3 ring lock, 4 finish comics, 5 a comics that only arrives as a
 // start value.
+// Bodies: Level05Scene.cpp (building, frame, drawing, modes), Level05Box.cpp (the candle box),
+// Level05LeversPuzzle.cpp (the levers close-up), Level05Flow.cpp (the story flow and its hooks),
+// Level05Script.cpp (contact actions, items and the find list), Level05Hints.cpp (hints),
+// Level05State.cpp (saving).
 class Level005Scene_Sherif : public virtual CLevelScene, public MinigameBreakingLockScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level05_init_params_sherif.xml";

@@ -1,4 +1,4 @@
-#include "game/levels/level01/Level001Scene.h"
+#include "game/levels/level01/Level01Scene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"

@@ -17,7 +17,7 @@ class TiXmlElement;
 // mechanism, small chest, padlocked chain, lever, ore conveyor), the rail-switch puzzle that lays
 // the straight track, and the finish comics that hands over to the hut. Its stage is the mode:
 // 0 room, 1 rail-switch puzzle, 2 start comics, 3 finish comics.
-// Bodies: Level006Scene_Railroad.cpp (building, frame, input, comics, screens, gates),
+// Bodies: Level06Scene.cpp (building, frame, input, comics, screens, gates),
 // Level06RailSwitch.cpp (the puzzle), Level06Story.cpp (the script's hooks and dialogue chain),
 // Level06Actions.cpp (the mop, the lever and the conveyor), Level06State.cpp (saving).
 class Level006Scene_Railroad : public CLevelScene {
