@@ -31,7 +31,7 @@ protected:
     AspectHostScene& Host() { return *m_host; }
     EGameDialogSystem* Level() { return &m_host->GetLevelEventStore(); }
     // Whether the level cue plays; stops it for the next look.
-    bool CuePlayed(const char16_t* name) {
+    bool CuePlayed(std::u16string_view name) {
         SoundCueTable& cues = m_host->GetLevelCues();
         const CSfxItem* cue = cues.Cue(cues.FindCue(name));
         const bool playing = cue && cue->IsPlaying();
