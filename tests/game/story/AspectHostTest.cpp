@@ -36,19 +36,33 @@ protected:
 };
 
 // The level's parameters, the panel's, the minigame panel's, then the diary's, which its Init
-// reads after the level file, the dialogue panel and the panel.
+// reads after the level file, the dialogue panel and the panel; last the three items handed to
+// the inventory, each landing with a look at the diary's tasks.
 TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
     OpenDemoPack();
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
-    EXPECT_EQ(host.log,
-              (std::vector<std::string>{
-                  "param level_filename", "param dialogs_filename", "param button_mainmenu_text",
-                  "param button_inventory_text", "param button_dnevnik_text", "param button_hint_word_text",
-                  "param button_back_text", "param hint_time_restore", "param hint_item_time_restore",
-                  "param minigame_button_mainmenu_text", "param minigame_button_help_text",
-                  "param minigame_button_skip_text", "param minigame_button_dnevnik", "param minigame_hint_time",
-                  "param targets_title", "param dnevnik_close", "param history_title", "param bookmarks_title"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"param level_filename",
+                                                  "param dialogs_filename",
+                                                  "param button_mainmenu_text",
+                                                  "param button_inventory_text",
+                                                  "param button_dnevnik_text",
+                                                  "param button_hint_word_text",
+                                                  "param button_back_text",
+                                                  "param hint_time_restore",
+                                                  "param hint_item_time_restore",
+                                                  "param minigame_button_mainmenu_text",
+                                                  "param minigame_button_help_text",
+                                                  "param minigame_button_skip_text",
+                                                  "param minigame_button_dnevnik",
+                                                  "param minigame_hint_time",
+                                                  "param targets_title",
+                                                  "param dnevnik_close",
+                                                  "param history_title",
+                                                  "param bookmarks_title",
+                                                  "tasks changed",
+                                                  "tasks changed",
+                                                  "tasks changed"}));
     EXPECT_EQ(host.GetLevelFileName(), "levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones (the ten of the game scene among them).
@@ -83,7 +97,8 @@ TEST_F(AspectHostTest, InitStopsAtTheFirstMissingFile) {
         {{}, {u"data\\scr_eng\\levels\\demo_aspects_init_params.xml"}, 1, "demo_aspects_init_params.xml"},
         {{}, {u"data\\scr_eng\\levels\\demo_aspects.xml"}, 5, "demo_aspects.xml"},
         {{{u"data\\scr_eng\\levels\\demo_aspects.xml",
-           "<level><init_data texts='levels/demo_aspects_texts.xml'/></level>"}},
+           "<level><init_data texts='levels/demo_aspects_texts.xml'/><screens><screen "
+           "filename='levels/demo_aspects/hall_back.xml' id='hall'/></screens></level>"}},
          {},
          6,
          "names no \"events\""},
@@ -155,18 +170,20 @@ TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {
     EXPECT_EQ(loaded.GetLayout().personPositions.size(), 2u);
 
     // Saved inside a minigame: the minigame's layout.
-    TiXmlElement common("common_data");
-    common.SetAttribute("minigame_now", 1);
-    saved.FirstChildElement("root_save_data")->InsertBeforeChild(const_cast<TiXmlElement*>(data), common);
+    saved.FirstChildElement("root_save_data")->FirstChildElement("common_data")->SetAttribute("minigame_now", 1);
     ASSERT_TRUE(loaded.LoadGame(&saved));
     EXPECT_EQ(loaded.GetDialogMode(), 2);
     EXPECT_EQ(loaded.GetLayout().personPositions.size(), 1u);
     EXPECT_TRUE(loaded.GetLayout().centerText);
 
     EXPECT_FALSE(loaded.LoadGame(nullptr));
+    // A save without the level's data leaves the level as it is, with a warning.
     TiXmlDocument other;
     other.InsertEndChild(TiXmlElement("root_save_data"));
-    EXPECT_FALSE(loaded.LoadGame(&other));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(loaded.LoadGame(&other));
+    EXPECT_FALSE(WarningLines(testing::internal::GetCapturedStderr()).empty());
+    EXPECT_EQ(loaded.GetDialogMode(), 2);
 }
 
 // Frames of the demo level's dialogues, each in one mode. The heroine stands bottom left.

@@ -9,36 +9,21 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
 namespace {
 
-// The host's items: seven to find on the screen, three in the inventory.
-struct DemoItemSource {
-    const char16_t* id;
-    const char16_t* picture;
-    PointF place;
-};
-constexpr DemoItemSource kDemoItemSources[] = {
-    {u"demo_lamp", u"demo_items/lamp.xml", {160.0f, 140.0f}},
-    {u"demo_key", u"demo_items/key.xml", {420.0f, 420.0f}},
-    {u"demo_cup", u"demo_items/cup.xml", {640.0f, 180.0f}},
-    {u"demo_book", u"demo_items/book.xml", {860.0f, 330.0f}},
-    {u"demo_coin", u"demo_items/coin.xml", {300.0f, 300.0f}},
-    {u"demo_feather", u"demo_items/feather.xml", {720.0f, 470.0f}},
-    {u"demo_bottle", u"demo_items/bottle.xml", {520.0f, 260.0f}},
-    {u"demo_map", u"demo_items/map.xml", {180.0f, 480.0f}},
-    {u"demo_knife", u"demo_items/knife.xml", {880.0f, 130.0f}},
-    {u"demo_rope", u"demo_items/rope.xml", {560.0f, 520.0f}},
-};
+// The level's items: seven to find on the screen, then the three the inventory starts with.
+constexpr const char16_t* kDemoItemIds[] = {u"demo_lamp",    u"demo_key",    u"demo_cup", u"demo_book",  u"demo_coin",
+                                            u"demo_feather", u"demo_bottle", u"demo_map", u"demo_knife", u"demo_rope"};
 // Three emitters share a ring round the place they point at.
 constexpr float kHintAngles[] = {0.0f, 2.0943951f, 4.1887902f};
 constexpr int kHintOrbitMs = 3000;
 constexpr int kHintFlightMs = 1000;
 constexpr int kFlyingEmitter = 6;
-// A hint points at the middle of the item's picture.
-constexpr float kItemMiddle = 34.0f;
 
 } // namespace
 
@@ -47,6 +32,8 @@ AspectHostScene::AspectHostScene(std::u16string paramFile) : m_paramFile(std::mo
 bool AspectHostScene::Init() {
     if (!LoadDialogResources(m_paramFile))
         return false;
+    if (!IsIntroSuppressed())
+        HandOverInventoryItems();
     CreateHintEmitters();
     return true;
 }
@@ -230,47 +217,24 @@ void AspectHostScene::CreateHintEmitters() {
     }
 }
 
-bool AspectHostScene::FillDemoItems() {
-    bool loaded = true;
-    ClearFindList();
-    for (std::size_t i = 0; i < m_demoItems.size(); ++i) {
-        const DemoItemSource& source = kDemoItemSources[i];
-        auto item = std::make_unique<CScreenItem>();
-        item->id = source.id;
-        item->title = u"name_" + item->id;
-        item->object = AddAniObjectAt(source.picture, source.place, 0);
-        loaded = loaded && item->object != -1;
-        const int index = static_cast<int>(i);
-        m_demoPlaces[i] = {source.place, index < kDemoFindItems};
-        if (index < kDemoFindItems)
-            AddFindListEntry(kListInventory, item->id, item->object, &item->title, true, index == kDemoLockedEntry,
-                             true, 1, item.get());
-        else
-            AddInventoryItem(item->object, item.get(), kListInventory, 0, index == kDemoFindItems);
-        m_demoItems[i] = std::move(item);
-    }
-    return loaded;
+void AspectHostScene::HandOverInventoryItems() {
+    for (int i = kDemoFindItems; i < kDemoFindItems + kDemoInventoryItems; ++i)
+        TakeItemInstantly(kDemoItemIds[i]);
+}
+
+CScreenItem* AspectHostScene::DemoItemRecord(int i) {
+    return FindItem(kDemoItemIds[static_cast<std::size_t>(i)], -1, false);
 }
 
 int AspectHostScene::DemoItemIndex(const CScreenItem* record) const {
-    for (std::size_t i = 0; i < m_demoItems.size(); ++i) {
-        if (record && m_demoItems[i].get() == record)
-            return static_cast<int>(i);
-    }
-    return -1;
+    if (!record)
+        return -1;
+    const auto* id = std::find(std::begin(kDemoItemIds), std::end(kDemoItemIds), record->id);
+    return id == std::end(kDemoItemIds) ? -1 : static_cast<int>(id - std::begin(kDemoItemIds));
 }
 
 std::string AspectHostScene::DemoItemId(const CScreenItem* record) const {
-    const int index = DemoItemIndex(record);
-    return index == -1 ? std::string("?") : Utf8FromWide(m_demoItems[static_cast<std::size_t>(index)]->id);
-}
-
-void AspectHostScene::DrawOverBackground(const SpriteHolder& holder) {
-    CLevelScene::DrawOverBackground(holder);
-    for (std::size_t i = 0; i < m_demoItems.size(); ++i) {
-        if (m_demoItems[i] && m_demoPlaces[i].onScreen)
-            DrawObject(holder, m_demoItems[i]->object);
-    }
+    return DemoItemIndex(record) == -1 ? std::string("?") : Utf8FromWide(record->id);
 }
 
 void AspectHostScene::DrawOverPanel(const SpriteHolder& holder) {
@@ -307,21 +271,15 @@ int AspectHostScene::RequestFindHint(int time) {
 
 int AspectHostScene::OnFindEntryChosen(CScreenItem* record) {
     Log("find entry chosen " + DemoItemId(record));
-    const int index = DemoItemIndex(record);
-    if (index != -1 && findEntryAnswer == 2) {
-        const PointF place = m_demoPlaces[static_cast<std::size_t>(index)].place;
-        ShowHintAt({place.x + kItemMiddle, place.y + kItemMiddle});
-    }
+    if (DemoItemIndex(record) != -1 && findEntryAnswer == 2)
+        ShowHintAt(record->GetHintPosition(&GetLevelEventStore()));
     return findEntryAnswer;
 }
 
 int AspectHostScene::OnInventoryItemChosen(CScreenItem* record, PointF point) {
     Log("inventory item chosen " + DemoItemId(record));
-    const int index = DemoItemIndex(record);
-    if (index != -1 && inventoryItemAnswer == 2) {
-        const PointF place = m_demoPlaces[static_cast<std::size_t>(index)].place;
-        FlyHint(point, {place.x + kItemMiddle, place.y + kItemMiddle});
-    }
+    if (DemoItemIndex(record) != -1 && inventoryItemAnswer == 2)
+        FlyHint(point, record->GetHintPosition(&GetLevelEventStore()));
     return inventoryItemAnswer;
 }
 

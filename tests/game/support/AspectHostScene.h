@@ -32,7 +32,8 @@ public:
 
     explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
 
-    // The game scene's loading on the host's parameter file, then the host's hint emitters.
+    // The game scene's loading on the host's parameter file, the inventory's three items unless a
+    // saved game follows, then the host's hint emitters.
     bool Init() override;
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     // As a level without a script of its own: the frame's start, then the comics in comics mode
@@ -73,19 +74,18 @@ public:
     void ShowMinigameHelp() override;
 
     // ---- Find list, inventory and hints ----
-    // The host's items: seven lie on the screen and on the find list, three in the inventory.
-    // Each has a picture (animations 0 on the screen, 2 in the inventory, 3 on the find list) and
-    // a place on the screen, where the hints point.
+    // The level's items: seven lie on the screen and on the first find list (the fourth shown
+    // locked), three the host hands to the inventory as the level starts afresh. Each has a
+    // picture (animations 0 on the screen, 2 in the inventory, 3 on the find list) and a place on
+    // the screen, where the hints point.
     static constexpr int kDemoFindItems = 7;
     static constexpr int kDemoInventoryItems = 3;
     static constexpr int kDemoLockedEntry = 3;
     static constexpr int kHintEmitterCount = 10;
     static constexpr const char16_t* kHintParticles = u"particles/hint.xml";
 
-    // Puts the seven find items on the screen and on the find list (the fourth locked) and the
-    // three others into the inventory; false when a picture cannot be loaded.
-    bool FillDemoItems();
-    CScreenItem* DemoItemRecord(int i) { return m_demoItems.at(static_cast<std::size_t>(i)).get(); }
+    // The level's item of that index (null when the level lacks it).
+    CScreenItem* DemoItemRecord(int i);
     int GetHintEmitter(int i) const { return m_hintEmitters.at(static_cast<std::size_t>(i)); }
 
     // Answers of the hint hooks, set by the test. A used choice (2) shows a hint at the chosen
@@ -116,21 +116,17 @@ public:
     std::function<void(AspectHostScene&)> onBecameCurrent;
 
 protected:
-    // The items that lie on the screen, over its background; the hint emitters over the panel.
-    void DrawOverBackground(const SpriteHolder& holder) override;
+    // The hint emitters over the panel.
     void DrawBeforePanel(const SpriteHolder& holder) override;
     void DrawOverPanel(const SpriteHolder& holder) override;
     void DrawBeforeDialog(const SpriteHolder& holder) override;
 
 private:
-    struct DemoItemPlace {
-        PointF place;
-        bool onScreen = false;
-    };
+    void HandOverInventoryItems();
     void CreateHintEmitters();
     void ShowHintAt(PointF place);
     void FlyHint(PointF from, PointF to);
-    // The index of the host's item, or -1.
+    // The index of the level's item, or -1.
     int DemoItemIndex(const CScreenItem* record) const;
     std::string DemoItemId(const CScreenItem* record) const;
     void Log(std::string line) { log.push_back(std::move(line)); }
@@ -141,8 +137,6 @@ private:
 
     std::u16string m_paramFile;
     bool m_comicsMode = false;
-    std::array<std::unique_ptr<CScreenItem>, kDemoFindItems + kDemoInventoryItems> m_demoItems;
-    std::array<DemoItemPlace, kDemoFindItems + kDemoInventoryItems> m_demoPlaces{};
     std::array<int, kHintEmitterCount> m_hintEmitters{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
