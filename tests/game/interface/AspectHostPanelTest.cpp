@@ -162,8 +162,6 @@ TEST_F(HostPanelTest, PanelDrawsBeforeTheDialogueAndTheHeroineUnderIt) {
 }
 
 TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
-    // The level locks the inventory button while its find list runs; unlocked as after the list.
-    Host().SetInventoryLocked(true, false, false);
     Host().SetDialogMode(0, true);
     ASSERT_TRUE(Host().StartDialog(u"demo_pages", false));
     Run(100);

@@ -220,6 +220,9 @@ void AspectHostScene::CreateHintEmitters() {
 void AspectHostScene::HandOverInventoryItems() {
     for (int i = kDemoFindItems; i < kDemoFindItems + kDemoInventoryItems; ++i)
         TakeItemInstantly(kDemoItemIds[i]);
+    // The tests open the inventory from the start, where a level keeps it locked until its find
+    // list is done.
+    SetInventoryLocked(true, false, false);
 }
 
 CScreenItem* AspectHostScene::DemoItemRecord(int i) {

@@ -32,8 +32,8 @@ public:
 
     explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
 
-    // The game scene's loading on the host's parameter file, the inventory's three items unless a
-    // saved game follows, then the host's hint emitters.
+    // The game scene's loading on the host's parameter file, the inventory's three items and its
+    // button unlocked unless a saved game follows, then the host's hint emitters.
     bool Init() override;
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     // As a level without a script of its own: the frame's start, then the comics in comics mode
