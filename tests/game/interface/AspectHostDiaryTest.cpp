@@ -1,4 +1,4 @@
-// The diary inside the aspect host, the stand-in level: its stores, tasks and captions come in
+// The diary inside the aspect host, the aspects' test level: its stores, tasks and captions come in
 // the level's order, its notifications reach the panel as a level bridges them, and while it is
 // open it alone is drawn and pressed.
 #include "tests/game/interface/DiaryTestEnv.h"

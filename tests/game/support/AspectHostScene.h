@@ -13,10 +13,10 @@ class TiXmlDocument;
 class XmlDocument;
 
 // A test level for the level aspects (dialogue, panel, diary, comics, minigame panel): a level
-// class on the demo aspects level ("levels/demo_aspects.xml", one black screen) with no script of
-// its own. Loading, drawing, input, update and timers are the game scene's, in the order every
-// level has; the host only notes what the aspects ask of the level and answers the panel's hint
-// hooks as a test sets them, with items of its own.
+// class on the demo aspects level ("levels/demo_aspects.xml", one black screen and its items)
+// with no script of its own. Loading, drawing, input, update and timers are the game scene's, in
+// the order every level has; the host only notes what the aspects ask of the level and answers
+// the panel's hint hooks as a test sets them, pointing its own hint emitters at the level's items.
 //
 // What it notes, in order ("param level_filename", "timer 0", "dialog start demo_pages",
 // "comics start demo_comics", "panel button", "find hint 120", ...), tests read in `log`; with
