@@ -17,7 +17,8 @@ namespace aspectrun {
 
 namespace fs = std::filesystem;
 
-namespace {} // namespace
+namespace {
+} // namespace
 
 bool StartOnDemo(testsupport::GameHost& host, const std::function<void()>& registerLevel) {
     if (!host.UseBuiltDemoGame())
