@@ -81,7 +81,7 @@ protected:
         Host().OnLButtonDown(x, y, 0);
     }
     EHintParticles* HintEmitter(int i) {
-        return dynamic_cast<EHintParticles*>(Host().GetAniObject(Host().GetHintEmitter(i)));
+        return dynamic_cast<EHintParticles*>(Host().GetAniObject(Host().GetHintParticlesId(i)));
     }
 };
 
@@ -210,8 +210,8 @@ TEST_F(HostPanelTest, MovesReachThePanel) {
     EXPECT_EQ(diaryLightEdge(), dark);
 }
 
-TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
-    for (int i = 0; i < AspectHostScene::kHintEmitterCount; ++i) {
+TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheLevelsHints) {
+    for (int i = 0; i < GameScene::kHintParticleCount; ++i) {
         ASSERT_NE(HintEmitter(i), nullptr) << i;
         EXPECT_EQ(HintEmitter(i)->GetCurrentCommand(), -1);
     }

@@ -5,7 +5,6 @@
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
-#include "game/interface/HintParticles.h"
 
 #include <tinyxml.h>
 
@@ -19,11 +18,10 @@ namespace {
 // The level's items: seven to find on the screen, then the three the inventory starts with.
 constexpr const char16_t* kDemoItemIds[] = {u"demo_lamp",    u"demo_key",    u"demo_cup", u"demo_book",  u"demo_coin",
                                             u"demo_feather", u"demo_bottle", u"demo_map", u"demo_knife", u"demo_rope"};
-// Three emitters share a ring round the place they point at.
-constexpr float kHintAngles[] = {0.0f, 2.0943951f, 4.1887902f};
-constexpr int kHintOrbitMs = 3000;
-constexpr int kHintFlightMs = 1000;
-constexpr int kFlyingEmitter = 6;
+// The game scene's hint modes the host shows: a ring round one place, and a ring at each of two
+// places with a particle flying from the first to the second.
+constexpr int kHintRing = 0;
+constexpr int kHintFlight = 2;
 
 } // namespace
 
@@ -34,7 +32,6 @@ bool AspectHostScene::Init() {
         return false;
     if (!IsIntroSuppressed())
         HandOverInventoryItems();
-    CreateHintEmitters();
     return true;
 }
 
@@ -48,8 +45,6 @@ void AspectHostScene::Update(std::uint32_t now) {
         LogFrame("update comics");
     BeginFrame();
     UpdateStage(now, m_comicsMode);
-    for (const int emitter : m_hintEmitters)
-        UpdateObject(now, emitter);
 }
 
 void AspectHostScene::Render(const SpriteHolder& holder) {
@@ -202,21 +197,6 @@ EGameDialogSystem* AspectHostScene::GameWideStore() const {
 
 // ---- Find list, inventory and hints ----
 
-void AspectHostScene::CreateHintEmitters() {
-    for (int& handle : m_hintEmitters) {
-        auto emitter = std::make_unique<EHintParticles>();
-        if (!emitter->Load(kHintParticles)) {
-            engine::LogWarning("%s: cannot be loaded", Utf8FromWide(kHintParticles).c_str());
-            return;
-        }
-        emitter->SetSpeedRange(5, 10);
-        emitter->SetColor(0x44996600u, true);
-        emitter->SetBlendMode(ParticleSystem2d::kBlendAdditive);
-        emitter->SetRate(100);
-        handle = AddObject(std::unique_ptr<EAbstractObject>(std::move(emitter)), kKindAni);
-    }
-}
-
 void AspectHostScene::HandOverInventoryItems() {
     for (int i = kDemoFindItems; i < kDemoFindItems + kDemoInventoryItems; ++i)
         TakeItemInstantly(kDemoItemIds[i]);
@@ -240,33 +220,6 @@ std::string AspectHostScene::DemoItemId(const CScreenItem* record) const {
     return DemoItemIndex(record) == -1 ? std::string("?") : Utf8FromWide(record->id);
 }
 
-void AspectHostScene::DrawOverPanel(const SpriteHolder& holder) {
-    CLevelScene::DrawOverPanel(holder);
-    for (const int emitter : m_hintEmitters)
-        DrawObject(holder, emitter);
-}
-
-void AspectHostScene::ShowHintAt(PointF place) {
-    for (std::size_t i = 0; i < std::size(kHintAngles); ++i) {
-        auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[i]));
-        if (!emitter)
-            continue;
-        emitter->ClearCommands();
-        emitter->AddOrbit(place.x, place.y, kHintOrbitMs, 1, kHintAngles[i]);
-        emitter->StartAt(place);
-    }
-}
-
-void AspectHostScene::FlyHint(PointF from, PointF to) {
-    auto* emitter = dynamic_cast<EHintParticles*>(GetAniObject(m_hintEmitters[kFlyingEmitter]));
-    if (!emitter)
-        return;
-    emitter->ClearCommands();
-    emitter->AddMoveTo(to.x, to.y, kHintFlightMs);
-    emitter->AddOrbit(to.x, to.y, kHintOrbitMs, 3, 0.0f);
-    emitter->StartAt(from);
-}
-
 int AspectHostScene::RequestFindHint(int time) {
     Log("find hint " + std::to_string(time));
     return findHintAnswer;
@@ -275,14 +228,14 @@ int AspectHostScene::RequestFindHint(int time) {
 int AspectHostScene::OnFindEntryChosen(CScreenItem* record) {
     Log("find entry chosen " + DemoItemId(record));
     if (DemoItemIndex(record) != -1 && findEntryAnswer == 2)
-        ShowHintAt(record->GetHintPosition(&GetLevelEventStore()));
+        ShowHint(kHintRing, {record->GetHintPosition(&GetLevelEventStore())});
     return findEntryAnswer;
 }
 
 int AspectHostScene::OnInventoryItemChosen(CScreenItem* record, PointF point) {
     Log("inventory item chosen " + DemoItemId(record));
     if (DemoItemIndex(record) != -1 && inventoryItemAnswer == 2)
-        FlyHint(point, record->GetHintPosition(&GetLevelEventStore()));
+        ShowHint(kHintFlight, {point, record->GetHintPosition(&GetLevelEventStore())});
     return inventoryItemAnswer;
 }
 

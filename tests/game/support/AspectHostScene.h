@@ -2,7 +2,6 @@
 
 #include "game/scene/LevelScene.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,7 +15,7 @@ class XmlDocument;
 // class on the demo aspects level ("levels/demo_aspects.xml", one black screen and its items)
 // with no script of its own. Loading, drawing, input, update and timers are the game scene's, in
 // the order every level has; the host only notes what the aspects ask of the level and answers
-// the panel's hint hooks as a test sets them, pointing its own hint emitters at the level's items.
+// the panel's hint hooks as a test sets them, pointing the game scene's hints at the level's items.
 //
 // What it notes, in order ("param level_filename", "timer 0", "dialog start demo_pages",
 // "comics start demo_comics", "panel button", "find hint 120", ...), tests read in `log`; with
@@ -32,8 +31,8 @@ public:
 
     explicit AspectHostScene(std::u16string paramFile = kDefaultParamFile);
 
-    // The game scene's loading on the host's parameter file, the inventory's three items and its
-    // button unlocked unless a saved game follows, then the host's hint emitters.
+    // The game scene's loading on the host's parameter file, then the inventory's three items and
+    // its button unlocked unless a saved game follows.
     bool Init() override;
     bool OnParam(const std::string& name, const std::string& value, const std::string& param) override;
     // As a level without a script of its own: the frame's start, then the comics in comics mode
@@ -81,15 +80,12 @@ public:
     static constexpr int kDemoFindItems = 7;
     static constexpr int kDemoInventoryItems = 3;
     static constexpr int kDemoLockedEntry = 3;
-    static constexpr int kHintEmitterCount = 10;
-    static constexpr const char16_t* kHintParticles = u"particles/hint.xml";
 
     // The level's item of that index (null when the level lacks it).
     CScreenItem* DemoItemRecord(int i);
-    int GetHintEmitter(int i) const { return m_hintEmitters.at(static_cast<std::size_t>(i)); }
 
-    // Answers of the hint hooks, set by the test. A used choice (2) shows a hint at the chosen
-    // item's place: three emitters circle it, or one flies there from the inventory place.
+    // Answers of the hint hooks, set by the test. A used choice (2) shows the game scene's hint at
+    // the chosen item's place: a ring round it, or a particle flying there from the inventory.
     int findHintAnswer = 0;
     int findEntryAnswer = 2;
     int inventoryItemAnswer = 2;
@@ -116,16 +112,11 @@ public:
     std::function<void(AspectHostScene&)> onBecameCurrent;
 
 protected:
-    // The hint emitters over the panel.
     void DrawBeforePanel(const SpriteHolder& holder) override;
-    void DrawOverPanel(const SpriteHolder& holder) override;
     void DrawBeforeDialog(const SpriteHolder& holder) override;
 
 private:
     void HandOverInventoryItems();
-    void CreateHintEmitters();
-    void ShowHintAt(PointF place);
-    void FlyHint(PointF from, PointF to);
     // The index of the level's item, or -1.
     int DemoItemIndex(const CScreenItem* record) const;
     std::string DemoItemId(const CScreenItem* record) const;
@@ -137,7 +128,6 @@ private:
 
     std::u16string m_paramFile;
     bool m_comicsMode = false;
-    std::array<int, kHintEmitterCount> m_hintEmitters{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 namespace testsupport {
