@@ -491,6 +491,7 @@ SpriteResampler& Resampler(Renderer::Impl& renderer) {
     if (!renderer.resampler)
         renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer);
     renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
+    renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
     return *renderer.resampler;
 }
 

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace platform::gfx {
 namespace {
@@ -224,6 +227,149 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
         else if (texel != 0u)
             out[i] = SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
     }
+}
+
+#if defined(__x86_64__)
+#define VORREL_WIDE_TURNED 1
+
+// Eight pixels' premultiplied channels (bytes) times 8-bit factors (bytes in the same places),
+// each product rounded as DivideBy255 rounds.
+__attribute__((target("avx2"))) inline __m256i ScaledWords(__m256i channels, __m256i factors) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, factors), _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i ScaledEightBy(__m256i pixels, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = ScaledWords(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(factors, zero));
+    const __m256i high = ScaledWords(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi8(factors, zero));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Four pixels' channel sums from their texel pairs: each 64-bit lane of top and bottom holds a
+// pixel's left and right texels, weights its pixels' (left | right << 16) weights, a dword each.
+// Gives the sums of the lanes' first pixels (one a 128-bit half) and of their second.
+__attribute__((target("avx2"))) inline void BilinearSums(__m256i top, __m256i bottom, __m256i topWeights,
+                                                         __m256i bottomWeights, __m256i& first, __m256i& second) {
+    // Left and right texels' channels side by side as 16-bit pairs, the first or the second pixel.
+    const __m256i pairsFirst = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1,
+                                                1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i pairsSecond = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1,
+                                                 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    const __m256i firstWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i secondWeights = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    first = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_shuffle_epi8(top, pairsFirst), _mm256_permutevar8x32_epi32(topWeights, firstWeights)),
+        _mm256_madd_epi16(_mm256_shuffle_epi8(bottom, pairsFirst),
+                          _mm256_permutevar8x32_epi32(bottomWeights, firstWeights)));
+    second = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(top, pairsSecond),
+                                                _mm256_permutevar8x32_epi32(topWeights, secondWeights)),
+                              _mm256_madd_epi16(_mm256_shuffle_epi8(bottom, pairsSecond),
+                                                _mm256_permutevar8x32_epi32(bottomWeights, secondWeights)));
+    first = _mm256_srli_epi32(first, 14);
+    second = _mm256_srli_epi32(second, 14);
+}
+
+// LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs gathered, every pixel
+// blended without branches (a transparent texel leaves the target as it was, a wholly opaque one
+// replaces it, through the same products). Eight pixels that reach an edge texel go the narrow way.
+__attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
+                                                      pixman_fixed_t stepX, pixman_fixed_t stepY,
+                                                      const TurnedBlend& blend, std::uint32_t* out, int count) {
+    const int pitch = area.stride / 4;
+    // Texel indices are taken in 32 bits.
+    if (static_cast<std::int64_t>(pitch) * area.height > std::numeric_limits<std::int32_t>::max()) {
+        LayTurnedRun(area, x, y, stepX, stepY, blend, out, count);
+        return;
+    }
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(stepX));
+    const __m256i stepsY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(stepY));
+    const __m256i half = _mm256_set1_epi32(pixman_fixed_1 / 2);
+    const __m256i beforeFirst = _mm256_set1_epi32(-1);
+    const __m256i lastColumn = _mm256_set1_epi32(area.width - 1);
+    const __m256i lastRow = _mm256_set1_epi32(area.height - 1);
+    const __m256i pitches = _mm256_set1_epi32(pitch);
+    const __m256i fraction = _mm256_set1_epi32(0x7F);
+    const __m256i whole = _mm256_set1_epi32(128);
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(blend.factors));
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                                            7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const bool modulated = blend.factors != 0xFFFFFFFFu;
+    const auto* texels = reinterpret_cast<const long long*>(area.first);
+    const auto* below = reinterpret_cast<const long long*>(area.first + pitch);
+    const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
+    const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
+    int i = 0;
+    for (; i + 8 <= count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
+                           y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+        const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
+        const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
+        const __m256i x0 = _mm256_srai_epi32(left, 16);
+        const __m256i y0 = _mm256_srai_epi32(top, 16);
+        const __m256i inside =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x0, beforeFirst), _mm256_cmpgt_epi32(y0, beforeFirst)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(lastColumn, x0), _mm256_cmpgt_epi32(lastRow, y0)));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            LayTurnedRun(area, x, y, stepX, stepY, blend, out + i, 8);
+            continue;
+        }
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitches), x0);
+        const __m128i indexLow = _mm256_castsi256_si128(index);
+        const __m128i indexHigh = _mm256_extracti128_si256(index, 1);
+        const __m256i topLow = _mm256_i32gather_epi64(texels, indexLow, 4);
+        const __m256i topHigh = _mm256_i32gather_epi64(texels, indexHigh, 4);
+        const __m256i bottomLow = _mm256_i32gather_epi64(below, indexLow, 4);
+        const __m256i bottomHigh = _mm256_i32gather_epi64(below, indexHigh, 4);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(topLow, topHigh), _mm256_or_si256(bottomLow, bottomHigh));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(left, 9), fraction);
+        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(top, 9), fraction);
+        const __m256i rx = _mm256_sub_epi32(whole, dx);
+        const __m256i ry = _mm256_sub_epi32(whole, dy);
+        const __m256i topWeights =
+            _mm256_or_si256(_mm256_mullo_epi32(rx, ry), _mm256_slli_epi32(_mm256_mullo_epi32(dx, ry), 16));
+        const __m256i bottomWeights =
+            _mm256_or_si256(_mm256_mullo_epi32(rx, dy), _mm256_slli_epi32(_mm256_mullo_epi32(dx, dy), 16));
+        // Pixels 0 and 2, 1 and 3 from the low gathers; 4 and 6, 5 and 7 from the high ones.
+        __m256i sums02;
+        __m256i sums13;
+        __m256i sums46;
+        __m256i sums57;
+        BilinearSums(topLow, bottomLow, topWeights, bottomWeights, sums02, sums13);
+        BilinearSums(topHigh, bottomHigh, _mm256_permute4x64_epi64(topWeights, _MM_SHUFFLE(3, 2, 3, 2)),
+                     _mm256_permute4x64_epi64(bottomWeights, _MM_SHUFFLE(3, 2, 3, 2)), sums46, sums57);
+        // Packed in lanes as 0 1 4 5 | 2 3 6 7, then put in order.
+        __m256i texel = _mm256_packus_epi16(_mm256_packs_epi32(sums02, sums13), _mm256_packs_epi32(sums46, sums57));
+        texel = _mm256_permute4x64_epi64(texel, _MM_SHUFFLE(3, 1, 2, 0));
+        if (modulated)
+            texel = ScaledEightBy(texel, factors);
+        std::uint32_t* target = out + i;
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+        __m256i laid;
+        if (blend.additive)
+            laid = _mm256_adds_epu8(under, texel);
+        else
+            laid = _mm256_adds_epu8(
+                texel, ScaledEightBy(under, _mm256_xor_si256(_mm256_shuffle_epi8(texel, alphas), ones)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), laid);
+    }
+    if (i < count)
+        LayTurnedRun(area, x, y, stepX, stepY, blend, out + i, count - i);
+}
+#endif
+
+// Whether this processor lays turned runs eight pixels at a time.
+bool WideTurnedRuns() {
+#if defined(VORREL_WIDE_TURNED)
+    static const bool supported = __builtin_cpu_supports("avx2") != 0;
+    return supported;
+#else
+    return false;
+#endif
 }
 
 } // namespace
@@ -546,6 +692,11 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
     blend.additive = draw.blend == BlendMode::Additive;
     blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
                     DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
+    auto* layRun = LayTurnedRun;
+#if defined(VORREL_WIDE_TURNED)
+    if (m_layWide && WideTurnedRuns())
+        layRun = LayTurnedRunWide;
+#endif
     constexpr int kBlockWidth = 32;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
@@ -581,7 +732,7 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                     const std::int64_t y0 = start.y + static_cast<std::int64_t>(x1) * m_transform.matrix[1][0];
                     if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
-                    LayTurnedRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
+                    layRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
                                  m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
                                  m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
                 }

@@ -276,12 +276,16 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
-        gfx::PixelVector frames[2];
-        for (const bool itself : {false, true}) {
+        // Pixman's general path, the own blend a pixel at a time, and eight at a time where the
+        // processor can.
+        enum Way { kPixman, kNarrow, kWide, kWays };
+        gfx::PixelVector frames[kWays];
+        for (const Way way : {kPixman, kNarrow, kWide}) {
             m_window = gfx::Window::Open("resample", 64, 32, false);
             ASSERT_TRUE(m_window);
             gfx::Renderer& r = Render();
-            r.GetImpl()->layTurnedItself = itself;
+            r.GetImpl()->layTurnedItself = way != kPixman;
+            r.GetImpl()->layTurnedWide = way == kWide;
             auto texture = r.CreateTexture(picture(13, 9, c.opaque, c.clearEdge));
             auto under = r.CreateTexture(picture(64, 32, false, false));
             ASSERT_TRUE(texture && under);
@@ -304,14 +308,16 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             r.SetBlendMode(gfx::BlendMode::Normal);
             gfx::PixelBuffer frame;
             ASSERT_TRUE(r.ReadPixels(frame));
-            frames[itself ? 1 : 0] = frame.pixels;
+            frames[way] = frame.pixels;
         }
-        ASSERT_EQ(frames[0].size(), frames[1].size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < frames[0].size(); ++i)
-            differing += frames[0][i] != frames[1][i] ? 1u : 0u;
-        EXPECT_EQ(differing, 0u);
-        EXPECT_NE(frames[1], [&] {
+        for (const Way way : {kNarrow, kWide}) {
+            ASSERT_EQ(frames[kPixman].size(), frames[way].size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < frames[kPixman].size(); ++i)
+                differing += frames[kPixman][i] != frames[way][i] ? 1u : 0u;
+            EXPECT_EQ(differing, 0u) << (way == kWide ? "eight pixels at a time" : "a pixel at a time");
+        }
+        EXPECT_NE(frames[kWide], [&] {
             // The draw shows: the frame is not the background alone.
             m_window = gfx::Window::Open("resample", 64, 32, false);
             gfx::Renderer& r = Render();
