@@ -173,11 +173,23 @@ std::uint32_t ChannelsScaledEach(std::uint32_t pixel, std::uint32_t factors) {
     return result;
 }
 
+// From a pixel's texels to the lower ones the same pixel three rows down reads, as an index: the
+// texels a block's later rows need are asked from memory while the earlier rows are blended, as
+// the slanting walk through the picture is one no processor foresees. None when far out of reach.
+std::int32_t TexelsRowsAhead(const pixman_transform_t& transform, int pitch) {
+    constexpr std::int64_t kRows = 3;
+    const std::int64_t across = (static_cast<std::int64_t>(transform.matrix[0][1]) * kRows) >> 16;
+    const std::int64_t down = (static_cast<std::int64_t>(transform.matrix[1][1]) * kRows >> 16) + 1;
+    const std::int64_t ahead = down * pitch + across;
+    return std::abs(ahead) < (std::int64_t{1} << 24) ? static_cast<std::int32_t>(ahead) : 0;
+}
+
 // How a turned picture's resampled texels go onto the target: each channel scaled by its factor
 // (a fade, a tint, the weights of an added colour), then laid over or added.
 struct TurnedBlend {
     std::uint32_t factors = 0xFFFFFFFFu;
     bool additive = false;
+    std::int32_t rowsAhead = 0; // TexelsRowsAhead
 };
 
 // A run of pixels of a turned picture laid over the target, as pixman's general path samples
@@ -252,8 +264,8 @@ __attribute__((target("avx2"))) inline __m256i ScaledEightBy(__m256i pixels, __m
 __attribute__((target("avx2"))) inline void BilinearSums(__m256i top, __m256i bottom, __m256i topWeights,
                                                          __m256i bottomWeights, __m256i& first, __m256i& second) {
     // Left and right texels' channels side by side as 16-bit pairs, the first or the second pixel.
-    const __m256i pairsFirst = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1,
-                                                1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i pairsFirst = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1,
+                                                -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
     const __m256i pairsSecond = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1,
                                                  12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
     const __m256i firstWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
@@ -270,7 +282,15 @@ __attribute__((target("avx2"))) inline void BilinearSums(__m256i top, __m256i bo
     second = _mm256_srli_epi32(second, 14);
 }
 
-// LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs gathered, every pixel
+// Four pixels' left and right texels, a 64-bit lane each, from the row at the texel indices.
+__attribute__((target("avx2"))) inline __m256i TexelPairs(const std::uint32_t* row, const std::int32_t* at) {
+    std::uint64_t pairs[4];
+    for (int j = 0; j < 4; ++j)
+        std::memcpy(&pairs[j], row + at[j], sizeof pairs[j]);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+}
+
+// LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel
 // blended without branches (a transparent texel leaves the target as it was, a wholly opaque one
 // replaces it, through the same products). Eight pixels that reach an edge texel go the narrow way.
 __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
@@ -297,13 +317,11 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
                                             7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256i ones = _mm256_set1_epi32(-1);
     const bool modulated = blend.factors != 0xFFFFFFFFu;
-    const auto* texels = reinterpret_cast<const long long*>(area.first);
-    const auto* below = reinterpret_cast<const long long*>(area.first + pitch);
     const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
     const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
     int i = 0;
     for (; i + 8 <= count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
-                           y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+                                   y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
         const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
         const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
         const __m256i x0 = _mm256_srai_epi32(left, 16);
@@ -316,14 +334,18 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
             continue;
         }
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitches), x0);
-        const __m128i indexLow = _mm256_castsi256_si128(index);
-        const __m128i indexHigh = _mm256_extracti128_si256(index, 1);
-        const __m256i topLow = _mm256_i32gather_epi64(texels, indexLow, 4);
-        const __m256i topHigh = _mm256_i32gather_epi64(texels, indexHigh, 4);
-        const __m256i bottomLow = _mm256_i32gather_epi64(below, indexLow, 4);
-        const __m256i bottomHigh = _mm256_i32gather_epi64(below, indexHigh, 4);
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(topLow, topHigh), _mm256_or_si256(bottomLow, bottomHigh));
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        for (const std::int32_t texel : at)
+            _mm_prefetch(
+                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(area.first) +
+                                              static_cast<std::uintptr_t>(std::int64_t{texel} + blend.rowsAhead) * 4u),
+                _MM_HINT_T0);
+        const __m256i topLow = TexelPairs(area.first, at);
+        const __m256i topHigh = TexelPairs(area.first, at + 4);
+        const __m256i bottomLow = TexelPairs(area.first + pitch, at);
+        const __m256i bottomHigh = TexelPairs(area.first + pitch, at + 4);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(topLow, topHigh), _mm256_or_si256(bottomLow, bottomHigh));
         if (_mm256_testz_si256(any, any))
             continue;
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(left, 9), fraction);
@@ -353,8 +375,8 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
         if (blend.additive)
             laid = _mm256_adds_epu8(under, texel);
         else
-            laid = _mm256_adds_epu8(
-                texel, ScaledEightBy(under, _mm256_xor_si256(_mm256_shuffle_epi8(texel, alphas), ones)));
+            laid = _mm256_adds_epu8(texel,
+                                    ScaledEightBy(under, _mm256_xor_si256(_mm256_shuffle_epi8(texel, alphas), ones)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), laid);
     }
     if (i < count)
@@ -697,6 +719,7 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
     if (m_layWide && WideTurnedRuns())
         layRun = LayTurnedRunWide;
 #endif
+    blend.rowsAhead = TexelsRowsAhead(m_transform, area.stride / 4);
     constexpr int kBlockWidth = 32;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
@@ -733,8 +756,8 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                     if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
                     layRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
-                                 m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
-                                 m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
+                           m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
+                           m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
                 }
             }
         }
