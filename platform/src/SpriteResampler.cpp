@@ -290,9 +290,42 @@ __attribute__((target("avx2"))) inline __m256i TexelPairs(const std::uint32_t* r
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
 }
 
+// Each lane within [0, last].
+__attribute__((target("avx2"))) inline __m256i ClampedLanes(__m256i lanes, __m256i last) {
+    return _mm256_max_epi32(_mm256_setzero_si256(), _mm256_min_epi32(lanes, last));
+}
+
+// Eight pixels' left and right texels as pairs, a 64-bit lane each: pixels 0-3 in pairs[0], 4-7 in
+// pairs[1].
+__attribute__((target("avx2"))) inline void PairedTexels(__m256i left, __m256i right, __m256i (&pairs)[2]) {
+    const __m256i first = _mm256_unpacklo_epi32(left, right);  // pixels 0 1 | 4 5
+    const __m256i second = _mm256_unpackhi_epi32(left, right); // pixels 2 3 | 6 7
+    pairs[0] = _mm256_permute2x128_si256(first, second, 0x20);
+    pairs[1] = _mm256_permute2x128_si256(first, second, 0x31);
+}
+
+// Eight pixels' texel pairs of the upper and the lower row, the edge texels repeated as
+// LayTurnedRun repeats them.
+__attribute__((target("avx2"))) inline void ClampedTexelPairs(const TexelArea& area, int pitch, __m256i x0, __m256i y0,
+                                                              __m256i (&upper)[2], __m256i (&lower)[2]) {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lastColumn = _mm256_set1_epi32(area.width - 1);
+    const __m256i lastRow = _mm256_set1_epi32(area.height - 1);
+    const __m256i pitches = _mm256_set1_epi32(pitch);
+    const __m256i columnA = ClampedLanes(x0, lastColumn);
+    const __m256i columnB = ClampedLanes(_mm256_add_epi32(x0, one), lastColumn);
+    const __m256i rowA = _mm256_mullo_epi32(ClampedLanes(y0, lastRow), pitches);
+    const __m256i rowB = _mm256_mullo_epi32(ClampedLanes(_mm256_add_epi32(y0, one), lastRow), pitches);
+    const auto* texels = reinterpret_cast<const int*>(area.first);
+    PairedTexels(_mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, columnA), 4),
+                 _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, columnB), 4), upper);
+    PairedTexels(_mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, columnA), 4),
+                 _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, columnB), 4), lower);
+}
+
 // LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel
 // blended without branches (a transparent texel leaves the target as it was, a wholly opaque one
-// replaces it, through the same products). Eight pixels that reach an edge texel go the narrow way.
+// replaces it, through the same products). The run's last pixels short of eight are masked.
 __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
                                                       pixman_fixed_t stepX, pixman_fixed_t stepY,
                                                       const TurnedBlend& blend, std::uint32_t* out, int count) {
@@ -319,9 +352,9 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
     const bool modulated = blend.factors != 0xFFFFFFFFu;
     const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
     const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
-    int i = 0;
-    for (; i + 8 <= count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
-                                   y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+    for (int i = 0; i < count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
+             y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+        const int pixels = std::min(8, count - i);
         const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
         const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
         const __m256i x0 = _mm256_srai_epi32(left, 16);
@@ -329,23 +362,26 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
         const __m256i inside =
             _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x0, beforeFirst), _mm256_cmpgt_epi32(y0, beforeFirst)),
                              _mm256_and_si256(_mm256_cmpgt_epi32(lastColumn, x0), _mm256_cmpgt_epi32(lastRow, y0)));
-        if (_mm256_movemask_epi8(inside) != -1) {
-            LayTurnedRun(area, x, y, stepX, stepY, blend, out + i, 8);
-            continue;
+        __m256i upper[2];
+        __m256i lower[2];
+        if (pixels == 8 && _mm256_movemask_epi8(inside) == -1) {
+            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitches), x0);
+            alignas(32) std::int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+            for (const std::int32_t texel : at)
+                _mm_prefetch(reinterpret_cast<const char*>(
+                                 reinterpret_cast<std::uintptr_t>(area.first) +
+                                 static_cast<std::uintptr_t>(std::int64_t{texel} + blend.rowsAhead) * 4u),
+                             _MM_HINT_T0);
+            upper[0] = TexelPairs(area.first, at);
+            upper[1] = TexelPairs(area.first, at + 4);
+            lower[0] = TexelPairs(area.first + pitch, at);
+            lower[1] = TexelPairs(area.first + pitch, at + 4);
+        } else {
+            // A pixel past the run's end reads texels as well, all within the area, and is not written.
+            ClampedTexelPairs(area, pitch, x0, y0, upper, lower);
         }
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitches), x0);
-        alignas(32) std::int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        for (const std::int32_t texel : at)
-            _mm_prefetch(
-                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(area.first) +
-                                              static_cast<std::uintptr_t>(std::int64_t{texel} + blend.rowsAhead) * 4u),
-                _MM_HINT_T0);
-        const __m256i topLow = TexelPairs(area.first, at);
-        const __m256i topHigh = TexelPairs(area.first, at + 4);
-        const __m256i bottomLow = TexelPairs(area.first + pitch, at);
-        const __m256i bottomHigh = TexelPairs(area.first + pitch, at + 4);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(topLow, topHigh), _mm256_or_si256(bottomLow, bottomHigh));
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(upper[0], upper[1]), _mm256_or_si256(lower[0], lower[1]));
         if (_mm256_testz_si256(any, any))
             continue;
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(left, 9), fraction);
@@ -356,31 +392,34 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
             _mm256_or_si256(_mm256_mullo_epi32(rx, ry), _mm256_slli_epi32(_mm256_mullo_epi32(dx, ry), 16));
         const __m256i bottomWeights =
             _mm256_or_si256(_mm256_mullo_epi32(rx, dy), _mm256_slli_epi32(_mm256_mullo_epi32(dx, dy), 16));
-        // Pixels 0 and 2, 1 and 3 from the low gathers; 4 and 6, 5 and 7 from the high ones.
+        // Pixels 0 and 2, 1 and 3 from the low pairs; 4 and 6, 5 and 7 from the high ones.
         __m256i sums02;
         __m256i sums13;
         __m256i sums46;
         __m256i sums57;
-        BilinearSums(topLow, bottomLow, topWeights, bottomWeights, sums02, sums13);
-        BilinearSums(topHigh, bottomHigh, _mm256_permute4x64_epi64(topWeights, _MM_SHUFFLE(3, 2, 3, 2)),
+        BilinearSums(upper[0], lower[0], topWeights, bottomWeights, sums02, sums13);
+        BilinearSums(upper[1], lower[1], _mm256_permute4x64_epi64(topWeights, _MM_SHUFFLE(3, 2, 3, 2)),
                      _mm256_permute4x64_epi64(bottomWeights, _MM_SHUFFLE(3, 2, 3, 2)), sums46, sums57);
         // Packed in lanes as 0 1 4 5 | 2 3 6 7, then put in order.
         __m256i texel = _mm256_packus_epi16(_mm256_packs_epi32(sums02, sums13), _mm256_packs_epi32(sums46, sums57));
         texel = _mm256_permute4x64_epi64(texel, _MM_SHUFFLE(3, 1, 2, 0));
         if (modulated)
             texel = ScaledEightBy(texel, factors);
-        std::uint32_t* target = out + i;
-        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+        auto* target = reinterpret_cast<int*>(out + i);
+        const __m256i written = _mm256_cmpgt_epi32(_mm256_set1_epi32(pixels), lanes);
+        const __m256i under = pixels == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target))
+                                          : _mm256_maskload_epi32(target, written);
         __m256i laid;
         if (blend.additive)
             laid = _mm256_adds_epu8(under, texel);
         else
             laid = _mm256_adds_epu8(texel,
                                     ScaledEightBy(under, _mm256_xor_si256(_mm256_shuffle_epi8(texel, alphas), ones)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), laid);
+        if (pixels == 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), laid);
+        else
+            _mm256_maskstore_epi32(target, written, laid);
     }
-    if (i < count)
-        LayTurnedRun(area, x, y, stepX, stepY, blend, out + i, count - i);
 }
 #endif
 
