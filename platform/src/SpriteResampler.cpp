@@ -421,17 +421,13 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
             _mm256_maskstore_epi32(target, written, laid);
     }
 }
-#endif
 
 // Whether this processor lays turned runs eight pixels at a time.
 bool WideTurnedRuns() {
-#if defined(VORREL_WIDE_TURNED)
     static const bool supported = __builtin_cpu_supports("avx2") != 0;
     return supported;
-#else
-    return false;
-#endif
 }
+#endif
 
 } // namespace
 
@@ -543,27 +539,28 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
     m_work.clear();
     const int areaWidth = draw.clipped.right - draw.clipped.left;
     const int areaHeight = draw.clipped.bottom - draw.clipped.top;
-    // Whether the bilinear samples at the centres of the pixels in [x0, x1) x [y0, y1) can reach a
-    // texel that is not transparent: the extreme centres mapped back, a texel either side for the
+    // A texel-space coordinate is affine in the pixel centre: over a box of centres its extremes are
+    // those of its column part plus those of its row part (with the constant), each at one end.
+    struct Span {
+        double low;
+        double high;
+    };
+    const auto spanOf = [](double factor, double first, double last, double constant) {
+        const double a = factor * first;
+        const double b = factor * last;
+        return Span{std::min(a, b) + constant, std::max(a, b) + constant};
+    };
+    // Whether the bilinear samples at the centres of the pixels in [x0, x1) of a band, whose rows
+    // span uRows and vRows, can reach a texel that is not transparent: a texel either side for the
     // filter and one more for pixman's fixed point.
-    const auto shows = [&](int x0, int y0, int x1, int y1) {
-        double uLow = HUGE_VAL;
-        double uHigh = -HUGE_VAL;
-        double vLow = HUGE_VAL;
-        double vHigh = -HUGE_VAL;
-        for (const double px : {x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x})
-            for (const double py : {y0 + 0.5 - m_box.y, y1 - 0.5 - m_box.y}) {
-                const double u = m_inverse[0][0] * px + m_inverse[0][1] * py + m_inverse[0][2];
-                const double v = m_inverse[1][0] * px + m_inverse[1][1] * py + m_inverse[1][2];
-                uLow = std::min(uLow, u);
-                uHigh = std::max(uHigh, u);
-                vLow = std::min(vLow, v);
-                vHigh = std::max(vHigh, v);
-            }
-        return visible->AnyVisible(draw.clipped.left + ClampedTexel(std::floor(uLow - 0.5) - 1.0, areaWidth),
-                                   draw.clipped.top + ClampedTexel(std::floor(vLow - 0.5) - 1.0, areaHeight),
-                                   draw.clipped.left + ClampedTexel(std::floor(uHigh - 0.5) + 2.0, areaWidth),
-                                   draw.clipped.top + ClampedTexel(std::floor(vHigh - 0.5) + 2.0, areaHeight));
+    const auto shows = [&](int x0, int x1, const Span& uRows, const Span& vRows) {
+        const Span u = spanOf(m_inverse[0][0], x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x, 0.0);
+        const Span v = spanOf(m_inverse[1][0], x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x, 0.0);
+        return visible->AnyVisible(
+            draw.clipped.left + ClampedTexel(std::floor(u.low + uRows.low - 0.5) - 1.0, areaWidth),
+            draw.clipped.top + ClampedTexel(std::floor(v.low + vRows.low - 0.5) - 1.0, areaHeight),
+            draw.clipped.left + ClampedTexel(std::floor(u.high + uRows.high - 0.5) + 2.0, areaWidth),
+            draw.clipped.top + ClampedTexel(std::floor(v.high + vRows.high - 0.5) + 2.0, areaHeight));
     };
     for (std::size_t first = 0; first < m_rows.size();) {
         const int band = (m_rows[first].y1 - m_box.y) / kTile;
@@ -581,10 +578,12 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
             m_work.push_back(pixman_box32_t{left, top, right, bottom});
             continue;
         }
+        const Span uRows = spanOf(m_inverse[0][1], top + 0.5 - m_box.y, bottom - 0.5 - m_box.y, m_inverse[0][2]);
+        const Span vRows = spanOf(m_inverse[1][1], top + 0.5 - m_box.y, bottom - 0.5 - m_box.y, m_inverse[1][2]);
         int run = -1; // where the current run of tiles that show began
         for (int x = left; x < right;) {
             const int tileEnd = std::min(right, m_box.x + ((x - m_box.x) / kTile + 1) * kTile);
-            if (shows(x, top, tileEnd, bottom)) {
+            if (shows(x, tileEnd, uRows, vRows)) {
                 if (run < 0)
                     run = x;
             } else if (run >= 0) {
