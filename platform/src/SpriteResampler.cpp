@@ -244,13 +244,15 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
 #if defined(__x86_64__)
 #define VORREL_WIDE_TURNED 1
 
-// Eight pixels' premultiplied channels (bytes) times 8-bit factors (bytes in the same places),
-// each product rounded as DivideBy255 rounds.
+// Channels as 16-bit words times their 8-bit factors, each product divided by 255 rounded as
+// DivideBy255 rounds.
 __attribute__((target("avx2"))) inline __m256i ScaledWords(__m256i channels, __m256i factors) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, factors), _mm256_set1_epi16(0x80));
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// Eight pixels' premultiplied channels times 8-bit factors (a byte for each channel, in the same
+// places), rounded as ScaledChannels and ChannelsScaledEach round.
 __attribute__((target("avx2"))) inline __m256i ScaledEightBy(__m256i pixels, __m256i factors) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i low = ScaledWords(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(factors, zero));
