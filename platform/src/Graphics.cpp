@@ -492,6 +492,7 @@ SpriteResampler& Resampler(Renderer::Impl& renderer) {
         renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer);
     renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
     renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
+    renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
     return *renderer.resampler;
 }
 

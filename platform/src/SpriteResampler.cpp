@@ -913,7 +913,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight, true);
     if (!solid && !texels)
         return false;
-    PlanWork(draw, texels && !texels->opaque ? texels : nullptr);
+    PlanWork(draw, texels && !texels->opaque && m_skipEmptyTiles ? texels : nullptr);
     if (m_work.empty())
         return true;
     if (!ReadFootprint())
