@@ -493,20 +493,33 @@ SpriteResampler& Resampler(Renderer::Impl& renderer) {
     renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
     renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
     renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
+    renderer.resampler->BlendPlainWide(renderer.blendPlainWide);
     return *renderer.resampler;
+}
+
+// A software renderer's plain copy placed on whole pixels, as SDL places it.
+bool PlacedOnWholePixels(const Renderer::Impl& renderer, const SpriteDraw& sprite) {
+    const auto whole = [](float value) { return std::fabs(value) < 1.0e7f && std::floor(value) == value; };
+    return renderer.software && sprite.scaleX == 1.0f && sprite.scaleY == 1.0f && whole(sprite.translateX) &&
+           whole(sprite.translateY);
 }
 
 // A software renderer's plain copy of a big translucent picture, placed on whole pixels (a part's
 // place then rounds as the whole picture's would).
 bool CopiesVisiblePartsOnly(const Renderer::Impl& renderer, const SpriteRaster& draw) {
     constexpr int kLeastArea = 128 * 128;
-    const SpriteDraw& sprite = draw.sprite;
-    const auto whole = [](float value) { return std::fabs(value) < 1.0e7f && std::floor(value) == value; };
-    return renderer.software && !draw.opaque && sprite.scaleX == 1.0f && sprite.scaleY == 1.0f &&
-           whole(sprite.translateX) && whole(sprite.translateY) &&
+    return !draw.opaque && PlacedOnWholePixels(renderer, draw.sprite) &&
            static_cast<std::int64_t>(draw.clipped.right - draw.clipped.left) *
                    (draw.clipped.bottom - draw.clipped.top) >=
                kLeastArea;
+}
+
+// A plain copy that blends, laid by the resampler with SDL's own arithmetic: its blitters go a
+// pixel at a time.
+bool BlendsPlainItself(const Renderer::Impl& renderer, const SpriteRaster& draw, const SDL_FRect& dst) {
+    constexpr float kReach = 1.0e9f; // SDL truncates the place to int
+    return renderer.blendPlainItself && PlacedOnWholePixels(renderer, draw.sprite) && std::fabs(dst.x) < kReach &&
+           std::fabs(dst.y) < kReach;
 }
 
 // One checked sprite into pixels on the renderer's current target.
@@ -544,20 +557,33 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
         SDL_SetTextureColorMod(sdlTexture, static_cast<Uint8>(sprite.color >> 16),
                                static_cast<Uint8>(sprite.color >> 8), static_cast<Uint8>(sprite.color));
         SDL_SetTextureAlphaMod(sdlTexture, static_cast<Uint8>(sprite.color >> 24));
-        if (CopiesVisiblePartsOnly(renderer, draw)) {
-            // Wholly transparent texels leave the target as it was, whatever the blending: a big
-            // translucent picture (a frame round the screen) is copied only where it holds anything.
-            std::vector<SDL_Rect>& parts = renderer.visibleParts;
-            if (Resampler(renderer).VisibleParts(sdlTexture, draw.textureWidth, draw.textureHeight, clipped, parts)) {
-                bool copied = true;
-                for (const SDL_Rect& part : parts) {
-                    const SDL_FRect onTarget{dst.x + static_cast<float>(part.x - src.x),
-                                             dst.y + static_cast<float>(part.y - src.y), static_cast<float>(part.w),
-                                             static_cast<float>(part.h)};
-                    copied = SDL_RenderCopyF(renderer.renderer, sdlTexture, &part, &onTarget) == 0 && copied;
-                }
-                return copied;
+        // Wholly transparent texels leave the target as it was, whatever the blending: a big
+        // translucent picture (a frame round the screen) is copied only where it holds anything.
+        std::vector<SDL_Rect>& parts = renderer.visibleParts;
+        const bool inParts =
+            CopiesVisiblePartsOnly(renderer, draw) &&
+            Resampler(renderer).VisibleParts(sdlTexture, draw.textureWidth, draw.textureHeight, clipped, parts);
+        if (!covers && BlendsPlainItself(renderer, draw, dst)) {
+            if (!inParts)
+                parts.assign(1, src);
+            SpriteResampler& resampler = Resampler(renderer);
+            const SDL_Rect view = Viewport(renderer);
+            const int x = static_cast<int>(dst.x);
+            const int y = static_cast<int>(dst.y);
+            bool blended = true;
+            for (const SDL_Rect& part : parts)
+                blended = resampler.BlendPlain(draw, part, x + (part.x - src.x), y + (part.y - src.y), view) && blended;
+            return blended;
+        }
+        if (inParts) {
+            bool copied = true;
+            for (const SDL_Rect& part : parts) {
+                const SDL_FRect onTarget{dst.x + static_cast<float>(part.x - src.x),
+                                         dst.y + static_cast<float>(part.y - src.y), static_cast<float>(part.w),
+                                         static_cast<float>(part.h)};
+                copied = SDL_RenderCopyF(renderer.renderer, sdlTexture, &part, &onTarget) == 0 && copied;
             }
+            return copied;
         }
         return SDL_RenderCopyExF(renderer.renderer, sdlTexture, &src, &dst, 0.0, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;

@@ -69,6 +69,11 @@ struct Renderer::Impl {
     bool layTurnedWide = true; // and eight pixels at a time where the processor can
     // Off: resampled tiles that reach only transparent texels are composited too (tests compare).
     bool skipEmptyTiles = true;
+    // Plain translucent, faded, tinted or added pictures blended by the resampler to SDL's own
+    // pixels, rather than by SDL's blitters (tests compare the two); four pixels at a time where
+    // the processor can.
+    bool blendPlainItself = true;
+    bool blendPlainWide = true;
     std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are

@@ -1,5 +1,7 @@
 #include "SpriteResampler.h"
 
+#include "PlainBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -896,6 +898,38 @@ bool SpriteResampler::WriteBack() {
             return false;
     }
     return true;
+}
+
+bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texels, int x, int y, const SDL_Rect& view) {
+    // Places may lie anywhere in int: clip wide.
+    const std::int64_t left = static_cast<std::int64_t>(view.x) + x;
+    const std::int64_t top = static_cast<std::int64_t>(view.y) + y;
+    const std::int64_t x0 = std::max<std::int64_t>(left, view.x);
+    const std::int64_t y0 = std::max<std::int64_t>(top, view.y);
+    const std::int64_t x1 = std::min<std::int64_t>(left + texels.w, static_cast<std::int64_t>(view.x) + view.w);
+    const std::int64_t y1 = std::min<std::int64_t>(top + texels.h, static_cast<std::int64_t>(view.y) + view.h);
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    m_box = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    m_work.assign(1, pixman_box32_t{m_box.x, m_box.y, m_box.x + m_box.w, m_box.y + m_box.h});
+    if (!ReadFootprint())
+        return false;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(draw.texture, nullptr, &memory, &pitch) != 0)
+        return false;
+    const PlainBlend blend{draw.blend == BlendMode::Additive, draw.sprite.color};
+    const std::ptrdiff_t firstColumn = texels.x + (x0 - left);
+    for (int row = 0; row < m_box.h; ++row) {
+        const std::ptrdiff_t texelRow = texels.y + (y0 - top) + row;
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) + texelRow * pitch) +
+            firstColumn;
+        BlendPlainRow(m_footprint.data() + static_cast<std::ptrdiff_t>(row) * m_box.w, source, m_box.w, blend,
+                      m_blendPlainWide);
+    }
+    SDL_UnlockTexture(draw.texture);
+    return WriteBack();
 }
 
 bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,

@@ -52,12 +52,19 @@ public:
     // False when its texels cannot be read.
     bool VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area, std::vector<SDL_Rect>& parts);
 
+    // An unscaled, upright picture's texels (the texture's area given) blended onto the target with
+    // their top-left at (x, y) in the view, clipped to it, to the pixels SDL's own blitters give.
+    // False when the target or the texels cannot be read or written.
+    bool BlendPlain(const SpriteRaster& draw, const SDL_Rect& texels, int x, int y, const SDL_Rect& view);
+
     // Off: turned pictures go through pixman's general path, the reference the own one must match.
     void LayTurnedItself(bool on) { m_layTurned = on; }
     // Off: the own blend goes a pixel at a time even where the processor could take eight.
     void LayTurnedWide(bool on) { m_layWide = on; }
     // Off: every tile of a footprint is composited, those that reach only transparent texels too.
     void SkipEmptyTiles(bool on) { m_skipEmptyTiles = on; }
+    // Off: plain pictures are blended a pixel at a time even where the processor could take four.
+    void BlendPlainWide(bool on) { m_blendPlainWide = on; }
 
 private:
     // A texture's pixels with their alpha premultiplied (made when resampling first needs them);
@@ -100,6 +107,7 @@ private:
     bool m_layTurned = true;
     bool m_layWide = true;
     bool m_skipEmptyTiles = true;
+    bool m_blendPlainWide = true;
     double m_inverse[2][3]{};         // footprint pixel to source texel-space point
     pixman_transform_t m_transform{}; // the same in pixman's fixed point
     std::vector<std::uint32_t> m_footprint;
