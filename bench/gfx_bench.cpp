@@ -1,10 +1,12 @@
 // Texture loading and sprite drawing through the graphics layer against the same work done
 // with SDL and SDL2_image directly, on the headless software renderer. Each pair runs its two
-// sides interleaved in one loop; "ratio" is the layer's time over SDL's.
+// sides interleaved in one loop; "ratio" is the layer's time over SDL's (for the turned rings,
+// the own blend eight pixels at a time over one pixel at a time).
 #include "bench/PairedRatio.h"
 #include "engine/core/EngineReset.h"
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
+#include "platform/src/GraphicsInternal.h"
 #include "tests/support/Drawing.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
@@ -201,5 +203,64 @@ void DrawLayerOverSdl(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A ring as the temple's last minigame turns them: translucent texels between two radii, nothing
+// inside or outside, 520 x 510 as its pictures.
+gfx::PixelBuffer Ring(int seed) {
+    constexpr int kWidth = 520;
+    constexpr int kHeight = 510;
+    gfx::PixelBuffer image = Picture(seed, kWidth);
+    image.Resize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double r = std::hypot(x - kWidth / 2.0, y - kHeight / 2.0);
+            if (r < 150.0 || r > 250.0)
+                image.At(x, y) = 0u;
+            else if (r < 170.0)
+                image.At(x, y) |= 0xFF000000u;
+        }
+    return image;
+}
+
+// One frame of four big rings turned about the screen's middle over a plain picture: the own
+// turned blend eight pixels at a time against one at a time, the rest of the frame alike.
+void DrawTurnedRingsWideOverNarrow(benchmark::State& state) {
+    testsupport::HeadlessPlatform platform;
+    const testsupport::ScopedHeadlessDrawing immediate(gfx::HeadlessDrawing::Immediate);
+    {
+        auto window = gfx::Window::Open("bench", 1024, 768, false);
+        gfx::Renderer& r = window->GetRenderer();
+        auto background = r.CreateTexture(Picture(7, 1024));
+        std::vector<std::unique_ptr<gfx::Texture>> rings;
+        for (int i = 0; i < 4; ++i)
+            rings.push_back(r.CreateTexture(Ring(i)));
+        float turn = 0.0f;
+        const auto frame = [&](bool wide) {
+            r.GetImpl()->layTurnedWide = wide;
+            turn += 0.013f;
+            r.Clear();
+            gfx::SpriteDraw plain;
+            plain.texture = background.get();
+            r.DrawSprite(plain);
+            for (int i = 0; i < 4; ++i) {
+                gfx::SpriteDraw sprite;
+                sprite.texture = rings[static_cast<std::size_t>(i)].get();
+                sprite.centreX = 260.0f;
+                sprite.centreY = 255.0f;
+                sprite.rotation = turn * static_cast<float>(i + 1) * (i % 2 == 0 ? 1.0f : -1.0f);
+                sprite.translateX = 512.0f - 260.0f;
+                sprite.translateY = 384.0f - 255.0f;
+                r.DrawSprite(sprite);
+            }
+            r.Present();
+        };
+        bench::RunPaired(state, {"wide", [&] { frame(true); }, {}}, {"narrow", [&] { frame(false); }, {}});
+    }
+}
+BENCHMARK(DrawTurnedRingsWideOverNarrow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -66,6 +66,9 @@ struct Renderer::Impl {
     // Turned pictures laid by the resampler's own blend rather than pixman's general path (tests
     // compare the two).
     bool layTurnedItself = true;
+    bool layTurnedWide = true; // and eight pixels at a time where the processor can
+    // Off: resampled tiles that reach only transparent texels are composited too (tests compare).
+    bool skipEmptyTiles = true;
     std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are

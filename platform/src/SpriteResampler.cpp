@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace platform::gfx {
 namespace {
@@ -170,11 +173,23 @@ std::uint32_t ChannelsScaledEach(std::uint32_t pixel, std::uint32_t factors) {
     return result;
 }
 
+// From a pixel's texels to the lower ones the same pixel three rows down reads, as an index: the
+// texels a block's later rows need are asked from memory while the earlier rows are blended, as
+// the slanting walk through the picture is one no processor foresees. None when far out of reach.
+std::int32_t TexelsRowsAhead(const pixman_transform_t& transform, int pitch) {
+    constexpr std::int64_t kRows = 3;
+    const std::int64_t across = (static_cast<std::int64_t>(transform.matrix[0][1]) * kRows) >> 16;
+    const std::int64_t down = (static_cast<std::int64_t>(transform.matrix[1][1]) * kRows >> 16) + 1;
+    const std::int64_t ahead = down * pitch + across;
+    return std::abs(ahead) < (std::int64_t{1} << 24) ? static_cast<std::int32_t>(ahead) : 0;
+}
+
 // How a turned picture's resampled texels go onto the target: each channel scaled by its factor
 // (a fade, a tint, the weights of an added colour), then laid over or added.
 struct TurnedBlend {
     std::uint32_t factors = 0xFFFFFFFFu;
     bool additive = false;
+    std::int32_t rowsAhead = 0; // TexelsRowsAhead
 };
 
 // A run of pixels of a turned picture laid over the target, as pixman's general path samples
@@ -225,6 +240,196 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
             out[i] = SaturatedSum(texel, ScaledChannels(out[i], 255u - alpha));
     }
 }
+
+#if defined(__x86_64__)
+#define VORREL_WIDE_TURNED 1
+
+// Channels as 16-bit words times their 8-bit factors, each product divided by 255 rounded as
+// DivideBy255 rounds.
+__attribute__((target("avx2"))) inline __m256i ScaledWords(__m256i channels, __m256i factors) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, factors), _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Eight pixels' premultiplied channels times 8-bit factors (a byte for each channel, in the same
+// places), rounded as ScaledChannels and ChannelsScaledEach round.
+__attribute__((target("avx2"))) inline __m256i ScaledEightBy(__m256i pixels, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = ScaledWords(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(factors, zero));
+    const __m256i high = ScaledWords(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi8(factors, zero));
+    return _mm256_packus_epi16(low, high);
+}
+
+// Four pixels' channel sums from their texel pairs: each 64-bit lane of top and bottom holds a
+// pixel's left and right texels, weights its pixels' (left | right << 16) weights, a dword each.
+// Gives the sums of the lanes' first pixels (one a 128-bit half) and of their second.
+__attribute__((target("avx2"))) inline void BilinearSums(__m256i top, __m256i bottom, __m256i topWeights,
+                                                         __m256i bottomWeights, __m256i& first, __m256i& second) {
+    // Left and right texels' channels side by side as 16-bit pairs, the first or the second pixel.
+    const __m256i pairsFirst = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1,
+                                                -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i pairsSecond = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1,
+                                                 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    const __m256i firstWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i secondWeights = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    first = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_shuffle_epi8(top, pairsFirst), _mm256_permutevar8x32_epi32(topWeights, firstWeights)),
+        _mm256_madd_epi16(_mm256_shuffle_epi8(bottom, pairsFirst),
+                          _mm256_permutevar8x32_epi32(bottomWeights, firstWeights)));
+    second = _mm256_add_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(top, pairsSecond),
+                                                _mm256_permutevar8x32_epi32(topWeights, secondWeights)),
+                              _mm256_madd_epi16(_mm256_shuffle_epi8(bottom, pairsSecond),
+                                                _mm256_permutevar8x32_epi32(bottomWeights, secondWeights)));
+    first = _mm256_srli_epi32(first, 14);
+    second = _mm256_srli_epi32(second, 14);
+}
+
+// Four pixels' left and right texels, a 64-bit lane each, from the row at the texel indices.
+__attribute__((target("avx2"))) inline __m256i TexelPairs(const std::uint32_t* row, const std::int32_t* at) {
+    std::uint64_t pairs[4];
+    for (int j = 0; j < 4; ++j)
+        std::memcpy(&pairs[j], row + at[j], sizeof pairs[j]);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+}
+
+// Each lane within [0, last].
+__attribute__((target("avx2"))) inline __m256i ClampedLanes(__m256i lanes, __m256i last) {
+    return _mm256_max_epi32(_mm256_setzero_si256(), _mm256_min_epi32(lanes, last));
+}
+
+// Eight pixels' left and right texels as pairs, a 64-bit lane each: pixels 0-3 in pairs[0], 4-7 in
+// pairs[1].
+__attribute__((target("avx2"))) inline void PairedTexels(__m256i left, __m256i right, __m256i (&pairs)[2]) {
+    const __m256i first = _mm256_unpacklo_epi32(left, right);  // pixels 0 1 | 4 5
+    const __m256i second = _mm256_unpackhi_epi32(left, right); // pixels 2 3 | 6 7
+    pairs[0] = _mm256_permute2x128_si256(first, second, 0x20);
+    pairs[1] = _mm256_permute2x128_si256(first, second, 0x31);
+}
+
+// Eight pixels' texel pairs of the upper and the lower row, the edge texels repeated as
+// LayTurnedRun repeats them.
+__attribute__((target("avx2"))) inline void ClampedTexelPairs(const TexelArea& area, int pitch, __m256i x0, __m256i y0,
+                                                              __m256i (&upper)[2], __m256i (&lower)[2]) {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lastColumn = _mm256_set1_epi32(area.width - 1);
+    const __m256i lastRow = _mm256_set1_epi32(area.height - 1);
+    const __m256i pitches = _mm256_set1_epi32(pitch);
+    const __m256i columnA = ClampedLanes(x0, lastColumn);
+    const __m256i columnB = ClampedLanes(_mm256_add_epi32(x0, one), lastColumn);
+    const __m256i rowA = _mm256_mullo_epi32(ClampedLanes(y0, lastRow), pitches);
+    const __m256i rowB = _mm256_mullo_epi32(ClampedLanes(_mm256_add_epi32(y0, one), lastRow), pitches);
+    const auto* texels = reinterpret_cast<const int*>(area.first);
+    PairedTexels(_mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, columnA), 4),
+                 _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowA, columnB), 4), upper);
+    PairedTexels(_mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, columnA), 4),
+                 _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, columnB), 4), lower);
+}
+
+// LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel
+// blended without branches (a transparent texel leaves the target as it was, a wholly opaque one
+// replaces it, through the same products). The run's last pixels short of eight are masked.
+__attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
+                                                      pixman_fixed_t stepX, pixman_fixed_t stepY,
+                                                      const TurnedBlend& blend, std::uint32_t* out, int count) {
+    const int pitch = area.stride / 4;
+    // Texel indices are taken in 32 bits.
+    if (static_cast<std::int64_t>(pitch) * area.height > std::numeric_limits<std::int32_t>::max()) {
+        LayTurnedRun(area, x, y, stepX, stepY, blend, out, count);
+        return;
+    }
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(stepX));
+    const __m256i stepsY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(stepY));
+    const __m256i half = _mm256_set1_epi32(pixman_fixed_1 / 2);
+    const __m256i beforeFirst = _mm256_set1_epi32(-1);
+    const __m256i lastColumn = _mm256_set1_epi32(area.width - 1);
+    const __m256i lastRow = _mm256_set1_epi32(area.height - 1);
+    const __m256i pitches = _mm256_set1_epi32(pitch);
+    const __m256i fraction = _mm256_set1_epi32(0x7F);
+    const __m256i whole = _mm256_set1_epi32(128);
+    const __m256i factors = _mm256_set1_epi32(static_cast<int>(blend.factors));
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                                            7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const bool modulated = blend.factors != 0xFFFFFFFFu;
+    const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
+    const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
+    for (int i = 0; i < count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
+             y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+        const int pixels = std::min(8, count - i);
+        const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
+        const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
+        const __m256i x0 = _mm256_srai_epi32(left, 16);
+        const __m256i y0 = _mm256_srai_epi32(top, 16);
+        const __m256i inside =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(x0, beforeFirst), _mm256_cmpgt_epi32(y0, beforeFirst)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(lastColumn, x0), _mm256_cmpgt_epi32(lastRow, y0)));
+        __m256i upper[2];
+        __m256i lower[2];
+        if (pixels == 8 && _mm256_movemask_epi8(inside) == -1) {
+            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitches), x0);
+            alignas(32) std::int32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+            for (const std::int32_t texel : at)
+                _mm_prefetch(reinterpret_cast<const char*>(
+                                 reinterpret_cast<std::uintptr_t>(area.first) +
+                                 static_cast<std::uintptr_t>(std::int64_t{texel} + blend.rowsAhead) * 4u),
+                             _MM_HINT_T0);
+            upper[0] = TexelPairs(area.first, at);
+            upper[1] = TexelPairs(area.first, at + 4);
+            lower[0] = TexelPairs(area.first + pitch, at);
+            lower[1] = TexelPairs(area.first + pitch, at + 4);
+        } else {
+            // A pixel past the run's end reads texels as well, all within the area, and is not written.
+            ClampedTexelPairs(area, pitch, x0, y0, upper, lower);
+        }
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(upper[0], upper[1]), _mm256_or_si256(lower[0], lower[1]));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(left, 9), fraction);
+        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(top, 9), fraction);
+        const __m256i rx = _mm256_sub_epi32(whole, dx);
+        const __m256i ry = _mm256_sub_epi32(whole, dy);
+        const __m256i topWeights =
+            _mm256_or_si256(_mm256_mullo_epi32(rx, ry), _mm256_slli_epi32(_mm256_mullo_epi32(dx, ry), 16));
+        const __m256i bottomWeights =
+            _mm256_or_si256(_mm256_mullo_epi32(rx, dy), _mm256_slli_epi32(_mm256_mullo_epi32(dx, dy), 16));
+        // Pixels 0 and 2, 1 and 3 from the low pairs; 4 and 6, 5 and 7 from the high ones.
+        __m256i sums02;
+        __m256i sums13;
+        __m256i sums46;
+        __m256i sums57;
+        BilinearSums(upper[0], lower[0], topWeights, bottomWeights, sums02, sums13);
+        BilinearSums(upper[1], lower[1], _mm256_permute4x64_epi64(topWeights, _MM_SHUFFLE(3, 2, 3, 2)),
+                     _mm256_permute4x64_epi64(bottomWeights, _MM_SHUFFLE(3, 2, 3, 2)), sums46, sums57);
+        // Packed in lanes as 0 1 4 5 | 2 3 6 7, then put in order.
+        __m256i texel = _mm256_packus_epi16(_mm256_packs_epi32(sums02, sums13), _mm256_packs_epi32(sums46, sums57));
+        texel = _mm256_permute4x64_epi64(texel, _MM_SHUFFLE(3, 1, 2, 0));
+        if (modulated)
+            texel = ScaledEightBy(texel, factors);
+        auto* target = reinterpret_cast<int*>(out + i);
+        const __m256i written = _mm256_cmpgt_epi32(_mm256_set1_epi32(pixels), lanes);
+        const __m256i under = pixels == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target))
+                                          : _mm256_maskload_epi32(target, written);
+        __m256i laid;
+        if (blend.additive)
+            laid = _mm256_adds_epu8(under, texel);
+        else
+            laid = _mm256_adds_epu8(texel,
+                                    ScaledEightBy(under, _mm256_xor_si256(_mm256_shuffle_epi8(texel, alphas), ones)));
+        if (pixels == 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), laid);
+        else
+            _mm256_maskstore_epi32(target, written, laid);
+    }
+}
+
+// Whether this processor lays turned runs eight pixels at a time.
+bool WideTurnedRuns() {
+    static const bool supported = __builtin_cpu_supports("avx2") != 0;
+    return supported;
+}
+#endif
 
 } // namespace
 
@@ -336,27 +541,28 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
     m_work.clear();
     const int areaWidth = draw.clipped.right - draw.clipped.left;
     const int areaHeight = draw.clipped.bottom - draw.clipped.top;
-    // Whether the bilinear samples at the centres of the pixels in [x0, x1) x [y0, y1) can reach a
-    // texel that is not transparent: the extreme centres mapped back, a texel either side for the
+    // A texel-space coordinate is affine in the pixel centre: over a box of centres its extremes are
+    // those of its column part plus those of its row part (with the constant), each at one end.
+    struct Span {
+        double low;
+        double high;
+    };
+    const auto spanOf = [](double factor, double first, double last, double constant) {
+        const double a = factor * first;
+        const double b = factor * last;
+        return Span{std::min(a, b) + constant, std::max(a, b) + constant};
+    };
+    // Whether the bilinear samples at the centres of the pixels in [x0, x1) of a band, whose rows
+    // span uRows and vRows, can reach a texel that is not transparent: a texel either side for the
     // filter and one more for pixman's fixed point.
-    const auto shows = [&](int x0, int y0, int x1, int y1) {
-        double uLow = HUGE_VAL;
-        double uHigh = -HUGE_VAL;
-        double vLow = HUGE_VAL;
-        double vHigh = -HUGE_VAL;
-        for (const double px : {x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x})
-            for (const double py : {y0 + 0.5 - m_box.y, y1 - 0.5 - m_box.y}) {
-                const double u = m_inverse[0][0] * px + m_inverse[0][1] * py + m_inverse[0][2];
-                const double v = m_inverse[1][0] * px + m_inverse[1][1] * py + m_inverse[1][2];
-                uLow = std::min(uLow, u);
-                uHigh = std::max(uHigh, u);
-                vLow = std::min(vLow, v);
-                vHigh = std::max(vHigh, v);
-            }
-        return visible->AnyVisible(draw.clipped.left + ClampedTexel(std::floor(uLow - 0.5) - 1.0, areaWidth),
-                                   draw.clipped.top + ClampedTexel(std::floor(vLow - 0.5) - 1.0, areaHeight),
-                                   draw.clipped.left + ClampedTexel(std::floor(uHigh - 0.5) + 2.0, areaWidth),
-                                   draw.clipped.top + ClampedTexel(std::floor(vHigh - 0.5) + 2.0, areaHeight));
+    const auto shows = [&](int x0, int x1, const Span& uRows, const Span& vRows) {
+        const Span u = spanOf(m_inverse[0][0], x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x, 0.0);
+        const Span v = spanOf(m_inverse[1][0], x0 + 0.5 - m_box.x, x1 - 0.5 - m_box.x, 0.0);
+        return visible->AnyVisible(
+            draw.clipped.left + ClampedTexel(std::floor(u.low + uRows.low - 0.5) - 1.0, areaWidth),
+            draw.clipped.top + ClampedTexel(std::floor(v.low + vRows.low - 0.5) - 1.0, areaHeight),
+            draw.clipped.left + ClampedTexel(std::floor(u.high + uRows.high - 0.5) + 2.0, areaWidth),
+            draw.clipped.top + ClampedTexel(std::floor(v.high + vRows.high - 0.5) + 2.0, areaHeight));
     };
     for (std::size_t first = 0; first < m_rows.size();) {
         const int band = (m_rows[first].y1 - m_box.y) / kTile;
@@ -374,10 +580,12 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
             m_work.push_back(pixman_box32_t{left, top, right, bottom});
             continue;
         }
+        const Span uRows = spanOf(m_inverse[0][1], top + 0.5 - m_box.y, bottom - 0.5 - m_box.y, m_inverse[0][2]);
+        const Span vRows = spanOf(m_inverse[1][1], top + 0.5 - m_box.y, bottom - 0.5 - m_box.y, m_inverse[1][2]);
         int run = -1; // where the current run of tiles that show began
         for (int x = left; x < right;) {
             const int tileEnd = std::min(right, m_box.x + ((x - m_box.x) / kTile + 1) * kTile);
-            if (shows(x, top, tileEnd, bottom)) {
+            if (shows(x, tileEnd, uRows, vRows)) {
                 if (run < 0)
                     run = x;
             } else if (run >= 0) {
@@ -546,6 +754,12 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
     blend.additive = draw.blend == BlendMode::Additive;
     blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
                     DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
+    auto* layRun = LayTurnedRun;
+#if defined(VORREL_WIDE_TURNED)
+    if (m_layWide && WideTurnedRuns())
+        layRun = LayTurnedRunWide;
+#endif
+    blend.rowsAhead = TexelsRowsAhead(m_transform, area.stride / 4);
     constexpr int kBlockWidth = 32;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
@@ -581,9 +795,9 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                     const std::int64_t y0 = start.y + static_cast<std::int64_t>(x1) * m_transform.matrix[1][0];
                     if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
-                    LayTurnedRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
-                                 m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
-                                 m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
+                    layRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
+                           m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
+                           m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
                 }
             }
         }
@@ -699,7 +913,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight, true);
     if (!solid && !texels)
         return false;
-    PlanWork(draw, texels && !texels->opaque ? texels : nullptr);
+    PlanWork(draw, texels && !texels->opaque && m_skipEmptyTiles ? texels : nullptr);
     if (m_work.empty())
         return true;
     if (!ReadFootprint())

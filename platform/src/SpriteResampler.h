@@ -54,6 +54,10 @@ public:
 
     // Off: turned pictures go through pixman's general path, the reference the own one must match.
     void LayTurnedItself(bool on) { m_layTurned = on; }
+    // Off: the own blend goes a pixel at a time even where the processor could take eight.
+    void LayTurnedWide(bool on) { m_layWide = on; }
+    // Off: every tile of a footprint is composited, those that reach only transparent texels too.
+    void SkipEmptyTiles(bool on) { m_skipEmptyTiles = on; }
 
 private:
     // A texture's pixels with their alpha premultiplied (made when resampling first needs them);
@@ -94,6 +98,8 @@ private:
     SDL_Rect m_box{};                   // the footprint on the target
     bool m_turned = false;              // the mapping turns the picture, not only scales it
     bool m_layTurned = true;
+    bool m_layWide = true;
+    bool m_skipEmptyTiles = true;
     double m_inverse[2][3]{};         // footprint pixel to source texel-space point
     pixman_transform_t m_transform{}; // the same in pixman's fixed point
     std::vector<std::uint32_t> m_footprint;

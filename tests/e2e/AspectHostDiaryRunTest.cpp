@@ -35,10 +35,12 @@ TEST(AspectHostDiaryRun, TheLevelsTasksAndPagesReachThePanelAndTheDiaryOpensFrom
     EXPECT_FALSE(level->IsDiaryOpen());
     EXPECT_TRUE(level->IsInteractive());
     EXPECT_EQ(level->GetCurrentTab(), kDiaryTabBookmarks);
-    // Every check with an open task reports: on entry, on opening, on the tab change, on closing.
-    EXPECT_EQ(aspectrun::LogLines(*level, {"diary", "unread", "tasks"}),
-              (std::vector<std::string>{"tasks changed", "unread pages", "diary 1", "tasks changed", "tasks changed",
-                                        "tasks changed", "diary 0"}));
+    // Every check with an open task reports: as each of the inventory's three items lands, on
+    // entry, on opening, on the tab change, on closing.
+    EXPECT_EQ(
+        aspectrun::LogLines(*level, {"diary", "unread", "tasks"}),
+        (std::vector<std::string>{"tasks changed", "tasks changed", "tasks changed", "tasks changed", "unread pages",
+                                  "diary 1", "tasks changed", "tasks changed", "tasks changed", "diary 0"}));
     CDiaryBooks* books = game::GameDiaryBooks();
     ASSERT_NE(books, nullptr);
     EXPECT_FALSE(books->GetBookmarks().HasUnreadItems());

@@ -38,8 +38,8 @@ TEST(AspectHostMinigameRun, TheSidePanelSlidesInChargesOpensTheDiaryAndSkips) {
     EXPECT_TRUE(level->IsMinigameMode());
     EXPECT_FALSE(level->IsDiaryOpen());
     EXPECT_FALSE(level->IsHintStarted());
-    EXPECT_EQ(aspectrun::LogLines(*level, {"minigame", "diary", "skip"}),
-              (std::vector<std::string>{"minigame on", "diary 1", "diary 0", "skip minigame 100"}));
+    EXPECT_EQ(aspectrun::LogLines(*level, {"diary", "skip"}),
+              (std::vector<std::string>{"diary 1", "diary 0", "skip minigame 100"}));
 
     aspectrun::ExpectGoldenCaptures(run, {"e2e_minigame_sliding", "e2e_minigame_half_charge", "e2e_minigame_diary",
                                           "e2e_minigame_full_charge", "e2e_minigame_skipped"});

@@ -276,12 +276,16 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
-        gfx::PixelVector frames[2];
-        for (const bool itself : {false, true}) {
+        // Pixman's general path, the own blend a pixel at a time, and eight at a time where the
+        // processor can.
+        enum Way { kPixman, kNarrow, kWide, kWays };
+        gfx::PixelVector frames[kWays];
+        for (const Way way : {kPixman, kNarrow, kWide}) {
             m_window = gfx::Window::Open("resample", 64, 32, false);
             ASSERT_TRUE(m_window);
             gfx::Renderer& r = Render();
-            r.GetImpl()->layTurnedItself = itself;
+            r.GetImpl()->layTurnedItself = way != kPixman;
+            r.GetImpl()->layTurnedWide = way == kWide;
             auto texture = r.CreateTexture(picture(13, 9, c.opaque, c.clearEdge));
             auto under = r.CreateTexture(picture(64, 32, false, false));
             ASSERT_TRUE(texture && under);
@@ -304,14 +308,16 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             r.SetBlendMode(gfx::BlendMode::Normal);
             gfx::PixelBuffer frame;
             ASSERT_TRUE(r.ReadPixels(frame));
-            frames[itself ? 1 : 0] = frame.pixels;
+            frames[way] = frame.pixels;
         }
-        ASSERT_EQ(frames[0].size(), frames[1].size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < frames[0].size(); ++i)
-            differing += frames[0][i] != frames[1][i] ? 1u : 0u;
-        EXPECT_EQ(differing, 0u);
-        EXPECT_NE(frames[1], [&] {
+        for (const Way way : {kNarrow, kWide}) {
+            ASSERT_EQ(frames[kPixman].size(), frames[way].size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < frames[kPixman].size(); ++i)
+                differing += frames[kPixman][i] != frames[way][i] ? 1u : 0u;
+            EXPECT_EQ(differing, 0u) << (way == kWide ? "eight pixels at a time" : "a pixel at a time");
+        }
+        EXPECT_NE(frames[kWide], [&] {
             // The draw shows: the frame is not the background alone.
             m_window = gfx::Window::Open("resample", 64, 32, false);
             gfx::Renderer& r = Render();
@@ -324,6 +330,68 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             EXPECT_TRUE(r.ReadPixels(frame));
             return frame.pixels;
         }());
+    }
+}
+
+// Tiles of a footprint that reach only transparent texels are left out, and only those: a
+// translucent picture of scattered specks, transparent between them, draws the same pixels as
+// with every tile composited, however it is turned, scaled or mirrored.
+TEST_F(Resampling, SkipsOnlyTilesThatReachNothing) {
+    // Single texels far apart, so that most tiles reach none, each on the edge of a block of 8 x 8
+    // texels that the skipping looks at whole, as a tile reaching a texel short of one misses it.
+    gfx::PixelBuffer specks;
+    specks.Resize(90, 70, 0u);
+    for (const int y : {7, 32, 55})
+        for (const int x : {8, 39, 64, 87})
+            specks.At(x, y) = 0xC0u << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3);
+    struct Mapping {
+        float rotation;
+        float scaleX;
+        float scaleY;
+    };
+    // Turns all round at a few sizes, so that tile edges fall at many places between the specks;
+    // scaled only; mirrored.
+    std::vector<Mapping> mappings;
+    for (const float scale : {0.7f, 1.3f, 2.6f})
+        for (int step = 0; step < 12; ++step)
+            mappings.push_back({0.37f + 0.53f * static_cast<float>(step), scale, scale * 0.9f});
+    mappings.push_back({0.0f, 3.1f, 2.3f});
+    mappings.push_back({0.0f, -1.7f, -1.4f});
+    mappings.push_back({1.2f, -2.2f, 1.9f});
+    for (const Mapping& m : mappings) {
+        SCOPED_TRACE(testing::Message() << "turned " << m.rotation << ", scaled " << m.scaleX << " x " << m.scaleY);
+        gfx::PixelVector frames[2];
+        for (const bool skip : {false, true}) {
+            m_window = gfx::Window::Open("resample", 256, 200, false);
+            ASSERT_TRUE(m_window);
+            gfx::Renderer& r = Render();
+            r.GetImpl()->skipEmptyTiles = skip;
+            auto texture = r.CreateTexture(specks);
+            ASSERT_TRUE(texture);
+            r.Clear();
+            gfx::SpriteDraw sprite;
+            sprite.texture = texture.get();
+            sprite.rotation = m.rotation;
+            sprite.scaleX = m.scaleX;
+            sprite.scaleY = m.scaleY;
+            sprite.centreX = 45.0f * m.scaleX;
+            sprite.centreY = 35.0f * m.scaleY;
+            sprite.translateX = 128.0f - sprite.centreX;
+            sprite.translateY = 100.0f - sprite.centreY;
+            EXPECT_TRUE(r.DrawSprite(sprite));
+            gfx::PixelBuffer frame;
+            ASSERT_TRUE(r.ReadPixels(frame));
+            frames[skip ? 1 : 0] = frame.pixels;
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        std::size_t differing = 0;
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < frames[0].size(); ++i) {
+            differing += frames[0][i] != frames[1][i] ? 1u : 0u;
+            shown += frames[0][i] != kOpaqueBlack ? 1u : 0u;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(shown, 0u);
     }
 }
 

@@ -1,4 +1,4 @@
-// The diary inside the aspect host, the stand-in level: its stores, tasks and captions come in
+// The diary inside the aspect host, the aspects' test level: its stores, tasks and captions come in
 // the level's order, its notifications reach the panel as a level bridges them, and while it is
 // open it alone is drawn and pressed.
 #include "tests/game/interface/DiaryTestEnv.h"
@@ -31,7 +31,7 @@ protected:
     AspectHostScene& Host() { return *m_host; }
     EGameDialogSystem* Level() { return &m_host->GetLevelEventStore(); }
     // Whether the level cue plays; stops it for the next look.
-    bool CuePlayed(const char16_t* name) {
+    bool CuePlayed(std::u16string_view name) {
         SoundCueTable& cues = m_host->GetLevelCues();
         const CSfxItem* cue = cues.Cue(cues.FindCue(name));
         const bool playing = cue && cue->IsPlaying();
@@ -62,7 +62,8 @@ TEST_F(HostDiaryTest, TheLevelStopsWithoutTheDiarysParameterFile) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(host.Init());
     EXPECT_EQ(WarningLines(testing::internal::GetCapturedStderr()).size(), 1u);
-    EXPECT_EQ(host.log.back(), "init diary");
+    // The step of the level's set-up that makes the diary.
+    EXPECT_EQ(host.GetFailedInitStep(), 15);
 }
 
 TEST_F(HostDiaryTest, NewTasksReachTheFadingListOnceWithTheirCue) {
@@ -123,8 +124,9 @@ TEST_F(HostDiaryTest, WhileOpenOnlyTheDiaryIsDrawnAndPressed) {
     const auto frame = Frame([&](const SpriteHolder& holder) { Host().Render(holder); });
     Host().OnLButtonDown(600, 300, 0);
     Host().OnMouseMove(600, 300, 0);
-    EXPECT_EQ(Take(), (Lines{"update diary", "update dialog", "update panel", "update minigame panel", "render diary",
-                             "press diary"}));
+    // The diary's update, then the diary alone drawn; the press reaches neither the panel nor the
+    // level.
+    EXPECT_EQ(Take(), (Lines{"update diary", "render diary"}));
     // The diary's back covers the level; the panel's screen frame is drawn over it.
     EXPECT_NE(frame.At(512, 740), 0xFF000000u);
     // The dialogue panel gets no press while the diary is open.

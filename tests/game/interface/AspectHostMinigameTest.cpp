@@ -1,5 +1,5 @@
-// Minigame mode in the aspect host, the stand-in level: the panels change places, the skip charge
-// starts once and is resumed afterwards, the side panel's buttons open the diary over the
+// Minigame mode in the aspect host, the aspects' test level: the panels change places, the skip
+// charge starts once and is resumed afterwards, the side panel's buttons open the diary over the
 // minigame and the in-game menu, and a press on them during a dialogue cancels the dialogue.
 #include "engine/core/InputState.h"
 #include "engine/scene/Button.h"
@@ -59,7 +59,6 @@ protected:
 TEST_F(HostMinigameTest, EnteringSwapsThePanelsAndStartsTheChargeOnce) {
     EXPECT_EQ(Host().GetSlideGroupState(EMinigameHelpScene::kSlideGroup), 2);
     ASSERT_TRUE(Host().EnterMinigame(true));
-    EXPECT_EQ(Take(), Lines{"minigame on"});
     EXPECT_TRUE(Host().IsMinigameMode());
     // The panel slides away, the side panel slides in over 800 ms.
     EXPECT_EQ(Host().GetSlideGroupState(0), 1);
@@ -73,12 +72,12 @@ TEST_F(HostMinigameTest, EnteringSwapsThePanelsAndStartsTheChargeOnce) {
     // The heroine goes down with the panel.
     EXPECT_GT(Host().GetAniObject(Host().GetHeroineBody())->GetPosition().y, 700.0f);
 
-    // Asked again, nothing changes.
+    // Asked again, nothing changes: the side panel does not slide in anew.
     Host().EnterMinigame(true);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Host().GetSlideGroupState(EMinigameHelpScene::kSlideGroup), 0);
+    EXPECT_EQ(Host().GetSlideGroupState(0), 2);
 
     Host().LeaveMinigame(false);
-    EXPECT_EQ(Take(), Lines{"minigame off"});
     EXPECT_FALSE(Host().IsMinigameMode());
     EXPECT_EQ(Host().GetDialogMode(), 0);
     EXPECT_FALSE(Host().IsHintStarted());
@@ -88,15 +87,19 @@ TEST_F(HostMinigameTest, EnteringSwapsThePanelsAndStartsTheChargeOnce) {
     EXPECT_EQ(Host().GetSlideGroupState(0), 0);
     // Leaving while out resets the charge all the same and touches no panel.
     Host().LeaveMinigame(true);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(Host().IsHintStarted());
+    EXPECT_EQ(Host().GetSlideGroupState(EMinigameHelpScene::kSlideGroup), 2);
+    EXPECT_EQ(Host().GetSlideGroupState(0), 0);
 }
 
 TEST_F(HostMinigameTest, AChargeStartedBeforeIsResumedNotRestarted) {
     Host().EnterMinigame(false);
     Run(120, 10000);
-    // Away from the minigame without leaving it for good: the charge waits from the next update.
+    // Away from the minigame without leaving it for good, the charge runs on unless the level
+    // pauses it, as the levels' scripts do; it then waits from the next update.
     Host().SetMinigameMode(false, false);
-    EXPECT_TRUE(Host().IsHintPaused());
+    EXPECT_FALSE(Host().IsHintPaused());
+    Host().SetHintPaused(true);
     Run(10020, 10020);
     const float progress = Host().GetProgress();
     EXPECT_NEAR(progress, 9.9f / 60.0f, 0.002f);
@@ -122,8 +125,7 @@ TEST_F(HostMinigameTest, TheSidePanelsDiaryButtonOpensTheDiaryOverTheMinigame) {
     Host().logFrames = true;
     Host().Update(m_now + 20);
     const auto frame = Frame([&](const SpriteHolder& holder) { Host().Render(holder); });
-    EXPECT_EQ(Take(), (Lines{"update diary", "update dialog", "update panel", "update minigame panel", "update diary",
-                             "render diary"}));
+    EXPECT_EQ(Take(), (Lines{"update diary", "update diary", "render diary"}));
     EXPECT_NE(frame.At(512, 740), 0xFF000000u);
     Host().logFrames = false;
 
@@ -138,14 +140,16 @@ TEST_F(HostMinigameTest, TheOtherButtonsReachTheMenuTheHelpAndTheSkip) {
     Host().EnterMinigame(false);
     Run(120, 400);
     Take();
-    Click(Host().EMinigameHelpScene::GetMainMenuButton());
-    EXPECT_EQ(Take(), Lines{"main menu 1 0"});
     Click(Host().GetHelpButton());
     EXPECT_EQ(Take(), Lines{"minigame help"});
     Run(m_now + 20, 61000);
     Click(Host().EMinigameHelpScene::GetSkipButton());
     EXPECT_EQ(Take(), Lines{"skip minigame 100"});
     EXPECT_FALSE(Host().IsHintStarted());
+    // The in-game menu opens over the minigame.
+    Click(Host().EMinigameHelpScene::GetMainMenuButton());
+    EXPECT_EQ(Take(), Lines{"main menu 1 0"});
+    EXPECT_TRUE(Host().GetInGameMenu().IsOpen());
 }
 
 TEST_F(HostMinigameTest, APressOnTheSidePanelDuringADialogueCancelsIt) {
@@ -162,19 +166,27 @@ TEST_F(HostMinigameTest, APressOnTheSidePanelDuringADialogueCancelsIt) {
 TEST_F(HostMinigameTest, PausesAndUnreadPagesReachTheSidePanel) {
     Host().EnterMinigame(false);
     Run(120, 400);
+    // A pause opens the in-game menu, behind which the charge waits until the menu is closed.
     Host().OnPause(true);
     EXPECT_TRUE(Host().IsHintPaused());
+    EXPECT_TRUE(Host().GetInGameMenu().IsOpen());
     Host().OnPause(false);
+    EXPECT_TRUE(Host().IsHintPaused());
+    Host().OnMainMenuButton(false, 0);
+    Host().OnPause(false);
+    EXPECT_FALSE(Host().GetInGameMenu().IsOpen());
     EXPECT_FALSE(Host().IsHintPaused());
 
+    // Unread pages light the panel's diary button, not the side panel's.
     GlobalStore().SetEventValue(u"open_bookmarks_state", 1);
     Host().OpenTabPages(kDiaryTabBookmarks, 2, &GlobalStore(), false);
-    EXPECT_TRUE(Host().GetParticleSystem(Host().EMinigameHelpScene::GetDiaryGlow())->IsRunning());
-    EXPECT_TRUE(Host().GetParticleSystem(Host().GetDiarySparkles())->IsRunning());
-    // Read and closed: both highlights stop.
+    EXPECT_TRUE(Host().InterfacePanelScene::IsDiaryHighlighted());
+    EXPECT_FALSE(Host().GetParticleSystem(Host().EMinigameHelpScene::GetDiaryGlow())->IsRunning());
+    // Read and closed: the light stops.
     Host().OnDiaryButton(true);
     Host().SelectTab(kDiaryTabBookmarks);
     Host().OnDiaryButton(false);
+    EXPECT_FALSE(Host().InterfacePanelScene::IsDiaryHighlighted());
     EXPECT_FALSE(Host().GetParticleSystem(Host().EMinigameHelpScene::GetDiaryGlow())->IsRunning());
     EXPECT_FALSE(Host().GetParticleSystem(Host().GetDiarySparkles())->IsRunning());
 }

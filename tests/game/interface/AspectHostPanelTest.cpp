@@ -1,6 +1,6 @@
-// The panel inside the aspect host, the stand-in level: its parameter file and Init in the
+// The panel inside the aspect host, the aspects' test level: its parameter file and Init in the
 // level's order, its place among the aspects in drawing and input, and its timers through the
-// host's timer slot.
+// level's timer slot.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/TextTable.h"
@@ -81,20 +81,20 @@ protected:
         Host().OnLButtonDown(x, y, 0);
     }
     EHintParticles* HintEmitter(int i) {
-        return dynamic_cast<EHintParticles*>(Host().GetAniObject(Host().GetHintEmitter(i)));
+        return dynamic_cast<EHintParticles*>(Host().GetAniObject(Host().GetHintParticlesId(i)));
     }
 };
 
-TEST_F(HostPanelTest, PanelReadsItsParametersAndInitialisesAfterTheDialoguePanel) {
+TEST_F(HostPanelTest, PanelReadsItsParametersAfterTheLevelsAndBeforeTheDiarys) {
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
     const auto at = [&](const char* line) {
         return std::find(host.log.begin(), host.log.end(), line) - host.log.begin();
     };
-    EXPECT_LT(at("init params"), at("init interface params"));
-    EXPECT_LT(at("init interface params"), at("param button_mainmenu_text"));
-    EXPECT_LT(at("init common dialogs"), at("init panel"));
-    EXPECT_LT(at("init panel"), at("init diary"));
+    const auto end = static_cast<std::ptrdiff_t>(host.log.size());
+    EXPECT_LT(at("param dialogs_filename"), at("param button_mainmenu_text"));
+    EXPECT_LT(at("param button_mainmenu_text"), at("param targets_title"));
+    EXPECT_LT(at("param targets_title"), end);
     // The caption keys reached the panel: its two caption fonts are loaded, in file order.
     EXPECT_EQ(host.GetCaptionFont(u"panel_caption.xml"), 1);
     EXPECT_EQ(host.GetCaptionFont(u"panel_caption.fnt"), 0);
@@ -117,15 +117,16 @@ TEST_F(HostPanelTest, InitStopsWhenThePanelsFilesAreMissing) {
         const char* name;
         std::vector<std::pair<std::u16string, std::string>> replaced;
         std::vector<std::u16string> removed;
-        const char* lastLog;
+        int failedStep;
         int warnings;
     } rows[] = {
-        {"parameter file", {}, {u"data\\scr_eng\\interface_init_params.xml"}, "init interface params", 1},
+        // The panel's parameters are the level's second step, its set-up after the dialogue panel.
+        {"parameter file", {}, {u"data\\scr_eng\\interface_init_params.xml"}, 2, 1},
         {"all-taken font",
          {{u"data\\scr_eng\\common_texts.xml",
            "<texts language='rus'><text id='id_dlg_all_objects_taked'><value>x</value></text></texts>"}},
          {},
-         "init panel",
+         14,
          1},
     };
     for (const auto& row : rows) {
@@ -135,7 +136,7 @@ TEST_F(HostPanelTest, InitStopsWhenThePanelsFilesAreMissing) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(host.Init());
         EXPECT_EQ(Warnings(testing::internal::GetCapturedStderr()), row.warnings);
-        EXPECT_EQ(host.log.back(), row.lastLog);
+        EXPECT_EQ(host.GetFailedInitStep(), row.failedStep);
     }
 }
 
@@ -153,41 +154,38 @@ TEST_F(HostPanelTest, PanelDrawsBeforeTheDialogueAndTheHeroineUnderIt) {
     Run(0);
     SpriteHolder holder = m_game->GetSprite();
     Host().Render(holder);
-    EXPECT_THAT(Take(), ElementsAre("update diary", "update dialog", "update panel", "update minigame panel",
-                                    "render panel", "render heroine", "render dialog", "render minigame panel"));
+    EXPECT_THAT(Take(), ElementsAre("update diary", "render panel", "render heroine", "render dialog"));
     // A panel out of use draws nothing, so neither does what stands under it.
     Host().SetPanelVisible(false, false);
     Host().Render(holder);
-    EXPECT_THAT(Take(), ElementsAre("render panel", "render dialog", "render minigame panel"));
+    EXPECT_THAT(Take(), ElementsAre("render panel", "render dialog"));
 }
 
 TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
     Host().SetDialogMode(0, true);
     ASSERT_TRUE(Host().StartDialog(u"demo_pages", false));
     Run(100);
-    Host().logFrames = true;
     Take();
     // Off the panel the dialogue takes the press and turns its page.
     EXPECT_EQ(Host().OnLButtonDown(600, 300, 0), 1);
-    EXPECT_THAT(Take(), ElementsAre("press dialog"));
+    EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(Host().IsDialogRunning());
 
     // On the panel's inventory button the dialogue ends at once and the panel acts.
-    Host().OnMouseMove(918, 697, 0);
+    MoveTo(918, 697);
     EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 1);
     EXPECT_FALSE(Host().IsDialogRunning());
-    EXPECT_THAT(Take(), ElementsAre("press dialog", "dialog end 0", "tasks changed", "press panel"));
-    Host().logFrames = false;
+    EXPECT_THAT(Take(), ElementsAre("dialog end 0", "tasks changed"));
     Run(400);
-    // The slide's end came through the host's timer slot.
+    // The slide's end came through the level's timer slot.
     EXPECT_THAT(Take(), ElementsAre("panel button", "inventory button", "slide end 1"));
     EXPECT_TRUE(Host().IsInventoryOpen());
 
-    // Without a dialogue the press goes past it to the panel.
-    Host().logFrames = true;
-    EXPECT_EQ(Host().OnLButtonDown(600, 300, 0), 0);
-    Host().OnRButtonDown(600, 300, 0);
-    EXPECT_THAT(Take(), ElementsAre("press dialog", "press panel", "rpress dialog", "rpress panel"));
+    // Without a dialogue the press goes past it to the panel, which closes the inventory.
+    EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 0);
+    Run(800);
+    EXPECT_THAT(Take(), ElementsAre("panel button", "inventory button", "slide end 0"));
+    EXPECT_FALSE(Host().IsInventoryOpen());
 }
 
 TEST_F(HostPanelTest, MovesReachThePanel) {
@@ -212,12 +210,11 @@ TEST_F(HostPanelTest, MovesReachThePanel) {
     EXPECT_EQ(diaryLightEdge(), dark);
 }
 
-TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
-    for (int i = 0; i < AspectHostScene::kHintEmitterCount; ++i) {
+TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheLevelsHints) {
+    for (int i = 0; i < GameScene::kHintParticleCount; ++i) {
         ASSERT_NE(HintEmitter(i), nullptr) << i;
         EXPECT_EQ(HintEmitter(i)->GetCurrentCommand(), -1);
     }
-    ASSERT_TRUE(Host().FillDemoItems());
     const std::vector<PanelFindListEntry>& list = Host().GetFindList();
     ASSERT_EQ(list.size(), 7u);
     EXPECT_TRUE(list[3].locked);
@@ -252,8 +249,7 @@ TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
     ClickAt(227, 719);
     Run(4200);
     ClickAt(400, 700);
-    EXPECT_THAT(Take(),
-                ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife", "panel press 2"));
+    EXPECT_THAT(Take(), ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife"));
     EHintParticles* flying = HintEmitter(6);
     EXPECT_EQ(flying->GetCurrentCommand(), 0);
     EXPECT_EQ(flying->GetPosition().x, 390.0f + 35.0f);
@@ -261,12 +257,14 @@ TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheHintEmitters) {
 
     // Pick and drop.
     ClickAt(330, 700);
+    EXPECT_EQ(Host().GetHeldItem(), Host().DemoItemRecord(7));
     ClickAt(330, 700);
-    EXPECT_THAT(Take(), ElementsAre("picked demo_map", "panel press 3", "panel press 4"));
+    EXPECT_EQ(Host().GetHeldItem(), nullptr);
+    EXPECT_THAT(Take(), ElementsAre("picked demo_map"));
 }
 
 TEST_F(HostPanelTest, SavedGameHoldsThePanelElementFirst) {
-    Host().MarkScreenAllTaken(u"hall");
+    Host().InterfacePanelScene::MarkScreenAllTaken(u"hall");
     Host().SetInventoryOpenNow(true);
     TiXmlDocument document;
     ASSERT_TRUE(Host().SaveGame(document));

@@ -1,4 +1,4 @@
-// The comics player inside the aspect host, the stand-in level: its comics mode, which takes the
+// The comics player inside the aspect host, the aspects' test level: its comics mode, which takes the
 // frame, the updates and the presses; the events it sees first; its saved state.
 #include "engine/data/Strings.h"
 #include "tests/game/story/ComicsTestEnv.h"
@@ -46,8 +46,8 @@ TEST_F(AspectHostComicsTest, LevelComicsAreLoaded) {
     EXPECT_NE(Host().GetBack(), Host().GetComicsPanelLeft());
 }
 
-// From the start of a comics to its end the host updates, draws and passes presses to the
-// comics only.
+// From the start of a comics to its end the host updates and draws the comics only, and a press
+// pages it.
 TEST_F(AspectHostComicsTest, ComicsModeTakesTheLevel) {
     Host().logFrames = true;
     Host().PlayComicsByValue(u"demo_comics");
@@ -55,8 +55,7 @@ TEST_F(AspectHostComicsTest, ComicsModeTakesTheLevel) {
     Host().Update(0);
     Frame([&](const SpriteHolder& holder) { Host().Render(holder); });
     EXPECT_EQ(Host().OnLButtonDown(500, 300, 0), 0);
-    EXPECT_EQ(Host().log,
-              (std::vector<std::string>{"comics start demo_comics", "update comics", "render comics", "press comics"}));
+    EXPECT_EQ(Host().log, (std::vector<std::string>{"comics start demo_comics", "update comics", "render comics"}));
     Host().logFrames = false;
 
     // Clicks page through to the end; the last picture ends by the hint.

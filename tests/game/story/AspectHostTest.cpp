@@ -1,4 +1,4 @@
-// The dialogue panel inside the aspect host, the stand-in level: loading order, the one
+// The dialogue panel inside the aspect host, the aspects' test level: loading order, the one
 // parameter hook, the scene slots in a level's order, the saved state, and the panel's frames.
 #include "engine/data/Strings.h"
 #include "tests/game/story/StoryTestEnv.h"
@@ -35,14 +35,15 @@ protected:
     std::unique_ptr<AspectHostScene> m_host;
 };
 
+// The level's parameters, the panel's, the minigame panel's, then the diary's, which its Init
+// reads after the level file, the dialogue panel and the panel; last the three items handed to
+// the inventory, each landing with a look at the diary's tasks.
 TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
     OpenDemoPack();
     AspectHostScene host;
     ASSERT_TRUE(host.Init());
-    EXPECT_EQ(host.log, (std::vector<std::string>{"init params",
-                                                  "param level_filename",
+    EXPECT_EQ(host.log, (std::vector<std::string>{"param level_filename",
                                                   "param dialogs_filename",
-                                                  "init interface params",
                                                   "param button_mainmenu_text",
                                                   "param button_inventory_text",
                                                   "param button_dnevnik_text",
@@ -50,24 +51,19 @@ TEST_F(AspectHostTest, InitLoadsInALevelsOrder) {
                                                   "param button_back_text",
                                                   "param hint_time_restore",
                                                   "param hint_item_time_restore",
-                                                  "init minigame params",
                                                   "param minigame_button_mainmenu_text",
                                                   "param minigame_button_help_text",
                                                   "param minigame_button_skip_text",
                                                   "param minigame_button_dnevnik",
                                                   "param minigame_hint_time",
-                                                  "init level",
-                                                  "init dialog resources",
-                                                  "init common dialogs",
-                                                  "init comics resources",
-                                                  "init panel",
-                                                  "init diary",
                                                   "param targets_title",
                                                   "param dnevnik_close",
                                                   "param history_title",
                                                   "param bookmarks_title",
-                                                  "init minigame panel"}));
-    EXPECT_EQ(host.GetLevelFileName(), u"levels/demo_aspects.xml");
+                                                  "tasks changed",
+                                                  "tasks changed",
+                                                  "tasks changed"}));
+    EXPECT_EQ(host.GetLevelFileName(), "levels/demo_aspects.xml");
     EXPECT_EQ(host.GetLevelEventsFile(), u"levels/demo_aspects_events.xml");
     // The level's own dialogues, then the shared ones (the ten of the game scene among them).
     EXPECT_EQ(host.GetDialogs().size(), 16u);
@@ -85,27 +81,29 @@ TEST_F(AspectHostTest, ParameterEntriesReachEveryAspect) {
     EXPECT_TRUE(static_cast<EQelDialogScene&>(Host()).OnParam("level_filename", "levels/other.xml", ""));
     EXPECT_EQ(Host().log, (std::vector<std::string>{"param dialogs_filename", "param level_filename"}));
     EXPECT_EQ(Host().GetEventFileName(), u"levels/other_events.xml");
-    EXPECT_EQ(Host().GetLevelFileName(), u"levels/other.xml");
+    EXPECT_EQ(Host().GetLevelFileName(), "levels/other.xml");
 }
 
-// Each file a level cannot do without stops the initialisation, with a warning naming it.
+// Each file a level cannot do without stops the initialisation at its step, with a warning
+// naming it.
 TEST_F(AspectHostTest, InitStopsAtTheFirstMissingFile) {
     struct Row {
         std::vector<std::pair<std::u16string, std::string>> replaced;
         std::vector<std::u16string> removed;
-        std::string lastLog;
+        int failedStep;
         std::string warned;
     };
     const std::vector<Row> rows{
-        {{}, {u"data\\scr_eng\\levels\\demo_aspects_init_params.xml"}, "init params", "demo_aspects_init_params.xml"},
-        {{}, {u"data\\scr_eng\\levels\\demo_aspects.xml"}, "init level", "demo_aspects.xml"},
+        {{}, {u"data\\scr_eng\\levels\\demo_aspects_init_params.xml"}, 1, "demo_aspects_init_params.xml"},
+        {{}, {u"data\\scr_eng\\levels\\demo_aspects.xml"}, 5, "demo_aspects.xml"},
         {{{u"data\\scr_eng\\levels\\demo_aspects.xml",
-           "<level><init_data texts='levels/demo_aspects_texts.xml'/></level>"}},
+           "<level><init_data texts='levels/demo_aspects_texts.xml'/><screens><screen "
+           "filename='levels/demo_aspects/hall_back.xml' id='hall'/></screens></level>"}},
          {},
-         "init level",
-         "names no events file"},
-        {{}, {u"data\\scr_eng\\levels\\demo_aspects_events.xml"}, "init dialog resources", "demo_aspects_events.xml"},
-        {{}, {u"data\\scr_eng\\common_dialogs.xml"}, "init common dialogs", "common_dialogs.xml"},
+         6,
+         "names no \"events\""},
+        {{}, {u"data\\scr_eng\\levels\\demo_aspects_events.xml"}, 10, "demo_aspects_events.xml"},
+        {{}, {u"data\\scr_eng\\common_dialogs.xml"}, 12, "common_dialogs.xml"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.warned);
@@ -114,7 +112,7 @@ TEST_F(AspectHostTest, InitStopsAtTheFirstMissingFile) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(host.Init());
         const std::vector<std::string> warnings = WarningLines(testing::internal::GetCapturedStderr());
-        EXPECT_EQ(host.log.back(), row.lastLog);
+        EXPECT_EQ(host.GetFailedInitStep(), row.failedStep);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(row.warned), std::string::npos) << warnings[0];
     }
@@ -142,17 +140,15 @@ TEST_F(AspectHostTest, DialogueLocksTheLevelUntilItEnds) {
     EXPECT_EQ(Host().OnLButtonDown(500, 300, 0), 0);
 }
 
+// The diary updates through the minigame panel's hook; the panel draws with the heroine under
+// it, the dialogue over both.
 TEST_F(AspectHostTest, FrameHooksRunInALevelsOrder) {
     OpenDemoPack();
     Host().logFrames = true;
     Host().Update(0);
     HostFrame();
-    Host().OnLButtonDown(1, 1, 0);
-    Host().OnRButtonDown(1, 1, 0);
     EXPECT_EQ(Host().log,
-              (std::vector<std::string>{"update diary", "update dialog", "update panel", "update minigame panel",
-                                        "render panel", "render heroine", "render dialog", "render minigame panel",
-                                        "press dialog", "press panel", "rpress dialog", "rpress panel"}));
+              (std::vector<std::string>{"update diary", "render panel", "render heroine", "render dialog"}));
 }
 
 TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {
@@ -174,18 +170,20 @@ TEST_F(AspectHostTest, SavedDialogueModeRoundTrips) {
     EXPECT_EQ(loaded.GetLayout().personPositions.size(), 2u);
 
     // Saved inside a minigame: the minigame's layout.
-    TiXmlElement common("common_data");
-    common.SetAttribute("minigame_now", 1);
-    saved.FirstChildElement("root_save_data")->InsertBeforeChild(const_cast<TiXmlElement*>(data), common);
+    saved.FirstChildElement("root_save_data")->FirstChildElement("common_data")->SetAttribute("minigame_now", 1);
     ASSERT_TRUE(loaded.LoadGame(&saved));
     EXPECT_EQ(loaded.GetDialogMode(), 2);
     EXPECT_EQ(loaded.GetLayout().personPositions.size(), 1u);
     EXPECT_TRUE(loaded.GetLayout().centerText);
 
     EXPECT_FALSE(loaded.LoadGame(nullptr));
+    // A save without the level's data leaves the level as it is, with a warning.
     TiXmlDocument other;
     other.InsertEndChild(TiXmlElement("root_save_data"));
-    EXPECT_FALSE(loaded.LoadGame(&other));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(loaded.LoadGame(&other));
+    EXPECT_FALSE(WarningLines(testing::internal::GetCapturedStderr()).empty());
+    EXPECT_EQ(loaded.GetDialogMode(), 2);
 }
 
 // Frames of the demo level's dialogues, each in one mode. The heroine stands bottom left.
