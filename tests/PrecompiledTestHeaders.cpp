@@ -1,1 +1,0 @@
-// The owner of the test targets' shared precompiled headers; it compiles nothing of its own.
