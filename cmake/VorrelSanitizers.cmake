@@ -12,6 +12,12 @@ if(VORREL_FUZZ)
 endif()
 if(VORREL_SANITIZE OR VORREL_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # Without the dynamic-type check of every member access through a polymorphic pointer and
+    # the null and alignment checks of every dereference: together they cost about a third of
+    # the checked build's compile time (the scene classes are polymorphic throughout) and a good
+    # part of its test time. A null dereference still stops the pass through AddressSanitizer,
+    # and the targets tolerate misaligned reads.
+    add_compile_options(-fno-sanitize=vptr,null,alignment)
     add_link_options(-fsanitize=address,undefined)
     # Position-dependent executables: an instrumented test program as a PIE carries about a
     # million dynamic relocations (the sanitizer's metadata of every global) that the loader

@@ -45,7 +45,12 @@ trap report_costs EXIT
 
 stage install bash scripts/install-deps.sh
 stage build bash scripts/build.sh
-stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
+# The test processes build and drop levels all the time: their freed memory stays with the C
+# library for the next level instead of going back to the system and being faulted in afresh
+# (a fifth of the end-to-end runs' CPU time). The sanitizers' allocator has no such setting.
+keep_freed_memory=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864
+stage test env GLIBC_TUNABLES=$keep_freed_memory ctest --test-dir build --output-on-failure --parallel "$jobs" \
+    --timeout 600
 
 # Leaks in the system's own libraries (display and sound drivers, font configuration) are
 # theirs to fix and are suppressed by library name; ours never are. The options apply to the
