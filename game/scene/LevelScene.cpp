@@ -1,5 +1,7 @@
 #include "game/scene/LevelScene.h"
 
+#include "game/interface/HintParticles.h"
+
 void CLevelScene::RegisterCues(std::span<const SoundCueRow> cues) {
     for (const SoundCueRow& cue : cues)
         GetLevelCues().AddCue(cue.name, cue.file, cue.flags);
@@ -47,4 +49,23 @@ void CLevelScene::SetCursorFps(int fps) {
 void CLevelScene::SetPlayerControl(bool on) {
     SetInteractive(on);
     SetCursorVisible(on, true);
+}
+
+std::unique_ptr<EHintParticles> level_family::LoadLightSparkles(const char16_t* particleFile,
+                                                                std::span<const SparkleRect> rects) {
+    auto light = std::make_unique<EHintParticles>();
+    if (!light->Load(particleFile))
+        return nullptr;
+    light->SetRate(20);
+    light->SetLifeRange(1000, 1001);
+    light->SetSpeedRange(5, 20);
+    light->SetColor(0xFFFFFFFFu, true);
+    light->SetAlphas(0, 255, 0);
+    light->SetUniformScale(0.5f);
+    light->SetSpinRange(1.0f, 1.0f);
+    light->ClearCommands();
+    for (const SparkleRect& rect : rects)
+        light->AddRectPath(rect.x, rect.y, rect.width, rect.height, -1);
+    light->StartAt({0.0f, 0.0f});
+    return light;
 }

@@ -7,7 +7,10 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/LevelServiceObserver.h"
 
+class EHintParticles;
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +69,19 @@ public:
 private:
     Level& m_level;
 };
+
+// A rectangle whose edges a level's "light" sparkles run along (a window, a lamp's glow).
+struct SparkleRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The "light" sparkles the levels let glint along rectangles of their rooms: the particle file
+// set up as every such level sets it, running along the rectangles for good; null when the file
+// does not load.
+std::unique_ptr<EHintParticles> LoadLightSparkles(const char16_t* particleFile, std::span<const SparkleRect> rects);
 
 } // namespace level_family
 

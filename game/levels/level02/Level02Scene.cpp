@@ -167,21 +167,10 @@ bool Level002Scene::Init() {
 // The level's objects in the order of "user_ani_objects" in saves.
 bool Level002Scene::CreateRecordedObjects() {
     level_family::ScopedUserObjectRecording<Level002Scene> recording(*this);
-    auto light = std::make_unique<EHintParticles>();
-    if (!light->Load(kLightParticlesFile))
+    constexpr level_family::SparkleRect kLightRects[] = {{610, 363, 133, 42}, {690, 224, 238, 140}, {845, 183, 82, 32}};
+    auto light = level_family::LoadLightSparkles(kLightParticlesFile, kLightRects);
+    if (!light)
         return false;
-    light->SetRate(20);
-    light->SetLifeRange(1000, 1001);
-    light->SetSpeedRange(5, 20);
-    light->SetColor(0xFFFFFFFFu, true);
-    light->SetAlphas(0, 255, 0);
-    light->SetUniformScale(0.5f);
-    light->SetSpinRange(1.0f, 1.0f);
-    light->ClearCommands();
-    light->AddRectPath(610, 363, 133, 42, -1);
-    light->AddRectPath(690, 224, 238, 140, -1);
-    light->AddRectPath(845, 183, 82, 32, -1);
-    light->StartAt({0.0f, 0.0f});
     m_lightParticles = AddObject(std::unique_ptr<EAbstractObject>(std::move(light)), kKindAni);
     AddToUpdateList(m_lightParticles);
 

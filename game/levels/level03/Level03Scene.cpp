@@ -171,21 +171,10 @@ void Level003Scene::LayoutNotePages() {
 // ---- Init ----
 
 bool Level003Scene::CreateLightEmitter() {
-    auto light = std::make_unique<EHintParticles>();
-    if (!light->Load(u"particles/light_myxec.xml"))
+    constexpr level_family::SparkleRect kLightRects[] = {{190, 197, 66, 182}, {262, 252, 66, 182}, {331, 304, 66, 182}};
+    auto light = level_family::LoadLightSparkles(u"particles/light_myxec.xml", kLightRects);
+    if (!light)
         return false;
-    light->SetRate(20);
-    light->SetLifeRange(1000, 1001);
-    light->SetSpeedRange(5, 20);
-    light->SetColor(0xFFFFFFFFu, true);
-    light->SetAlphas(0, 255, 0);
-    light->SetUniformScale(0.5f);
-    light->SetSpinRange(1.0f, 1.0f);
-    light->ClearCommands();
-    light->AddRectPath(190, 197, 66, 182, -1);
-    light->AddRectPath(262, 252, 66, 182, -1);
-    light->AddRectPath(331, 304, 66, 182, -1);
-    light->StartAt({0.0f, 0.0f});
     m_lightEmitter = AddObject(std::unique_ptr<EAbstractObject>(std::move(light)), 1);
     AddToUpdateList(m_lightEmitter);
     return true;
