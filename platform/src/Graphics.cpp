@@ -604,8 +604,7 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
 bool KeptDrawIsWhole(Renderer::Impl& renderer, const SpriteRaster& draw) {
     if (!renderer.software || !SpriteResampler::Resamples(draw.sprite))
         return true;
-    std::uint64_t uncounted = 0;
-    return Resampler(renderer).Draw(draw, Viewport(renderer), renderer.fillUniform, uncounted, true);
+    return Resampler(renderer).Drawable(draw, Viewport(renderer));
 }
 
 bool ReadTarget(SDL_Renderer* renderer, int width, std::uint32_t* pixels) {

@@ -444,19 +444,91 @@ bool SpriteResampler::Resamples(const SpriteDraw& sprite) {
     return sprite.rotation != 0.0f || sprite.scaleX != 1.0f || sprite.scaleY != 1.0f;
 }
 
+namespace {
+
+// The transform from the footprint's pixels, its top-left pixel at (boxX, boxY) on the target, back
+// to texel space counted from (left, top) of the asked source rectangle: the footprint's pixel
+// (i, j) samples the source image at the point its centre maps back to.
+pixman_f_transform_t InverseMapping(const SpriteDraw& sprite, const Placement& place, double left, double top, int boxX,
+                                    int boxY) {
+    const double sx = sprite.scaleX;
+    const double sy = sprite.scaleY;
+    const double cx = sprite.centreX;
+    const double cy = sprite.centreY;
+    const double dx = boxX - cx - sprite.translateX;
+    const double dy = boxY - cy - sprite.translateY;
+    pixman_f_transform_t inverse;
+    inverse.m[0][0] = place.cos / sx;
+    inverse.m[0][1] = place.sin / sx;
+    inverse.m[0][2] = (place.cos * dx + place.sin * dy + cx) / sx - left;
+    inverse.m[1][0] = -place.sin / sy;
+    inverse.m[1][1] = place.cos / sy;
+    inverse.m[1][2] = (-place.sin * dx + place.cos * dy + cy) / sy - top;
+    inverse.m[2][0] = 0.0;
+    inverse.m[2][1] = 0.0;
+    inverse.m[2][2] = 1.0;
+    return inverse;
+}
+
+// Texel-space offsets from the asked source rectangle's corner, subtracted wide, as rectangles come
+// from content.
+double TexelOffset(int a, int b) {
+    return static_cast<double>(static_cast<std::int64_t>(a) - b);
+}
+
+} // namespace
+
+bool SpriteResampler::Drawable(const SpriteRaster& draw, const SDL_Rect& view) {
+    if (!FiniteSprite(draw.sprite))
+        return false;
+    if (view.w <= 0 || view.h <= 0)
+        return true;
+    // Only the translation depends on where the footprint lies, affinely in its top-left pixel,
+    // which lies within the view: at the view's corners its terms take their extremes. With every
+    // number bounded as here, rounding moves a term by far less than the margin, so that extremes
+    // within reach by the margin mean every footprint's mapping is within reach.
+    constexpr double kBound = 1048576.0;
+    constexpr double kMargin = 1.0;
+    const SpriteDraw& s = draw.sprite;
+    const double left = TexelOffset(draw.clipped.left, draw.source.left);
+    const double top = TexelOffset(draw.clipped.top, draw.source.top);
+    const auto bounded = [](double value) { return std::abs(value) <= kBound; };
+    const bool tame = bounded(s.centreX) && bounded(s.centreY) && bounded(s.translateX) && bounded(s.translateY) &&
+                      bounded(left) && bounded(top) && bounded(view.x) && bounded(view.y) &&
+                      bounded(static_cast<double>(view.x) + view.w) && bounded(static_cast<double>(view.y) + view.h);
+    if (tame) {
+        const Placement place(s);
+        pixman_f_transform_t low = InverseMapping(s, place, left, top, view.x, view.y);
+        pixman_f_transform_t high = low;
+        for (const int boxX : {view.x, view.x + view.w})
+            for (const int boxY : {view.y, view.y + view.h}) {
+                const pixman_f_transform_t corner = InverseMapping(s, place, left, top, boxX, boxY);
+                for (int i = 0; i < 2; ++i) {
+                    low.m[i][2] = std::min(low.m[i][2], corner.m[i][2] - kMargin);
+                    high.m[i][2] = std::max(high.m[i][2], corner.m[i][2] + kMargin);
+                }
+            }
+        pixman_transform_t fixed;
+        if (pixman_transform_from_pixman_f_transform(&fixed, &low) &&
+            pixman_transform_from_pixman_f_transform(&fixed, &high))
+            return true;
+    }
+    bool drawable = false;
+    Plan(draw, view, drawable);
+    return drawable;
+}
+
 bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable) {
     m_rows.clear();
     drawable = FiniteSprite(draw.sprite);
     if (!drawable || view.w <= 0 || view.h <= 0)
         return false;
     const Placement place(draw.sprite);
-    // Texel space counted from the asked source rectangle's corner; subtract wide, as rectangles
-    // come from content.
-    const auto offset = [](int a, int b) { return static_cast<double>(static_cast<std::int64_t>(a) - b); };
-    const double left = offset(draw.clipped.left, draw.source.left);
-    const double top = offset(draw.clipped.top, draw.source.top);
-    const double right = offset(draw.clipped.right, draw.source.left);
-    const double bottom = offset(draw.clipped.bottom, draw.source.top);
+    // Texel space counted from the asked source rectangle's corner.
+    const double left = TexelOffset(draw.clipped.left, draw.source.left);
+    const double top = TexelOffset(draw.clipped.top, draw.source.top);
+    const double right = TexelOffset(draw.clipped.right, draw.source.left);
+    const double bottom = TexelOffset(draw.clipped.bottom, draw.source.top);
     double x[4];
     double y[4];
     place.Corner(left, top, x[0], y[0]);
@@ -500,24 +572,7 @@ bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool&
     m_box.w = boxRight - m_box.x;
     m_box.h = m_rows.back().y2 - m_box.y;
 
-    // The footprint's pixel (i, j) samples the source image (the clipped rectangle) at the
-    // texel-space point its centre maps back to.
-    const double sx = draw.sprite.scaleX;
-    const double sy = draw.sprite.scaleY;
-    const double cx = draw.sprite.centreX;
-    const double cy = draw.sprite.centreY;
-    const double dx = m_box.x - cx - draw.sprite.translateX;
-    const double dy = m_box.y - cy - draw.sprite.translateY;
-    pixman_f_transform_t inverse;
-    inverse.m[0][0] = place.cos / sx;
-    inverse.m[0][1] = place.sin / sx;
-    inverse.m[0][2] = (place.cos * dx + place.sin * dy + cx) / sx - left;
-    inverse.m[1][0] = -place.sin / sy;
-    inverse.m[1][1] = place.cos / sy;
-    inverse.m[1][2] = (-place.sin * dx + place.cos * dy + cy) / sy - top;
-    inverse.m[2][0] = 0.0;
-    inverse.m[2][1] = 0.0;
-    inverse.m[2][2] = 1.0;
+    const pixman_f_transform_t inverse = InverseMapping(draw.sprite, place, left, top, m_box.x, m_box.y);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j)
             m_inverse[i][j] = inverse.m[i][j];
@@ -932,13 +987,13 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
     return WriteBack();
 }
 
-bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
-                           bool planOnly) {
+bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform,
+                           std::uint64_t& solidDraws) {
     const bool solid = solidUniform && draw.uniform.has_value();
-    if (solid && !planOnly)
+    if (solid)
         ++solidDraws;
     bool drawable = false;
-    if (!Plan(draw, view, drawable) || planOnly)
+    if (!Plan(draw, view, drawable))
         return drawable;
     // Blending leaves the target as it was.
     if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))

@@ -40,9 +40,12 @@ public:
 
     // Draws onto the renderer's current target, clipped to the view. A one-coloured texture is
     // drawn from its colour when solidUniform allows (solidDraws counts those draws). False when
-    // the mapping has no finite form the resampler can hold; planOnly tells that without drawing.
-    bool Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
-              bool planOnly = false);
+    // the mapping has no finite form the resampler can hold.
+    bool Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws);
+
+    // What Draw will say of the mapping, told without drawing. Planning the rows the draw covers is
+    // needed only where the mapping nears the edge of pixman's reach.
+    bool Drawable(const SpriteRaster& draw, const SDL_Rect& view);
 
     // The SDL texture's pixels change or it goes: copies made of them are dropped.
     void Forget(SDL_Texture* texture) { m_texels.erase(texture); }

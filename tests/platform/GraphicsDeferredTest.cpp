@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,6 +194,34 @@ const Scenario kScenarios[] = {
          deep.centreY = 350.0f;
          deep.rotation = -0.3f;
          Draw(window, out, deep);
+         Read(window, out);
+     }},
+    {"turned sprites whose mapping back to texels nears the edge of the fixed point's reach, or passes it",
+     [](gfx::Window& window, Outcome& out) {
+         gfx::Renderer& r = window.GetRenderer();
+         auto strip = r.CreateTexture(Gradient(8192, 4, 11));
+         r.Clear();
+         // A long strip shrunk hard along its length and stretched across it, turned: the corners
+         // of the footprint round it map back to texels far from the strip, the farther the harder
+         // the shrink, and past the reach for the hardest. Where the strip lands moves the footprint
+         // within the screen; turned each way, the farthest corner is each of the four.
+         for (const float turn : {0.785f, 2.356f, 3.927f, 5.498f})
+             for (const std::pair<float, float>& landsAt :
+                  {std::pair{150.0f, 120.0f}, {512.0f, 384.0f}, {880.0f, 650.0f}})
+                 for (float shrink = 0.01f; shrink < 0.07f; shrink += 0.0015f) {
+                     gfx::SpriteDraw sprite = At(strip.get(), 0, 0);
+                     sprite.scaleX = shrink;
+                     sprite.scaleY = 300.0f;
+                     sprite.rotation = turn;
+                     sprite.centreX = 4096.0f * sprite.scaleX;
+                     sprite.centreY = 2.0f * sprite.scaleY;
+                     sprite.translateX = landsAt.first - sprite.centreX;
+                     sprite.translateY = landsAt.second - sprite.centreY;
+                     Draw(window, out, sprite);
+                 }
+         const auto drawn = std::count(out.draws.begin(), out.draws.end(), true);
+         EXPECT_GT(drawn, 0);
+         EXPECT_LT(drawn, static_cast<std::ptrdiff_t>(out.draws.size()));
          Read(window, out);
      }},
     {"the back buffer changes size between draws",
