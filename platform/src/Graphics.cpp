@@ -103,6 +103,24 @@ void DestroySdlTexture(const Renderer::Impl& owner, SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
+// A spare texture of the size and access, taken from the spares; its pixels are old ones.
+SDL_Texture* SpareSdlTexture(Renderer::Impl& owner, int width, int height, TextureAccess access) {
+    const int wanted = access == TextureAccess::Streaming || owner.software ? SDL_TEXTUREACCESS_STREAMING
+                                                                            : SDL_TEXTUREACCESS_STATIC;
+    for (auto it = owner.spare.begin(); it != owner.spare.end(); ++it) {
+        int spareAccess = 0;
+        int spareWidth = 0;
+        int spareHeight = 0;
+        if (SDL_QueryTexture(*it, nullptr, &spareAccess, &spareWidth, &spareHeight) == 0 && spareAccess == wanted &&
+            spareWidth == width && spareHeight == height) {
+            SDL_Texture* texture = *it;
+            owner.spare.erase(it);
+            return texture;
+        }
+    }
+    return nullptr;
+}
+
 bool UsedByKeptDraws(const Texture::Impl& texture) {
     return texture.owner && texture.owner->drawing != HeadlessDrawing::Immediate &&
            texture.drawnInEpoch == texture.owner->deferredEpoch;
@@ -133,14 +151,16 @@ void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, Textu
     if (!UsedByKeptDraws(texture))
         return;
     Renderer::Impl& owner = *texture.owner;
-    SDL_Texture* fresh = MakeSdlTexture(owner, width, height, access);
+    SDL_Texture* fresh = SpareSdlTexture(owner, width, height, access);
+    if (!fresh)
+        fresh = MakeSdlTexture(owner, width, height, access);
     if (!fresh) {
         owner.RasteriseDeferred();
         return;
     }
     if (copyPixels)
         CopyStreamingPixels(texture.texture, fresh, width, height);
-    owner.retired.push_back(texture.texture);
+    owner.replaced.push_back(texture.texture);
     texture.texture = fresh;
     texture.drawnInEpoch = 0;
 }
@@ -330,6 +350,9 @@ Renderer::Impl::~Impl() {
     textures.clear();
     resampler.reset();
     DropDeferred();
+    for (SDL_Texture* texture : spare)
+        SDL_DestroyTexture(texture);
+    spare.clear();
     if (checkTarget)
         SDL_DestroyTexture(checkTarget);
     if (backBuffer)
@@ -619,6 +642,16 @@ void Renderer::Impl::DropDeferred() {
     for (SDL_Texture* texture : retired)
         DestroySdlTexture(*this, texture);
     retired.clear();
+    for (SDL_Texture* texture : replaced) {
+        ForgetPixels(*this, texture);
+        spare.push_back(texture);
+    }
+    replaced.clear();
+    // The latest are kept: those a texture changing every frame will ask for.
+    while (spare.size() > kMaxSpareTextures) {
+        SDL_DestroyTexture(spare.front());
+        spare.erase(spare.begin());
+    }
     for (const std::unique_ptr<Texture::Impl>& file : retiredFiles)
         if (file->texture)
             SDL_DestroyTexture(file->texture);

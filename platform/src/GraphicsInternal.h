@@ -86,6 +86,12 @@ struct Renderer::Impl {
     static constexpr std::size_t kMaxKeptDraws = 1 << 16;
     // Textures replaced or destroyed while kept draws still use their pixels.
     std::vector<SDL_Texture*> retired;
+    // Textures replaced by a copy while kept draws still use their pixels; once the draws are done
+    // with them, spares for the next copy: a video drawn every frame would otherwise cost a new
+    // texture, zero-filled, for each of its frames.
+    std::vector<SDL_Texture*> replaced;
+    std::vector<SDL_Texture*> spare;
+    static constexpr std::size_t kMaxSpareTextures = 4;
     // Kept files of textures refilled or destroyed while kept draws still wait on them; a
     // rasterised draw decodes its file into the file's own SDL texture.
     std::vector<std::unique_ptr<Texture::Impl>> retiredFiles;

@@ -126,6 +126,28 @@ const Scenario kScenarios[] = {
          Draw(window, out, At(texture.get(), 50, 0));
          Read(window, out);
      }},
+    {"a video playing over frames: each frame half rewritten after the last was drawn, some frames read",
+     [](gfx::Window& window, Outcome& out) {
+         gfx::Renderer& r = window.GetRenderer();
+         auto video = r.CreateTexture(24, 24, gfx::TextureAccess::Streaming);
+         auto still = r.CreateTexture(Gradient(24, 24, 12));
+         ASSERT_TRUE(video->Update(Gradient(24, 24, 13)));
+         for (int frame = 0; frame < 9; ++frame) {
+             r.Clear();
+             Draw(window, out, At(video.get(), 10.0f * frame, 0));
+             Draw(window, out, At(still.get(), 200, 10.0f * frame));
+             std::uint32_t* pixels = nullptr;
+             int pitch = 0;
+             ASSERT_TRUE(video->Lock(pixels, pitch));
+             for (int y = frame % 2 == 0 ? 0 : 12; y < (frame % 2 == 0 ? 12 : 24); ++y)
+                 for (int x = 0; x < 24; ++x)
+                     pixels[y * (pitch / 4) + x] = 0xFF000000u | static_cast<std::uint32_t>(frame * 0x1F3A57 + x + y);
+             ASSERT_TRUE(video->Unlock());
+             Draw(window, out, At(video.get(), 10.0f * frame, 40));
+             if (frame % 3 == 2)
+                 Read(window, out);
+         }
+     }},
     {"a texture destroyed after it was drawn",
      [](gfx::Window& window, Outcome& out) {
          gfx::Renderer& r = window.GetRenderer();
