@@ -484,7 +484,7 @@ bool SpriteResampler::Drawable(const SpriteRaster& draw, const SDL_Rect& view) {
     if (view.w <= 0 || view.h <= 0)
         return true;
     // Only the translation depends on where the footprint lies, affinely in its top-left pixel,
-    // which lies within the view: at the view's corners its terms take their extremes. With every
+    // which lies within the view: its terms take their extremes at the view's corners. With every
     // number bounded as here, rounding moves a term by far less than the margin, so that extremes
     // within reach by the margin mean every footprint's mapping is within reach.
     constexpr double kBound = 1048576.0;
@@ -498,19 +498,20 @@ bool SpriteResampler::Drawable(const SpriteRaster& draw, const SDL_Rect& view) {
                       bounded(static_cast<double>(view.x) + view.w) && bounded(static_cast<double>(view.y) + view.h);
     if (tame) {
         const Placement place(s);
-        pixman_f_transform_t low = InverseMapping(s, place, left, top, view.x, view.y);
-        pixman_f_transform_t high = low;
-        for (const int boxX : {view.x, view.x + view.w})
-            for (const int boxY : {view.y, view.y + view.h}) {
-                const pixman_f_transform_t corner = InverseMapping(s, place, left, top, boxX, boxY);
-                for (int i = 0; i < 2; ++i) {
-                    low.m[i][2] = std::min(low.m[i][2], corner.m[i][2] - kMargin);
-                    high.m[i][2] = std::max(high.m[i][2], corner.m[i][2] + kMargin);
-                }
-            }
-        pixman_transform_t fixed;
-        if (pixman_transform_from_pixman_f_transform(&fixed, &low) &&
-            pixman_transform_from_pixman_f_transform(&fixed, &high))
+        const pixman_f_transform_t corner = InverseMapping(s, place, left, top, view.x, view.y);
+        // pixman holds a matrix entry in 16.16 fixed point, within +-32767.
+        const auto inReach = [](double value) { return value >= -32767.0 && value <= 32767.0; };
+        bool withinReach = true;
+        for (int i = 0; i < 2 && withinReach; ++i) {
+            // From the view's top-left corner, the translation moves by the linear part times the
+            // footprint's offset.
+            const double acrossX = corner.m[i][0] * view.w;
+            const double acrossY = corner.m[i][1] * view.h;
+            const double low = corner.m[i][2] + std::min(acrossX, 0.0) + std::min(acrossY, 0.0) - kMargin;
+            const double high = corner.m[i][2] + std::max(acrossX, 0.0) + std::max(acrossY, 0.0) + kMargin;
+            withinReach = inReach(corner.m[i][0]) && inReach(corner.m[i][1]) && inReach(low) && inReach(high);
+        }
+        if (withinReach)
             return true;
     }
     bool drawable = false;
