@@ -22,6 +22,12 @@ void PixelBuffer::Resize(int w, int h, std::uint32_t fill) {
     pixels.assign(static_cast<std::size_t>(width) * height, fill);
 }
 
+void PixelBuffer::Reshape(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.resize(static_cast<std::size_t>(width) * height);
+}
+
 // ---- headless drawing ----------------------------------------------------------------------
 
 namespace {
@@ -788,7 +794,7 @@ bool Renderer::ReadPixels(PixelBuffer& out) {
     if (m_impl->drawing == HeadlessDrawing::Deferred)
         m_impl->RasteriseDeferred();
     m_impl->RefreshOutputSize();
-    out.Resize(m_impl->width, m_impl->height);
+    out.Reshape(m_impl->width, m_impl->height);
     if (out.Empty())
         return false;
     if (!ReadTarget(m_impl->renderer, out.width, out.pixels.data())) {

@@ -41,6 +41,8 @@ struct PixelBuffer {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     void Resize(int w, int h, std::uint32_t fill = 0);
+    // The size, its pixels left undefined: for a caller that writes every one of them.
+    void Reshape(int w, int h);
 };
 
 // The largest side of an image any texture of the game has, with room to spare. Headers that
