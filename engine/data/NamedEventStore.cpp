@@ -11,6 +11,13 @@ int NamedEventStore::AddEvent(std::u16string name, std::u16string text, int valu
     return GetEventCount() - 1;
 }
 
+void NamedEventStore::KeepLoadedEvents() {
+    // Every added event refreshes the copy. With room for all the events the assignment reuses
+    // the copy's own strings; a fresh copy each time made loading quadratic in allocations.
+    m_loadedEvents.reserve(m_events.capacity());
+    m_loadedEvents = m_events;
+}
+
 int NamedEventStore::FindEvent(std::u16string_view name) const {
     for (size_t i = 0; i < m_events.size(); ++i) {
         if (m_events[i].name == name) {

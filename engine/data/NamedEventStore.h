@@ -47,7 +47,7 @@ public:
 
 protected:
     void ClearEvents() { m_events.clear(); }
-    void KeepLoadedEvents() { m_loadedEvents = m_events; }
+    void KeepLoadedEvents();
     // Named in warnings; the file the store was last loaded from.
     std::string m_sourceName;
 

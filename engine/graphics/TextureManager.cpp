@@ -103,7 +103,7 @@ std::uint32_t ETextureManager::NowMs() const {
 }
 
 int ETextureManager::FindSlot(std::u16string_view key) const {
-    const auto it = m_nameMap.find(std::u16string(key));
+    const auto it = m_nameMap.find(key);
     return it == m_nameMap.end() ? -1 : it->second;
 }
 

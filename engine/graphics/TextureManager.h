@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What users of a slot read: the texture (null while not loaded), the texture's own size and
@@ -100,7 +100,15 @@ private:
     void UpdateProgress();
     std::uint32_t NowMs() const;
 
-    std::map<std::u16string, int> m_nameMap;
+    // Hashed: every key starts with the same "data\\tex\\", which each comparison of an ordered
+    // map walked through. Transparent, so a lookup by view copies nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const noexcept {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::u16string, int, KeyHash, std::equal_to<>> m_nameMap;
     std::vector<Slot> m_slots;
     bool m_deferred = false;
     bool m_queueHeld = false;

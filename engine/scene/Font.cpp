@@ -485,6 +485,8 @@ void EFont::BuildFrames() {
         divideX = static_cast<float>(record.imageWidth);
         divideY = static_cast<float>(record.imageHeight);
     }
+    // One animation per drawn code, most codes with a glyph of their own.
+    m_animations.reserve(m_animations.size() + m_glyphs.size());
     m_codes.ForEachInCodeOrder([&](std::uint32_t, FontCodeTable::Entry& entry) {
         if (entry.glyph < 0)
             return;
