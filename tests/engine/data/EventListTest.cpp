@@ -148,6 +148,16 @@ TEST(EventStore, ResetEventsReturnsToTheLoadedValues) {
     EXPECT_EQ(Values(store), (std::vector<int>{0, 5, -2}));
     store.ResetEvents();
     EXPECT_EQ(store.GetEventCount(), 3);
+
+    // Each added event takes a new loaded copy of all events, with the values they hold then.
+    store.SetEventValue(u"b", 7);
+    const std::u16string longName(40, u'x');
+    store.AddEvent(longName, u"none", 3);
+    store.SetEventValue(longName, 9);
+    store.SetEventValue(u"a", 1);
+    store.ResetEvents();
+    EXPECT_EQ(Values(store), (std::vector<int>{0, 7, -2, 3}));
+    EXPECT_EQ(store.FindEvent(longName), 3);
 }
 
 TEST(EventStore, SnapshotEvents) {
