@@ -47,8 +47,8 @@ stage install bash scripts/install-deps.sh
 stage build bash scripts/build.sh
 # The test processes build and drop levels all the time: their freed memory stays with the C
 # library for the next level instead of going back to the system and being faulted in afresh
-# (a fifth of the end-to-end runs' CPU time), and the heap asks for huge pages where the system
-# grants them on request, a quarter of the page faults of those runs.
+# (a fifth of the end-to-end runs' CPU time). The heap also asks for huge pages, where the system
+# grants them on request: those runs then take a quarter of the page faults.
 keep_freed_memory=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864
 keep_freed_memory+=:glibc.malloc.hugetlb=1
 stage test env GLIBC_TUNABLES=$keep_freed_memory ctest --test-dir build --output-on-failure --parallel "$jobs" \
@@ -61,7 +61,7 @@ stage test env GLIBC_TUNABLES=$keep_freed_memory ctest --test-dir build --output
 # before reuse, so a late use after free is still caught, but the heap stops growing into fresh
 # pages; the kernel's page faults were most of the pass's system time. For the same reason the
 # allocator keeps its free pages instead of handing them back every five seconds, only for the
-# next level to fault them in again (a twentieth of the pass); no check depends on either.
+# next level to fault them in again (a twentieth of the pass or more); no check depends on either.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
