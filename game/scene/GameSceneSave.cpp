@@ -482,6 +482,9 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             EQelDialogScene::LoadDialogState(data);
             ComicsScene::LoadComicsState(data);
             ReadGameSceneState(data);
+        } else {
+            engine::LogWarning("%s: no \"game_scene_data\"; events, items, panel and diary are as the level starts",
+                               DocumentName(root));
         }
 
         LoadLevelBlock(root, fresh);

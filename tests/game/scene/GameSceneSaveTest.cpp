@@ -644,6 +644,22 @@ TEST_F(GameSceneSaveTest, DamagedSavesWarnOnceAndTheRestIsLoaded) {
         EXPECT_EQ(warnings.size(), 1u);
         EXPECT_EQ(*loaded->GetCurrentScreenId(), u"id_room");
     }
+    // Without the game scene's block: one line, and the events are the level's start; the file's
+    // screen and the level's own block are still taken.
+    {
+        level->stage = 4;
+        std::string withoutData = Replace(SaveText(*level), "<game_scene_data>", "<other_data>");
+        withoutData = Replace(withoutData, "</game_scene_data>", "</other_data>");
+        withoutData = Replace(withoutData, "current_scene=\"id_room\"", "current_scene=\"id_yard\"");
+        auto loaded = Build();
+        const std::vector<std::string> warnings = LoadInto(*loaded, withoutData);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no \"game_scene_data\""), std::string::npos) << warnings[0];
+        EXPECT_EQ(loaded->GetEventStore().GetEventValue(u"well_lit"), 0);
+        EXPECT_EQ(*loaded->GetCurrentScreenId(), u"id_yard");
+        EXPECT_EQ(loaded->stage, 4);
+        EXPECT_FALSE(loaded->loadedFresh);
+    }
 }
 
 TEST_F(GameSceneSaveTest, AnEventAtTheIntLimitIsReadWithAWarningAndCountsNoFurther) {
