@@ -34,7 +34,9 @@ stage() {
 report_costs() {
     ((${#costs[@]} > 0)) || return 0
     echo
-    echo "Cost per stage (wall time; CPU time of its processes, user + system):"
+    # The CPU time grows with the jobs that run at once where cores slow each other down (shared
+    # caches and memory, a virtual machine's host): the same run cost a third more at eight than at two.
+    echo "Cost per stage, $jobs jobs at a time (wall time; CPU time of its processes, user + system):"
     printf '%s\n' "${costs[@]}" | awk -v ticks="$ticks" '{
         user = ($6 - $4) / ticks; sys = ($7 - $5) / ticks
         printf "  %-16s wall %8.1f s   cpu %8.1f s (user %8.1f s, system %7.1f s)\n", $1, $3 - $2, user + sys, user, sys
