@@ -1,6 +1,7 @@
 #include "game/scene/LevelScene.h"
 
 #include "game/interface/HintParticles.h"
+#include "game/scene/LevelSaveReader.h"
 
 void CLevelScene::RegisterCues(std::span<const SoundCueRow> cues) {
     for (const SoundCueRow& cue : cues)
@@ -68,4 +69,12 @@ std::unique_ptr<EHintParticles> level_family::LoadLightSparkles(const char16_t* 
         light->AddRectPath(rect.x, rect.y, rect.width, rect.height, -1);
     light->StartAt({0.0f, 0.0f});
     return light;
+}
+
+bool CLevelScene::ReturnComicsStageWithoutComics(LevelSaveReader& read, bool comicsStage, int roomStage) {
+    if (!comicsStage || IsComicsPlaying())
+        return false;
+    read.Reject("a comics stage with no comics running", m_stage);
+    m_stage = roomStage;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "game/scene/LevelServiceObserver.h"
 
 class EHintParticles;
+class LevelSaveReader;
 
 #include <cstdint>
 #include <memory>
@@ -144,6 +145,11 @@ protected:
     void SetCursorFps(int fps);
     // The player's clicks and the cursor together, taken while the level runs a scene of its own.
     void SetPlayerControl(bool on);
+
+    // A comics stage goes on only with its comics, which the comics' own save restarts before the
+    // level's block is read. Without them nothing on the screen could end the stage: it goes back
+    // to roomStage with one warning. True when it went back.
+    bool ReturnComicsStageWithoutComics(LevelSaveReader& read, bool comicsStage, int roomStage);
 
     // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
     // constructor's default.

@@ -25,11 +25,7 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     // first frame) starts the timer again when the restored screen is entered.
     bool timerNotStarted = false;
     if (read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom)) {
-        // A comics mode goes on only with its comics, which the comics' own save has restarted.
-        if (m_stage >= kModeStartComics && !IsComicsPlaying()) {
-            read.Reject("a comics mode with no comics running");
-            m_stage = kModeRoom;
-        }
+        ReturnComicsStageWithoutComics(read, m_stage >= kModeStartComics, kModeRoom);
         timerNotStarted = m_stage == kModeTimer && Event(u"dynamite_game_started") != 1;
     }
     ReadSavedValues();

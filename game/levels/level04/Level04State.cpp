@@ -94,13 +94,8 @@ LevelSaveFields Level004Scene_Kuznica::SaveFields() {
 }
 
 void Level004Scene_Kuznica::ReadMode(LevelSaveReader& read) {
-    if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom)) {
-        const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics;
-        if (comicsMode && !IsComicsPlaying()) {
-            read.Reject("a comics mode with no comics running");
-            m_stage = kModeRoom;
-        }
-    }
+    if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom))
+        ReturnComicsStageWithoutComics(read, m_stage == kModeStartComics || m_stage == kModeFinishComics, kModeRoom);
     // The second room's start is Init's to carry out; a save has its room already.
     if (m_stage == kModeStartInRoom2)
         m_stage = kModeRoom;

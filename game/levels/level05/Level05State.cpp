@@ -33,12 +33,8 @@ bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
     // The mode the level was built for came with the same file.
     const int builtMode = m_stage;
     if (read.Attribute("state", m_stage, kModeRoom, kModeComics, kModeRoom)) {
-        // A comics mode goes on only with its comics, which the comics' own save has restarted.
         const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics || m_stage == kModeComics;
-        if (comicsMode && !IsComicsPlaying()) {
-            read.Reject("a comics mode with no comics running");
-            m_stage = kModeRoom;
-        }
+        ReturnComicsStageWithoutComics(read, comicsMode, kModeRoom);
     }
     if (m_stage == kModeRoom && builtMode != kModeRoom) {
         SetCursorAnimationEnabled(true);

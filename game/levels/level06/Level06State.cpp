@@ -24,12 +24,8 @@ bool Level006Scene_Railroad::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    // A comics mode goes on only with its comics, which the comics' own save has restarted.
-    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom) && m_stage >= kModeStartComics &&
-        !IsComicsPlaying()) {
-        read.Reject("a comics mode with no comics running");
-        m_stage = kModeRoom;
-    }
+    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom))
+        ReturnComicsStageWithoutComics(read, m_stage >= kModeStartComics, kModeRoom);
     if (Event(kEvFinalState) == 1)
         SetEvent(kEvFinalState, 2);
     // The board is one whole: a value it cannot take and the puzzle starts again.

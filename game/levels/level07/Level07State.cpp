@@ -19,12 +19,8 @@ bool CLevel07_Hizhina::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    // A comics mode goes on only with its comics, which the comics' own save has restarted.
-    if (read.Attribute("state", m_stage, kModeComics, kModeViewer, kModeRoom) && m_stage == kModeComics &&
-        !IsComicsPlaying()) {
-        read.Reject("the comics mode with no comics running");
-        m_stage = kModeRoom;
-    }
+    if (read.Attribute("state", m_stage, kModeComics, kModeViewer, kModeRoom))
+        ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
     if (Event(u"safe_minigame_started") == 1)
         SetEvent(u"safe_minigame_started", 2);
     ReadSavedValues();

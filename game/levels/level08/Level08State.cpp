@@ -59,8 +59,10 @@ LevelSaveFields CLevel08_Indeez::SaveFields() {
 // A mode that nothing on the screen can end: the comics mode without the comics the save brought
 // back, or the letter once the letter's part of the story is over.
 void CLevel08_Indeez::CheckRestoredMode(LevelSaveReader& read) {
+    if (ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom))
+        return;
     const bool letterOpen = Event(u"give_detonator") == 4 && Event(u"indeez_gogo_after_state") == 0;
-    if ((m_stage == kModeComics && !IsComicsPlaying()) || (m_stage == kModeLetter && !letterOpen)) {
+    if (m_stage == kModeLetter && !letterOpen) {
         read.Reject("mode", m_stage);
         m_stage = kModeRoom;
     }

@@ -23,11 +23,7 @@ bool CLevel09_Shaxta::LoadLevelState(const TiXmlElement* element) {
         return false;
     LevelSaveReader read(*this, element, "mine");
     read.Attribute("state", m_stage, kModeRoom, kModeGearPuzzle, kModeRoom);
-    // The comics mode ends only with the comics the save brought back.
-    if (m_stage == kModeComics && !IsComicsPlaying()) {
-        read.Reject("mode", m_stage);
-        m_stage = kModeRoom;
-    }
+    ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
     if (Event(u"minigame_started") == 1 && m_stage == kModeGearPuzzle)
         SetEvent(u"minigame_started", 2);
     ReadSaveFields(read, SaveFields());

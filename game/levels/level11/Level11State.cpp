@@ -19,13 +19,9 @@ bool CLevel11_IndeezReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, "camp again");
-    // A stage the level does not have would draw no room and no comics; the comics stage ends only
-    // with the comics the save brought back.
+    // A stage the level does not have would draw no room and no comics.
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
-    if (m_stage == kStageComics && !IsComicsPlaying()) {
-        read.Reject("stage", m_stage);
-        m_stage = kStagePlay;
-    }
+    ReturnComicsStageWithoutComics(read, m_stage == kStageComics, kStagePlay);
     ReadSaveFields(read, SaveFields());
     return true;
 }

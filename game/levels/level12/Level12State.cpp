@@ -21,12 +21,8 @@ bool CLevel12_BarReturn::LoadLevelState(const TiXmlElement* element) {
     LevelSaveReader read(*this, element, "bar again");
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
     ReadSaveFields(read, SaveFields());
-    // The comics stage ends only with the comics the save brought back, or with the entry that
-    // follows its end.
-    if (m_stage == kStageComics && !IsComicsPlaying() && m_exitState != kExitComicsEnded) {
-        read.Reject("stage", m_stage);
-        m_stage = kStagePlay;
-    }
+    // After its comics ended the comics stage waits for the entry that follows, not for them.
+    ReturnComicsStageWithoutComics(read, m_stage == kStageComics && m_exitState != kExitComicsEnded, kStagePlay);
     return true;
 }
 

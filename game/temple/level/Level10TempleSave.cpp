@@ -160,12 +160,8 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     LevelSaveReader read(*this, element, "temple");
     read.Attribute("state", m_stage, kModeRoom, kModeClosingTitle, kModeRoom);
     read.Attribute("comics_state", m_comicsState, 0, 3, 0);
-    // The comics mode ends only with the comics the save brought back (or the return's comics
-    // that Init started).
-    if (m_stage == kModeComics && !IsComicsPlaying()) {
-        read.Reject("mode", m_stage);
-        m_stage = kModeRoom;
-    }
+    // The return's comics that Init started count as the comics the save brought back.
+    ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
     // The side save was written with the return flag set; Init has already started its comics, so
     // the flag the save brought back must not replay it at the next continue.
     if (GameEvent(u"return_to_temple_from_indeez2") == 1) {
