@@ -6,7 +6,9 @@
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/Random.h"
 #include "engine/data/XmlDocument.h"
+#include "engine/graphics/RenderWindow.h"
 #include "game/scene/GameScene.h"
+#include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "tests/game/levels/LevelHostTest.h"
 #include "tests/game/support/LevelStart.h"
@@ -86,6 +88,11 @@ constexpr std::uint32_t kStartMs = 100000;
 constexpr std::uint32_t kSeed = 71;
 // Long enough for a comics or a line the menu waits for, clicked through as a player would.
 constexpr int kMenuAttempts = 60;
+// A continued level shows its room, its comics or its close-up: most of the frame is drawn. A
+// level in a stage it cannot draw leaves the screen black.
+constexpr double kLeastShareShown = 0.5;
+// Half a second apart: long enough for an opening under black bars.
+constexpr int kRoomAttempts = 30;
 
 std::string ValueName(const SavedValue& value) {
     switch (value.place) {
@@ -99,6 +106,15 @@ std::string ValueName(const SavedValue& value) {
         return value.name + " (list " + std::to_string(value.index) + " entry " + std::to_string(value.entry) + ")";
     }
     return value.name;
+}
+
+// The part of the frame that is not black; 0 for no frame.
+double ShareNotBlack(const platform::gfx::PixelBuffer& frame) {
+    if (frame.Empty())
+        return 0.0;
+    const auto shown = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](std::uint32_t pixel) { return (pixel & 0xFFFFFFu) != 0; });
+    return static_cast<double>(shown) / static_cast<double>(frame.pixels.size());
 }
 
 // ---- The block in the file ----
@@ -396,13 +412,33 @@ private:
     }
 
     // Frames of the level; only the last is drawn, which keeps a row cheap while a value that
-    // only the drawing reads still gets drawn with.
-    void Frames(GameScene& level, int count) {
+    // only the drawing reads still gets drawn with. With drawn given, the last frame is drawn on
+    // a cleared screen and read back.
+    void Frames(GameScene& level, int count, platform::gfx::PixelBuffer* drawn = nullptr) {
         for (int i = 0; i < count; ++i) {
             level.Update(m_now);
             if (i == count - 1)
-                level.Render(m_host.Game().GetSprite());
+                Draw(level, drawn);
             m_now += kFrameMs;
+        }
+    }
+
+    void Draw(GameScene& level, platform::gfx::PixelBuffer* drawn) {
+        EGame& game = m_host.Game();
+        platform::gfx::Renderer* renderer = game.GetRenderWindow() ? game.GetRenderWindow()->GetRenderer() : nullptr;
+        if (drawn && renderer)
+            renderer->Clear();
+        level.Render(game.GetSprite());
+        if (drawn && !(renderer && inputscript::ReadPresentedFrame(game, *drawn)))
+            drawn->Resize(0, 0);
+    }
+
+    // A press that moves a comics or a line on, as a player clicks through them.
+    static void ClickThrough(GameScene& level) {
+        if (level.IsComicsPlaying() || level.IsDialogRunning()) {
+            level.OnMouseMove(900, 700, 0);
+            level.OnLButtonDown(900, 700, 1);
+            level.OnLButtonUp(900, 700, 0);
         }
     }
 
@@ -413,14 +449,28 @@ private:
             Frames(level, 2);
             if (level.GetInGameMenu().IsOpen())
                 return true;
-            if (level.IsComicsPlaying() || level.IsDialogRunning()) {
-                level.OnMouseMove(900, 700, 0);
-                level.OnLButtonDown(900, 700, 1);
-                level.OnLButtonUp(900, 700, 0);
-            }
+            ClickThrough(level);
             Frames(level, 23);
         }
         return false;
+    }
+
+    // How much of the level's frame is not black, from its fifth frame on until most of it shows:
+    // a level continued into an opening that begins black (bars closed over the room) shows its
+    // room within seconds, its lines clicked through. Only such a level draws more than one
+    // frame here.
+    double ShowsItsRoom(GameScene& level) {
+        double shown = 0.0;
+        for (int attempt = 0; attempt < kRoomAttempts && m_host.Game().GetTargetSceneId() == kSceneNone; ++attempt) {
+            platform::gfx::PixelBuffer drawn;
+            Frames(level, attempt == 0 ? 5 : 25, &drawn);
+            shown = ShareNotBlack(drawn);
+            if (shown >= kLeastShareShown)
+                break;
+            ClickThrough(level);
+        }
+        // A level that has asked for the next scene is over: it has nothing more to show.
+        return m_host.Game().GetTargetSceneId() == kSceneNone ? shown : 1.0;
     }
 
     std::string Play(bool leave) {
@@ -443,7 +493,9 @@ private:
         if (!level->LoadGame(profile->saveDocument.get()))
             return "the save is not applied";
         scene->OnBecameCurrent();
-        Frames(*level, 5);
+        if (const double shown = ShowsItsRoom(*level); shown < kLeastShareShown)
+            return "the level draws no room (" + std::to_string(static_cast<int>(shown * 100.0)) +
+                   "% of its frame not black)";
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
         // What leaving through the menu writes.
