@@ -108,13 +108,21 @@ std::string ValueName(const SavedValue& value) {
     return value.name;
 }
 
-// The part of the frame that is not black; 0 for no frame.
+// The part of the frame that is not black, from every fourth pixel of every fourth line (the
+// test code runs unoptimised); 0 for no frame.
 double ShareNotBlack(const platform::gfx::PixelBuffer& frame) {
-    if (frame.Empty())
-        return 0.0;
-    const auto shown = std::count_if(frame.pixels.begin(), frame.pixels.end(),
-                                     [](std::uint32_t pixel) { return (pixel & 0xFFFFFFu) != 0; });
-    return static_cast<double>(shown) / static_cast<double>(frame.pixels.size());
+    constexpr int kStep = 4;
+    const std::uint32_t* pixels = frame.pixels.data();
+    int looked = 0;
+    int shown = 0;
+    for (int y = 0; y < frame.height; y += kStep) {
+        const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y) * frame.width;
+        for (int x = 0; x < frame.width; x += kStep) {
+            ++looked;
+            shown += (line[x] & 0xFFFFFFu) != 0 ? 1 : 0;
+        }
+    }
+    return looked == 0 ? 0.0 : static_cast<double>(shown) / looked;
 }
 
 // ---- The block in the file ----
@@ -412,25 +420,26 @@ private:
     }
 
     // Frames of the level; only the last is drawn, which keeps a row cheap while a value that
-    // only the drawing reads still gets drawn with. With drawn given, the last frame is drawn on
-    // a cleared screen and read back.
-    void Frames(GameScene& level, int count, platform::gfx::PixelBuffer* drawn = nullptr) {
+    // only the drawing reads still gets drawn with. With read set, the last frame is drawn on a
+    // cleared screen and read back into m_frame (the window is the logical screen).
+    void Frames(GameScene& level, int count, bool read = false) {
         for (int i = 0; i < count; ++i) {
             level.Update(m_now);
             if (i == count - 1)
-                Draw(level, drawn);
+                Draw(level, read);
             m_now += kFrameMs;
         }
     }
 
-    void Draw(GameScene& level, platform::gfx::PixelBuffer* drawn) {
+    void Draw(GameScene& level, bool read) {
         EGame& game = m_host.Game();
         platform::gfx::Renderer* renderer = game.GetRenderWindow() ? game.GetRenderWindow()->GetRenderer() : nullptr;
-        if (drawn && renderer)
+        if (read && renderer)
             renderer->Clear();
         level.Render(game.GetSprite());
-        if (drawn && !(renderer && inputscript::ReadPresentedFrame(game, *drawn)))
-            drawn->Resize(0, 0);
+        // The frame's buffer is kept from row to row: a new one each time costs more than the read.
+        if (read && !(renderer && renderer->ReadPixels(m_frame)))
+            m_frame.Resize(0, 0);
     }
 
     // A press that moves a comics or a line on, as a player clicks through them.
@@ -462,9 +471,8 @@ private:
     double ShowsItsRoom(GameScene& level) {
         double shown = 0.0;
         for (int attempt = 0; attempt < kRoomAttempts && m_host.Game().GetTargetSceneId() == kSceneNone; ++attempt) {
-            platform::gfx::PixelBuffer drawn;
-            Frames(level, attempt == 0 ? 5 : 25, &drawn);
-            shown = ShareNotBlack(drawn);
+            Frames(level, attempt == 0 ? 5 : 25, true);
+            shown = ShareNotBlack(m_frame);
             if (shown >= kLeastShareShown)
                 break;
             ClickThrough(level);
@@ -508,6 +516,7 @@ private:
     const LevelTable& m_table;
     fs::path m_folder;
     std::uint32_t m_now = kStartMs;
+    platform::gfx::PixelBuffer m_frame;
 };
 
 // The values of the file the level left that lie outside their ranges, or a block that is not
