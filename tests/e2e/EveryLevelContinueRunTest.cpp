@@ -176,7 +176,7 @@ bool PaperDiffers(const platform::gfx::PixelBuffer& a, const platform::gfx::Pixe
     return false;
 }
 
-// More than half the screen above the panel is not black: the level draws a room (or its
+// More than half the screen above the paper is not black: the level draws a room (or its
 // minigame), not the black of a stage nothing draws.
 bool ShowsAPicture(const fs::path& capture) {
     platform::gfx::PixelBuffer frame;
