@@ -124,7 +124,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     ::testing::internal::CaptureStderr();
     // The start key turns, the lids slide apart and the first remark runs out (captured while
     // it shows, its two lines in the box between the side panel's plates).
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 1300\n");
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 3300\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     const GameHost::ScriptRun remark = std::move(run);
     Level002Scene* level = Level();
@@ -139,7 +139,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
             selected = selected || l->GetFirstRow() != -1;
     };
     // The second remark runs out and the keys come; keys 2, 0 and 1 go into slots 0, 1 and 2.
-    run = m_host.RunScript(board + "wait 3000\n"
+    run = m_host.RunScript(board + "wait 4500\n"
                                    "click 600 452\nclick 300 250\n"
                                    "click 600 300\nclick 380 370\n"
                                    "click 600 376\nclick 300 490\n"
@@ -194,11 +194,13 @@ TEST_F(LockRoomRun, TheChargedSkipFinishesTheLock) {
 TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 5500\n");
+    // The board takes clicks once the first remark has run out.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 7500\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     Level002Scene* level = Level();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    ASSERT_FALSE(level->IsDialogRunning());
     // One swap made, then the profile's save as the timed save writes it.
     const std::string clicks = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "");
     const std::size_t cut = clicks.find("wait 600\n");
@@ -230,7 +232,7 @@ TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     // The board solved from where the save left it, the keys put in, the door open.
     run = m_host.RunScript("wait 1000\ncapture e2e_lockroom_board_restored\n" +
                            SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "") +
-                           "wait 3000\n"
+                           "wait 4500\n"
                            "click 600 452\nclick 300 250\n"
                            "click 600 300\nclick 380 370\n"
                            "click 600 376\nclick 300 490\n"
