@@ -119,6 +119,36 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// How much brighter a 21 x 21 box round a point became between two frames.
+int BrightnessGain(const platform::gfx::PixelBuffer& before, const platform::gfx::PixelBuffer& after, int x, int y) {
+    const auto brightness = [](std::uint32_t argb) {
+        return static_cast<int>(((argb >> 16) & 0xFFu) + ((argb >> 8) & 0xFFu) + (argb & 0xFFu)) / 3;
+    };
+    int gain = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -10; dx <= 10; ++dx)
+            gain += brightness(after.At(x + dx, y + dy)) - brightness(before.At(x + dx, y + dy));
+    return gain / (21 * 21);
+}
+
+TEST_F(LockRoomRun, TheLitLampGlowsOverItsPlace) {
+    Start(Level002Scene::kStageRoom);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 3\nwait 3000\n") && walk::LockRoomFindsAndTools(walker) &&
+                walk::LockRoomSafe(walker) && walker.UseItemAt(u"id_lamp_base", 675, 360) &&
+                walker.Run("move 900 100\nwait 300\n"))
+        << walker.Failure();
+    const platform::gfx::PixelBuffer dark = m_host.Frame();
+    ASSERT_TRUE(walker.UseItemAt(u"id_matches", 675, 360) && walker.Run("move 900 100\nwait 1500\n"))
+        << walker.Failure();
+    ASSERT_TRUE(Level()->IsLampLit());
+    const platform::gfx::PixelBuffer lit = m_host.Frame();
+    // The lamp stands on its place (600-750, 330-390); the wall left of the door stays as it was.
+    EXPECT_GE(BrightnessGain(dark, lit, 675, 350), 20);
+    EXPECT_LE(BrightnessGain(dark, lit, 150, 340), 2);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
