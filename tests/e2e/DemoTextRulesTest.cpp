@@ -296,6 +296,7 @@ TEST(DemoTextRules, TheWordRulesTellIdsFromEnglish) {
         {"ani 00 4", "spr_ani_00__4_0_0", false},
         {"broken li", "cobj_broken_lift__1_0_0", false},
         {"A shovel from the tumba", "id_l08_kit_lopata", false},
+        {"Five postaments and a cache.", "id_l13_line_id_dlg_first_shkaf", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WhyUnreadable(c.text, c.id).empty(), c.readable) << c.text << " (" << c.id << ")";
