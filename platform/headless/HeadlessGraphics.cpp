@@ -90,16 +90,13 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
     // Draws kept for the old back buffer land there before it goes.
     renderer.RasteriseDeferred();
     renderer.checkedBase.clear();
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target || SDL_SetRenderTarget(renderer.renderer, target) != 0) {
+    StoredTexture* target = renderer.store.Make(width, height, SDL_TEXTUREACCESS_TARGET);
+    if (!target || SDL_SetRenderTarget(renderer.renderer, target->sdl) != 0) {
         std::fprintf(stderr, "warning: cannot make a %dx%d headless back buffer: %s\n", width, height, SDL_GetError());
-        if (target)
-            SDL_DestroyTexture(target);
+        renderer.store.Release(target);
         return false;
     }
-    if (renderer.backBuffer)
-        SDL_DestroyTexture(renderer.backBuffer);
+    renderer.store.Release(renderer.backBuffer);
     renderer.backBuffer = target;
     renderer.width = width;
     renderer.height = height;
@@ -108,15 +105,17 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
 
 OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
     OpenedWindow opened;
-    auto renderer = std::make_unique<Renderer::Impl>();
     // The software renderer needs a surface to start from; drawing goes to the back buffer.
-    renderer->baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (renderer->baseSurface)
-        renderer->renderer = SDL_CreateSoftwareRenderer(renderer->baseSurface);
-    if (!renderer->renderer) {
+    SDL_Surface* baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlRenderer = baseSurface ? SDL_CreateSoftwareRenderer(baseSurface) : nullptr;
+    if (!sdlRenderer) {
         std::fprintf(stderr, "warning: cannot create the headless renderer: %s\n", SDL_GetError());
+        if (baseSurface)
+            SDL_FreeSurface(baseSurface);
         return opened;
     }
+    auto renderer = std::make_unique<Renderer::Impl>(sdlRenderer);
+    renderer->baseSurface = baseSurface;
     renderer->software = true;
     renderer->drawing = GetHeadlessDrawing();
     if (fullScreen)

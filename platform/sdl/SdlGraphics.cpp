@@ -78,14 +78,14 @@ OpenedWindow OpenSdlWindow(std::string_view titleUtf8, int width, int height, bo
     if (fullScreen && !window->ChangeMode(width, height, true))
         return opened;
     SDL_ShowWindow(window->window);
-    auto renderer = std::make_unique<Renderer::Impl>();
-    renderer->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer->renderer)
-        renderer->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer->renderer) {
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer)
+        sdlRenderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
         std::fprintf(stderr, "warning: cannot create a renderer: %s\n", SDL_GetError());
         return opened;
     }
+    auto renderer = std::make_unique<Renderer::Impl>(sdlRenderer);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer->renderer, &info) == 0)
         renderer->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;

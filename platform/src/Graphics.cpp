@@ -85,51 +85,29 @@ namespace {
 
 // A software renderer's textures are all made streaming, which costs it nothing: the resampler
 // then reads their pixels through a lock.
-SDL_Texture* MakeSdlTexture(const Renderer::Impl& owner, int width, int height, TextureAccess access) {
-    const bool streaming = access == TextureAccess::Streaming || owner.software;
-    SDL_Texture* texture =
-        SDL_CreateTexture(owner.renderer, SDL_PIXELFORMAT_ARGB8888,
-                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+int SdlAccess(const Renderer::Impl& owner, TextureAccess access) {
+    return access == TextureAccess::Streaming || owner.software ? SDL_TEXTUREACCESS_STREAMING
+                                                                : SDL_TEXTUREACCESS_STATIC;
+}
+
+StoredTexture* MakeSpriteTexture(Renderer::Impl& owner, int width, int height, TextureAccess access) {
+    StoredTexture* texture = owner.store.Make(width, height, SdlAccess(owner, access));
     if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture->sdl, SDL_BLENDMODE_BLEND);
         // Sprites are sampled bilinearly, as the software renderers' resampler does.
-        SDL_SetTextureScaleMode(texture, owner.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texture->sdl, owner.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     return texture;
 }
 
-// The SDL texture's pixels are about to change or go: what the resampler made of them is stale.
-void ForgetPixels(const Renderer::Impl& owner, SDL_Texture* texture) {
-    if (owner.resampler && texture)
-        owner.resampler->Forget(texture);
+// The texture's pixels are about to change: what the resampler made of them is stale.
+void ForgetPixels(StoredTexture& texture) {
+    texture.cache.reset();
 }
 
-void DestroySdlTexture(const Renderer::Impl& owner, SDL_Texture* texture) {
-    ForgetPixels(owner, texture);
-    SDL_DestroyTexture(texture);
-}
-
-// A spare texture of the size and access, taken from the spares; its pixels are old ones.
-SDL_Texture* SpareSdlTexture(Renderer::Impl& owner, int width, int height, TextureAccess access) {
-    const int wanted = access == TextureAccess::Streaming || owner.software ? SDL_TEXTUREACCESS_STREAMING
-                                                                            : SDL_TEXTUREACCESS_STATIC;
-    for (auto it = owner.spare.begin(); it != owner.spare.end(); ++it) {
-        int spareAccess = 0;
-        int spareWidth = 0;
-        int spareHeight = 0;
-        if (SDL_QueryTexture(*it, nullptr, &spareAccess, &spareWidth, &spareHeight) == 0 && spareAccess == wanted &&
-            spareWidth == width && spareHeight == height) {
-            SDL_Texture* texture = *it;
-            owner.spare.erase(it);
-            return texture;
-        }
-    }
-    return nullptr;
-}
-
-bool UsedByKeptDraws(const Texture::Impl& texture) {
-    return texture.owner && texture.owner->drawing != HeadlessDrawing::Immediate &&
-           texture.drawnInEpoch == texture.owner->deferredEpoch;
+// Kept draws of the texture's kept file wait on it.
+bool FileUsedByKeptDraws(const Texture::Impl& texture) {
+    return texture.owner && texture.drawnInEpoch == texture.owner->store.KeptDrawsEpoch();
 }
 
 // Copies the pixels of one streaming texture into another of the same size.
@@ -154,21 +132,20 @@ void CopyStreamingPixels(SDL_Texture* from, SDL_Texture* to, int width, int heig
 // draws keep its SDL texture and the texture goes on with a new one (holding the same pixels when
 // copyPixels says so). When none can be made, the kept draws are rasterised first.
 void KeepPixelsForKeptDraws(Texture::Impl& texture, int width, int height, TextureAccess access, bool copyPixels) {
-    if (!UsedByKeptDraws(texture))
-        return;
     Renderer::Impl& owner = *texture.owner;
-    SDL_Texture* fresh = SpareSdlTexture(owner, width, height, access);
+    if (!owner.store.ReadByKeptDraws(*texture.texture))
+        return;
+    StoredTexture* fresh = owner.store.TakeSpare(width, height, SdlAccess(owner, access));
     if (!fresh)
-        fresh = MakeSdlTexture(owner, width, height, access);
+        fresh = MakeSpriteTexture(owner, width, height, access);
     if (!fresh) {
         owner.RasteriseDeferred();
         return;
     }
     if (copyPixels)
-        CopyStreamingPixels(texture.texture, fresh, width, height);
-    owner.replaced.push_back(texture.texture);
+        CopyStreamingPixels(texture.texture->sdl, fresh->sdl, width, height);
+    owner.store.SetAside(texture.texture);
     texture.texture = fresh;
-    texture.drawnInEpoch = 0;
 }
 
 // What a texture's new pixels tell of it: the colour every pixel has, if they all have one, and
@@ -209,14 +186,14 @@ bool DecodeKeptFile(Texture::Impl& impl, int width, int height) {
     if (decoded && (pixels.width != width || pixels.height != height)) {
         error = "its pixels are not the size its header gives";
     } else if (decoded) {
-        impl.texture = MakeSdlTexture(*impl.owner, pixels.width, pixels.height, TextureAccess::Static);
-        if (impl.texture && SDL_UpdateTexture(impl.texture, nullptr, pixels.pixels.data(), pixels.width * 4) == 0) {
+        impl.texture = MakeSpriteTexture(*impl.owner, pixels.width, pixels.height, TextureAccess::Static);
+        if (impl.texture &&
+            SDL_UpdateTexture(impl.texture->sdl, nullptr, pixels.pixels.data(), pixels.width * 4) == 0) {
             NoteTexels(impl, pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4);
             return true;
         }
         error = std::string("cannot make its texture: ") + SDL_GetError();
-        if (impl.texture)
-            DestroySdlTexture(*impl.owner, impl.texture);
+        impl.owner->store.Release(impl.texture);
         impl.texture = nullptr;
     }
     std::fprintf(stderr, "warning: cannot load texture %s: %s\n", impl.name.c_str(), error.c_str());
@@ -237,7 +214,7 @@ void DecodeKeptDraw(SpriteRaster& draw) {
 // read. Before the texture's pixels change or the texture goes, the kept draws that wait on it
 // take the file along (it still holds what they drew), to be decoded only if they are rasterised.
 void RetireKeptFile(Texture::Impl& texture) {
-    if (texture.encoded.empty() || !UsedByKeptDraws(texture))
+    if (texture.encoded.empty() || !FileUsedByKeptDraws(texture))
         return;
     auto file = std::make_unique<Texture::Impl>();
     file->owner = texture.owner;
@@ -263,7 +240,7 @@ bool DropKeptFile(Texture::Impl& texture, int width, int height) {
     RetireKeptFile(texture);
     texture.encoded.clear();
     texture.encoded.shrink_to_fit();
-    texture.texture = MakeSdlTexture(*texture.owner, width, height, TextureAccess::Static);
+    texture.texture = MakeSpriteTexture(*texture.owner, width, height, TextureAccess::Static);
     return texture.texture != nullptr;
 }
 
@@ -276,11 +253,12 @@ Texture::~Texture() {
     if (m_impl->owner) {
         RetireKeptFile(*m_impl);
         m_impl->owner->textures.erase(m_impl.get());
-        if (UsedByKeptDraws(*m_impl) && m_impl->texture)
-            m_impl->owner->retired.push_back(m_impl->texture);
-        else if (m_impl->texture)
-            DestroySdlTexture(*m_impl->owner, m_impl->texture);
     }
+}
+
+Texture::Impl::~Impl() {
+    if (owner)
+        owner->store.Release(texture);
 }
 
 bool Texture::IsValid() const {
@@ -297,8 +275,8 @@ bool Texture::Update(const std::uint32_t* pixels, int pitchBytes) {
     if (!IsValid() || m_impl->locked || !pixels || !DropKeptFile(*m_impl, m_width, m_height))
         return false;
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
-    ForgetPixels(*m_impl->owner, m_impl->texture);
-    const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, pixels, pitchBytes) == 0;
+    ForgetPixels(*m_impl->texture);
+    const bool ok = SDL_UpdateTexture(m_impl->texture->sdl, nullptr, pixels, pitchBytes) == 0;
     if (ok)
         NoteTexels(*m_impl, pixels, m_width, m_height, pitchBytes);
     else
@@ -313,9 +291,9 @@ bool Texture::Lock(std::uint32_t*& pixels, int& pitchBytes) {
     if (m_access == TextureAccess::Streaming) {
         // The lock hands out the texture's own memory, which still holds its pixels.
         KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, true);
-        ForgetPixels(*m_impl->owner, m_impl->texture);
+        ForgetPixels(*m_impl->texture);
         void* memory = nullptr;
-        if (SDL_LockTexture(m_impl->texture, nullptr, &memory, &pitchBytes) != 0)
+        if (SDL_LockTexture(m_impl->texture->sdl, nullptr, &memory, &pitchBytes) != 0)
             return false;
         pixels = static_cast<std::uint32_t*>(memory);
     } else {
@@ -332,12 +310,12 @@ bool Texture::Unlock() {
         return false;
     m_impl->locked = false;
     if (m_access == TextureAccess::Streaming) {
-        SDL_UnlockTexture(m_impl->texture);
+        SDL_UnlockTexture(m_impl->texture->sdl);
         return true;
     }
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);
-    ForgetPixels(*m_impl->owner, m_impl->texture);
-    const bool ok = SDL_UpdateTexture(m_impl->texture, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
+    ForgetPixels(*m_impl->texture);
+    const bool ok = SDL_UpdateTexture(m_impl->texture->sdl, nullptr, m_impl->scratch.data(), m_width * 4) == 0;
     if (ok)
         NoteTexels(*m_impl, m_impl->scratch.data(), m_width, m_height, m_width * 4);
     m_impl->scratch.clear();
@@ -346,6 +324,8 @@ bool Texture::Unlock() {
 }
 
 // ---- renderer ------------------------------------------------------------------------------
+
+Renderer::Impl::Impl(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer), store(sdlRenderer) {}
 
 Renderer::Impl::~Impl() {
     // Textures the renderer takes down with it must not be destroyed again by their owners.
@@ -356,13 +336,7 @@ Renderer::Impl::~Impl() {
     textures.clear();
     resampler.reset();
     DropDeferred();
-    for (SDL_Texture* texture : spare)
-        SDL_DestroyTexture(texture);
-    spare.clear();
-    if (checkTarget)
-        SDL_DestroyTexture(checkTarget);
-    if (backBuffer)
-        SDL_DestroyTexture(backBuffer);
+    store.DestroyAll();
     if (renderer)
         SDL_DestroyRenderer(renderer);
     if (baseSurface)
@@ -398,13 +372,13 @@ bool Renderer::IsSoftware() const {
 std::unique_ptr<Texture> Renderer::CreateTexture(int width, int height, TextureAccess access) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Texture* sdlTexture = MakeSdlTexture(*m_impl, width, height, access);
-    if (!sdlTexture) {
+    StoredTexture* stored = MakeSpriteTexture(*m_impl, width, height, access);
+    if (!stored) {
         std::fprintf(stderr, "warning: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
         return nullptr;
     }
     auto impl = std::make_unique<Texture::Impl>();
-    impl->texture = sdlTexture;
+    impl->texture = stored;
     impl->owner = m_impl.get();
     m_impl->textures.insert(impl.get());
     return std::unique_ptr<Texture>(new Texture(std::move(impl), width, height, access));
@@ -518,7 +492,7 @@ SDL_Rect Viewport(const Renderer::Impl& renderer) {
 
 SpriteResampler& Resampler(Renderer::Impl& renderer) {
     if (!renderer.resampler)
-        renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer);
+        renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer, renderer.store);
     renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
     renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
     renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
@@ -559,7 +533,7 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
 
     const Rect& source = draw.source;
     const Rect& clipped = draw.clipped;
-    SDL_Texture* sdlTexture = draw.texture;
+    SDL_Texture* sdlTexture = draw.texture->sdl;
     // An opaque picture laid plainly over the target covers it: a software renderer then copies it
     // rather than blending each pixel, to the same pixels.
     const bool covers =
@@ -590,8 +564,7 @@ bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
         // translucent picture (a frame round the screen) is copied only where it holds anything.
         std::vector<SDL_Rect>& parts = renderer.visibleParts;
         const bool inParts =
-            CopiesVisiblePartsOnly(renderer, draw) &&
-            Resampler(renderer).VisibleParts(sdlTexture, draw.textureWidth, draw.textureHeight, clipped, parts);
+            CopiesVisiblePartsOnly(renderer, draw) && Resampler(renderer).VisibleParts(*draw.texture, clipped, parts);
         if (!covers && BlendsPlainItself(renderer, draw, dst)) {
             if (!inParts)
                 parts.assign(1, src);
@@ -645,24 +618,8 @@ bool ReadTarget(SDL_Renderer* renderer, int width, std::uint32_t* pixels) {
 void Renderer::Impl::DropDeferred() {
     deferred.clear();
     clearPending = false;
-    for (SDL_Texture* texture : retired)
-        DestroySdlTexture(*this, texture);
-    retired.clear();
-    for (SDL_Texture* texture : replaced) {
-        ForgetPixels(*this, texture);
-        spare.push_back(texture);
-    }
-    replaced.clear();
-    // The latest are kept: those a texture changing every frame will ask for.
-    while (spare.size() > kMaxSpareTextures) {
-        SDL_DestroyTexture(spare.front());
-        spare.erase(spare.begin());
-    }
-    for (const std::unique_ptr<Texture::Impl>& file : retiredFiles)
-        if (file->texture)
-            SDL_DestroyTexture(file->texture);
     retiredFiles.clear();
-    ++deferredEpoch;
+    store.EndKeptDraws();
 }
 
 void Renderer::Impl::RasteriseDeferred() {
@@ -685,31 +642,27 @@ void Renderer::Impl::RasteriseDeferred() {
 void Renderer::Impl::CheckDeferred(const PixelBuffer& drawn) {
     const bool replayable = clearPending || checkedBase.size() == drawn.pixels.size();
     if (replayable && !drawn.Empty()) {
-        int targetWidth = 0;
-        int targetHeight = 0;
-        if (checkTarget && (SDL_QueryTexture(checkTarget, nullptr, nullptr, &targetWidth, &targetHeight) != 0 ||
-                            targetWidth != drawn.width || targetHeight != drawn.height)) {
-            SDL_DestroyTexture(checkTarget);
+        if (checkTarget && (checkTarget->width != drawn.width || checkTarget->height != drawn.height)) {
+            store.Release(checkTarget);
             checkTarget = nullptr;
         }
         if (!checkTarget)
-            checkTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, drawn.width,
-                                            drawn.height);
+            checkTarget = store.Make(drawn.width, drawn.height, SDL_TEXTUREACCESS_TARGET);
         if (replayed.width != drawn.width || replayed.height != drawn.height)
             replayed.Resize(drawn.width, drawn.height);
-        bool ok = checkTarget && SDL_SetRenderTarget(renderer, checkTarget) == 0;
+        bool ok = checkTarget && SDL_SetRenderTarget(renderer, checkTarget->sdl) == 0;
         if (ok) {
             if (clearPending)
                 ClearTarget(renderer);
             else
-                ok = SDL_UpdateTexture(checkTarget, nullptr, checkedBase.data(), drawn.width * 4) == 0;
+                ok = SDL_UpdateTexture(checkTarget->sdl, nullptr, checkedBase.data(), drawn.width * 4) == 0;
             // The replay is the check's own: the draws were counted when they were made.
             const std::uint64_t fills = uniformFills;
             for (const SpriteRaster& draw : deferred)
                 Rasterise(*this, draw);
             uniformFills = fills;
             ok = ok && ReadTarget(renderer, drawn.width, replayed.pixels.data());
-            SDL_SetRenderTarget(renderer, backBuffer);
+            SDL_SetRenderTarget(renderer, backBuffer->sdl);
         }
         if (ok) {
             ++g_checkedReads;
@@ -782,7 +735,9 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
             impl.checkedBase.clear();
     }
     impl.deferred.push_back(draw);
-    textureImpl.drawnInEpoch = impl.deferredEpoch;
+    textureImpl.drawnInEpoch = impl.store.KeptDrawsEpoch();
+    if (textureImpl.texture)
+        impl.store.NoteKeptDraw(*textureImpl.texture);
     return impl.drawing == HeadlessDrawing::Checked ? Rasterise(impl, draw) : KeptDrawIsWhole(impl, draw);
 }
 

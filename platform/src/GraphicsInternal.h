@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextureStore.h"
 #include "platform/Graphics.h"
 #include "platform/HeadlessDrawing.h"
 
@@ -22,7 +23,7 @@ class SpriteResampler;
 // One sprite draw as the rasteriser takes it: checked, with the texture's state of the moment.
 struct SpriteRaster {
     SpriteDraw sprite; // its texture pointer is not used: the fields below stand for it
-    SDL_Texture* texture = nullptr;
+    StoredTexture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
     std::optional<std::uint32_t> uniform;
@@ -36,7 +37,11 @@ struct SpriteRaster {
 };
 
 struct Renderer::Impl {
+    // Owns the renderer from here on, and destroys it last, after every texture made on it.
+    explicit Impl(SDL_Renderer* sdlRenderer);
     ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     // Turns the kept draws into pixels (headless, deferred). Rasterises at once otherwise.
     void RasteriseDeferred();
@@ -49,9 +54,11 @@ struct Renderer::Impl {
     void RefreshOutputSize();
 
     SDL_Renderer* renderer = nullptr;
+    // Every SDL texture of the renderer, the back buffer and the resampler's among them.
+    TextureStore store;
     // Headless: the back buffer is a target texture so that it can change size while the
     // renderer (and every texture made on it) lives on.
-    SDL_Texture* backBuffer = nullptr;
+    StoredTexture* backBuffer = nullptr;
     SDL_Surface* baseSurface = nullptr;
     int width = 0;
     int height = 0;
@@ -78,28 +85,19 @@ struct Renderer::Impl {
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
     // read (deferred), as they come (immediate), or both ways and compared at each read (checked).
+    // The store keeps the textures the kept draws read until they are done with.
     HeadlessDrawing drawing = HeadlessDrawing::Immediate;
     bool clearPending = false; // the kept draws begin with a clear
     std::vector<SpriteRaster> deferred;
     // Drawing that never clears nor reads keeps its draws (and the textures they use) bounded:
     // a draw beyond this many rasterises the kept ones first.
     static constexpr std::size_t kMaxKeptDraws = 1 << 16;
-    // Textures replaced or destroyed while kept draws still use their pixels.
-    std::vector<SDL_Texture*> retired;
-    // Textures replaced by a copy while kept draws still use their pixels; once the draws are done
-    // with them, spares for the next copy: a video drawn every frame would otherwise cost a new
-    // texture, zero-filled, for each of its frames.
-    std::vector<SDL_Texture*> replaced;
-    std::vector<SDL_Texture*> spare;
-    static constexpr std::size_t kMaxSpareTextures = 4;
     // Kept files of textures refilled or destroyed while kept draws still wait on them; a
     // rasterised draw decodes its file into the file's own SDL texture.
     std::vector<std::unique_ptr<Texture::Impl>> retiredFiles;
-    // Advances whenever the kept draws are done with; textures note it when drawn.
-    std::uint64_t deferredEpoch = 1;
     // Checked drawing: the back buffer as the kept draws begin, when they do not begin with a clear.
     PixelVector checkedBase;
-    SDL_Texture* checkTarget = nullptr;
+    StoredTexture* checkTarget = nullptr;
     // The replay's pixels, kept from read to read: a frame-sized buffer made anew for each read
     // costs more than the compare, above all under the sanitizers.
     PixelBuffer replayed;
@@ -109,14 +107,17 @@ struct Renderer::Impl {
 };
 
 struct Texture::Impl {
-    SDL_Texture* texture = nullptr;
+    // Gives its SDL texture back to the owner's store.
+    ~Impl();
+
+    StoredTexture* texture = nullptr;
     Renderer::Impl* owner = nullptr;
     std::vector<std::uint32_t> scratch; // lock memory of static textures
     bool locked = false;
     // The one colour of every texel, and whether every texel is opaque, as the last upload showed.
     std::optional<std::uint32_t> uniform;
     bool opaque = false;
-    // The owner's deferred epoch of the texture's last draw.
+    // The store's kept-draw epoch of the texture's last draw.
     std::uint64_t drawnInEpoch = 0;
     // A texture made from a kept file has no SDL texture until its pixels are first needed;
     // a file that fails to decode then leaves both empty.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,7 +90,7 @@ bool FiniteSprite(const SpriteDraw& s) {
 // texels a translucent texture notes as holding anything: a tile that reaches only empty blocks is
 // left out, as blending nothing leaves the target as it was.
 constexpr int kTile = 16;
-constexpr int kBlock = 8;
+constexpr int kBlock = TexelCache::kBlock;
 
 // A texel-space coordinate as a texel index within [0, count - 1].
 int ClampedTexel(double index, int count) {
@@ -436,8 +438,7 @@ bool WideTurnedRuns() {
 } // namespace
 
 SpriteResampler::~SpriteResampler() {
-    if (m_writeBack)
-        SDL_DestroyTexture(m_writeBack);
+    m_store.Release(m_writeBack);
 }
 
 bool SpriteResampler::Resamples(const SpriteDraw& sprite) {
@@ -584,18 +585,7 @@ bool SpriteResampler::Plan(const SpriteRaster& draw, const SDL_Rect& view, bool&
     return drawable;
 }
 
-bool SpriteResampler::Texels::AnyVisible(int left, int top, int right, int bottom) const {
-    const int x0 = left / kBlock;
-    const int y0 = top / kBlock;
-    const int x1 = right / kBlock + 1;
-    const int y1 = bottom / kBlock + 1;
-    const auto sum = [this](int x, int y) {
-        return visibleSums[static_cast<std::size_t>(y) * (blocksWide + 1) + static_cast<std::size_t>(x)];
-    };
-    return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) != 0u;
-}
-
-void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) {
+void SpriteResampler::PlanWork(const SpriteRaster& draw, const TexelCache* visible) {
     m_work.clear();
     const int areaWidth = draw.clipped.right - draw.clipped.left;
     const int areaHeight = draw.clipped.bottom - draw.clipped.top;
@@ -657,25 +647,24 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const Texels* visible) 
     }
 }
 
-// What a texture's texels tell (opacity, the blocks that hold anything), noted at first need; the
-// premultiplied copy only when premultiply asks for it, as pictures only copied never need one.
-const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, int width, int height,
-                                                         bool premultiply) {
-    auto found = m_texels.find(texture);
-    const bool complete =
-        found != m_texels.end() && (!premultiply || found->second.opaque || !found->second.premultiplied.empty());
-    if (complete)
-        return &found->second;
+// What a texture's texels tell (opacity, the blocks that hold anything), noted in its record at first
+// need; the premultiplied copy only when premultiply asks for it, as pictures only copied never need one.
+const TexelCache* SpriteResampler::TexelsOf(StoredTexture& texture, bool premultiply) {
+    std::optional<TexelCache>& cache = texture.cache;
+    if (cache && (!premultiply || cache->opaque || !cache->premultiplied.empty()))
+        return &*cache;
+    const int width = texture.width;
+    const int height = texture.height;
     void* memory = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0)
+    if (SDL_LockTexture(texture.sdl, nullptr, &memory, &pitch) != 0)
         return nullptr;
     const auto rowAt = [memory, pitch](int y) {
         return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
                                                       static_cast<std::ptrdiff_t>(y) * pitch);
     };
-    if (found == m_texels.end()) {
-        Texels texels;
+    if (!cache) {
+        TexelCache texels;
         texels.opaque = true;
         texels.blocksWide = (width + kBlock - 1) / kBlock;
         texels.blocksHigh = (height + kBlock - 1) / kBlock;
@@ -698,9 +687,9 @@ const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, i
                 texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
                                                         texels.visibleSums[y * sumsWide + x - 1] -
                                                         texels.visibleSums[(y - 1) * sumsWide + x - 1];
-        found = m_texels.emplace(texture, std::move(texels)).first;
+        cache = std::move(texels);
     }
-    Texels& texels = found->second;
+    TexelCache& texels = *cache;
     if (premultiply && !texels.opaque) {
         texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
         std::uint32_t* out = texels.premultiplied.data();
@@ -710,14 +699,13 @@ const SpriteResampler::Texels* SpriteResampler::TexelsOf(SDL_Texture* texture, i
                 *out++ = Premultiplied(row[x]);
         }
     }
-    SDL_UnlockTexture(texture);
+    SDL_UnlockTexture(texture.sdl);
     return &texels;
 }
 
-bool SpriteResampler::VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area,
-                                   std::vector<SDL_Rect>& parts) {
+bool SpriteResampler::VisibleParts(StoredTexture& texture, const Rect& area, std::vector<SDL_Rect>& parts) {
     parts.clear();
-    const Texels* texels = TexelsOf(texture, width, height, false);
+    const TexelCache* texels = TexelsOf(texture, false);
     if (!texels)
         return false;
     // Each band of blocks cut into its runs of blocks that hold anything; a band cut as the one
@@ -759,14 +747,14 @@ bool SpriteResampler::VisibleParts(SDL_Texture* texture, int width, int height, 
 
 // The clipped source rectangle's texels: the premultiplied copy, or an opaque texture's own memory,
 // which stays locked (locked set) until it is unlocked.
-bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area,
+bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& texels, TexelArea& area,
                                    const std::uint32_t*& locked) {
     locked = nullptr;
     const std::uint32_t* pixels = texels.premultiplied.data();
-    int stride = draw.textureWidth * 4;
+    int stride = draw.texture->width * 4;
     if (texels.opaque) {
         void* memory = nullptr;
-        if (SDL_LockTexture(draw.texture, nullptr, &memory, &stride) != 0)
+        if (SDL_LockTexture(draw.texture->sdl, nullptr, &memory, &stride) != 0)
             return false;
         pixels = static_cast<const std::uint32_t*>(memory);
         locked = pixels;
@@ -935,22 +923,18 @@ bool SpriteResampler::WriteBack() {
     int height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
         return false;
-    if (!m_writeBack || m_writeBackWidth < m_box.w || m_writeBackHeight < m_box.h) {
-        if (m_writeBack)
-            SDL_DestroyTexture(m_writeBack);
-        m_writeBackWidth = std::max(width, m_box.w);
-        m_writeBackHeight = std::max(height, m_box.h);
-        m_writeBack = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        m_writeBackWidth, m_writeBackHeight);
+    if (!m_writeBack || m_writeBack->width < m_box.w || m_writeBack->height < m_box.h) {
+        m_store.Release(m_writeBack);
+        m_writeBack = m_store.Make(std::max(width, m_box.w), std::max(height, m_box.h), SDL_TEXTUREACCESS_STREAMING);
         if (!m_writeBack)
             return false;
-        SDL_SetTextureBlendMode(m_writeBack, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(m_writeBack->sdl, SDL_BLENDMODE_NONE);
     }
     for (const pixman_box32_t& box : m_work) {
         const SDL_Rect onTarget{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
         const SDL_Rect inTexture{box.x1 - m_box.x, box.y1 - m_box.y, onTarget.w, onTarget.h};
-        if (SDL_UpdateTexture(m_writeBack, &inTexture, footprintAt(box), pitch) != 0 ||
-            SDL_RenderCopy(m_renderer, m_writeBack, &inTexture, &onTarget) != 0)
+        if (SDL_UpdateTexture(m_writeBack->sdl, &inTexture, footprintAt(box), pitch) != 0 ||
+            SDL_RenderCopy(m_renderer, m_writeBack->sdl, &inTexture, &onTarget) != 0)
             return false;
     }
     return true;
@@ -972,7 +956,7 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
         return false;
     void* memory = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(draw.texture, nullptr, &memory, &pitch) != 0)
+    if (SDL_LockTexture(draw.texture->sdl, nullptr, &memory, &pitch) != 0)
         return false;
     const PlainBlend blend{draw.blend == BlendMode::Additive, draw.sprite.color};
     const std::ptrdiff_t firstColumn = texels.x + (x0 - left);
@@ -984,7 +968,7 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
         BlendPlainRow(m_footprint.data() + static_cast<std::ptrdiff_t>(row) * m_box.w, source, m_box.w, blend,
                       m_blendPlainWide);
     }
-    SDL_UnlockTexture(draw.texture);
+    SDL_UnlockTexture(draw.texture->sdl);
     return WriteBack();
 }
 
@@ -1000,7 +984,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
         return true;
 
-    const Texels* texels = solid ? nullptr : TexelsOf(draw.texture, draw.textureWidth, draw.textureHeight, true);
+    const TexelCache* texels = solid ? nullptr : TexelsOf(*draw.texture, true);
     if (!solid && !texels)
         return false;
     PlanWork(draw, texels && !texels->opaque && m_skipEmptyTiles ? texels : nullptr);
@@ -1031,7 +1015,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
         }
     }
     if (locked)
-        SDL_UnlockTexture(draw.texture);
+        SDL_UnlockTexture(draw.texture->sdl);
     return drawn && WriteBack();
 }
 

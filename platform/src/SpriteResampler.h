@@ -1,12 +1,13 @@
 #pragma once
 
 #include "GraphicsInternal.h"
+#include "TexelCache.h"
+#include "TextureStore.h"
 
 #include <SDL.h>
 #include <pixman.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::gfx {
@@ -30,7 +31,8 @@ struct TexelArea {
 // times slower on the big turning pictures of the game.
 class SpriteResampler {
 public:
-    explicit SpriteResampler(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    // Its own textures come from the renderer's store.
+    SpriteResampler(SDL_Renderer* renderer, TextureStore& store) : m_renderer(renderer), m_store(store) {}
     ~SpriteResampler();
     SpriteResampler(const SpriteResampler&) = delete;
     SpriteResampler& operator=(const SpriteResampler&) = delete;
@@ -47,13 +49,10 @@ public:
     // needed only where the mapping nears the edge of pixman's reach.
     bool Drawable(const SpriteRaster& draw, const SDL_Rect& view);
 
-    // The SDL texture's pixels change or it goes: copies made of them are dropped.
-    void Forget(SDL_Texture* texture) { m_texels.erase(texture); }
-
     // The parts of a texture's area (texels) that hold a texel not wholly transparent, as few
     // rectangles as its blocks allow: a plain copy of the area blends only those, to the same pixels.
     // False when its texels cannot be read.
-    bool VisibleParts(SDL_Texture* texture, int width, int height, const Rect& area, std::vector<SDL_Rect>& parts);
+    bool VisibleParts(StoredTexture& texture, const Rect& area, std::vector<SDL_Rect>& parts);
 
     // An unscaled, upright picture's texels (the texture's area given) blended onto the target with
     // their top-left at (x, y) in the view, clipped to it, to the pixels SDL's own blitters give.
@@ -70,31 +69,16 @@ public:
     void BlendPlainWide(bool on) { m_blendPlainWide = on; }
 
 private:
-    // A texture's pixels with their alpha premultiplied (made when resampling first needs them);
-    // none kept for opaque ones, whose own pixels serve as they are. And which blocks of texels hold
-    // anything.
-    struct Texels {
-        bool opaque = false;
-        std::vector<std::uint32_t> premultiplied;
-        // Blocks of kBlock x kBlock texels that hold a texel not wholly transparent, summed from the
-        // texture's top-left corner: (blocksWide + 1) x (blocksHigh + 1) counts.
-        int blocksWide = 0;
-        int blocksHigh = 0;
-        std::vector<std::uint32_t> visibleSums;
-
-        // Whether a texel within the rectangle (texture texels, inclusive) is not wholly transparent.
-        bool AnyVisible(int left, int top, int right, int bottom) const;
-    };
-
     // The pixel centres the quad covers, one box a row, and the transform from the footprint's
     // pixels back to the source rectangle's texels. False: nothing to draw, or no mapping (drawable
     // then says whether the draw counts as done).
     bool Plan(const SpriteRaster& draw, const SDL_Rect& view, bool& drawable);
     // The boxes of the footprint worth compositing: its rows in bands of kTile, cut to the tiles
     // whose texels are not all transparent when visible is given.
-    void PlanWork(const SpriteRaster& draw, const Texels* visible);
-    const Texels* TexelsOf(SDL_Texture* texture, int width, int height, bool premultiply);
-    bool SourceTexels(const SpriteRaster& draw, const Texels& texels, TexelArea& area, const std::uint32_t*& locked);
+    void PlanWork(const SpriteRaster& draw, const TexelCache* visible);
+    const TexelCache* TexelsOf(StoredTexture& texture, bool premultiply);
+    bool SourceTexels(const SpriteRaster& draw, const TexelCache& texels, TexelArea& area,
+                      const std::uint32_t*& locked);
     pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
     void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
     bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
@@ -102,7 +86,7 @@ private:
     bool WriteBack();
 
     SDL_Renderer* m_renderer;
-    std::unordered_map<SDL_Texture*, Texels> m_texels;
+    TextureStore& m_store;
     std::vector<pixman_box32_t> m_rows;
     std::vector<pixman_box32_t> m_work; // on the target, not the footprint
     SDL_Rect m_box{};                   // the footprint on the target
@@ -123,9 +107,7 @@ private:
     };
     std::vector<RowStart> m_rowStarts;
     // A window's footprint goes back through this texture (a target texture takes it directly).
-    SDL_Texture* m_writeBack = nullptr;
-    int m_writeBackWidth = 0;
-    int m_writeBackHeight = 0;
+    StoredTexture* m_writeBack = nullptr;
 };
 
 } // namespace platform::gfx
