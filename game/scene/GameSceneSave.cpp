@@ -485,9 +485,11 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
         } else {
             engine::LogWarning("%s: no \"game_scene_data\"; events, items, panel and diary are as the level starts",
                                DocumentName(root));
+            m_gameStateFresh = true;
         }
 
         LoadLevelBlock(root, fresh);
+        m_gameStateFresh = false;
 
         if (currentScreen) {
             const std::u16string screenId = WideFromUtf8(currentScreen);
