@@ -796,6 +796,8 @@ public:
     void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
     // Key items a save caught in flight land in the inventory at once.
     void LandItemsSavedInFlight();
+    // A pointer the save hid where no save of the game's could have: shown again, with a warning.
+    void ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root);
     // Set while LoadGame hands the level the block it would write now in place of a missing,
     // cut or doubled "user_data": the level's checked reads then keep their start values without
     // a word, the one warning having been given.
