@@ -1,9 +1,12 @@
 #include "engine/core/GameBoot.h"
 #include "game/GameLayer.h"
 #include "platform/Environment.h"
+#include "platform/Platform.h"
 #include "tools/input_script/RunInputScript.h"
 
 int main() {
+    // Before anything slow: a session that ends during start-up must not kill the game mid-way.
+    platform::TakeOverSessionEndSignals();
     BootOptions options;
     options.backend = platform::DefaultBackend();
     options.registerGameLayer = &game::RegisterGameLayer;

@@ -107,5 +107,28 @@ enum SceneId : int {
 constexpr int kFirstSceneId = 1;
 constexpr int kLastSceneId = 23;
 
+// The levels and the temple: the scenes that save the game, and the only ones a save continues.
+constexpr bool IsLevelSceneId(int id) {
+    switch (id) {
+    case kSceneLevel001:
+    case kSceneLevel002:
+    case kSceneLevel003:
+    case kSceneLevel004Smithy:
+    case kSceneLevel005Sheriff:
+    case kSceneLevel006Railroad:
+    case kSceneLevel07Hut:
+    case kSceneLevel08Indians:
+    case kSceneLevel00Excavation:
+    case kSceneLevel09Mine:
+    case kSceneLevel10Temple:
+    case kSceneLevel11IndiansReturn:
+    case kSceneLevel12BarReturn:
+    case kSceneLevel13HutReturn:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Level title entry the loading screen shows on the return to the temple.
 constexpr int kTempleReturnTitleId = 111;

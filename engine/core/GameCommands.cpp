@@ -19,29 +19,6 @@ namespace {
 
 constexpr std::u16string_view kSaveExtension = u".xml";
 
-// The scenes that can save the game when it crashes.
-bool IsGameSceneId(int id) {
-    switch (id) {
-    case kSceneLevel001:
-    case kSceneLevel002:
-    case kSceneLevel003:
-    case kSceneLevel004Smithy:
-    case kSceneLevel005Sheriff:
-    case kSceneLevel006Railroad:
-    case kSceneLevel07Hut:
-    case kSceneLevel08Indians:
-    case kSceneLevel00Excavation:
-    case kSceneLevel09Mine:
-    case kSceneLevel10Temple:
-    case kSceneLevel11IndiansReturn:
-    case kSceneLevel12BarReturn:
-    case kSceneLevel13HutReturn:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int IntParameter(std::intptr_t parameter) {
     return static_cast<int>(parameter);
 }
@@ -235,8 +212,8 @@ int EGame::LoadTempleSideSave() {
     if (const TiXmlElement* user = root->FirstChildElement("user_data"))
         XmlQueryInt(user, "state", state);
 
-    // A level the game cannot build would leave it without a scene.
-    if (!CanBuildTarget(kSceneLoading, level) || level == kSceneNone) {
+    // A level the game cannot build would leave it without a scene, and any other scene takes no save.
+    if (!IsLevelSceneId(level) || !CanBuildTarget(kSceneLoading, level)) {
         engine::LogWarning("%s: level %d cannot be continued", path.string().c_str(), level);
         m_pendingSave.reset();
         return -1;
@@ -305,7 +282,7 @@ void EGame::EndSession() {
 
 void EGame::TryEndSession() {
     ISavedGameScene* level =
-        m_current && IsGameSceneId(m_currentId) ? dynamic_cast<ISavedGameScene*>(m_current.get()) : nullptr;
+        m_current && IsLevelSceneId(m_currentId) ? dynamic_cast<ISavedGameScene*>(m_current.get()) : nullptr;
     if (level && !level->IsSaveAllowedNow()) {
         if (!IsPaused() && GetTimeMs(false) < *m_sessionEndsBy)
             return;
@@ -323,7 +300,7 @@ bool EGame::OnEvent(void* sender, event_system::CEvent* event) {
         return false;
     if (event->m_type != 0)
         return true;
-    if (m_current && IsGameSceneId(m_currentId))
+    if (m_current && IsLevelSceneId(m_currentId))
         m_current->OnMessage(kMsgCrashSave, 0);
     return true;
 }

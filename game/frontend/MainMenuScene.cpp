@@ -429,7 +429,8 @@ void CMainMenuScene::StartOpening() {
 
 void CMainMenuScene::ContinueSavedGame(int level, int state) {
     bool accepted = false;
-    if (level > kSceneNone) {
+    // Only a level continues a save: the main menu named in one would come back at once, for good.
+    if (IsLevelSceneId(level)) {
         // Only a level the game object accepts may be told to apply the save: the flag would
         // otherwise reach the next level built, which then skips its start.
         const int oldParameter = frontend::PostCommand(kCmdGetSceneParameter);

@@ -796,10 +796,16 @@ public:
     void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
     // Key items a save caught in flight land in the inventory at once.
     void LandItemsSavedInFlight();
+    // A pointer the save hid where no save of the game's could have: shown again, with a warning.
+    void ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root);
     // Set while LoadGame hands the level the block it would write now in place of a missing,
     // cut or doubled "user_data": the level's checked reads then keep their start values without
     // a word, the one warning having been given.
     bool IsLevelBlockFresh() const { return m_levelBlockFresh; }
+    // Set while LoadGame hands the level its block from a save without "game_scene_data": the
+    // events, items, panel and diary are as the level starts, which one warning has said, so a
+    // level's checks of its block against them keep quiet.
+    bool IsGameStateFresh() const { return m_gameStateFresh; }
 
     // ---- Level save queue (GameSceneSaveQueue.cpp) ----
     // A level pushes its state in SaveLevelState and pops it in the same order in
@@ -1108,6 +1114,7 @@ protected:
     std::vector<int> m_recordedObjects;
     bool m_restoringSave = false;
     bool m_levelBlockFresh = false;
+    bool m_gameStateFresh = false;
 
     // The level's own block as the level would write it (GameSceneSave.cpp).
     struct LevelBlock;

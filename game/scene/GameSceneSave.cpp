@@ -485,9 +485,12 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
         } else {
             engine::LogWarning("%s: no \"game_scene_data\"; events, items, panel and diary are as the level starts",
                                DocumentName(root));
+            m_gameStateFresh = true;
         }
 
         LoadLevelBlock(root, fresh);
+        m_gameStateFresh = false;
+        ShowPointerSavedHiddenOutOfPlay(root);
 
         if (currentScreen) {
             const std::u16string screenId = WideFromUtf8(currentScreen);
@@ -572,6 +575,18 @@ void GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
     m_levelBlockFresh = true;
     LoadLevelState(&fresh.element);
     m_levelBlockFresh = false;
+}
+
+// The levels hide the pointer only while a sequence of their own runs, which a restore does not
+// take up again. The game saves only where the in-game menu could open, which with the pointer
+// hidden is a puzzle that lets the menu open anyway or the gadget pointing in its place (or on
+// its way in). Anywhere else the pointer would stay hidden and the scene take no input for good.
+void GameScene::ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root) {
+    if (m_cursorVisible || m_gudget.IsDrawn() || IsSaveAllowedNow())
+        return;
+    engine::LogWarning("%s: the pointer is saved hidden where the level never saves so; it shows again",
+                       DocumentName(root));
+    SetCursorVisible(true, true);
 }
 
 void GameScene::LandItemsSavedInFlight() {

@@ -50,6 +50,10 @@ void Shutdown() {
     gfx::detail::SetRealBackendRunning(false);
 }
 
+void TakeOverSessionEndSignals() {
+    detail::InstallSessionEndSignalsForTheProgram();
+}
+
 bool IsInitialised() {
     return g_backend != nullptr;
 }

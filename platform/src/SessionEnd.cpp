@@ -16,6 +16,7 @@ std::atomic<bool> g_sessionEndRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 struct sigaction g_sessionEndPrevious[kSessionEndSignalCount];
 bool g_sessionEndReplaced[kSessionEndSignalCount] = {};
+bool g_sessionEndForTheProgram = false;
 
 void OnSessionEndSignal(int) {
     g_sessionEndRequested.store(true);
@@ -28,6 +29,8 @@ bool IsIgnored(const struct sigaction& action) {
 } // namespace
 
 void InstallSessionEndSignals() {
+    if (g_sessionEndForTheProgram)
+        return;
     g_sessionEndRequested.store(false);
     struct sigaction action {};
     action.sa_handler = OnSessionEndSignal;
@@ -44,12 +47,19 @@ void InstallSessionEndSignals() {
 }
 
 void RestoreSessionEndSignals() {
+    if (g_sessionEndForTheProgram)
+        return;
     for (std::size_t i = 0; i < kSessionEndSignalCount; ++i) {
         if (g_sessionEndReplaced[i])
             sigaction(kSessionEndSignals[i], &g_sessionEndPrevious[i], nullptr);
         g_sessionEndReplaced[i] = false;
     }
     g_sessionEndRequested.store(false);
+}
+
+void InstallSessionEndSignalsForTheProgram() {
+    InstallSessionEndSignals();
+    g_sessionEndForTheProgram = true;
 }
 
 bool TakeSessionEndRequest() {

@@ -10,6 +10,9 @@ namespace platform::detail {
 void InstallSessionEndSignals();
 // Puts back what handled them before and forgets a request nobody took.
 void RestoreSessionEndSignals();
+// Installs them for the rest of the program: the two calls above then leave them, and a request
+// that came before the platform started, as they are.
+void InstallSessionEndSignalsForTheProgram();
 // Whether one of them arrived since the install or the last call that said so.
 bool TakeSessionEndRequest();
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -72,12 +73,9 @@ struct SignalledRun {
     std::string err;
 };
 
-// Starts the game program headless in the demo game folder with the environment given, waits
-// until the marker file exists, calls atMarker, sends the signal (twice when asked, as `timeout`
-// does: to the game, then to its process group) and waits for the end.
-SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const std::vector<std::string>& environment,
-                                      const fs::path& marker, int sig, bool twice,
-                                      const std::function<void()>& atMarker) {
+// Starts the game program in the demo game folder with the environment given, stderr into the
+// home's "stderr.txt"; -1 when it cannot be started.
+pid_t StartGameProgram(const testsupport::TempDir& home, const std::vector<std::string>& environment) {
     const fs::path errFile = home.Path() / "stderr.txt";
     const fs::path gameFolder = testsupport::BuiltDemoGame();
     // Everything the child needs is made before the fork: between fork and exec only
@@ -103,7 +101,6 @@ SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const st
     sigset_t none;
     sigemptyset(&none);
 
-    SignalledRun run;
     const pid_t pid = fork();
     if (pid == 0) {
         // Whatever the test process inherited, the game starts with the signals' defaults.
@@ -118,18 +115,48 @@ SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const st
         execve(VORREL_GAME_EXE, argv, envp.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Whether the game has ended; its status into the run when it has.
+bool HasEnded(pid_t pid, SignalledRun& run) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return false;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+// Sends the signal (twice when asked, as `timeout` does: to the game, then to its process group)
+// and waits for the end; a game still running when the test gives up is killed.
+void SignalAndWait(pid_t pid, int sig, bool twice, SignalledRun& run) {
+    kill(pid, sig);
+    if (twice)
+        kill(pid, sig);
+    const Clock::time_point signalled = Clock::now();
+    while (!(run.ended = HasEnded(pid, run)) && Clock::now() - signalled < kGiveUpAfter)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.toEnd = Clock::now() - signalled;
+    if (!run.ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// Starts the game program headless, waits until the marker file exists, calls atMarker, sends the
+// signal and waits for the end.
+SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const std::vector<std::string>& environment,
+                                      const fs::path& marker, int sig, bool twice,
+                                      const std::function<void()>& atMarker) {
+    SignalledRun run;
+    const pid_t pid = StartGameProgram(home, environment);
     if (pid < 0)
         return run;
-
-    int status = 0;
-    const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
-    const auto decode = [&] { run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1; };
     const Clock::time_point started = Clock::now();
     while (!fs::exists(marker) && Clock::now() - started < kMarkerDeadline) {
-        if (ended()) {
+        if (HasEnded(pid, run)) {
             run.endedEarly = true;
-            decode();
-            run.err = testsupport::ReadFileText(errFile);
+            run.err = testsupport::ReadFileText(home.Path() / "stderr.txt");
             return run;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -137,25 +164,11 @@ SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const st
     run.markerSeen = fs::exists(marker);
     if (run.markerSeen && atMarker)
         atMarker();
-    if (ended()) {
+    if (HasEnded(pid, run))
         run.endedEarly = true;
-        decode();
-    } else {
-        kill(pid, run.markerSeen ? sig : SIGKILL);
-        if (twice)
-            kill(pid, sig);
-        const Clock::time_point signalled = Clock::now();
-        while (!(run.ended = ended()) && Clock::now() - signalled < kGiveUpAfter)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        run.toEnd = Clock::now() - signalled;
-        if (run.ended) {
-            decode();
-        } else {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-    run.err = testsupport::ReadFileText(errFile);
+    else
+        SignalAndWait(pid, run.markerSeen ? sig : SIGKILL, twice, run);
+    run.err = testsupport::ReadFileText(home.Path() / "stderr.txt");
     return run;
 }
 
@@ -230,6 +243,40 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
         EXPECT_NE(profiles.find("name=\"profile\" value=\"Ann\""), std::string::npos) << profiles;
         const std::string save = testsupport::ReadFileText(userFolder / "profile1.xml");
         EXPECT_EQ(save.find(kFindSaved) != std::string::npos, c.levelSaved) << save;
+    }
+}
+
+// Whether the process holds the file open: a sign of how far its start-up has come.
+bool HoldsOpen(pid_t pid, std::string_view fileName) {
+    std::error_code error;
+    for (fs::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error), end; !error && fd != end;
+         fd.increment(error)) {
+        const fs::path target = fs::read_symlink(fd->path(), error);
+        if (!error && target.filename() == fileName)
+            return true;
+    }
+    return false;
+}
+
+// A session that ends while the game is still starting: the pack just opened, its texts and the
+// platform to come, the window far off. The game ends by itself with 0 all the same.
+TEST(GameProgramSessionEnd, ASignalWhileTheGameStartsEndsItWithZero) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        testsupport::TempDir home;
+        const pid_t pid = StartGameProgram(home, {"VORREL_HEADLESS=1"});
+        ASSERT_GT(pid, 0);
+        SignalledRun run;
+        const Clock::time_point started = Clock::now();
+        while (!(run.markerSeen = HoldsOpen(pid, "data_eng.pak")) && !(run.endedEarly = HasEnded(pid, run)) &&
+               Clock::now() - started < kMarkerDeadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_FALSE(run.endedEarly) << "the game ended before the signal, status " << run.status;
+        SignalAndWait(pid, run.markerSeen ? sig : SIGKILL, false, run);
+        ASSERT_TRUE(run.markerSeen) << "the game never opened its pack";
+        ASSERT_TRUE(run.ended) << "the game went on after the signal";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(testsupport::ReadFileText(home.Path() / "stderr.txt"), "");
     }
 }
 

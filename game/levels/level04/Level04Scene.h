@@ -190,6 +190,8 @@ private:
     LevelSaveFields SaveFields();
     void ReadMode(LevelSaveReader& read);
     void CheckRestoredBoard(LevelSaveReader& read);
+    // The story's stages against the events and items the save restored.
+    void CheckRestoredStory();
 
     // The story (Level04Story.cpp).
     void UpdateStoryAfterScene();

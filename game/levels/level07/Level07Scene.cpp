@@ -222,8 +222,10 @@ void CLevel07_Hizhina::OpenStartMode() {
     EQelDialogScene::SetDialogMode(0, true);
     switch (m_stage) {
     case kModeComics:
-        EQelDialogScene::SetDialogMode(1, true);
-        InterfacePanelScene::SetPanelVisible(true, false);
+        // The hut's comics are the basket's snakes, which the basket starts: a start in their mode
+        // has none to play, and nothing else would end the mode. It starts in the room, and so
+        // does the save it makes at once.
+        m_stage = kModeRoom;
         break;
     case kModeRingLock:
         EQelDialogScene::SetDialogMode(1, true);

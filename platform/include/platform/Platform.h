@@ -13,6 +13,11 @@ enum class BackendKind { Sdl, Headless };
 bool Init(BackendKind kind);
 void Shutdown();
 
+// Takes SIGTERM, SIGINT and SIGHUP over for the whole program, first thing in main: one that
+// comes while the game starts ends it as one that comes later does, with exit status 0 (the
+// back end's Init keeps it for the event pump).
+void TakeOverSessionEndSignals();
+
 bool IsInitialised();
 BackendKind CurrentBackend();
 

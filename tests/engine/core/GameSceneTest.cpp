@@ -233,6 +233,7 @@ TEST_F(GameSceneTest, TempleSideSaveIsCheckedBeforeAnythingIsRequested) {
     const std::string missingLevel = SaveText("", "3");
     const std::string unknownLevel = SaveText("99", "3");
     const std::string notATarget = SaveText("15", "3");
+    const std::string mainMenu = SaveText("14", "3");
     const std::string unbuilt = SaveText("18", "3");
     const std::string good = SaveText("17", "");
     const Case cases[] = {
@@ -244,6 +245,7 @@ TEST_F(GameSceneTest, TempleSideSaveIsCheckedBeforeAnythingIsRequested) {
         {"no level number", "profile1.xml", missingLevel.c_str(), -1, false, "cannot be continued"},
         {"unknown level", "profile1.xml", unknownLevel.c_str(), -1, false, "cannot be continued"},
         {"level that is no target", "profile1.xml", notATarget.c_str(), -1, false, "cannot be continued"},
+        {"the main menu, no level", "profile1.xml", mainMenu.c_str(), -1, false, "cannot be continued"},
         {"level without a class", "profile1.xml", unbuilt.c_str(), -1, false, "cannot be continued"},
         {"save name no longer than .xml", ".xml", good.c_str(), -1, false, "not an .xml file"},
         {"save name without .xml", "profile1", good.c_str(), -1, false, "not an .xml file"},

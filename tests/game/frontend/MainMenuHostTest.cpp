@@ -442,6 +442,9 @@ TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
          false,
          true},
         {"a save naming no level", "Ann:0:7", {}, 1, false, true},
+        // The main menu takes no save: continued, it would come back at once, for good.
+        {"a save naming the main menu", "Ann:14:7", {}, 1, false, true},
+        {"a save naming a developer scene", "Ann:6:7", {}, 1, false, true},
         {"a save naming a level below none", "Ann:-5:7", {}, 1, false, true},
     };
     for (const auto& c : cases) {

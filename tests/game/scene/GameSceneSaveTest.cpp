@@ -405,7 +405,9 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         EXPECT_EQ(object->GetCurrentAnimation(), 1);
         EXPECT_EQ(object->IsPlaying(), played[0] == '1');
     }
-    // The cursor and the back button come back as they were saved.
+    // The back button comes back as it was saved, and so does the cursor where the game can save
+    // with it so. Hidden in a room with nothing to point in its place, no save of the game's has
+    // it: it shows again, with a warning, or the scene would take no input for good.
     for (const char* shown : {"0", "1"}) {
         SCOPED_TRACE(shown);
         auto loaded = Build();
@@ -413,8 +415,14 @@ TEST_F(GameSceneSaveTest, FormatEdgeCases) {
         loaded->SetBackButtonActive(shown[0] != '1');
         std::string hidden = Replace(text, "visible_cursor=\"1\"", std::string("visible_cursor=\"") + shown + "\"");
         hidden = Replace(hidden, "button_back_visible=\"1\"", std::string("button_back_visible=\"") + shown + "\"");
-        EXPECT_EQ(LoadInto(*loaded, hidden), std::vector<std::string>{});
-        EXPECT_EQ(loaded->IsCursorVisible(), shown[0] == '1');
+        const std::vector<std::string> warnings = LoadInto(*loaded, hidden);
+        if (shown[0] == '1') {
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("the pointer is saved hidden"), std::string::npos) << warnings[0];
+        }
+        EXPECT_TRUE(loaded->IsCursorVisible());
         EXPECT_EQ(loaded->IsBackButtonActive(), shown[0] == '1');
     }
     // "minigame_now" 1 starts the minigame panel's hint charge and leaves the dialogue panel's

@@ -1,8 +1,11 @@
 // The smithy's saved values: 49 entries in one order (ints and bytes on the plain queue; the
 // answer lists, the matched list and the arrays of 18, 6, 6, 6 and 2 on the list queue), a
 // round trip, a save written by hand, the survey's stage, and restored values that are checked.
+#include "engine/data/Strings.h"
+#include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level04/Level04Names.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/levels/level04/SmithyTestEnv.h"
 
 #include <tinyxml.h>
@@ -168,6 +171,117 @@ TEST_F(SmithySaveTest, AComicsModeGoesOnOnlyWithItsComics) {
             EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
         }
     }
+}
+
+// A story stage past the use that sets its event, with the event still before it: the ladder's
+// sparkles over a ladder without its planks, the horseshoe's steam over a shut bread bin. The
+// rest of the save says which is wrong, with one warning: the sparkles always follow the planks;
+// the steam follows the bin when the horseshoe is out of it, else it is to come.
+TEST_F(SmithySaveTest, AStoryStagePastItsEventIsReconciledWithTheSave) {
+    const SmithySave room = Saved();
+    CScreenItem* horseshoe = nullptr;
+    const struct {
+        const char* what;
+        int index;
+        int saved;
+        std::vector<std::pair<const char16_t*, int>> events;
+        int horseshoeItemState;
+        int restored;
+        std::vector<std::pair<const char16_t*, int>> eventsAfter;
+    } cases[] = {
+        {"sparkles over a mended ladder", kSaveFocusStage, 3, {{u"lestniza_state", 2}}, 0, 3, {{u"lestniza_state", 2}}},
+        {"sparkles over a bare ladder",
+         kSaveFocusStage,
+         3,
+         {{u"lestniza_state", 0}},
+         0,
+         3,
+         {{u"lestniza_state", 2}, {u"collect_planki_all", 1}}},
+        {"sparkles begun, the reminder due",
+         kSaveFocusStage,
+         1,
+         {{u"lestniza_state", Scene::kLadderReminderDue}},
+         0,
+         1,
+         {{u"lestniza_state", 2}, {u"collect_planki_all", 1}}},
+        {"no sparkles over a bare ladder",
+         kSaveFocusStage,
+         0,
+         {{u"lestniza_state", 0}},
+         0,
+         0,
+         {{u"lestniza_state", 0}}},
+        {"horseshoe taken from an open bin",
+         kSaveHorseshoe,
+         2,
+         {{u"xlebniza_state", 1}},
+         CScreenItem::kStateCollected,
+         2,
+         {{u"xlebniza_state", 1}}},
+        {"horseshoe taken from a shut bin",
+         kSaveHorseshoe,
+         2,
+         {{u"xlebniza_state", 0}},
+         CScreenItem::kStateCollected,
+         2,
+         {{u"xlebniza_state", 1}}},
+        {"steam blown, the horseshoe out of a shut bin",
+         kSaveHorseshoe,
+         1,
+         {{u"xlebniza_state", 0}},
+         CScreenItem::kStateActive,
+         1,
+         {{u"xlebniza_state", 1}}},
+        {"steam blown, the horseshoe still in a shut bin",
+         kSaveHorseshoe,
+         0,
+         {{u"xlebniza_state", 0}},
+         CScreenItem::kStateNotActive,
+         -1,
+         {{u"xlebniza_state", 0}}},
+        {"no steam by a shut bin", kSaveHorseshoe, -1, {{u"xlebniza_state", 0}}, 0, -1, {{u"xlebniza_state", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmithySave save = room;
+        save.ints[static_cast<std::size_t>(c.index)] = c.saved;
+        Restore(save, [&] {
+            for (const auto& [name, value] : c.events)
+                SetEvent(name, value);
+            horseshoe = Level().FindItem(level04::kItemPodkova, -1, false);
+            ASSERT_NE(horseshoe, nullptr);
+            horseshoe->state = c.horseshoeItemState;
+        });
+        EXPECT_EQ(c.index == kSaveFocusStage ? Level().GetFocusStage() : Level().GetHorseshoeStage(), c.restored);
+        for (const auto& [name, value] : c.eventsAfter)
+            EXPECT_EQ(Event(name), value) << Utf8FromWide(name);
+        const bool reconciled = c.restored != c.saved || Event(c.events[0].first) != c.events[0].second;
+        ASSERT_EQ(Warnings().size(), reconciled ? 1u : 0u);
+        if (reconciled) {
+            EXPECT_EQ(Warnings()[0].rfind("warning: smithy save: ", 0), 0u) << Warnings()[0];
+        }
+    }
+}
+
+// The ladder already mended to the look, its event damaged back to before the planks: a click on
+// it once ran its use again and locked the scene with no action left to end (the look did not
+// change). Now it finds the ladder mended, and the scene stays the player's.
+TEST_F(SmithySaveTest, AClickOnTheMendedLadderKeepsTheSceneThePlayers) {
+    SmithySave save = Saved();
+    save.ints[kSaveFocusStage] = 3;
+    Restore(save, [&] {
+        SetEvent(u"start_dialog", 1);
+        EAniObject* ladder =
+            Level().GetAniObject(Level().GetContactObjectAniId(u"id_co_lestniza", Level().GetRootScreen()));
+        ASSERT_NE(ladder, nullptr);
+        ladder->PlayAnimation(1, -1);
+    });
+    Pass();
+    ASSERT_TRUE(Level().IsInteractionAllowed());
+    Level().OnLButtonDown(325, 400, 1);
+    PassFor(6000);
+    EXPECT_TRUE(Level().IsInteractionAllowed());
+    EXPECT_EQ(Event(u"lestniza_state"), 2);
 }
 
 // Restored values that would index past the board's tables are reset, each with a line on

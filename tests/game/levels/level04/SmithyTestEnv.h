@@ -35,6 +35,7 @@ enum SaveInt {
     kSaveGlowPrevious = 33,
     kSaveFiredUp = 34,
     kSaveHorseshoe = 35,
+    kSaveFocusStage = 37,
     kSaveHandOver = 40,
     kSaveIntCount = 41,
 };

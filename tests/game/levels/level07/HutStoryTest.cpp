@@ -44,6 +44,14 @@ protected:
     }
 };
 
+// The hut's comics are the basket's snakes: a start in their mode has none to play, and the mode
+// would draw nothing for good. The hut opens its room instead, and its first save says so.
+TEST_F(HutTest, AStartInTheComicsModeOpensTheRoom) {
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeComics));
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRoom);
+    EXPECT_FALSE(Level().IsComicsPlaying());
+}
+
 // The camp reads 1 whichever way the hut ends, also in a game resumed inside the hut.
 TEST_F(HutStoryTest, TheDiaryTakenAfterTheChestHandsOverToTheCampWithStartValue1) {
     m_host.Game().Command(kCmdSetSceneParameter, CLevel07_Hizhina::kStartRingLock);
