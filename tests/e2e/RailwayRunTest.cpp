@@ -193,20 +193,15 @@ TEST(RailwayProgramRun, ThePuzzleIsSolvedByPressesOnWhatIsDrawn) {
     for (int i = 0; i < 25; ++i)
         script += "wait 700\nclick 512 384\n";
     script += "when scene 10\nwait 2000\n";
-    const std::filesystem::path file = home.WriteFile("solve.txt", script);
-    const testsupport::ProgramRun run = testsupport::RunGameProgram(
-        VORREL_GAME_EXE, home.Path(),
-        "VORREL_INPUT_SCRIPT='" + file.string() + "' VORREL_CAPTURE_DIR='" + captures.string() + "' VORREL_START=8:1",
-        testsupport::BuiltDemoGame());
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("solve.txt", script), captures, "VORREL_START=8:1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
-    platform::gfx::PixelBuffer start;
-    platform::gfx::PixelBuffer first;
-    platform::gfx::PixelBuffer solved;
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "start.png", start));
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "first.png", first));
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "solved.png", solved));
+    const auto shots = testsupport::ReadCaptures(captures, {"start", "first", "solved"});
+    ASSERT_EQ(shots.size(), 3u);
+    const platform::gfx::PixelBuffer& start = shots.at("start");
+    const platform::gfx::PixelBuffer& first = shots.at("first");
     // The piece moved into the top row's gap is drawn there, over the board's dark place, and
     // nothing new stands in the screen's corner under the caption.
     constexpr std::uint32_t kBoard = 0x2A2418u;
@@ -214,7 +209,7 @@ TEST(RailwayProgramRun, ThePuzzleIsSolvedByPressesOnWhatIsDrawn) {
     EXPECT_NE(first.At(660, 120) & 0xFFFFFFu, kBoard);
     EXPECT_EQ(first.At(70, 40), start.At(70, 40));
     // The left cart that rolled up onto it stands in the top row, its body down to row 243.
-    const std::uint32_t cart = solved.At(619, 230) & 0xFFFFFFu;
+    const std::uint32_t cart = shots.at("solved").At(619, 230) & 0xFFFFFFu;
     EXPECT_TRUE(cart == 0xAAAAAAu || cart == 0xFFFFFFu) << std::hex << cart;
 
     TiXmlDocument save;

@@ -140,6 +140,10 @@ TEST(TempleArrivalToTheCamp, TheFirstHalfByPressesEndsInTheCampWithTheSideSave) 
     EXPECT_EQ(host.Shutdown(), 0);
 }
 
+// Escape, leave, yes: the game is saved and the main menu comes.
+constexpr const char* kLeaveToTheMenu =
+    "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n";
+
 // The red room walked into on the game program, continued from a save left in the green room
 // once the stairway has flown: its first comics plays, is skipped, and the room's first line
 // follows on the room; the next save has the comics and the line behind it.
@@ -157,8 +161,7 @@ TEST(TempleRedRoomProgramRun, TheRedRoomsFirstLineFollowsItsComics) {
                           walk::TempleGreenRoomCells(walker) && walk::TempleGreenRoomMinigame(walker) &&
                           walk::TempleGreenRoomLift(walker) &&
                           walker.PassUntil([&] { return walker.Idle(); }, "the room idle") &&
-                          walker.Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
-                                     "when scene 14\n");
+                          walker.Run(kLeaveToTheMenu);
         ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(left) << walker.Failure();
         std::filesystem::create_directories(userFolder.parent_path());
@@ -168,32 +171,25 @@ TEST(TempleRedRoomProgramRun, TheRedRoomsFirstLineFollowsItsComics) {
     }
 
     const std::filesystem::path captures = home.Path() / "captures";
-    const std::filesystem::path script = home.WriteFile(
-        "red_room.txt", testsupport::ScriptToTheMainMenu() +
-                            "wait 1000\nclick 747 430\nwhen scene 16\nwait 2000\n"
-                            // Through the green room's right edge; the comics' skip button.
-                            "move 960 400\nwait 100\nclick 960 400\nwait 2000\ncapture comics\n"
-                            "move 78 730\nwait 60\nclick 78 730\nwait 1600\ncapture line\nwait 3000\n"
-                            "capture after\n"
-                            "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
-                            "when scene 14\nwait 500\n");
-    const testsupport::ProgramRun run = testsupport::RunGameProgram(
-        VORREL_GAME_EXE, home.Path(),
-        "VORREL_INPUT_SCRIPT='" + script.string() + "' VORREL_CAPTURE_DIR='" + captures.string() + "'",
-        testsupport::BuiltDemoGame());
+    const std::string script = testsupport::ScriptToTheMainMenu() +
+                               "wait 1000\nclick 747 430\nwhen scene 16\nwait 2000\n"
+                               // Through the green room's right edge; the comics' skip button.
+                               "move 960 400\nwait 100\nclick 960 400\nwait 2000\ncapture comics\n"
+                               "move 78 730\nwait 60\nclick 78 730\nwait 1600\ncapture line\nwait 3000\n"
+                               "capture after\n" +
+                               kLeaveToTheMenu + "wait 500\n";
+    const testsupport::ProgramRun run =
+        testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("red_room.txt", script), captures);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
     // The comics over the room; the line's box, cream where the room is dark red after it.
-    platform::gfx::PixelBuffer comics;
-    platform::gfx::PixelBuffer line;
-    platform::gfx::PixelBuffer after;
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "comics.png", comics));
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "line.png", line));
-    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "after.png", after));
+    const auto shots = testsupport::ReadCaptures(captures, {"comics", "line", "after"});
+    ASSERT_EQ(shots.size(), 3u);
+    const platform::gfx::PixelBuffer& after = shots.at("after");
     constexpr std::uint32_t kLineBox = 0xF3E6C8u;
-    EXPECT_NE(comics.At(512, 120), after.At(512, 120)) << "no comics over the room";
-    EXPECT_EQ(line.At(250, 520) & 0xFFFFFFu, kLineBox);
+    EXPECT_NE(shots.at("comics").At(512, 120), after.At(512, 120)) << "no comics over the room";
+    EXPECT_EQ(shots.at("line").At(250, 520) & 0xFFFFFFu, kLineBox);
     EXPECT_NE(after.At(250, 520) & 0xFFFFFFu, kLineBox);
 
     const std::string saved = testsupport::ReadFileText(userFolder / "profile1.xml");
