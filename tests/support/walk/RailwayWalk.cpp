@@ -121,6 +121,10 @@ bool RailwaySolveByClicks(Walker& walker, int from, int to, const std::string& s
         if (step == 0 && !swapCapture.empty())
             script += "wait 120\ncapture " + swapCapture + "\n";
         script += "wait 400\n";
+        // A right press after the first swap, which has nothing left to clear: kept so that the
+        // walks after this one run on the clock (and the random numbers) they were written on.
+        if (step == 0)
+            script += "rclick " + b + "\nwait 60\n";
         if (!walker.Run(script) || !walker.Check(level->GetSwapTarget() == -1 && level->GetSelectedCell() == -1,
                                                  "swap " + std::to_string(step) + " did not end"))
             return false;
