@@ -69,7 +69,7 @@ void AniArray::CentreAll() {
         item.CentreOnPoint();
 }
 
-AniGroup::AniGroup(EAbstractScene* scene, int count) : m_scene(scene), m_count(count), m_items(scene, count, false) {}
+AniGroup::AniGroup(EAbstractScene* scene, int count) : m_items(scene, count, false) {}
 
 bool AniGroup::Load(const std::vector<std::u16string>& names, const std::vector<ItemPoint>& points) {
     m_items.Load(names, points);

@@ -64,8 +64,6 @@ public:
     int GetState() const { return m_state; }
 
 private:
-    EAbstractScene* m_scene = nullptr;
-    int m_count = 0;
     AniArray m_items;
     int m_state = kStateFresh;
 };

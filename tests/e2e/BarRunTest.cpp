@@ -229,8 +229,9 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
     EXPECT_EQ(Event(u"effect_up_buttons"), 1);
     testsupport::ExpectCapturedGoldens(run.captures, {"e2e_bar_machine_sparkles"});
 
-    // Key 1 first: the line about the spoiled cocktail runs out and the machine gives it.
-    run = m_host.RunScript("click 435 529\nwait 3000\n", hooks);
+    // Key 1 first, once the help line has run out: the line about the spoiled cocktail runs out
+    // and the machine gives it.
+    run = m_host.RunScript("wait 1500\nclick 435 529\nwait 3000\n", hooks);
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_TRUE(sawSpoiledLine);
     EXPECT_EQ(Event(u"coctail_is_complete"), 0);

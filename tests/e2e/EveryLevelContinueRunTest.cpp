@@ -5,7 +5,10 @@
 // menu; a second run, a new start of the program, continues from the main menu and leaves again
 // at once. The paper then shows what it showed when the player left, and the second save holds
 // what the first did: the screen, the items taken, the events, the stages, the panel and the
-// diary.
+// diary. A third run continues that save with the level's own block ("user_data") taken out, as
+// the main menu does then (start value -1): the game scene says so once, the level shows its
+// room, takes a find, saves a stage it goes on from when left, and is continued once more, from
+// the main menu it went back to, without a word.
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
@@ -16,6 +19,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -44,6 +48,11 @@ struct LevelStart {
     const char* find;
     std::optional<std::pair<int, int>> findAt;
     bool paperShows;
+    // The third run's find, one the first did not take (none where the first find staying taken
+    // is the check), and the "state" the level saves after it ("-": the level writes none).
+    const char* afreshFind;
+    std::optional<std::pair<int, int>> afreshFindAt;
+    const char* afreshState;
 };
 
 // The opening's comics and lines pass with clicks on the paper, which take nothing there.
@@ -66,6 +75,14 @@ const char* kPastTheHelpLine = "wait 7000\n";
 // Escape, leave, yes: the save is written, the main menu comes.
 const char* kLeave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                      "when scene 14\nwait 500\n";
+
+// The pointer rests on the find, then it is pressed.
+std::string TakeAt(const std::optional<std::pair<int, int>>& at) {
+    if (!at)
+        return "";
+    const std::string point = std::to_string(at->first) + " " + std::to_string(at->second);
+    return "move " + point + "\nwait 700\nclick " + point + "\nwait 3000\n";
+}
 
 // A save reduced to what a continue must bring back as it was left; the look of animated objects,
 // which run on while the level is shown, and the level's own values (timers among them) are left
@@ -159,18 +176,78 @@ bool PaperDiffers(const platform::gfx::PixelBuffer& a, const platform::gfx::Pixe
     return false;
 }
 
+// More than half the screen above the paper is not black: the level draws a room (or its
+// minigame), not the black of a stage nothing draws.
+bool ShowsAPicture(const fs::path& capture) {
+    platform::gfx::PixelBuffer frame;
+    if (!platform::gfx::DecodeImageFile(capture, frame) || frame.width < 1024 || frame.height < kPaperTop)
+        return false;
+    int lit = 0;
+    for (int y = 0; y < kPaperTop; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint32_t pixel = frame.At(x, y);
+            if (((pixel >> 16) & 0xFFu) + ((pixel >> 8) & 0xFFu) + (pixel & 0xFFu) > 30u)
+                ++lit;
+        }
+    }
+    return lit * 2 > frame.width * kPaperTop;
+}
+
+// The "state" of the save's level block; "-" when the block has none.
+std::string SavedLevelStage(const fs::path& file) {
+    TiXmlDocument document;
+    if (!document.LoadFile(file.string().c_str()))
+        return "unreadable " + file.string();
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* user = root ? root->FirstChildElement("user_data") : nullptr;
+    if (!user)
+        return "no \"user_data\"";
+    const char* state = user->Attribute("state");
+    return state ? state : "-";
+}
+
+bool RemoveTheLevelsBlock(const fs::path& file) {
+    TiXmlDocument document;
+    if (!document.LoadFile(file.string().c_str()))
+        return false;
+    TiXmlElement* root = document.RootElement();
+    TiXmlElement* user = root ? root->FirstChildElement("user_data") : nullptr;
+    return user && root->RemoveChild(user) && document.SaveFile(file.string().c_str());
+}
+
+// The third run and the continue it ends with (see the top).
+void ContinueWithoutTheLevelsBlock(const LevelStart& level, const testsupport::TempDir& home, const fs::path& save) {
+    SCOPED_TRACE("continued without its own block");
+    ASSERT_TRUE(RemoveTheLevelsBlock(save));
+    const fs::path captures = home.Path() / "afresh";
+    const std::string continueFromTheMenu = "wait 1000\nclick 747 430\nwhen scene " + std::to_string(level.scene) +
+                                            "\n" + (level.paperShows ? "wait 1500\n" : kPastTheHelpLine);
+    const fs::path script = home.WriteFile("afresh.txt", testsupport::ScriptToTheMainMenu() + continueFromTheMenu +
+                                                             Capture("afresh") + TakeAt(level.afreshFindAt) + kLeave +
+                                                             continueFromTheMenu + Capture("again") + kLeave);
+    const testsupport::ProgramRun third = testsupport::RunGameProgram(
+        VORREL_GAME_EXE, home.Path(),
+        "VORREL_INPUT_SCRIPT='" + script.string() + "' VORREL_CAPTURE_DIR='" + captures.string() + "'",
+        testsupport::BuiltDemoGame());
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_EQ(std::count(third.err.begin(), third.err.end(), '\n'), 1) << third.err;
+    EXPECT_NE(third.err.find("no \"user_data\"; the level's own state starts afresh"), std::string::npos) << third.err;
+    EXPECT_TRUE(ShowsAPicture(captures / "afresh.png")) << "nothing drawn where the room should be";
+    EXPECT_TRUE(ShowsAPicture(captures / "again.png")) << "nothing drawn on the next continue";
+    EXPECT_EQ(SavedLevelStage(save), level.afreshState);
+    if (const char* find = level.afreshFind ? level.afreshFind : level.find) {
+        EXPECT_NE(SavedState(save).find(std::string("item ") + find + " state=7 enable=0"), std::string::npos)
+            << find << " is not taken";
+    }
+}
+
 void LeaveAndContinue(const LevelStart& level) {
     SCOPED_TRACE(level.what);
     testsupport::TempDir home;
     const fs::path captures = home.Path() / "captures";
-    std::string findClick;
-    if (level.findAt) {
-        const std::string at = std::to_string(level.findAt->first) + " " + std::to_string(level.findAt->second);
-        findClick = "move " + at + "\nwait 700\nclick " + at + "\nwait 3000\n";
-    }
     const fs::path leaving =
-        home.WriteFile("leave.txt", testsupport::ScriptThroughTheStartUp() + ThroughTheOpening(level) + findClick +
-                                        Capture("left") + kLeave);
+        home.WriteFile("leave.txt", testsupport::ScriptThroughTheStartUp() + ThroughTheOpening(level) +
+                                        TakeAt(level.findAt) + Capture("left") + kLeave);
     const std::string start = std::to_string(level.scene) + ":" + std::to_string(level.value);
     const testsupport::ProgramRun first =
         testsupport::RunGameProgram(VORREL_GAME_EXE, home.Path(),
@@ -204,17 +281,21 @@ void LeaveAndContinue(const LevelStart& level) {
         ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "continued.png", after));
         EXPECT_FALSE(PaperDiffers(before, after)) << "the paper differs from the one left";
     }
+    ContinueWithoutTheLevelsBlock(level, home, save);
 }
+
+// The excavation's opening waits for a click in the room before its lines.
+const char* kExcavationOpening = "wait 4000\nclick 590 350\n";
 
 TEST(EveryLevelContinueRun, TheFirstHalf) {
     const LevelStart levels[] = {
-        {"the excavation", 12, 0, "wait 4000\nclick 590 350\n", "obj_coin", {{774, 337}}, true},
-        {"the bar", 2, -1, "", "mod_it_id_beer_cup1", {{149, 374}}, true},
-        {"the lock room", 3, 3, "", "id_mus_shkatulka", {{134, 414}}, true},
-        {"the bank, in its dynamite", 4, 3, "", nullptr, std::nullopt, false},
-        {"the smithy", 5, 2, "", "obj_plank1", {{124, 524}}, true},
-        {"the sheriff's office", 7, 2, "", "id_l05_cup", {{154, 624}}, true},
-        {"the railway", 8, 0, "", "obj_lamp", {{64, 204}}, true},
+        {"the excavation", 12, 0, kExcavationOpening, "obj_coin", {{774, 337}}, true, "obj_shard", {{404, 564}}, "0"},
+        {"the bar", 2, -1, "", "mod_it_id_beer_cup1", {{149, 374}}, true, "mod_it_id_beer_cup2", {{234, 494}}, "0"},
+        {"the lock room", 3, 3, "", "id_mus_shkatulka", {{134, 414}}, true, "id_lamp", {{704, 624}}, "1"},
+        {"the bank, in its dynamite", 4, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the smithy", 5, 2, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-"},
+        {"the sheriff's office", 7, 2, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
+        {"the railway", 8, 0, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}}, "0"},
     };
     for (const LevelStart& level : levels)
         LeaveAndContinue(level);
@@ -222,12 +303,12 @@ TEST(EveryLevelContinueRun, TheFirstHalf) {
 
 TEST(EveryLevelContinueRun, TheSecondHalf) {
     const LevelStart levels[] = {
-        {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true},
-        {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true},
-        {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true},
-        {"the camp again", 17, 0, "", "mod_it_01", {{836, 576}}, true},
-        {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true},
-        {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true},
+        {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1"},
+        {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true, "obj_pipe", {{304, 524}}, "0"},
+        {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0"},
+        {"the camp again", 17, 0, "", "mod_it_01", {{836, 576}}, true, nullptr, std::nullopt, "0"},
+        {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true, "obj_key_ring", {{304, 604}}, "0"},
+        {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true, "obj_bell", {{564, 584}}, "0"},
     };
     for (const LevelStart& level : levels)
         LeaveAndContinue(level);
@@ -235,14 +316,14 @@ TEST(EveryLevelContinueRun, TheSecondHalf) {
 
 TEST(EveryLevelContinueRun, TheTemplesStartStates) {
     const LevelStart states[] = {
-        {"the temple's first room", 16, 0, "", "obj_room01_0", {{704, 514}}, true},
-        {"the temple after its start comics", 16, 1, "", "obj_room01_0", {{704, 514}}, true},
-        {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false},
-        {"the temple's green minigame", 16, 3, "", nullptr, std::nullopt, false},
-        {"the temple's red minigame", 16, 4, "", nullptr, std::nullopt, false},
-        {"the temple's spiders", 16, 5, "", nullptr, std::nullopt, false},
-        {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false},
-        {"the temple's fifth room", 16, 666, "", nullptr, std::nullopt, false},
+        {"the temple's first room", 16, 0, "", "obj_room01_0", {{704, 514}}, true, "obj_room01_1", {{794, 514}}, "0"},
+        {"the temple after comics", 16, 1, "", "obj_room01_0", {{704, 514}}, true, "obj_room01_1", {{794, 514}}, "0"},
+        {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's green minigame", 16, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's red minigame", 16, 4, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's spiders", 16, 5, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's fifth room", 16, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
     };
     for (const LevelStart& state : states)
         LeaveAndContinue(state);

@@ -119,12 +119,42 @@ TEST_F(LockRoomRun, StartComicsOpeningAndTheRoomLeadToTheBar) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// How much brighter a 21 x 21 box round a point became between two frames.
+int BrightnessGain(const platform::gfx::PixelBuffer& before, const platform::gfx::PixelBuffer& after, int x, int y) {
+    const auto brightness = [](std::uint32_t argb) {
+        return static_cast<int>(((argb >> 16) & 0xFFu) + ((argb >> 8) & 0xFFu) + (argb & 0xFFu)) / 3;
+    };
+    int gain = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+        for (int dx = -10; dx <= 10; ++dx)
+            gain += brightness(after.At(x + dx, y + dy)) - brightness(before.At(x + dx, y + dy));
+    return gain / (21 * 21);
+}
+
+TEST_F(LockRoomRun, TheLitLampGlowsOverItsPlace) {
+    Start(Level002Scene::kStageRoom);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 3\nwait 3000\n") && walk::LockRoomFindsAndTools(walker) &&
+                walk::LockRoomSafe(walker) && walker.UseItemAt(u"id_lamp_base", 675, 360) &&
+                walker.Run("move 900 100\nwait 300\n"))
+        << walker.Failure();
+    const platform::gfx::PixelBuffer dark = m_host.Frame();
+    ASSERT_TRUE(walker.UseItemAt(u"id_matches", 675, 360) && walker.Run("move 900 100\nwait 1500\n"))
+        << walker.Failure();
+    ASSERT_TRUE(Level()->IsLampLit());
+    const platform::gfx::PixelBuffer lit = m_host.Frame();
+    // The lamp stands on its place (600-750, 330-390); the wall left of the door stays as it was.
+    EXPECT_GE(BrightnessGain(dark, lit, 675, 350), 20);
+    EXPECT_LE(BrightnessGain(dark, lit, 150, 340), 2);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
     // The start key turns, the lids slide apart and the first remark runs out (captured while
     // it shows, its two lines in the box between the side panel's plates).
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 1300\n");
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 3300\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     const GameHost::ScriptRun remark = std::move(run);
     Level002Scene* level = Level();
@@ -139,7 +169,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
             selected = selected || l->GetFirstRow() != -1;
     };
     // The second remark runs out and the keys come; keys 2, 0 and 1 go into slots 0, 1 and 2.
-    run = m_host.RunScript(board + "wait 3000\n"
+    run = m_host.RunScript(board + "wait 4500\n"
                                    "click 600 452\nclick 300 250\n"
                                    "click 600 300\nclick 380 370\n"
                                    "click 600 376\nclick 300 490\n"
@@ -194,11 +224,13 @@ TEST_F(LockRoomRun, TheChargedSkipFinishesTheLock) {
 TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 5500\n");
+    // The board takes clicks once the first remark has run out.
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 7500\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     Level002Scene* level = Level();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->GetLockState(), Level002Scene::kLockBoard);
+    ASSERT_FALSE(level->IsDialogRunning());
     // One swap made, then the profile's save as the timed save writes it.
     const std::string clicks = SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "");
     const std::size_t cut = clicks.find("wait 600\n");
@@ -230,7 +262,7 @@ TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     // The board solved from where the save left it, the keys put in, the door open.
     run = m_host.RunScript("wait 1000\ncapture e2e_lockroom_board_restored\n" +
                            SolvingClicks(level->GetPieceGrid(), level->GetHomeGrid(), "") +
-                           "wait 3000\n"
+                           "wait 4500\n"
                            "click 600 452\nclick 300 250\n"
                            "click 600 300\nclick 380 370\n"
                            "click 600 376\nclick 300 490\n"

@@ -93,8 +93,10 @@ TEST_F(SheriffRun, TheBoxLeftOnItsPiecesContinuesThere) {
     EXPECT_EQ(office->GetCandlesLit(), 3);
     EXPECT_EQ(office->GetEventStore().GetEventValue(level05::kEvBoxMinigameStarted), 1);
     EXPECT_TRUE(office->IsMinigameMode());
-    // The pieces go on from there.
-    ASSERT_TRUE(walker.Run("wait 600\n") && walk::SheriffBoxPieces(walker, "") && walk::SheriffBoxClosed(walker))
+    // The pieces go on from there once the box's help line has run out.
+    ASSERT_TRUE(walker.Run("wait 600\n") &&
+                walker.PassUntil([&] { return !office->IsDialogRunning(); }, "the box's help line over") &&
+                walk::SheriffBoxPieces(walker, "") && walk::SheriffBoxClosed(walker))
         << walker.Failure();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);

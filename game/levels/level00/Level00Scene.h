@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/levels/level00/TutorialScene.h"
+#include "game/scene/LevelSaveFields.h"
 #include "game/scene/LevelScene.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class TiXmlElement;
 
 // The excavation prologue (scene 12): the policeman, the backpack and the transmitter, the
@@ -18,6 +20,7 @@ class TiXmlElement;
 class CLevel00_Raskopki21 : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level00_init_params.xml";
+    static constexpr const char* kSaveName = "prologue";
     static constexpr int kComicsStage = 1;
     // Which comics the comics stage plays.
     static constexpr int kComicsStart = 0;
@@ -123,6 +126,10 @@ private:
     void CreateClip();
     void DrawPortal(const SpriteHolder& holder);
     void AdvanceTutorialShown();
+
+    // Saving (Level00State.cpp).
+    LevelSaveFields SaveFields();
+    void RestoreTutorial(LevelSaveReader& read, const char* saved);
 
     // Scene services the script uses, each in one place.
     void ShowCursor(bool shown);

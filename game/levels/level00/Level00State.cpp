@@ -1,11 +1,14 @@
 // The prologue's saved state: the stage as "state", the tutorial as "tutorial_save", then the
-// level's fields through the save queue.
+// level's fields through the save queue. Each restored value is checked against what the
+// prologue's steps reach; a bad one starts again with one warning.
 #include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
 #include "game/levels/level00/Level00Paths.h"
 #include "game/levels/level00/Level00Scene.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
+
+#include <climits>
 
 bool CLevel00_Raskopki21::SaveLevelState(TiXmlElement* element) {
     if (!element)
@@ -14,40 +17,19 @@ bool CLevel00_Raskopki21::SaveLevelState(TiXmlElement* element) {
     std::vector<int> tutorial;
     m_tutorial.SaveState(tutorial);
     element->SetAttribute("tutorial_save", level00::FormatTutorialSave(tutorial).c_str());
-    // The order of the pushes is the save's format.
-    PushSaveInt(m_comicsList);
-    PushSaveInt(m_arcPhase);
-    PushSaveInt(m_fadePhase);
-    PushSaveInt(m_copPhase);
-    PushSaveInt(m_spare1);
-    PushSaveInt(m_transmitterFlown);
-    PushSaveInt(m_portalPhase);
-    PushSaveInt(m_flickerTick);
-    PushSaveInt(m_startMarker);
+    WriteSaveFields(*this, SaveFields());
     return true;
 }
 
 bool CLevel00_Raskopki21::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    if (const char* tutorial = element->Attribute("tutorial_save")) {
-        std::vector<int> values = level00::ParseTutorialSave(tutorial);
-        // The hint's choice that steps 5 and 11 wait in is not saved, and the hint button lies
-        // outside their targets: they go on from the step that asks for the hint.
-        if (!values.empty() && (values[0] == kTutorialStepChooseFind || values[0] == kTutorialStepChooseItem))
-            --values[0];
-        m_tutorial.RestoreState(values);
-    }
-    PopSaveInt(&m_comicsList);
-    PopSaveInt(&m_arcPhase);
-    PopSaveInt(&m_fadePhase);
-    PopSaveInt(&m_copPhase);
-    PopSaveInt(&m_spare1);
-    PopSaveInt(&m_transmitterFlown);
-    PopSaveInt(&m_portalPhase);
-    PopSaveInt(&m_flickerTick);
-    PopSaveInt(&m_startMarker);
+    LevelSaveReader read(*this, element, kSaveName);
+    read.Attribute("state", m_stage, 0, kComicsStage, 0);
+    ReturnComicsStageWithoutComics(read, m_stage == kComicsStage, 0);
+    if (const char* tutorial = element->Attribute("tutorial_save"))
+        RestoreTutorial(read, tutorial);
+    ReadSaveFields(read, SaveFields());
     // The clip is not saved: a portal saved while it played goes on as if it had ended.
     if (m_portalPhase == kPortalClipStart || m_portalPhase == kPortalClip || m_portalPhase == kPortalClipEnding) {
         engine::LogWarning("prologue save: portal phase %d needs the clip, which is not saved; it counts as played",
@@ -60,4 +42,39 @@ bool CLevel00_Raskopki21::LoadLevelState(const TiXmlElement* element) {
             room->hint.extraRegions.clear();
     }
     return true;
+}
+
+LevelSaveFields CLevel00_Raskopki21::SaveFields() {
+    using Field = LevelSaveField;
+    return {
+        Field::Int("comics list", m_comicsList, kComicsStart, kComicsTeleport, kComicsStart),
+        Field::Int("transmitter flight phase", m_arcPhase, 0, 4, 0),
+        Field::OneOf("fade phase", m_fadePhase, {0, kFadeToBlack, kFadeDone}, 0),
+        Field::Int("policeman phase", m_copPhase, 0, 3, 0),
+        Field::Unchecked(m_spare1),
+        Field::Int("transmitter flown", m_transmitterFlown, 0, 1, 0),
+        Field::OneOf("portal phase", m_portalPhase,
+                     {0, kPortalSparks, kPortalWaitDialogue, kPortalBars, kPortalFlashStart, kPortalFlash,
+                      kPortalClipStart, kPortalClip, kPortalClipEnding, kPortalClipEnded, kPortalLeaving},
+                     0),
+        // Only a change of the tick moves the sparks: any count of ticks will do.
+        Field::Int("spark flicker tick", m_flickerTick, 0, INT_MAX, 0),
+        Field::OneOf("start marker", m_startMarker,
+                     {kMarkerIdle, kMarkerStartDialogue, kMarkerTeleported, kMarkerAfterFadeIn}, kMarkerIdle),
+    };
+}
+
+// The tutorial's step (-1 before its start, its step count once finished) and its display flag.
+void CLevel00_Raskopki21::RestoreTutorial(LevelSaveReader& read, const char* saved) {
+    std::vector<int> values = level00::ParseTutorialSave(saved);
+    if (values.size() != 2 || values[0] < -1 || values[0] > CTutorialScene::kStepCount || values[1] < 0 ||
+        values[1] > 1) {
+        read.Reject("\"tutorial_save\" holds no step the tutorial reaches");
+        return;
+    }
+    // The hint's choice that steps 5 and 11 wait in is not saved, and the hint button lies
+    // outside their targets: they go on from the step that asks for the hint.
+    if (values[0] == kTutorialStepChooseFind || values[0] == kTutorialStepChooseItem)
+        --values[0];
+    m_tutorial.RestoreState(values);
 }

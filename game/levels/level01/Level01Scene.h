@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/levels/level01/Level01Motion.h"
+#include "game/scene/LevelSaveFields.h"
 #include "game/scene/LevelScene.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class TiXmlElement;
 class Level001Scene : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level01_init_params.xml";
+    static constexpr const char* kSaveName = "bar";
     static constexpr int kViewHall = 0;
     static constexpr int kViewMachine = 1;
     static constexpr int kViewRecipe = 2;
@@ -192,6 +194,9 @@ private:
     void CupsBeforeCollectAllEnd();
     void CupsAfterCollectAllEnd();
     static std::vector<std::u16string> CupIds();
+
+    // The saved fields in their order (Level01State.cpp).
+    LevelSaveFields SaveFields();
 
     int m_firstSayPending = -1;
     int m_minigameLeaveStep = -1;

@@ -101,8 +101,10 @@ int BeforeValue(const EventList& before, std::u16string_view name) {
 } // namespace
 
 Level002Scene::Level002Scene() {
+    // A start of -1 (a continued game whose save names no stage) is no stage at all: the comics
+    // stage stays, which a restore without its comics leaves for the room.
     m_stage = kStageComics;
-    TakeStartStage(false);
+    TakeStartStage(true);
     m_blinkTimer = AddTimer(1000, true, true);
     m_leverTimer = AddTimer(1000, false, false);
     m_doorTimer = AddTimer(1000, false, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/levels/level02/Level02Math.h"
+#include "game/scene/LevelSaveFields.h"
 #include "game/scene/LevelScene.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class LevelSaveReader;
 class TiXmlElement;
 
 // The lock room (scene 3): a closed room, its opening under black bars, the room's script
@@ -19,6 +21,7 @@ class TiXmlElement;
 class Level002Scene : public virtual CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level02_init_params.xml";
+    static constexpr const char* kSaveName = "lock room";
     static constexpr int kStageOpening = 0;
     static constexpr int kStageRoom = 1;
     static constexpr int kStageLock = 2;
@@ -176,7 +179,24 @@ private:
     void DropHeldKey(int slot, int x, int y, int keys);
     void PutKeyInSlot(int key, int slot);
     void LeaveLock();
-    void CheckRestoredLock();
+
+    // ---- Saving (Level02State.cpp) ----
+    // The parts of the lock a restore takes back only whole: a value of one not taken clears its
+    // flag, and the part starts again.
+    struct LockParts {
+        bool cells = true;
+        bool pieces = true;
+        bool home = true;
+        bool keys = true;
+        bool state = true;
+    };
+    LevelSaveFields SaveFields(LockParts& whole);
+    void ReadSavedValues(LevelSaveReader& read);
+    void CheckRestoredLock(LevelSaveReader& read, LockParts& whole, const level02::Grid& built);
+    bool AreSelectionsOnBoard() const;
+    bool DoKeysAddUp() const;
+    void ClearSelections();
+    void PutKeysBack();
 
     // Game scene services the script asks for, each in one place (Level02Services.cpp).
     void GoToScreenThroughBlack(const std::u16string& screenId);

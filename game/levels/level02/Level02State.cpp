@@ -1,12 +1,33 @@
-// The lock room's saved state: "state", then the level's values in their fixed order. Restored
-// indexes and handles are checked before the lock uses them.
-#include "engine/data/Log.h"
-#include "engine/data/XmlDocument.h"
+// The lock room's saved state: "state", then the level's values in their fixed order. Each
+// restored value is checked against what the room and the lock reach; a bad one starts its part
+// again with one warning, before the lock indexes its tables with it.
 #include "game/levels/level02/Level02Scene.h"
+#include "game/scene/LevelSaveReader.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace {
+
+// The lowest and the highest handle of the grid.
+std::pair<int, int> HandleRange(const level02::Grid& grid) {
+    std::pair<int, int> range{INT_MAX, INT_MIN};
+    for (const auto& column : grid) {
+        for (const int handle : column)
+            range = {std::min(range.first, handle), std::max(range.second, handle)};
+    }
+    return range;
+}
+
+bool IsCellOrNone(int row, int column) {
+    const auto onBoard = [](int value) { return value >= 0 && value <= 4; };
+    return (row == -1 && column == -1) || (onBoard(row) && onBoard(column));
+}
+
+} // namespace
 
 bool Level002Scene::SaveLevelState(TiXmlElement* element) {
     if (!element)
@@ -19,158 +40,163 @@ bool Level002Scene::SaveLevelState(TiXmlElement* element) {
 bool Level002Scene::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    XmlQueryInt(element, "state", m_stage);
-    ReadSavedValues();
+    LevelSaveReader read(*this, element, kSaveName);
+    read.Attribute("state", m_stage, kStageOpening, kStageComics, kStageRoom);
+    ReturnComicsStageWithoutComics(read, m_stage == kStageComics, kStageRoom);
+    ReadSavedValues(read);
     return true;
 }
 
 void Level002Scene::WriteSavedValues() {
-    const auto pushArray = [this](const auto& values) {
-        PushSaveIntArray(values.data(), static_cast<int>(values.size()));
-    };
-    PushSaveInt(m_openingPending);
-    PushSaveIntVector(&m_swapLogA);
-    PushSaveIntVector(&m_swapLogB);
-    PushSaveInt(m_spareInt);
-    PushSaveInt(m_doorOpened ? 1 : 0);
-    PushSaveInt(m_spannerApplied ? 1 : 0);
-    PushSaveInt(m_oilerApplied ? 1 : 0);
-    PushSaveInt(m_hoveredSlot);
-    PushSaveInt(m_firstRow);
-    PushSaveInt(m_firstColumn);
-    PushSaveInt(m_secondRow);
-    PushSaveInt(m_secondColumn);
-    PushSaveInt(m_hoveredKey);
-    for (const auto& column : m_pieceGrid)
-        pushArray(column);
-    for (const auto& column : m_homeGrid)
-        pushArray(column);
-    PushSaveInt(m_lastSwapColumn);
-    PushSaveInt(m_lastSwapRow);
-    PushSaveInt(m_slotClicks);
-    pushArray(m_keyStates);
-    pushArray(m_slots);
-    PushSaveInt(m_heldKey);
-    PushSaveInt(m_spareLockInt);
-    PushSaveInt(m_spareMarker);
-    PushSaveInt(m_lockState);
-    PushSaveInt(m_leftLock ? 1 : 0);
-    PushSaveInt(m_mechanismState);
-    PushSaveInt(m_shuffleCount);
-    PushSaveInt(m_lampLit ? 1 : 0);
-    PushSaveInt(m_openingStep);
-    PushSaveInt(m_paperStage);
+    LockParts whole;
+    WriteSaveFields(*this, SaveFields(whole));
 }
 
 void Level002Scene::ReadSavedValues() {
-    const auto popArray = [this](auto& values) { PopSaveIntArray(values.data(), static_cast<int>(values.size())); };
-    PopSaveInt(&m_openingPending);
-    PopSaveIntVector(&m_swapLogA);
-    PopSaveIntVector(&m_swapLogB);
-    PopSaveInt(&m_spareInt);
-    PopSaveBool(&m_doorOpened);
-    PopSaveBool(&m_spannerApplied);
-    PopSaveBool(&m_oilerApplied);
-    PopSaveInt(&m_hoveredSlot);
-    PopSaveInt(&m_firstRow);
-    PopSaveInt(&m_firstColumn);
-    PopSaveInt(&m_secondRow);
-    PopSaveInt(&m_secondColumn);
-    PopSaveInt(&m_hoveredKey);
-    const level02::Grid built = m_homeGrid;
-    for (auto& column : m_pieceGrid)
-        popArray(column);
-    for (auto& column : m_homeGrid)
-        popArray(column);
-    PopSaveInt(&m_lastSwapColumn);
-    PopSaveInt(&m_lastSwapRow);
-    PopSaveInt(&m_slotClicks);
-    popArray(m_keyStates);
-    popArray(m_slots);
-    PopSaveInt(&m_heldKey);
-    PopSaveInt(&m_spareLockInt);
-    PopSaveInt(&m_spareMarker);
-    PopSaveInt(&m_lockState);
-    PopSaveBool(&m_leftLock);
-    PopSaveInt(&m_mechanismState);
-    PopSaveInt(&m_shuffleCount);
-    PopSaveBool(&m_lampLit);
-    PopSaveInt(&m_openingStep);
-    PopSaveInt(&m_paperStage);
-
-    // The pieces this level made are the solution, whatever the save says.
-    if (m_homeGrid != built) {
-        engine::LogWarning("lock room save: the lock's home grid does not name its pieces; the pieces made here kept");
-        m_homeGrid = built;
-    }
-    CheckRestoredLock();
+    LevelSaveReader read(*this, nullptr, kSaveName);
+    ReadSavedValues(read);
 }
 
-// A restored value that would index past the lock's tables resets that part of the lock.
-void Level002Scene::CheckRestoredLock() {
-    const auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
-    if (!level02::IsPermutationOf(m_pieceGrid, m_homeGrid)) {
-        engine::LogWarning("lock room save: the lock's pieces are not its 25 pieces; the board shuffled again");
+void Level002Scene::ReadSavedValues(LevelSaveReader& read) {
+    const level02::Grid built = m_homeGrid;
+    LockParts whole;
+    ReadSaveFields(read, SaveFields(whole));
+    CheckRestoredLock(read, whole, built);
+}
+
+LevelSaveFields Level002Scene::SaveFields(LockParts& whole) {
+    using Field = LevelSaveField;
+    // The pieces' handles as this level made them (the table is built before a reading changes
+    // the grids).
+    const auto [firstPiece, lastPiece] = HandleRange(m_homeGrid);
+    const int swapLogLength = static_cast<int>(2 * kSwapLogLimit);
+    LevelSaveFields fields{
+        Field::OneOf("opening pending", m_openingPending, {-1, 0}, -1),
+        // The swap log is read nowhere: only its length is held to what the lock keeps.
+        Field::List("swap log", m_swapLogA, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
+        Field::List("swap log", m_swapLogB, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
+        Field::Unchecked(m_spareInt),
+        Field::Bool("door opened", m_doorOpened),
+        Field::Bool("spanner applied", m_spannerApplied),
+        Field::Bool("oiler applied", m_oilerApplied),
+        Field::Int("hovered slot", m_hoveredSlot, -1, 2, -1),
+        Field::Int("first selected row", m_firstRow, -1, 4).Into(whole.cells),
+        Field::Int("first selected column", m_firstColumn, -1, 4).Into(whole.cells),
+        Field::Int("second selected row", m_secondRow, -1, 4).Into(whole.cells),
+        Field::Int("second selected column", m_secondColumn, -1, 4).Into(whole.cells),
+        Field::Int("hovered key", m_hoveredKey, -1, 2).Into(whole.keys),
+    };
+    for (auto& column : m_pieceGrid)
+        fields.push_back(Field::Ints("lock piece", column, firstPiece, lastPiece).Into(whole.pieces));
+    for (auto& column : m_homeGrid)
+        fields.push_back(Field::Ints("lock piece's home", column, firstPiece, lastPiece).Into(whole.home));
+    const LevelSaveFields rest{
+        Field::Int("last swap column", m_lastSwapColumn, 0, 4, 0),
+        Field::Int("last swap row", m_lastSwapRow, 0, 4, 0),
+        Field::Int("key slot clicks", m_slotClicks, 0, 2, 0),
+        Field::Ints("key states", m_keyStates, kKeyAtStart, kKeyLocked).Into(whole.keys),
+        Field::Ints("key slots", m_slots, -1, 2).Into(whole.keys),
+        Field::Int("held key", m_heldKey, -1, 2).Into(whole.keys),
+        Field::Unchecked(m_spareLockInt),
+        Field::Unchecked(m_spareMarker),
+        // 7 is a state the lock never takes.
+        Field::OneOf("lock state", m_lockState, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}).Into(whole.state),
+        Field::Bool("lock left", m_leftLock),
+        Field::Int("lock mechanism step", m_mechanismState, 0, 2, 0),
+        Field::Int("shuffle count", m_shuffleCount, 0, 18, 18),
+        Field::Bool("lamp lit", m_lampLit),
+        Field::Int("opening step", m_openingStep, 0, 4, 0),
+        Field::Int("paper stage", m_paperStage, 0, 3, 0),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
+}
+
+// The values of the lock that must fit together: the pieces this level made, the selection, the
+// lock's state and the keys. A part already warned about is reset without a second warning.
+void Level002Scene::CheckRestoredLock(LevelSaveReader& read, LockParts& whole, const level02::Grid& built) {
+    // The pieces this level made are the solution, whatever the save says.
+    if (m_homeGrid != built) {
+        if (whole.home)
+            read.Reject("the lock's home grid does not name the pieces made here");
+        m_homeGrid = built;
+    }
+    const bool piecesFit = level02::IsPermutationOf(m_pieceGrid, m_homeGrid);
+    if (whole.pieces && !piecesFit)
+        read.Reject("the lock's pieces are not its 25 pieces");
+    if (!piecesFit || (!whole.pieces && !read.Ended())) {
         m_pieceGrid = m_homeGrid;
         ShufflePieces(18, true);
     } else {
         PlacePiecesAtCells();
     }
 
-    const bool firstSet = m_firstRow != -1 || m_firstColumn != -1;
-    const bool secondSet = m_secondRow != -1 || m_secondColumn != -1;
-    const bool cellsValid = (!firstSet || (inRange(m_firstRow, 0, 4) && inRange(m_firstColumn, 0, 4))) &&
-                            (!secondSet || (inRange(m_secondRow, 0, 4) && inRange(m_secondColumn, 0, 4) && firstSet));
-    if (!cellsValid) {
-        engine::LogWarning("lock room save: a selected cell lies off the board; the selection cleared");
-        m_firstRow = m_firstColumn = m_secondRow = m_secondColumn = -1;
+    if (whole.cells && !AreSelectionsOnBoard()) {
+        read.Reject("a selected cell of the lock lies off the board");
+        whole.cells = false;
     }
+    if (!whole.cells)
+        ClearSelections();
 
-    bool keysValid = inRange(m_heldKey, -1, 2) && inRange(m_hoveredKey, -1, 2);
-    std::array<int, 3> seen{0, 0, 0};
-    for (std::size_t s = 0; s < 3 && keysValid; ++s) {
-        keysValid = inRange(m_keyStates[s], kKeyAtStart, kKeyLocked) && inRange(m_slots[s], -1, 2);
-        if (keysValid && m_slots[s] != -1)
-            keysValid = ++seen[static_cast<std::size_t>(m_slots[s])] == 1;
-    }
-    for (std::size_t k = 0; k < 3 && keysValid; ++k) {
-        const bool inSlot = seen[k] == 1;
-        const int state = m_keyStates[k];
-        keysValid = inSlot == (state == kKeyInSlot || state == kKeyLocked) &&
-                    (state == kKeyHeld) == (m_heldKey == static_cast<int>(k));
-    }
-    if (keysValid && m_heldKey != -1)
-        keysValid = m_lockState == kLockKeyHeld;
-    if (keysValid && m_lockState == kLockKeyHeld)
-        keysValid = m_heldKey != -1;
-    if (!keysValid)
-        engine::LogWarning("lock room save: the lock's keys do not add up; the keys put back at their places");
-
-    const bool stateValid = inRange(m_lockState, kLockStartKey, kLockMechanism) && m_lockState != 7;
-    const bool swapValid = m_lockState != kLockSwap || (m_firstRow != -1 && m_secondRow != -1);
-    if (!stateValid || !swapValid) {
-        engine::LogWarning("lock room save: lock state %d cannot go on; the lock waits again", m_lockState);
+    const bool stateFits = m_lockState != kLockSwap || (m_firstRow != -1 && m_secondRow != -1);
+    if (whole.state && whole.cells && !stateFits)
+        read.Reject("lock state", m_lockState);
+    if (!stateFits || (!whole.state && !read.Ended())) {
         m_lockState = ArePiecesHome() ? kLockKeysWait : kLockBoard;
         m_stepStart = -1;
-        m_firstRow = m_firstColumn = m_secondRow = m_secondColumn = -1;
+        ClearSelections();
     }
-    if (!keysValid) {
-        for (int k = 0; k < 3; ++k) {
-            m_keyStates[static_cast<std::size_t>(k)] = kKeyAtStart;
-            m_slots[static_cast<std::size_t>(k)] = -1;
-        }
-        m_heldKey = -1;
-        m_hoveredKey = -1;
-        m_hoveredSlot = -1;
-        if (m_lockState >= kLockKeysAppear)
-            m_lockState = m_lockState == kLockFinished ? kLockFinished : kLockKeysWait;
-        if (m_lockState == kLockFinished)
-            SkipMinigame(0.0f);
+
+    const bool keysFit = DoKeysAddUp();
+    if (whole.keys && whole.state && !keysFit)
+        read.Reject("the lock's keys do not add up");
+    if (!keysFit || (!whole.keys && !read.Ended()))
+        PutKeysBack();
+}
+
+bool Level002Scene::AreSelectionsOnBoard() const {
+    const bool firstSet = m_firstRow != -1 || m_firstColumn != -1;
+    const bool secondSet = m_secondRow != -1 || m_secondColumn != -1;
+    return IsCellOrNone(m_firstRow, m_firstColumn) && IsCellOrNone(m_secondRow, m_secondColumn) &&
+           (!secondSet || firstSet);
+}
+
+// Each key where its state says, each slot holding one key at most, and a key in the hand only
+// while the lock waits with it held.
+bool Level002Scene::DoKeysAddUp() const {
+    const auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!inRange(m_heldKey, -1, 2) || !inRange(m_hoveredKey, -1, 2))
+        return false;
+    std::array<int, 3> seen{0, 0, 0};
+    for (std::size_t s = 0; s < 3; ++s) {
+        if (!inRange(m_keyStates[s], kKeyAtStart, kKeyLocked) || !inRange(m_slots[s], -1, 2))
+            return false;
+        if (m_slots[s] != -1 && ++seen[static_cast<std::size_t>(m_slots[s])] > 1)
+            return false;
     }
-    if (!inRange(m_hoveredSlot, -1, 2))
-        m_hoveredSlot = -1;
-    if (!inRange(m_mechanismState, 0, 2))
-        m_mechanismState = 0;
-    if (!inRange(m_slotClicks, 0, 2))
-        m_slotClicks = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int state = m_keyStates[k];
+        if ((seen[k] == 1) != (state == kKeyInSlot || state == kKeyLocked) ||
+            (state == kKeyHeld) != (m_heldKey == static_cast<int>(k)))
+            return false;
+    }
+    return (m_heldKey != -1) == (m_lockState == kLockKeyHeld);
+}
+
+void Level002Scene::ClearSelections() {
+    m_firstRow = m_firstColumn = m_secondRow = m_secondColumn = -1;
+}
+
+// The keys back at their places; a lock past its board waits for them again (a finished one is
+// finished by the skip's placing).
+void Level002Scene::PutKeysBack() {
+    m_keyStates.fill(kKeyAtStart);
+    m_slots.fill(-1);
+    m_heldKey = -1;
+    m_hoveredKey = -1;
+    m_hoveredSlot = -1;
+    if (m_lockState >= kLockKeysAppear && m_lockState != kLockFinished)
+        m_lockState = kLockKeysWait;
+    if (m_lockState == kLockFinished)
+        SkipMinigame(0.0f);
 }

@@ -24,7 +24,8 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     // The timer's mode left before its timer started (the menu opens over the close-up from its
     // first frame) starts the timer again when the restored screen is entered.
     bool timerNotStarted = false;
-    if (read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom)) {
+    const bool stateTaken = read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom);
+    if (stateTaken) {
         ReturnComicsStageWithoutComics(read, m_stage >= kModeStartComics, kModeRoom);
         timerNotStarted = m_stage == kModeTimer && Event(u"dynamite_game_started") != 1;
     }
@@ -32,7 +33,9 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     if (timerNotStarted)
         m_timerStartPending = 0;
     EMinigameHelpScene::StartHintCharge();
-    if (m_stage == kModeRoom) {
+    // A state the level does not have (the fresh block's -1 of a save without one among them) is
+    // the room unless the events say the timer was running, which then starts again.
+    if (m_stage == kModeRoom && (stateTaken || Event(u"dynamite_game_started") != 1)) {
         SetInteractive(true);
         return true;
     }

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+using namespace level07;
+
 bool CLevel07_Hizhina::SaveLevelState(TiXmlElement* element) {
     if (!element)
         return false;

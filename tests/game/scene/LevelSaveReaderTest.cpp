@@ -217,6 +217,37 @@ TEST_F(LevelSaveReaderTest, AQueueThatRunsOutSaysSoOnceAndLeavesTheRest) {
                             "their start"});
 }
 
+// The ints run out first: the floats and lists behind them belong to values after the missing
+// ones, so they are not taken either.
+TEST_F(LevelSaveReaderTest, AQueueThatRunsOutLeavesTheFloatsAndListsBehindIt) {
+    m_level.ClearSaveQueues();
+    m_level.PushSaveInt(2);
+    m_level.PushSaveFloat(1.5f);
+    const std::vector<int> ones{1, 1};
+    for (int list = 0; list < 3; ++list)
+        m_level.PushSaveIntVector(&ones);
+    int second = 5;
+    float angle = 0.25f;
+    std::array<int, 2> pair{3, 3};
+    std::array<std::uint8_t, 2> marks{0, 0};
+    std::vector<int> order{0};
+    const std::vector<std::string> warnings = ReadQueued([&](LevelSaveReader& read) {
+        int first = 0;
+        EXPECT_TRUE(read.Int("first step", first, 0, 3));
+        EXPECT_FALSE(read.Int("second step", second, 0, 9));
+        EXPECT_FALSE(read.Float("angle", angle, 0.0f, 6.0f));
+        EXPECT_FALSE(read.Ints("pair", pair, 0, 3));
+        EXPECT_FALSE(read.Bools("marks", marks));
+        EXPECT_FALSE(read.List("order", order, 4, 0, 3));
+    });
+    EXPECT_EQ(second, 5);
+    EXPECT_EQ(angle, 0.25f);
+    EXPECT_EQ(pair, (std::array<int, 2>{3, 3}));
+    EXPECT_EQ(marks, (std::array<std::uint8_t, 2>{0, 0}));
+    EXPECT_EQ(order, std::vector<int>{0});
+    EXPECT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+}
+
 TEST_F(LevelSaveReaderTest, AnAttributeIsTakenInsideItsRangeAndResetOtherwise) {
     const struct {
         const char* saved; // null: absent

@@ -3,6 +3,7 @@
 // whole puzzle solved by clicks, with a golden frame of the board mid-game.
 #include "engine/scene/AniObject.h"
 #include "game/temple/minigames/Minigame02Scene.h"
+#include "game/temple/minigames/MinigameProtocol.h"
 #include "tests/game/temple/support/MinigameHost.h"
 #include "tests/support/GoldenImage.h"
 

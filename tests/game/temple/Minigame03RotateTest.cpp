@@ -4,6 +4,7 @@
 #include "engine/data/Random.h"
 #include "engine/scene/AniObject.h"
 #include "game/temple/minigames/Minigame03Scene.h"
+#include "game/temple/minigames/MinigameProtocol.h"
 #include "tests/game/temple/support/MinigameHost.h"
 #include "tests/support/GoldenImage.h"
 

@@ -1,6 +1,7 @@
 // The boards of the last temple minigame: their paths, shapes, refills, closing and the seeded
 // chips, run on the demo game through a stage that hosts one board.
 #include "engine/data/Random.h"
+#include "engine/scene/ParticleSystem2d.h"
 #include "tests/game/temple/Minigame05BoardStage.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace level00test {
 namespace {
@@ -19,8 +20,10 @@ TEST_F(LevelTest, SavedStateAttributes) {
     EXPECT_STREQ(element.Attribute("state"), "1");
     EXPECT_STREQ(element.Attribute("tutorial_save"), "00002 00009 00000 ");
 
-    // Into a fresh level, as the saved game is applied after Init.
+    // Into a fresh level, as the saved game is applied after Init: the comics' own save has
+    // restarted them by then.
     ASSERT_TRUE(Build(true, 0));
+    Level().PlayComicsByValue(u"id_comics_teleport");
     ASSERT_TRUE(Level().LoadLevelState(&element));
     EXPECT_EQ(Level().GetStage(), 1);
     EXPECT_EQ(Level().GetTutorial().GetCurrentStep(), 9);
@@ -34,36 +37,55 @@ TEST_F(LevelTest, SavedStateAttributes) {
 }
 
 TEST_F(LevelTest, HandWrittenSavedStates) {
+    // A stage of 1 is saved with its comics running, which the comics' own save restarts.
     const struct {
         const char* name;
         const char* state;
         const char* tutorial;
+        bool comics;
         int stage;
         int step;
         bool shown;
+        std::size_t warnings;
     } cases[] = {
-        {"last step", "1", "00002 00014 00001 ", 1, 14, true},
-        {"hidden display", "0", "00002 00003 00000 ", 0, 3, false},
-        {"never started", "0", "00002 -0001 00001 ", 0, -1, true},
-        {"past the end", "0", "00002 00015 00001 ", 0, -1, true},
-        {"below the start", "0", "00002 -0005 00001 ", 0, -1, true},
-        {"one value only", "0", "00001 00005 ", 0, -1, true},
-        {"count only", "0", "00000 ", 0, -1, true},
-        {"no tutorial", "1", nullptr, 1, -1, true},
-        {"no state", nullptr, "00002 00001 00001 ", 7, 1, true},
+        {"last step", "1", "00002 00014 00001 ", true, 1, 14, true, 0},
+        {"hidden display", "0", "00002 00003 00000 ", false, 0, 3, false, 0},
+        {"never started", "0", "00002 -0001 00001 ", false, 0, -1, true, 0},
+        {"finished", "0", "00002 00015 00001 ", false, 0, -1, true, 0},
+        {"past the end", "0", "00002 00016 00001 ", false, 0, -1, true, 1},
+        {"below the start", "0", "00002 -0005 00001 ", false, 0, -1, true, 1},
+        {"a display flag of 7", "0", "00002 00003 00007 ", false, 0, -1, true, 1},
+        {"one value only", "0", "00001 00005 ", false, 0, -1, true, 1},
+        {"count only", "0", "00000 ", false, 0, -1, true, 1},
+        {"no tutorial", "1", nullptr, true, 1, -1, true, 0},
+        {"no state", nullptr, "00002 00001 00001 ", false, 7, 1, true, 0},
+        // Nothing would end a comics stage without its comics, nor go on from a stage past it.
+        {"the comics stage without its comics", "1", nullptr, false, 0, -1, true, 1},
+        {"past the stages", "2", nullptr, false, 0, -1, true, 1},
+        {"below the stages", "-1", nullptr, true, 0, -1, true, 1},
+        {"no number", "up", nullptr, false, 0, -1, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Build(true, 7));
+        if (c.comics)
+            Level().PlayComicsByValue(u"id_comics_teleport");
         TiXmlElement element("user_data");
         if (c.state)
             element.SetAttribute("state", c.state);
         if (c.tutorial)
             element.SetAttribute("tutorial_save", c.tutorial);
+        // The queued values as a fresh level holds them.
+        element.SetAttribute("group_int", "0 0 0 0 0 0 0 0 -1 ");
+        Level().ClearSaveQueues();
+        Level().ReadSaveInts(&element, nullptr);
+        ::testing::internal::CaptureStderr();
         EXPECT_TRUE(Level().LoadLevelState(&element));
+        const std::vector<std::string> warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(Level().GetStage(), c.stage);
         EXPECT_EQ(Level().GetTutorial().GetCurrentStep(), c.step);
         EXPECT_EQ(Level().GetTutorial().IsStepVisible(), c.shown);
+        EXPECT_EQ(warnings.size(), c.warnings) << ::testing::PrintToString(warnings);
     }
 }
 
@@ -76,6 +98,7 @@ TEST_F(LevelTest, QueuedValuesRoundTripInTheirPushOrder) {
     written.SetAttribute("group_int", "1 3 4 2 0 1 2266 57 8821 ");
     Level().ClearSaveQueues();
     Level().ReadSaveInts(&written, nullptr);
+    Level().PlayComicsByValue(u"id_comics_teleport");
     ASSERT_TRUE(Level().LoadLevelState(&written));
     EXPECT_TRUE(Level().GetSaveInts().empty()) << "every queued value is the level's";
     EXPECT_EQ(Level().GetComicsList(), 1);
@@ -117,9 +140,12 @@ TEST_F(LevelTest, HandWrittenQueuedValues) {
         {"during the clip", "1 4 4 0 0 1 7 80 -1 ", 1, 4, 4, 0, 1, 9, 80, -1, 1},
         {"waiting for the clip's end", "1 4 4 0 0 1 8 80 -1 ", 1, 4, 4, 0, 1, 9, 80, -1, 1},
         {"after the clip", "1 4 4 0 0 1 10 80 -1 ", 1, 4, 4, 0, 1, 10, 80, -1, 0},
-        // Missing values leave the fields as Init set them.
-        {"short queue", "1 2 ", 1, 2, 0, 0, 0, 0, 0, -1, 0},
-        {"no queue", nullptr, 0, 0, 0, 0, 0, 0, 0, -1, 0},
+        // Missing values leave the fields as Init set them, with one warning.
+        {"short queue", "1 2 ", 1, 2, 0, 0, 0, 0, 0, -1, 1},
+        {"no queue", nullptr, 0, 0, 0, 0, 0, 0, 0, -1, 1},
+        // Values no step of the prologue reaches start again, each with a warning.
+        {"steps past their ends", "2 5 2 4 9 2 5 -3 7 ", 0, 0, 0, 0, 0, 0, 0, -1, 8},
+        {"the int limits", "2147483647 -2147483648 3 -1 0 -1 2267 -1 8822 ", 0, 0, 0, 0, 0, 0, 0, -1, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,19 +1,35 @@
-// The prologue continued from its own save with its block removed, cut short or written twice.
+// The prologue continued from its own save with each of its values damaged and with its block
+// removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
+#include "game/levels/level00/Level00Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/support/walk/PrologueWalk.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
-TEST(PrologueDamagedSave, AMissingCutOrDoubledBlockContinuesWithTheMenu) {
+using Level = CLevel00_Raskopki21;
+
+TEST(PrologueDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     savetable::LevelTable table;
     table.level = "prologue";
     table.sceneId = kSceneLevel00Excavation;
     table.startValue = 0;
     // The tutorial holds the prologue until its first steps are done.
     table.arrive = walk::PrologueFirstSteps;
+    table.block.Attribute("state", 0, Level::kComicsStage)
+        .Int("comics list", Level::kComicsStart, Level::kComicsTeleport)
+        .Int("transmitter flight phase", 0, 4)
+        .Int("fade phase", 0, Level::kFadeDone)
+        .Int("policeman phase", 0, 3)
+        .Spare("spare")
+        .Flag("transmitter flown")
+        .Int("portal phase", 0, Level::kPortalBars)
+        .Int("spark flicker tick", 0, INT_MAX)
+        .Int("start marker", Level::kMarkerIdle, Level::kMarkerAfterFadeIn);
     savetable::ExpectEveryRowHolds(table);
 }
 

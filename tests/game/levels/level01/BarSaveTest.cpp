@@ -3,6 +3,9 @@
 
 #include <tinyxml.h>
 
+#include <string>
+#include <vector>
+
 namespace level01test {
 namespace {
 
@@ -54,10 +57,12 @@ TEST_F(BarTest, HandWrittenSaves) {
         int left, right, cups;
     } cases[] = {
         {"every field", "1", "0 1 2 1 1 3 4 2 ", 1, 0, 1, 2, 1, true, 3, 4, 2},
-        {"a tube flag of 7 is set", "2", "-1 -1 0 0 7 0 0 4 ", 2, -1, -1, 0, 0, true, 0, 0, 4},
+        {"a tube flag of 7 starts again", "2", "-1 -1 0 0 7 0 0 4 ", 2, -1, -1, 0, 0, false, 0, 0, 4},
         {"short queue", "0", "0 -1 ", 0, 0, -1, 0, 0, false, 0, 0, 0},
-        {"no queue", "4", nullptr, 4, -1, -1, 0, 0, false, 0, 0, 0},
-        {"no state keeps the constructor's", nullptr, "-1 -1 0 0 0 4 4 4 ", 3, -1, -1, 0, 0, false, 4, 4, 4},
+        // No comics runs in these: the comics stage, the saved one or the constructor's, goes
+        // back to the hall.
+        {"no queue", "4", nullptr, 0, -1, -1, 0, 0, false, 0, 0, 0},
+        {"no state", nullptr, "-1 -1 0 0 0 4 4 4 ", 0, -1, -1, 0, 0, false, 4, 4, 4},
         {"a piece that is no number", "0", "x -1 0 0 1 0 0 4 ", 0, 0, -1, 0, 0, true, 0, 0, 4},
     };
     for (const auto& c : cases) {
@@ -78,6 +83,59 @@ TEST_F(BarTest, HandWrittenSaves) {
         EXPECT_EQ(Bar().GetLeftBarrelStep(), c.left);
         EXPECT_EQ(Bar().GetRightBarrelStep(), c.right);
         EXPECT_EQ(Bar().GetCupDeliveryStep(), c.cups);
+    }
+}
+
+// Steps the bar never takes start again, each with one warning; a barrel whose slice went in
+// rests at its last step.
+TEST_F(BarTest, ValuesTheBarNeverReachesStartAgain) {
+    ASSERT_TRUE(Build(true));
+    SetEvent(u"orange_dolka_insert", 1);
+    TiXmlElement element("user_data");
+    element.SetAttribute("state", "7");
+    element.SetAttribute("group_int", "1 2 3 3 2 5 -1 5 ");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadFrom(Bar(), &element));
+    const std::vector<std::string> warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(warnings.size(), 9u) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
+    EXPECT_EQ(Bar().GetFirstSayPending(), -1);
+    EXPECT_EQ(Bar().GetMinigameLeaveStep(), -1);
+    EXPECT_EQ(Bar().GetMachineEntryMode(), 0);
+    EXPECT_EQ(Bar().GetRecipeHalfPending(), 0);
+    EXPECT_FALSE(Bar().GetTubeKeyFlag());
+    EXPECT_EQ(Bar().GetLeftBarrelStep(), 0);
+    EXPECT_EQ(Bar().GetRightBarrelStep(), 4);
+    EXPECT_EQ(Bar().GetCupDeliveryStep(), 0);
+}
+
+// The bar continued in a comics stage whose comics does not run, or with a stage it has not,
+// goes on in the hall with one warning; continued with its block missing, it goes on in the hall
+// with the game scene's warning alone.
+TEST_F(BarTest, AStageNothingWouldEndGoesOnInTheHall) {
+    const struct {
+        const char* name;
+        const char* state; // null: no block
+    } cases[] = {
+        {"the finish comics", "4"}, {"the start comics", "3"},       {"past the stages", "5"},
+        {"below the stages", "-1"}, {"the int limit", "2147483647"}, {"no number", "up"},
+        {"no block", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Build(true));
+        std::string text = "<root_save_data><common_data current_scene=\"id_scr_hall\"/><game_scene_data/>";
+        if (c.state)
+            text += std::string("<user_data state=\"") + c.state + "\" group_int=\"-1 -1 0 0 0 0 0 4 \"/>";
+        TiXmlDocument save;
+        save.Parse((text + "</root_save_data>").c_str());
+        ASSERT_FALSE(save.Error());
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Bar().LoadGame(&save));
+        const std::vector<std::string> warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
+        EXPECT_FALSE(Bar().IsComicsPlaying());
     }
 }
 

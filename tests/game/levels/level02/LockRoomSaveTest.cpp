@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -130,6 +131,48 @@ TEST_F(LockRoomSaveTest, SaveFileCarriesTheValuesAndTheLevelsObjects) {
     EXPECT_FLOAT_EQ(restored.x, lid.x);
     EXPECT_FLOAT_EQ(restored.y, lid.y);
     EXPECT_NE(Level().GetAniObject(Level().GetLid(0))->GetPosition().y, 110.0f);
+}
+
+// The room's own save with its stage damaged, or with its block removed and continued with the
+// start value the main menu then gives (-1): the room goes on and is drawn, with one warning.
+TEST_F(LockRoomSaveTest, AStageNothingRunsInGoesOnInTheRoom) {
+    const std::u16string name = u"lockroom.sav";
+    ASSERT_TRUE(Level().SaveGame(&name, 0));
+    const struct {
+        const char* name;
+        const char* state; // null: no block
+        int start;
+    } cases[] = {
+        {"the comics stage without its comics", "3", Level002Scene::kStageRoom},
+        {"past the stages", "4", Level002Scene::kStageRoom},
+        {"below the stages", "-1", Level002Scene::kStageRoom},
+        {"the int limit", "2147483647", Level002Scene::kStageRoom},
+        {"no number", "up", Level002Scene::kStageRoom},
+        {"no block", nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiXmlDocument document;
+        int levelNumber = -1;
+        ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, &levelNumber, 0));
+        TiXmlElement* user = document.RootElement()->FirstChildElement("user_data");
+        ASSERT_NE(user, nullptr);
+        if (c.state)
+            user->SetAttribute("state", c.state);
+        else
+            document.RootElement()->RemoveChild(user);
+        m_level.reset();
+        ASSERT_TRUE(Build(true, c.start));
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Level().LoadGame(&document));
+        EXPECT_EQ(CapturedLines(::testing::internal::GetCapturedStderr()).size(), 1u);
+        EXPECT_EQ(Level().GetStage(), Level002Scene::kStageRoom);
+        PassFor(100);
+        const std::vector<std::uint32_t> frame = DrawnFrame();
+        const auto shown =
+            std::count_if(frame.begin(), frame.end(), [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0; });
+        EXPECT_GT(2 * shown, static_cast<std::ptrdiff_t>(frame.size())) << "the room is not drawn";
+    }
 }
 
 // The save as the level writes it, value by value, with the grid of the pieces this level made.

@@ -44,6 +44,8 @@ TEST_F(LockRoomTest, StartStageTable) {
         {Level002Scene::kStageComics, false, true, false, true},
         {Level002Scene::kStageOpening, false, false, false, true},
         {Level002Scene::kStageRoom, false, false, true, true},
+        // A start of -1 names no stage: the comics stage stays.
+        {-1, false, true, false, true},
         // A restored level plays neither the comics nor the opening's set-up, and waits for its
         // timed save.
         {Level002Scene::kStageComics, true, false, true, false},

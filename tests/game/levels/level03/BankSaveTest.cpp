@@ -193,6 +193,42 @@ TEST_F(BankSaveTest, AComicsOrTimerModeGoesOnOnlyWithWhatItShows) {
     }
 }
 
+// A save without the bank's block is continued with the start value -1, which is no mode of the
+// bank and is what its fresh block holds: the events say what ran. A running timer starts again;
+// otherwise the room takes presses. One warning, the game scene's, either way.
+TEST_F(BankSaveTest, ASaveWithoutItsBlockGoesOnWhereItsEventsSay) {
+    for (const bool inTheTimer : {true, false}) {
+        SCOPED_TRACE(inTheTimer ? "left in the timer" : "left in the room");
+        m_level.reset();
+        if (inTheTimer) {
+            EnterRunningTimer();
+            ASSERT_FALSE(HasFatalFailure());
+            // As the timer's start after the bank's comics marks it.
+            SetEvent(u"dynamite_game_started", 1);
+        } else {
+            ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+        }
+        const std::u16string name = u"bank.sav";
+        ASSERT_TRUE(Level().SaveGame(&name, 0));
+        TiXmlDocument document;
+        ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, nullptr, 0));
+        TiXmlElement* root = document.RootElement();
+        ASSERT_TRUE(root->RemoveChild(root->FirstChildElement("user_data")));
+
+        m_level.reset();
+        ASSERT_TRUE(Build(true, -1));
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Level().LoadGame(&document));
+        m_warnings = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(NonEmptyWarnings().size(), 1u);
+        EXPECT_NE(NonEmptyWarnings()[0].find("no \"user_data\""), std::string::npos);
+        EXPECT_EQ(Level().GetMode(), inTheTimer ? Level003Scene::kModeTimer : Level003Scene::kModeRoom);
+        EXPECT_EQ(Level().IsInteractive(), !inTheTimer);
+        EXPECT_EQ(Said(u"id_dlg_tnt_help"), inTheTimer);
+        EXPECT_EQ(Event(u"dynamite_game_started"), inTheTimer ? 1 : 0);
+    }
+}
+
 TEST_F(BankSaveTest, DamagedValuesResetTheirPartWithOneWarning) {
     const BankSavedValues good = Saved();
     struct Damage {

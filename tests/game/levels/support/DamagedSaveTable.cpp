@@ -6,7 +6,9 @@
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/Random.h"
 #include "engine/data/XmlDocument.h"
+#include "engine/graphics/RenderWindow.h"
 #include "game/scene/GameScene.h"
+#include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "tests/game/levels/LevelHostTest.h"
 #include "tests/game/support/LevelStart.h"
@@ -86,6 +88,11 @@ constexpr std::uint32_t kStartMs = 100000;
 constexpr std::uint32_t kSeed = 71;
 // Long enough for a comics or a line the menu waits for, clicked through as a player would.
 constexpr int kMenuAttempts = 60;
+// A continued level shows its room, its comics or its close-up: most of the frame is drawn. A
+// level in a stage it cannot draw leaves the screen black.
+constexpr double kLeastShareShown = 0.5;
+// Half a second apart: long enough for an opening under black bars.
+constexpr int kRoomAttempts = 30;
 
 std::string ValueName(const SavedValue& value) {
     switch (value.place) {
@@ -99,6 +106,23 @@ std::string ValueName(const SavedValue& value) {
         return value.name + " (list " + std::to_string(value.index) + " entry " + std::to_string(value.entry) + ")";
     }
     return value.name;
+}
+
+// The part of the frame that is not black, from every fourth pixel of every fourth line (the
+// test code runs unoptimised); 0 for no frame.
+double ShareNotBlack(const platform::gfx::PixelBuffer& frame) {
+    constexpr int kStep = 4;
+    const std::uint32_t* pixels = frame.pixels.data();
+    int looked = 0;
+    int shown = 0;
+    for (int y = 0; y < frame.height; y += kStep) {
+        const std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y) * frame.width;
+        for (int x = 0; x < frame.width; x += kStep) {
+            ++looked;
+            shown += (line[x] & 0xFFFFFFu) != 0 ? 1 : 0;
+        }
+    }
+    return looked == 0 ? 0.0 : static_cast<double>(shown) / looked;
 }
 
 // ---- The block in the file ----
@@ -396,13 +420,34 @@ private:
     }
 
     // Frames of the level; only the last is drawn, which keeps a row cheap while a value that
-    // only the drawing reads still gets drawn with.
-    void Frames(GameScene& level, int count) {
+    // only the drawing reads still gets drawn with. With read set, the last frame is drawn on a
+    // cleared screen and read back into m_frame (the window is the logical screen).
+    void Frames(GameScene& level, int count, bool read = false) {
         for (int i = 0; i < count; ++i) {
             level.Update(m_now);
             if (i == count - 1)
-                level.Render(m_host.Game().GetSprite());
+                Draw(level, read);
             m_now += kFrameMs;
+        }
+    }
+
+    void Draw(GameScene& level, bool read) {
+        EGame& game = m_host.Game();
+        platform::gfx::Renderer* renderer = game.GetRenderWindow() ? game.GetRenderWindow()->GetRenderer() : nullptr;
+        if (read && renderer)
+            renderer->Clear();
+        level.Render(game.GetSprite());
+        // The frame's buffer is kept from row to row: a new one each time costs more than the read.
+        if (read && !(renderer && renderer->ReadPixels(m_frame)))
+            m_frame.Resize(0, 0);
+    }
+
+    // A press that moves a comics or a line on, as a player clicks through them.
+    static void ClickThrough(GameScene& level) {
+        if (level.IsComicsPlaying() || level.IsDialogRunning()) {
+            level.OnMouseMove(900, 700, 0);
+            level.OnLButtonDown(900, 700, 1);
+            level.OnLButtonUp(900, 700, 0);
         }
     }
 
@@ -413,14 +458,27 @@ private:
             Frames(level, 2);
             if (level.GetInGameMenu().IsOpen())
                 return true;
-            if (level.IsComicsPlaying() || level.IsDialogRunning()) {
-                level.OnMouseMove(900, 700, 0);
-                level.OnLButtonDown(900, 700, 1);
-                level.OnLButtonUp(900, 700, 0);
-            }
+            ClickThrough(level);
             Frames(level, 23);
         }
         return false;
+    }
+
+    // How much of the level's frame is not black, from its fifth frame on until most of it shows:
+    // a level continued into an opening that begins black (bars closed over the room) shows its
+    // room within seconds, its lines clicked through. Only such a level draws more than one
+    // frame here.
+    double ShowsItsRoom(GameScene& level) {
+        double shown = 0.0;
+        for (int attempt = 0; attempt < kRoomAttempts && m_host.Game().GetTargetSceneId() == kSceneNone; ++attempt) {
+            Frames(level, attempt == 0 ? 5 : 25, true);
+            shown = ShareNotBlack(m_frame);
+            if (shown >= kLeastShareShown)
+                break;
+            ClickThrough(level);
+        }
+        // A level that has asked for the next scene is over: it has nothing more to show.
+        return m_host.Game().GetTargetSceneId() == kSceneNone ? shown : 1.0;
     }
 
     std::string Play(bool leave) {
@@ -443,7 +501,9 @@ private:
         if (!level->LoadGame(profile->saveDocument.get()))
             return "the save is not applied";
         scene->OnBecameCurrent();
-        Frames(*level, 5);
+        if (const double shown = ShowsItsRoom(*level); shown < kLeastShareShown)
+            return "the level draws no room (" + std::to_string(static_cast<int>(shown * 100.0)) +
+                   "% of its frame not black)";
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
         // What leaving through the menu writes.
@@ -456,6 +516,7 @@ private:
     const LevelTable& m_table;
     fs::path m_folder;
     std::uint32_t m_now = kStartMs;
+    platform::gfx::PixelBuffer m_frame;
 };
 
 // The values of the file the level left that lie outside their ranges, or a block that is not

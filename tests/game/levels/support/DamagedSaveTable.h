@@ -73,10 +73,11 @@ struct LevelTable {
 // row: each damaged value at -1, 0, one past its range, INT_MAX, INT_MIN and a text, and the block
 // removed, short of its last value, short of its last list, and written twice. For each row the
 // level is built beside the level continued from the main menu, as the game builds a continued
-// level, and given the save: it must open its in-game menu on Escape, warn once for a value it
-// cannot take and at most once for one it takes (a text in the queue adds the queue's own note),
-// and leave a file (saved as leaving does) whose values lie in their ranges and which continues
-// again without a word. Gives the failures, one line each; empty when every row holds.
+// level, and given the save: it must draw its room (a frame mostly not black), open its in-game
+// menu on Escape, warn once for a value it cannot take and at most once for one it takes (a text
+// in the queue adds the queue's own note), and leave a file (saved as leaving does) whose values
+// lie in their ranges and which continues again without a word. Gives the failures, one line
+// each; empty when every row holds.
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table);
 // Runs the table and fails the test with every failing row, one line each.
 void ExpectEveryRowHolds(const LevelTable& table);
