@@ -320,6 +320,7 @@ TEST(EveryLevelContinueRun, TheTemplesStartStates) {
         {"the temple after comics", 16, 1, "", "obj_room01_0", {{704, 514}}, true, "obj_room01_1", {{794, 514}}, "0"},
         {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's green minigame", 16, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's red minigame", 16, 4, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's spiders", 16, 5, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's fifth room", 16, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},

@@ -7,16 +7,21 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level06/Level06Scene.h"
+#include "platform/Graphics.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -132,6 +137,87 @@ TEST_F(RailwayRun, LeftAndContinuedInThePuzzleItGoesOnFromTheSavedBoard) {
     EXPECT_TRUE(walker.PassUntil([&] { return m_hut->builds > 0; }, "the hut built", 200));
     EXPECT_EQ(m_hut->startStage, 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The puzzle solved on the game program by presses at fixed points, the middles of the places
+// the board shows: the piece moved into the top row's gap is drawn there, the solved board is
+// captured, the train leaves, and the finish comics leads to the hut, which saves on arrival.
+TEST(RailwayProgramRun, ThePuzzleIsSolvedByPressesOnWhatIsDrawn) {
+    testsupport::TempDir home;
+    const std::filesystem::path captures = home.Path() / "captures";
+    std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 8\n";
+    // The opening lines clicked away beside the board.
+    for (int i = 0; i < 12; ++i)
+        script += "wait 400\nclick 250 450\n";
+    const auto press = [](int x, int y) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        return "move " + at + "\nwait 60\nclick " + at + "\nwait 60\n";
+    };
+    // The places' middles: columns 470, 619, 769, 918; rows 95 (103 in the first column), 217,
+    // 330, 444, 558. The top row's second place and the bottom row's third start empty. A swap is
+    // two presses, a cart one; the wait lets the move end.
+    const struct {
+        int x, y;
+        int waitMs;
+    } presses[] = {
+        // The top-left piece into the gap beside it; the left cart rolls up onto it.
+        {470, 103, 0},
+        {619, 95, 400},
+        {619, 217, 1500},
+        // A cart piece down the second column and into the bottom row's gap.
+        {619, 330, 0},
+        {619, 444, 400},
+        {619, 444, 0},
+        {619, 558, 400},
+        {619, 558, 0},
+        {769, 558, 400},
+        // The right cart's way up blocked; it rolls down onto the piece.
+        {769, 217, 0},
+        {918, 217, 400},
+        {769, 330, 1500},
+        // Two straight pieces close the middle row.
+        {769, 330, 0},
+        {918, 330, 400},
+        {918, 330, 0},
+        {918, 444, 400},
+    };
+    script += "capture start\n";
+    for (std::size_t i = 0; i < std::size(presses); ++i) {
+        script += press(presses[i].x, presses[i].y);
+        if (presses[i].waitMs > 0)
+            script += "wait " + std::to_string(presses[i].waitMs) + "\n";
+        if (i == 1)
+            script += "capture first\n";
+    }
+    script += "capture solved\nwait 17000\n";
+    for (int i = 0; i < 25; ++i)
+        script += "wait 700\nclick 512 384\n";
+    script += "when scene 10\nwait 2000\n";
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("solve.txt", script), captures, "VORREL_START=8:1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    const auto shots = testsupport::ReadCaptures(captures, {"start", "first", "solved"});
+    ASSERT_EQ(shots.size(), 3u);
+    const platform::gfx::PixelBuffer& start = shots.at("start");
+    const platform::gfx::PixelBuffer& first = shots.at("first");
+    // The piece moved into the top row's gap is drawn there, over the board's dark place, and
+    // nothing new stands in the screen's corner under the caption.
+    constexpr std::uint32_t kBoard = 0x2A2418u;
+    EXPECT_EQ(start.At(660, 120) & 0xFFFFFFu, kBoard);
+    EXPECT_NE(first.At(660, 120) & 0xFFFFFFu, kBoard);
+    EXPECT_EQ(first.At(70, 40), start.At(70, 40));
+    // The left cart that rolled up onto it stands in the top row, its body down to row 243.
+    const std::uint32_t cart = shots.at("solved").At(619, 230) & 0xFFFFFFu;
+    EXPECT_TRUE(cart == 0xAAAAAAu || cart == 0xFFFFFFu) << std::hex << cart;
+
+    TiXmlDocument save;
+    ASSERT_TRUE(save.LoadFile((home.Path() / "Vorrel" / "Vorrel Demo" / "profile1.xml").string().c_str()));
+    const TiXmlElement* common =
+        TiXmlHandle(&save).FirstChildElement("root_save_data").FirstChildElement("common_data").ToElement();
+    ASSERT_NE(common, nullptr);
+    EXPECT_STREQ(common->Attribute("level_number"), "10");
 }
 
 } // namespace

@@ -5,15 +5,18 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/temple/level/Level10Temple.h"
+#include "platform/Graphics.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -135,6 +138,64 @@ TEST(TempleArrivalToTheCamp, TheFirstHalfByPressesEndsInTheCampWithTheSideSave) 
     while (std::getline(lines, line))
         EXPECT_EQ(line.rfind("warning: saved diary: \"opened_page\" 26 ", 0), 0u) << line;
     EXPECT_EQ(host.Shutdown(), 0);
+}
+
+// Escape, leave, yes: the game is saved and the main menu comes.
+constexpr const char* kLeaveToTheMenu =
+    "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n";
+
+// The red room walked into on the game program, continued from a save left in the green room
+// once the stairway has flown: its first comics plays, is skipped, and the room's first line
+// follows on the room; the next save has the comics and the line behind it.
+TEST(TempleRedRoomProgramRun, TheRedRoomsFirstLineFollowsItsComics) {
+    testsupport::TempDir home;
+    const std::filesystem::path userFolder = home.Path() / "Vorrel" / testsupport::kDemoProfileTitle;
+    {
+        GameHost host;
+        auto mine = std::make_shared<testsupport::LevelStandInRecord>();
+        ASSERT_TRUE(testsupport::StartLevelRun(host, kSceneLevel10Temple, 0, kSceneLevel09Mine, mine));
+        ::testing::internal::CaptureStderr();
+        walk::Walker walker(host);
+        const bool left = walk::TempleBlueRoomSpheres(walker) && walk::TempleBlueRoomStatue(walker) &&
+                          walk::TempleToThePortalRoom(walker) && walk::TempleToTheGreenRoom(walker) &&
+                          walk::TempleGreenRoomCells(walker) && walk::TempleGreenRoomMinigame(walker) &&
+                          walk::TempleGreenRoomLift(walker) &&
+                          walker.PassUntil([&] { return walker.Idle(); }, "the room idle") &&
+                          walker.Run(kLeaveToTheMenu);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(left) << walker.Failure();
+        std::filesystem::create_directories(userFolder.parent_path());
+        std::filesystem::copy(host.UserFolder(testsupport::kDemoProfileTitle), userFolder,
+                              std::filesystem::copy_options::recursive);
+        EXPECT_EQ(host.Shutdown(), 0);
+    }
+
+    const std::filesystem::path captures = home.Path() / "captures";
+    const std::string script = testsupport::ScriptToTheMainMenu() +
+                               "wait 1000\nclick 747 430\nwhen scene 16\nwait 2000\n"
+                               // Through the green room's right edge; the comics' skip button.
+                               "move 960 400\nwait 100\nclick 960 400\nwait 2000\ncapture comics\n"
+                               "move 78 730\nwait 60\nclick 78 730\nwait 1600\ncapture line\nwait 3000\n"
+                               "capture after\n" +
+                               kLeaveToTheMenu + "wait 500\n";
+    const testsupport::ProgramRun run =
+        testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("red_room.txt", script), captures);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    // The comics over the room; the line's box, cream where the room is dark red after it.
+    const auto shots = testsupport::ReadCaptures(captures, {"comics", "line", "after"});
+    ASSERT_EQ(shots.size(), 3u);
+    const platform::gfx::PixelBuffer& after = shots.at("after");
+    constexpr std::uint32_t kLineBox = 0xF3E6C8u;
+    EXPECT_NE(shots.at("comics").At(512, 120), after.At(512, 120)) << "no comics over the room";
+    EXPECT_EQ(shots.at("line").At(250, 520) & 0xFFFFFFu, kLineBox);
+    EXPECT_NE(after.At(250, 520) & 0xFFFFFFu, kLineBox);
+
+    const std::string saved = testsupport::ReadFileText(userFolder / "profile1.xml");
+    for (const char* expected : {"current_scene=\"id_room4\"", "<event name=\"room3_comics\" value=\"1\" />",
+                                 "<event name=\"take_all_items3\" value=\"1\" />"})
+        EXPECT_NE(saved.find(expected), std::string::npos) << expected;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "tests/support/GameProgram.h"
 
+#include "tests/support/DemoGame.h"
 #include "tests/support/TempDir.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace testsupport {
 
@@ -16,6 +18,26 @@ ProgramRun RunGameProgram(const std::filesystem::path& program, const std::files
                                 errFile.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(errFile)};
+}
+
+ProgramRun RunGameScript(const std::filesystem::path& program, const std::filesystem::path& dataHome,
+                         const std::filesystem::path& script, const std::filesystem::path& captureDir,
+                         const std::string& environment) {
+    return RunGameProgram(program, dataHome,
+                          "VORREL_INPUT_SCRIPT='" + script.string() + "' VORREL_CAPTURE_DIR='" + captureDir.string() +
+                              "' " + environment,
+                          BuiltDemoGame());
+}
+
+std::map<std::string, platform::gfx::PixelBuffer> ReadCaptures(const std::filesystem::path& folder,
+                                                               const std::vector<std::string>& names) {
+    std::map<std::string, platform::gfx::PixelBuffer> captures;
+    for (const std::string& name : names) {
+        platform::gfx::PixelBuffer frame;
+        if (platform::gfx::DecodeImageFile(folder / (name + ".png"), frame))
+            captures[name] = std::move(frame);
+    }
+    return captures;
 }
 
 std::string ScriptThroughTheStartUp() {

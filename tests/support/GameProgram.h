@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Graphics.h"
+
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +21,15 @@ struct ProgramRun {
 // stderr kept (in dataHome's "stderr.txt"). Ended after two minutes at the latest.
 ProgramRun RunGameProgram(const std::filesystem::path& program, const std::filesystem::path& dataHome,
                           const std::string& environment, const std::filesystem::path& gameFolder);
+
+// The game program run on the built demo game by the input script, its captures written into
+// captureDir; further assignments ("VORREL_START=8:1") may come in environment.
+ProgramRun RunGameScript(const std::filesystem::path& program, const std::filesystem::path& dataHome,
+                         const std::filesystem::path& script, const std::filesystem::path& captureDir,
+                         const std::string& environment = "");
+// The captures named, read from the folder by name; one that cannot be read is left out.
+std::map<std::string, platform::gfx::PixelBuffer> ReadCaptures(const std::filesystem::path& folder,
+                                                               const std::vector<std::string>& names);
 
 // Input script steps through the start-up as fast as it lets a player: each logo cut short,
 // the intro clip skipped, and one click once the menu has loaded behind the first loading screen

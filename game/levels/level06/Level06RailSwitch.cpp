@@ -251,7 +251,9 @@ void Level006Scene_Railroad::UpdateRailSwitchPuzzle(std::uint32_t now) {
         if (!IsObjectMoving(m_vagonettes[0].object) && !IsObjectMoving(m_vagonettes[1].object)) {
             EMinigameHelpScene::SetButtonsEnabled(true);
             m_puzzleState = kPuzzlePlay;
-            PuzzleHover(0, 0);
+            // At the pointer, which may rest on the cell the vagonette left: that cell lights and
+            // takes the next press without the pointer having to move first.
+            PuzzleHover(m_mouseX, m_mouseY);
         }
         break;
     case kPuzzleTrainRuns:

@@ -191,6 +191,7 @@ private:
     std::array<level06::RailPiece, level06::kCellCount> m_cells{};
     std::array<level06::RailVagonette, 2> m_vagonettes{};
     std::array<PointF, 2> m_vagonetteHome{};
+    // The pointer where the last move left it.
     int m_mouseX = 0;
     int m_mouseY = 0;
 

@@ -235,6 +235,12 @@ void CLevel10_Temple::StartByMode() {
         StartGreenMinigame();
         break;
     case kModeRed:
+        // The story reaches the red minigame only after the blue room's first line and the red
+        // room's first comics and line: without them the room's next entry would play that comics
+        // over the open minigame and leave it for the room.
+        SetEvent(u"find_father", 1);
+        SetEvent(u"room3_comics", 1);
+        SetEvent(u"take_all_items3", 1);
         m_pendingRoomStep = kStepOpenRed;
         GoToScreen(u"id_room4", -1, nullptr, false, false);
         // Kept when the minigame could not open: the player would be left without a hand.

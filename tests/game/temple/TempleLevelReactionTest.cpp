@@ -17,7 +17,8 @@ TEST_F(TempleLevelTest, ASolvedRoomMinigameLeadsBackToItsRoom) {
     } cases[] = {
         {CLevel10_Temple::kModeBlue, u"minigame_blue", 1, u"id_room", 4, -1},
         {CLevel10_Temple::kModeGreen, u"minigame_green", 3, u"id_room3", 16, 0},
-        {CLevel10_Temple::kModeRed, u"minigame_red", 11, u"id_room4", 50, 0},
+        // The fade-in gives the red room back; its cursor stays hidden (below).
+        {CLevel10_Temple::kModeRed, u"minigame_red", 11, u"id_room4", 50, -1},
         {CLevel10_Temple::kModeSpiders, u"minigame_spiders", 5, u"id_room3", 37, -1},
     };
     for (const auto& c : cases) {
@@ -40,6 +41,10 @@ TEST_F(TempleLevelTest, ASolvedRoomMinigameLeadsBackToItsRoom) {
             EXPECT_EQ(Event(u"level_state"), c.levelStateAfter) << c.start;
             if (c.interactiveAfter != -1) {
                 EXPECT_EQ(Temple().IsInteractive(), c.interactiveAfter == 1) << c.start;
+            }
+            // The pedestal's rise gives the red room's hand back.
+            if (c.start == CLevel10_Temple::kModeRed) {
+                EXPECT_FALSE(Temple().IsCursorVisible());
             }
             // A code the room minigames do not send is not the temple's.
             EXPECT_EQ(Minigame(number).PublishCode(kMinigameCoverClosed), 0) << c.start;

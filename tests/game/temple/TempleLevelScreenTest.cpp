@@ -220,6 +220,44 @@ TEST_F(TempleScreenTest, FirstVisitsSayTheirLineOnce) {
     EXPECT_EQ(Event(u"take_all_items3"), 2);
 }
 
+// Walked into from the green room, the red room plays its first comics; the room's first line
+// follows once the comics has ended and the room is back, and only the first time.
+TEST_F(TempleScreenTest, TheRedRoomsFirstLineFollowsItsFirstComics) {
+    ASSERT_TRUE(Build(0, true));
+    // The blue room's first line has been heard.
+    SetEvent(u"find_father", 1);
+    Temple().GoToScreen(u"id_room3", -1, nullptr, false, false);
+    ASSERT_TRUE(ArriveAt(u"id_room3"));
+    const auto walkIn = [&] {
+        Temple().OnMouseMove(960, 400, 0);
+        Temple().OnLButtonDown(960, 400, 1);
+        Temple().OnLButtonUp(960, 400, 1);
+    };
+    walkIn();
+    ASSERT_EQ(Screen(), u"id_room4");
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeComics);
+    EXPECT_TRUE(Temple().IsComicsPlaying());
+    EXPECT_EQ(Dialog(), u"");
+    Pass();
+    ASSERT_TRUE(Temple().StopComics());
+    ASSERT_TRUE(PassUntil([&] { return !Dialog().empty(); }, 3000));
+    EXPECT_EQ(Dialog(), u"id_dlg_red_first");
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom);
+    EXPECT_EQ(Event(u"take_all_items3"), 1);
+    EXPECT_EQ(Event(u"room3_comics"), 1);
+
+    // Out and in again: neither the comics nor the line comes back.
+    ASSERT_TRUE(PassUntil([&] { return Dialog().empty(); }, 5000));
+    Temple().GoToScreen(u"id_room3", -1, nullptr, false, false);
+    ASSERT_TRUE(ArriveAt(u"id_room3"));
+    walkIn();
+    ASSERT_EQ(Screen(), u"id_room4");
+    PassFor(2000);
+    EXPECT_EQ(Temple().GetLevelMode(), CLevel10_Temple::kModeRoom);
+    EXPECT_FALSE(Temple().IsComicsPlaying());
+    EXPECT_EQ(Dialog(), u"");
+}
+
 TEST_F(TempleScreenTest, TheChainsComeDownOnTheReturnToTheBlueRoom) {
     ASSERT_TRUE(Build(0, true));
     SetEvent(u"return_in_blue_room_state", 1);

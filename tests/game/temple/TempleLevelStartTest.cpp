@@ -55,6 +55,11 @@ TEST_F(TempleLevelTest, HandedOverStateChoosesTheStart) {
     EXPECT_EQ(Event(u"room5_opened"), 1);
     ASSERT_NE(Temple().FindItemById(u"kit_01__3", 1, false), nullptr);
     EXPECT_EQ(Temple().FindItemById(u"kit_01__3", 1, false)->state, CScreenItem::kStateCollected);
+    // The red minigame as the story opens it: the first room's line, the red room's first comics
+    // and its first line are behind the player.
+    ASSERT_TRUE(Build(CLevel10_Temple::kModeRed));
+    for (const char16_t* seen : {u"find_father", u"room3_comics", u"take_all_items3"})
+        EXPECT_EQ(Event(seen), 1) << Utf8FromWide(seen);
 }
 
 TEST_F(TempleLevelTest, TheLastMinigameStartsSilentWithItsPanelIdle) {

@@ -254,10 +254,6 @@ TEST_F(TempleSaveFileTest, EveryModeComesBackFromItsSaveFile) {
         [&] {
             SCOPED_TRACE("mode " + std::to_string(c.mode));
             ASSERT_TRUE(Build(c.mode));
-            // The red room's first comics has played by the time its minigame can be opened; without
-            // it the load's entry of the red room would start that comics.
-            if (c.mode == CLevel10_Temple::kModeRed)
-                SetEvent(u"room3_comics", 1);
             ASSERT_EQ(Temple().GetLevelMode(), c.mode);
             ASSERT_EQ(Screen(), c.screen);
             ASSERT_EQ(Temple().IsComicsPlaying(), c.mode == CLevel10_Temple::kModeComics);

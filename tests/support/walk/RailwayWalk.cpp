@@ -3,7 +3,6 @@
 #include "game/levels/level06/Level06Scene.h"
 #include "game/scene/GameScene.h"
 
-#include <algorithm>
 #include <string>
 
 namespace walk {
@@ -40,11 +39,8 @@ bool ClickRailwayLinesAway(Walker& walker, const std::string& what) {
 
 // The middle of a cell on the screen.
 std::string RailCellAt(RailwayLevel& level, int cell) {
-    // The empty corner cells reach above and left of the screen: the middle of their part on it.
     const level06::HitRect rect = level.GetCell(cell).rect;
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    return At((left + rect.right) / 2, (top + rect.bottom) / 2);
+    return At((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 bool Run(Walker& walker, const std::string& script) {
@@ -102,9 +98,7 @@ bool RailwaySolveByClicks(Walker& walker, int from, int to, const std::string& s
     RailwayLevel* level = RailwayScene(walker);
     if (!walker.Check(level != nullptr && level->GetMode() == RailwayLevel::kModePuzzle, "the puzzle not open"))
         return false;
-    // Swaps are two presses; a vagonette is pressed on its top cell. After the first swap the
-    // press on the shared corner rectangle has also selected the other empty cell: a right press
-    // clears it.
+    // Swaps are two presses; a vagonette is pressed on its top cell.
     const struct {
         int first;
         int second;
@@ -127,6 +121,8 @@ bool RailwaySolveByClicks(Walker& walker, int from, int to, const std::string& s
         if (step == 0 && !swapCapture.empty())
             script += "wait 120\ncapture " + swapCapture + "\n";
         script += "wait 400\n";
+        // A right press after the first swap, which has nothing left to clear: kept so that the
+        // walks after this one run on the clock (and the random numbers) they were written on.
         if (step == 0)
             script += "rclick " + b + "\nwait 60\n";
         if (!walker.Run(script) || !walker.Check(level->GetSwapTarget() == -1 && level->GetSelectedCell() == -1,

@@ -26,28 +26,26 @@ TEST(RailBoard, CellRectanglesFollowTheGridPoints) {
         HitRect rect;
         int type;
     } cases[] = {
-        {0, {399, 49, 541, 158}, 1},   {1, {-66, -58, 76, 51}, -1},   {2, {698, 41, 840, 150}, 2},
-        {3, {847, 41, 989, 150}, 2},   {5, {548, 163, 690, 272}, 1},  {8, {399, 276, 541, 385}, 0},
-        {11, {847, 276, 989, 385}, 0}, {14, {698, 390, 840, 499}, 1}, {17, {548, 504, 690, 613}, 2},
-        {18, {-66, -58, 76, 51}, -1},  {19, {847, 504, 989, 613}, 2},
+        {0, {399, 49, 541, 158}, 1},    {1, {548, 41, 690, 150}, -1},  {2, {698, 41, 840, 150}, 2},
+        {3, {847, 41, 989, 150}, 2},    {5, {548, 163, 690, 272}, 1},  {8, {399, 276, 541, 385}, 0},
+        {11, {847, 276, 989, 385}, 0},  {14, {698, 390, 840, 499}, 1}, {17, {548, 504, 690, 613}, 2},
+        {18, {698, 504, 840, 613}, -1}, {19, {847, 504, 989, 613}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         EXPECT_EQ(CellRect(kCellTable[static_cast<std::size_t>(c.cell)].point), c.rect);
         EXPECT_EQ(kCellTable[static_cast<std::size_t>(c.cell)].type, c.type);
     }
-    // Columns 149 or 150 apart, rows 113 or 114; the first row is not level.
+    // Every cell, the two empty ones too, on the grid: columns 149 or 150 apart, rows 113 or 114;
+    // the first row is not level.
     const float columns[] = {399.0f, 548.0f, 698.0f, 847.0f};
     const float rows[] = {155.0f, 268.0f, 382.0f, 496.0f};
-    for (int cell = 4; cell < kCellCount; ++cell) {
-        if (kCellTable[static_cast<std::size_t>(cell)].type == kNoPiece)
-            continue;
+    const float firstRow[] = {41.0f, 33.0f, 33.0f, 33.0f};
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const float y = cell < 4 ? firstRow[cell] : rows[cell / 4 - 1];
         EXPECT_EQ(kCellTable[static_cast<std::size_t>(cell)].point.x, columns[cell % 4]) << cell;
-        EXPECT_EQ(kCellTable[static_cast<std::size_t>(cell)].point.y, rows[cell / 4 - 1]) << cell;
+        EXPECT_EQ(kCellTable[static_cast<std::size_t>(cell)].point.y, y) << cell;
     }
-    EXPECT_EQ(kCellTable[0].point.y, 41.0f);
-    EXPECT_EQ(kCellTable[2].point.y, 33.0f);
-    EXPECT_EQ(kCellTable[3].point.y, 33.0f);
     // Half a pixel is cut off, not rounded.
     EXPECT_EQ(CellRect({10.9f, 20.9f}), (HitRect{10, 28, 152, 137}));
 }

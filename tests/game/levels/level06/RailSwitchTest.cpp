@@ -102,6 +102,76 @@ TEST_F(RailwayTest, SelectionRules) {
     }
 }
 
+// The two empty places are dark gaps on the board (the top row's second place and the bottom
+// row's third): presses on the pieces and the gaps where they are drawn swap them, and the piece
+// that went in is drawn in the gap.
+TEST_F(RailwayTest, PiecesGoIntoTheEmptyPlacesWhereTheyAreDrawn) {
+    struct Point {
+        int x, y;
+    };
+    constexpr Point kTopGap{619, 95};
+    constexpr Point kBottomGap{769, 558};
+    const struct {
+        const char* name;
+        int first;
+        Point firstAt;
+        int second;
+        Point secondAt;
+        int gap;
+        PointF drawnAt;
+        int typeIn;
+    } cases[] = {
+        {"the top row's first piece right", 0, {470, 103}, 1, kTopGap, 1, {548.0f, 33.0f}, 1},
+        {"the top row's third piece left", 2, {769, 95}, 1, kTopGap, 1, {548.0f, 33.0f}, 2},
+        {"the top gap chosen first, then its left piece", 1, kTopGap, 0, {470, 103}, 1, {548.0f, 33.0f}, 1},
+        {"the bottom row's second piece right", 17, {619, 558}, 18, kBottomGap, 18, {698.0f, 496.0f}, 2},
+        {"the bottom row's last piece left", 19, {918, 558}, 18, kBottomGap, 18, {698.0f, 496.0f}, 2},
+        {"the bottom gap chosen first, then its right piece", 18, kBottomGap, 19, {918, 558}, 18, {698.0f, 496.0f}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenPuzzle();
+        Level().OnMouseMove(c.firstAt.x, c.firstAt.y, 0);
+        Level().OnLButtonDown(c.firstAt.x, c.firstAt.y, 1);
+        EXPECT_EQ(Level().GetSelectedCell(), c.first);
+        Level().OnMouseMove(c.secondAt.x, c.secondAt.y, 0);
+        EXPECT_FALSE(Level().GetCell(c.second).unlit);
+        Level().OnLButtonDown(c.secondAt.x, c.secondAt.y, 1);
+        EXPECT_EQ(Level().GetSelectedCell(), -1);
+        ASSERT_EQ(Level().GetSwapTarget(), c.second);
+        ASSERT_TRUE(PassUntil([&] { return Level().GetSwapTarget() == -1; }, 1000));
+        EXPECT_EQ(Level().GetCell(c.gap).type, c.typeIn);
+        EXPECT_EQ(Level().GetCell(c.gap == c.first ? c.second : c.first).type, kNoPiece);
+        EXPECT_EQ(Level().GetCell(c.gap).position.x, c.drawnAt.x);
+        EXPECT_EQ(Level().GetCell(c.gap).position.y, c.drawnAt.y);
+        // The piece now in the gap answers a press on its place.
+        const Point gapAt = c.gap == 1 ? kTopGap : kBottomGap;
+        Level().OnMouseMove(gapAt.x, gapAt.y, 0);
+        Level().OnLButtonDown(gapAt.x, gapAt.y, 1);
+        EXPECT_EQ(Level().GetSelectedCell(), c.gap);
+    }
+}
+
+// A vagonette pressed on its top cell rolls down off it; the pointer, still there, lights the
+// cell it left, and the next press there, with no move between, selects it.
+TEST_F(RailwayTest, TheCellAVagonetteLeftUnderThePointerTakesTheNextPress) {
+    OpenPuzzle();
+    Swap(0, 1);
+    MoveVagonette(0);
+    ASSERT_EQ(Level().GetVagonette(0).top, 1);
+    MoveVagonette(0);
+    ASSERT_EQ(Level().GetVagonette(0).top, 5);
+    const level06::HitRect left = Level().GetCell(1).rect;
+    const int x = (left.left + left.right) / 2;
+    const int y = (left.top + left.bottom) / 2;
+    EXPECT_FALSE(Level().GetCell(1).unlit);
+    EXPECT_TRUE(Level().GetVagonette(0).greyed);
+    Level().OnLButtonDown(x, y, 1);
+    EXPECT_EQ(Level().GetSelectedCell(), 1);
+}
+
 TEST_F(RailwayTest, HoverLightsCellsAndAsksForTheTakeCursorOverAVagonette) {
     OpenPuzzle();
     const level06::HitRect cell5 = Level().GetCell(5).rect;
@@ -131,17 +201,20 @@ TEST_F(RailwayTest, HoverLightsCellsAndAsksForTheTakeCursorOverAVagonette) {
     EXPECT_EQ(Level().GetCursorRequest(), 2);
 }
 
-// The nine steps that lay the track from the start: the empty corner cell takes a vagonette
-// piece, vagonette 0 rolls up out of the middle row, a vagonette piece walks down to the empty
-// bottom cell, vagonette 1 rolls down, and two straight pieces close the row.
+// The nine steps that lay the track from the start, each a press where the piece or the
+// vagonette is drawn: the empty top cell takes a vagonette piece, vagonette 0 rolls up out of the
+// middle row, a vagonette piece walks down to the empty bottom cell, vagonette 1 rolls down, and
+// two straight pieces close the row.
 TEST_F(RailwayTest, SolvedByClicksTheTrainLeavesAndTheHutIsAskedFor) {
     OpenPuzzle();
     Swap(0, 1);
-    // The press on the shared corner rectangle also selected the other empty cell.
-    EXPECT_EQ(Level().GetSelectedCell(), 18);
-    Level().OnRButtonDown(10, 10, 0);
+    EXPECT_EQ(Level().GetSelectedCell(), -1);
     MoveVagonette(0);
     EXPECT_EQ(Level().GetVagonette(0).top, 1);
+    // It stands on the board's top row, not above it.
+    const PointF* cart = Level().GetObjectPositionPtr(Level().GetVagonette(0).object);
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->y, 33.0f);
     Swap(9, 13);
     Swap(13, 17);
     Swap(17, 18);
@@ -203,13 +276,7 @@ TEST_F(RailwayTest, TheSkipEndsSolvedFromAnyArrangement) {
         {"the gap walked 18, 14, 13, 12, 8 after vagonette 1 went up",
          [this] {
              MoveVagonette(1);
-             // The corner rectangle is shared by the two empty cells: a press there leaves 18
-             // selected, and 14 is its neighbour.
-             PressCell(14);
-             PressCell(18);
-             ASSERT_EQ(Level().GetSelectedCell(), 18);
-             PressCell(14);
-             ASSERT_TRUE(PassUntil([&] { return Level().GetSwapTarget() == -1; }, 1000));
+             Swap(14, 18);
              Swap(14, 13);
              Swap(13, 12);
              Swap(12, 8);
@@ -218,7 +285,6 @@ TEST_F(RailwayTest, TheSkipEndsSolvedFromAnyArrangement) {
         {"the gap walked into the row's last cell",
          [this] {
              Swap(2, 1);
-             Level().OnRButtonDown(10, 10, 0);
              Swap(3, 2);
              Swap(7, 3);
              Swap(11, 7);

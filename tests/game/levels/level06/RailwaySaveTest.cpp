@@ -123,7 +123,7 @@ TEST_F(RailwaySaveTest, MidPuzzleRoundTripReopensThePanelOnTheNextScreenEntry) {
     EXPECT_TRUE(Level().IsHintStarted());
 }
 
-// A board a player could leave: the corner cell took a vagonette piece and vagonette 0 rolled
+// A board a player could leave: the empty top cell took a vagonette piece and vagonette 0 rolled
 // up onto it; nothing selected.
 TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
     SavedValues values;
@@ -150,7 +150,8 @@ TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
     EXPECT_EQ(Level().GetVagonette(0).top, 1);
     EXPECT_EQ(Level().GetVagonette(0).bottom, 5);
     // Every cell stands on its own grid point.
-    EXPECT_EQ(Level().GetCell(1).position.x, -66.0f);
+    EXPECT_EQ(Level().GetCell(1).position.x, 548.0f);
+    EXPECT_EQ(Level().GetCell(1).position.y, 33.0f);
     // The board plays on from there: cell 9 is free and takes a straight piece.
     Level().CancelDialog();
     Pass();
