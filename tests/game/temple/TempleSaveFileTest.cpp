@@ -20,7 +20,6 @@ namespace {
 
 // The level's saved members, reached through member pointers of the level itself.
 struct SaveFileMembers : StoryTemple {
-    static constexpr auto kStage = &SaveFileMembers::m_stage;
     static constexpr auto kComicsState = &SaveFileMembers::m_comicsState;
     static constexpr auto kPuffPending = &SaveFileMembers::m_puffPending;
     static constexpr auto kPuffObject = &SaveFileMembers::m_puffObject;
@@ -41,8 +40,6 @@ struct SaveFileMembers : StoryTemple {
     static constexpr auto kLiftSprites = &SaveFileMembers::m_liftSprites;
     static constexpr auto kLiftPhase = &SaveFileMembers::m_liftPhase;
     static constexpr auto kLiftFloatSeconds = &SaveFileMembers::m_liftFloatSeconds;
-    static constexpr auto kLiftFloatStart = &SaveFileMembers::m_liftFloatStart;
-    static constexpr auto kLiftBasePositions = &SaveFileMembers::m_liftBasePositions;
     static constexpr auto kLiftFlightStep = &SaveFileMembers::m_liftFlightStep;
     static constexpr auto kFlyingSprites = &SaveFileMembers::m_flyingSprites;
     static constexpr auto kFlightStates = &SaveFileMembers::m_flightStates;

@@ -18,7 +18,6 @@ namespace {
 // The level's saved fields, reached through member pointers of the level itself.
 struct Fields : TestTemple {
     static constexpr auto kFadeCycles = &Fields::m_fadeCycles;
-    static constexpr auto kMoveSteps = &Fields::m_moveSteps;
     static constexpr auto kMoveStepIndex = &Fields::m_moveStepIndex;
     static constexpr auto kFadeCycleSpare = &Fields::m_fadeCycleSpare;
     static constexpr auto kPending = &Fields::m_pendingRoomStep;
@@ -37,7 +36,6 @@ struct Fields : TestTemple {
     static constexpr auto kFlyingContactObjects = &Fields::m_flyingContactObjects;
     static constexpr auto kFlightStates = &Fields::m_flightStates;
     static constexpr auto kFlightTimers = &Fields::m_flightTimers;
-    static constexpr auto kEntryCommand = &Fields::m_screenEntryCommand;
     static constexpr auto kFlashMode = &Fields::m_electricFlashMode;
     static constexpr auto kRedLaunchPending = &Fields::m_redLaunchPending;
     static constexpr auto kPostamentPartStarted = &Fields::m_postamentPartStarted;
@@ -48,8 +46,6 @@ struct Fields : TestTemple {
     static constexpr auto kSpheresActive = &Fields::m_spheresActive;
     static constexpr auto kSpheresAppearing = &Fields::m_spheresAppearing;
     static constexpr auto kRoomFiveActive = &Fields::m_roomFiveActive;
-    static constexpr auto kDragged = &Fields::m_draggedStatuette;
-    static constexpr auto kClickFree = &Fields::m_clickFree;
     static constexpr auto kReturnStep = &Fields::m_statuetteReturnStep;
     static constexpr auto kSarcophagus = &Fields::m_sarcophagusState;
     static constexpr auto kPuffObject = &Fields::m_puffObject;
