@@ -796,8 +796,9 @@ public:
     void SaveScreenItems(TiXmlElement* parent, const CGameScreen* screen);
     // Key items a save caught in flight land in the inventory at once.
     void LandItemsSavedInFlight();
-    // A pointer the save hid where no save of the game's could have: shown again, with a warning.
-    void ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root);
+    // A pointer the save hid where no save of the game's could have: shown again, with a warning
+    // unless the level's block was set aside already (its own warning covers it).
+    void ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root, bool levelBlockTaken);
     // Set while LoadGame hands the level the block it would write now in place of a missing,
     // cut or doubled "user_data": the level's checked reads then keep their start values without
     // a word, the one warning having been given.
@@ -1124,7 +1125,8 @@ protected:
     // What makes the file's block unusable, empty when it is whole (the queues then hold the
     // file's values).
     std::string FaultOfLevelBlock(const TiXmlElement* root, const LevelBlock& fresh);
-    void LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh);
+    // True when the file's own block was taken.
+    bool LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh);
 };
 
 // Defaults of hooks that take one or two values and answer true or false.

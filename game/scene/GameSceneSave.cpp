@@ -488,9 +488,9 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             m_gameStateFresh = true;
         }
 
-        LoadLevelBlock(root, fresh);
+        const bool levelBlockTaken = LoadLevelBlock(root, fresh);
         m_gameStateFresh = false;
-        ShowPointerSavedHiddenOutOfPlay(root);
+        ShowPointerSavedHiddenOutOfPlay(root, levelBlockTaken);
 
         if (currentScreen) {
             const std::u16string screenId = WideFromUtf8(currentScreen);
@@ -557,13 +557,13 @@ std::string GameScene::FaultOfLevelBlock(const TiXmlElement* root, const LevelBl
     return fault;
 }
 
-void GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
+bool GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
     const std::string fault = root ? FaultOfLevelBlock(root, fresh) : std::string();
     if (root && fault.empty()) {
         const TiXmlElement* user = root->FirstChildElement("user_data");
         ReadUserObjects(user);
         LoadLevelState(user);
-        return;
+        return true;
     }
     // A level built to be continued waits for its block to set it going; half a block would mix
     // the file's steps with the level's start. Without a root the file has had its warning.
@@ -575,17 +575,19 @@ void GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
     m_levelBlockFresh = true;
     LoadLevelState(&fresh.element);
     m_levelBlockFresh = false;
+    return false;
 }
 
 // The levels hide the pointer only while a sequence of their own runs, which a restore does not
 // take up again. The game saves only where the in-game menu could open, which with the pointer
 // hidden is a puzzle that lets the menu open anyway or the gadget pointing in its place (or on
 // its way in). Anywhere else the pointer would stay hidden and the scene take no input for good.
-void GameScene::ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root) {
+void GameScene::ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root, bool levelBlockTaken) {
     if (m_cursorVisible || m_gudget.IsDrawn() || IsSaveAllowedNow())
         return;
-    engine::LogWarning("%s: the pointer is saved hidden where the level never saves so; it shows again",
-                       DocumentName(root));
+    if (levelBlockTaken)
+        engine::LogWarning("%s: the pointer is saved hidden where the level never saves so; it shows again",
+                           DocumentName(root));
     SetCursorVisible(true, true);
 }
 
