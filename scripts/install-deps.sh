@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing. With --fuzz,
-# also clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
+# Installs the Debian packages the build needs, and only those that are missing. With --tests,
+# also clang, which checks every source alone (scripts/check-sources-alone.sh); with --fuzz,
+# clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,10 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
-if [ "${1:-}" = "--fuzz" ]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+--tests) packages+=(clang) ;;
+--fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test twice: the normal build in
-# build/, then the whole suite again in build-sanitize/ under AddressSanitizer (leaks count as
+# Installs what is missing, checks that every source compiles on its own (under clang), builds
+# everything and runs every test twice: the normal build in build/, then the whole suite again in build-sanitize/ under AddressSanitizer (leaks count as
 # failures) and UndefinedBehaviorSanitizer, stopping at the first report. At the end (also when a
 # stage fails) it prints what each stage cost: wall time and the CPU time of its processes.
 set -euo pipefail
@@ -45,7 +45,9 @@ report_costs() {
 }
 trap report_costs EXIT
 
-stage install bash scripts/install-deps.sh
+stage install bash scripts/install-deps.sh --tests
+# First, as it is the quickest to fail: the builds below compile each target as one file.
+stage alone-check bash scripts/check-sources-alone.sh
 stage build bash scripts/build.sh
 # The test processes build and drop levels all the time: their freed memory stays with the C
 # library for the next level instead of going back to the system and being faulted in afresh
