@@ -1,0 +1,380 @@
+// The hut's story hooks as the game scene reaches them: the hints it points, the wardrobe held
+// while its finds run, the stair cue, the two snake comics, the diary's flight through the
+// viewer and the ends of the paper's sweep.
+#include "tests/game/levels/level07/HutTestEnv.h"
+
+#include "engine/data/Strings.h"
+#include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/HintParticles.h"
+#include "game/scene/ScreenItem.h"
+#include "game/scene/TakenItemEntry.h"
+
+#include <memory>
+#include <optional>
+
+namespace level07test {
+namespace {
+
+using namespace level07;
+
+constexpr PointF kBackPoint{504.0f, 26.0f};
+
+class HutHookTest : public HutTest {
+protected:
+    void SetUp() override {
+        HutTest::SetUp();
+        ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeRoom));
+        // The start remark, and the wardrobe's first look with its paper group, are over.
+        SetEvents({{u"first_zoom_to_shkaf", 1}, {u"ramki_state_dialog", 2}});
+        ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 2000));
+        Level().CancelDialog();
+        Services().Clear();
+    }
+    void Enter(const char16_t* screen) {
+        ASSERT_TRUE(Level().GoToScreen(screen, -1, nullptr, false, true));
+        Level().CancelDialog();
+    }
+    void Use(const char16_t* id) {
+        const std::u16string contact(id);
+        Level().OnContactObjectUsed(&contact, false);
+    }
+    // An item of the full game that the demo hut does not place, held in the inventory behind
+    // the acid so that its place is the second.
+    CScreenItem* HeldItem(const char16_t* id) {
+        for (const auto& fake : m_fakes) {
+            if (fake->id == id)
+                return fake.get();
+        }
+        auto item = std::make_unique<CScreenItem>();
+        item->id = id;
+        item->kind = CScreenItem::kKindItem;
+        CScreenItem* acid = Item(u"kit_h2so4");
+        item->object = acid->object;
+        if (Level().FindItemSlot(acid, 0, true) == -1)
+            Level().AddInventoryItem(acid->object, acid, 0, 0, false);
+        Level().AddInventoryItem(item->object, item.get(), 0, 0, false);
+        m_fakes.push_back(std::move(item));
+        return m_fakes.back().get();
+    }
+    PointF SlotOf(CScreenItem* item) { return Level().GetSlotPosition(0, true, Level().FindItemSlot(item, 0, true)); }
+    std::optional<PointF> OrbitOf(int particle) {
+        const auto* hint = dynamic_cast<EHintParticles*>(Level().GetAniObject(Level().GetHintParticlesId(particle)));
+        if (!hint || !hint->IsRunning() || hint->GetCommands().empty() ||
+            hint->GetCommands().front().kind != EHintParticles::kOrbit)
+            return std::nullopt;
+        return PointF{hint->GetCommands().front().params[0], hint->GetCommands().front().params[1]};
+    }
+    // The hint on show: its mode and the points its orbits circle (the first; the second too for
+    // the modes that lead from one point to another). Mode -1 for none.
+    struct ShownHint {
+        int mode = -1;
+        std::vector<PointF> points;
+    };
+    ShownHint Shown() {
+        ShownHint shown;
+        shown.mode = Level().GetHintState(nullptr);
+        for (const int particle : {0, 3}) {
+            if (particle == 3 && shown.mode != 2 && shown.mode != 7)
+                break;
+            if (const std::optional<PointF> centre = OrbitOf(particle))
+                shown.points.push_back(*centre);
+        }
+        return shown;
+    }
+    void ExpectHint(const ShownHint& shown, int mode, const std::vector<PointF>& points, const std::string& what) {
+        EXPECT_EQ(shown.mode, mode) << what;
+        ASSERT_EQ(shown.points.size(), points.size()) << what;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(shown.points[i].x, points[i].x, 1.0f) << what << " point " << i;
+            EXPECT_NEAR(shown.points[i].y, points[i].y, 1.0f) << what << " point " << i;
+        }
+    }
+    bool EndComics() {
+        for (int i = 0; i < 60 && Level().IsComicsPlaying(); ++i) {
+            Level().OnLButtonDown(512, 384, 1);
+            Pass(100);
+        }
+        return !Level().IsComicsPlaying();
+    }
+    bool ModeBecomes(int mode) {
+        return PassUntil([&] { return Level().GetMode() == mode && !Level().IsScreenFadeRunning(); }, 3000);
+    }
+
+    std::vector<std::unique_ptr<CScreenItem>> m_fakes;
+};
+
+// The use hint (an item chosen from the inventory, or the empty hand) asks the hut first: the
+// first rule that matches points the way, a refusal only speaks.
+TEST_F(HutHookTest, TheUseHintPointsWhereTheHutsScriptGoesOn) {
+    CScreenItem* oil = HeldItem(u"kit_04__2");
+    const PointF slot = SlotOf(oil);
+    const struct {
+        const char* what;
+        const char16_t* item;
+        const char16_t* screen;
+        int books, basket, firstSafe;
+        int mode;
+        std::vector<PointF> points;
+    } cases[] = {
+        {"the basket first", nullptr, kScrRoom, 0, 0, 0, 0, {{971, 491}}},
+        {"the clock after the basket", nullptr, kScrRoom, 2, 1, 0, 0, {{625, 252}}},
+        {"the basket once the door is open", nullptr, kScrRoom, 3, 0, 0, 0, {{971, 491}}},
+        {"out of the wardrobe to the basket", nullptr, kScrShkaf, 0, 0, 0, 6, {kBackPoint}},
+        {"the safe from the cellar", nullptr, kScrPodval, 3, 1, 0, 0, {{775, 247}}},
+        {"down to the safe", nullptr, kScrRoom, 3, 1, 0, 6, {{78, 356}}},
+        {"the lever out of the wardrobe", u"kit_01", kScrShkaf, 3, 1, 1, 6, {kBackPoint}},
+        {"the oil out of the safe", u"kit_04__2", kScrSafe, 3, 1, 1, 7, {slot, kBackPoint}},
+        {"the oil in the cellar", u"kit_04__2", kScrPodval, 3, 1, 1, 7, {slot, {196, 104}}},
+        {"the oil in the room", u"kit_04__2", kScrRoom, 3, 1, 1, 2, {slot, {967, 531}}},
+    };
+    for (const auto& c : cases) {
+        Enter(c.screen);
+        SetEvents({{u"books_complete", c.books}, {u"korzina_state", c.basket}, {u"first_enter_safe", c.firstSafe}});
+        Level().StopHint(true);
+        const int answer = Level().OnInventoryItemChosen(c.item ? HeldItem(c.item) : nullptr, {0.0f, 0.0f});
+        if (c.mode != -1) {
+            EXPECT_EQ(answer, 2) << c.what;
+        }
+        ExpectHint(Shown(), c.mode, c.points, c.what);
+    }
+}
+
+TEST_F(HutHookTest, ItemsTheHutCannotUseYetAreRefusedInWords) {
+    const struct {
+        const char* what;
+        const char16_t* item;
+        const char16_t* screen;
+        std::vector<std::pair<const char16_t*, int>> events;
+        const char16_t* remark;
+    } cases[] = {
+        {"the hook without the rope",
+         u"kit_02__2",
+         kScrRoom,
+         {{u"take_verevka_and_kruk", 0}},
+         u"id_dlg_cannot_use_now"},
+        {"the hook with the rope", u"kit_02__2", kScrRoom, {{u"take_verevka_and_kruk", 1}}, nullptr},
+        {"the hand before the door", u"kit_00", kScrRoom, {{u"books_complete", 2}}, u"id_dlg_cannot_use_now"},
+        {"the hand after the door", u"kit_00", kScrRoom, {{u"books_complete", 3}}, nullptr},
+        {"the keyboard before the door", u"kit_02", kScrRoom, {{u"books_complete", 0}}, u"id_dlg_cannot_use_now"},
+        {"the keyboard after the door", u"kit_02", kScrRoom, {{u"books_complete", 3}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        Enter(c.screen);
+        SetEvents({{u"books_complete", 3}, {u"korzina_state", 1}, {u"first_enter_safe", 1}});
+        for (const auto& [name, value] : c.events)
+            SetEvent(name, value);
+        Services().ClearRemarks();
+        Level().OnInventoryItemChosen(HeldItem(c.item), {0.0f, 0.0f});
+        EXPECT_EQ(Services().Remarks(),
+                  c.remark ? std::vector<std::u16string>{c.remark} : std::vector<std::u16string>{})
+            << c.what;
+    }
+    // The hand in the cellar before the typewriter is a wrong use, anywhere else not.
+    for (const auto& [screen, typewriter, wrong] :
+         {std::tuple{kScrPodval, 0, true}, {kScrPodval, 1, false}, {kScrRoom, 0, false}}) {
+        Enter(screen);
+        SetEvent(u"mashinka_state", typewriter);
+        const int before = Level().GetWrongUseCounter();
+        Level().OnInventoryItemChosen(HeldItem(u"kit_00"), {0.0f, 0.0f});
+        EXPECT_EQ(Level().GetWrongUseCounter() != before, wrong) << Utf8FromWide(screen) << " " << typewriter;
+    }
+}
+
+// The place hint (a find-list entry chosen) for the hut's key items.
+TEST_F(HutHookTest, ThePlaceHintLeadsToTheHutsKeyItems) {
+    const struct {
+        const char* what;
+        const char16_t* item;
+        const char16_t* screen;
+        int firewood;
+        int mode;
+        PointF point;
+    } cases[] = {
+        {"the key from the wardrobe", u"kit_key", kScrShkaf, 0, 6, kBackPoint},
+        {"the key in the room", u"kit_key", kScrRoom, 0, 0, {966, 540}},
+        {"the key from the cellar", u"kit_key", kScrPodval, 0, 0, {966, 540}},
+        {"the safe's part", u"kit_00__3", kScrPodval, 0, 6, {775, 247}},
+        {"the safe's other part", u"kit_01__3", kScrPodval, 0, 6, {775, 247}},
+        {"the hand from the wardrobe", u"kit_00", kScrShkaf, 0, 6, kBackPoint},
+        {"the keyboard from the wardrobe", u"kit_02", kScrShkaf, 0, 6, kBackPoint},
+        {"the keyboard by the firewood", u"kit_02", kScrRoom, 1, 0, {368, 445}},
+    };
+    for (const auto& c : cases) {
+        Enter(c.screen);
+        SetEvent(u"drova_state", c.firewood);
+        Level().StopHint(true);
+        EXPECT_EQ(Level().OnFindEntryChosen(HeldItem(c.item)), 2) << c.what;
+        ExpectHint(Shown(), c.mode, {c.point}, c.what);
+    }
+    // Elsewhere the hut leaves the hint to the scene, which finds none of these here.
+    for (const auto& [item, screen, firewood] :
+         {std::tuple{u"kit_00__3", kScrRoom, 0}, {u"kit_02", kScrRoom, 0}, {u"kit_00", kScrRoom, 1}}) {
+        Enter(screen);
+        SetEvent(u"drova_state", firewood);
+        Level().StopHint(true);
+        EXPECT_EQ(Level().OnFindEntryChosen(HeldItem(item)), 0) << Utf8FromWide(item);
+        EXPECT_EQ(Level().GetHintState(nullptr), -1) << Utf8FromWide(item);
+    }
+}
+
+TEST_F(HutHookTest, TheWardrobeIsLeftOnlyOnceTheFindsAreDone) {
+    std::u16string collectScreen;
+    Level().GetCollectScreenId(collectScreen, nullptr);
+    Enter(kScrShkaf);
+    Level().OnBackButton(0);
+    EXPECT_EQ(Screen(), kScrShkaf);
+    Level().GetScreenStageTable().SetStage(collectScreen, 1);
+    Level().OnBackButton(0);
+    EXPECT_EQ(Screen(), kScrRoom);
+    // The cellar is left while the finds run.
+    Level().GetScreenStageTable().SetStage(collectScreen, 0);
+    Enter(kScrPodval);
+    Level().OnBackButton(0);
+    EXPECT_EQ(Screen(), kScrRoom);
+}
+
+// The stairs are heard on the arrow's change between the cellar and the room, not on a walk-in
+// and not on the other screens' changes (whose entries have their own cue).
+TEST_F(HutHookTest, TheStairsSoundOnTheArrowsChangeBetweenCellarAndRoom) {
+    const struct {
+        const char16_t* from;
+        const char16_t* to;
+        int fade;
+        bool stairs;
+    } cases[] = {
+        {kScrRoom, kScrPodval, 500, true},  {kScrPodval, kScrRoom, 500, true}, {kScrRoom, kScrPodval, -1, false},
+        {kScrPodval, kScrRoom, -1, false},  {kScrRoom, kScrShkaf, 500, false}, {kScrPodval, kScrSafe, 500, false},
+        {kScrSafe, kScrPodval, 500, false}, {kScrShkaf, kScrRoom, 500, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Utf8FromWide(c.from) + " to " + Utf8FromWide(c.to) + " " + std::to_string(c.fade);
+        Enter(c.from);
+        Services().ClearCues();
+        ASSERT_TRUE(Level().GoToScreen(c.to, c.fade, nullptr, false, true)) << what;
+        EXPECT_EQ(Played(kCueRise), c.stairs) << what;
+        ASSERT_TRUE(ArriveAt(c.to)) << what;
+    }
+}
+
+// The basket's two comics: the first gives the room back with the snake peeking again; the second
+// gives the key and holds the player until the paper's next sweep has ended.
+TEST_F(HutHookTest, TheBasketsSnakeComicsLeadBackIntoTheRoom) {
+    SetEvent(u"korzina_state", 1);
+    Use(u"cobj_05");
+    EXPECT_EQ(Event(u"korzina_state"), 2);
+    EXPECT_TRUE(Level().IsComicsPlaying());
+    EXPECT_FALSE(Level().IsInteractive());
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeComics));
+    EXPECT_EQ(Level().GetComicsStep(), 0);
+    ASSERT_TRUE(EndComics());
+    EXPECT_EQ(Event(u"task_open_korzina"), 1);
+    // The snake, hidden meanwhile, peeks out again as the room comes back.
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == CLevel07_Hizhina::kModeRoom; }, 3000));
+    const EAniObject* snake =
+        Level().GetAniObject(Level().GetContactObjectAniId(u"prog_ani_snake", Level().GetCurrentScreen()));
+    ASSERT_NE(snake, nullptr);
+    EXPECT_TRUE(snake->IsVisible());
+    EXPECT_TRUE(snake->IsMoving());
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeRoom));
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_EQ(Event(u"task_open_korzina"), 2);
+
+    Services().Clear();
+    SetEvent(u"korzina_state", 3);
+    Use(u"cobj_05");
+    EXPECT_EQ(Event(u"korzina_state"), 4);
+    EXPECT_TRUE(Played(kCueRodOnBasket));
+    EXPECT_FALSE(Level().IsInteractionAllowed());
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeComics));
+    EXPECT_EQ(Level().GetComicsStep(), 1);
+    ASSERT_TRUE(EndComics());
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeRoom));
+    EXPECT_EQ(Level().GetScenarioStep(), 6);
+    // Every remark's end meanwhile takes the player's hand again.
+    Level().OnDialogEnd(m_now);
+    EXPECT_FALSE(Level().IsInteractionAllowed());
+    Level().StartCollectAllEffect(false);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetScenarioStep() == 0; }, 3000));
+    EXPECT_TRUE(Level().IsInteractionAllowed());
+    Level().OnDialogEnd(m_now);
+    EXPECT_TRUE(Level().IsInteractionAllowed());
+}
+
+// The diary taken from the chest stops on its way for the viewer, and flies on into the inventory
+// only once the viewer is closed; with the chest open that ends the hut.
+TEST_F(HutHookTest, TheDiaryIsReadBeforeItFliesOnAndEndsTheHut) {
+    Enter(kScrPodval);
+    SetEvent(u"sunduk_state", 2);
+    CScreenItem* diary = Item(u"kit_dnevnik");
+    ASSERT_NE(diary, nullptr);
+    diary->state = CScreenItem::kStateActive;
+    ASSERT_TRUE(Level().TakeItemById(u"kit_dnevnik", false));
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeViewer));
+    EXPECT_EQ(Event(u"first_sunduk_enter"), 1);
+    EXPECT_EQ(Event(u"see_dnevnik"), 1);
+    EXPECT_TRUE(Said(u"id_dlg_empty"));
+    EXPECT_FALSE(Level().IsInteractive());
+    const ParticleSystem2d* trail = Level().GetParticleSystem(Level().GetItemParticlesId());
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->IsRunning());
+    // Held while the pages are read.
+    PassFor(3000);
+    const TakenItemEntry* entry = Level().FindTakenEntry(diary);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage, TakenItemEntry::kStageLevelFlight);
+    EXPECT_NE(RequestedScene(), kSceneLevel08Indians);
+    for (int spread = 1; spread <= 3; ++spread) {
+        Level().OnLButtonDown(300, 300, 1);
+        ASSERT_TRUE(PassUntil([&] { return Level().GetViewer().shownSpread == spread; }, 1000));
+    }
+    Level().OnLButtonDown(300, 300, 1);
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRoom);
+    // Straight into the flight: no second showing at the centre of the screen.
+    Pass();
+    entry = Level().FindTakenEntry(diary);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->stage, TakenItemEntry::kStageFlight);
+    ASSERT_TRUE(PassUntil([&] { return RequestedScene() == kSceneLevel08Indians; }, 2000));
+    EXPECT_EQ(Event(u"see_dnevnik"), 2);
+    EXPECT_EQ(Event(u"final_dialog"), 1);
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRoom);
+}
+
+// Each row: the events when the paper's sweep ends, on a screen, and what the end leaves.
+TEST_F(HutHookTest, TheSweepsEndMovesThePapersTaskAndTheLastRemark) {
+    const struct {
+        const char* what;
+        const char16_t* screen;
+        int frames, photos, task, diary;
+        int taskAfter;
+        bool lastRemark;
+    } cases[] = {
+        {"papers collected", kScrRoom, 1, 0, 1, 0, 2, false},
+        {"papers collected with the photos", kScrRoom, 1, 1, 1, 0, 2, false},
+        {"the photos after the papers", kScrRoom, 1, 1, 2, 0, 3, false},
+        {"the papers not asked for", kScrRoom, 0, 1, 1, 0, 1, false},
+        {"no photos yet", kScrRoom, 1, 0, 2, 0, 2, false},
+        {"the cellar with the diary taken", kScrPodval, 0, 0, 0, 2, 0, true},
+        {"the cellar with the diary read", kScrPodval, 0, 0, 0, 1, 0, false},
+        {"the room with the diary taken", kScrRoom, 0, 0, 0, 2, 0, false},
+    };
+    for (const auto& c : cases) {
+        Enter(c.screen);
+        SetEvents({{u"ramki_state", c.frames},
+                   {u"take_photos", c.photos},
+                   {u"task_collect_papers", c.task},
+                   {u"see_dnevnik", c.diary},
+                   {u"final_dialog", 0}});
+        Services().ClearRemarks();
+        Level().StartCollectAllEffect(false);
+        ASSERT_TRUE(PassUntil([&] { return !Level().IsCollectAllRunning(); }, 3000)) << c.what;
+        EXPECT_EQ(Event(u"task_collect_papers"), c.taskAfter) << c.what;
+        EXPECT_EQ(Services().Said(u"id_dlg_take_all_do_all"), c.lastRemark) << c.what;
+        EXPECT_EQ(Event(u"final_dialog"), c.lastRemark ? 1 : 0) << c.what;
+        SetEvent(u"final_dialog", 0);
+        Level().CancelDialog();
+    }
+}
+
+} // namespace
+} // namespace level07test
