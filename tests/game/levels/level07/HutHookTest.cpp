@@ -287,6 +287,8 @@ TEST_F(HutHookTest, TheBasketsSnakeComicsLeadBackIntoTheRoom) {
     EXPECT_FALSE(Level().IsInteractionAllowed());
     ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeComics));
     EXPECT_EQ(Level().GetComicsStep(), 1);
+    // The pointer comes back for the comics' clicks.
+    EXPECT_TRUE(Level().IsCursorVisible());
     ASSERT_TRUE(EndComics());
     ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeRoom));
     EXPECT_EQ(Level().GetScenarioStep(), 6);
@@ -373,6 +375,75 @@ TEST_F(HutHookTest, TheSweepsEndMovesThePapersTaskAndTheLastRemark) {
         EXPECT_EQ(Event(u"final_dialog"), c.lastRemark ? 1 : 0) << c.what;
         SetEvent(u"final_dialog", 0);
         Level().CancelDialog();
+    }
+}
+
+// Each entry's sounds: the hut's ambience in the room and the wardrobe only, the climb into the
+// wardrobe and down into the safe.
+TEST_F(HutHookTest, EachScreensEntryPlaysItsSounds) {
+    const struct {
+        const char16_t* screen;
+        std::vector<std::u16string> played;
+        std::vector<std::u16string> stopped;
+    } cases[] = {
+        {kScrShkaf, {kCueAmbient, kCueRise}, {}}, {kScrRoom, {kCueAmbient}, {}},
+        {kScrPodval, {}, {kCueAmbient}},          {kScrSafe, {kCueRise}, {kCueAmbient}},
+        {kScrPodval, {}, {kCueAmbient}},          {kScrShkaf, {kCueAmbient, kCueRise}, {}},
+    };
+    for (const auto& c : cases) {
+        Services().ClearCues();
+        Enter(c.screen);
+        EXPECT_EQ(Services().Cues(), c.played) << Utf8FromWide(c.screen);
+        EXPECT_EQ(Services().StoppedCues(), c.stopped) << Utf8FromWide(c.screen);
+    }
+}
+
+// The cellar shows the safe open once its door has been opened.
+TEST_F(HutHookTest, TheCellarShowsTheSafeOpenOnceItsDoorIs) {
+    for (const auto& [door, open] : {std::pair{3, false}, {4, true}}) {
+        Enter(kScrRoom);
+        SetEvent(u"safe_state", door);
+        Enter(kScrPodval);
+        const EAniObject* safe =
+            Level().GetAniObject(Level().GetContactObjectAniId(u"cobj_04__2", Level().GetCurrentScreen()));
+        ASSERT_NE(safe, nullptr);
+        EXPECT_EQ(safe->GetCurrentAnimation() == 1, open) << door;
+    }
+}
+
+// A game saved in the ring lock goes on in it at the first entry: the lock's panel instead of the
+// game's, and its help told again.
+TEST_F(HutHookTest, AGameSavedInTheLockShowsItsHelpAtTheFirstEntry) {
+    ASSERT_TRUE(Build(true, CLevel07_Hizhina::kStartRingLock));
+    SetEvent(u"safe_minigame_started", 2);
+    Enter(kScrPodval);
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
+    EXPECT_EQ(Event(u"safe_minigame_started"), 1);
+    EXPECT_TRUE(Said(u"id_dlg_first_enter_safe"));
+    EXPECT_TRUE(Level().IsMinigameMode());
+    EXPECT_FALSE(Level().IsPanelVisible());
+    EXPECT_FALSE(Level().IsInteractive());
+}
+
+// While the bookshelf runs, the wardrobe is its puzzle (its own panel, the game's hidden) and the
+// room gives the game's panel back; the room's entry after the solution ends the puzzle.
+TEST_F(HutHookTest, TheBookshelfHoldsTheWardrobeUntilTheRoomAfterTheSolution) {
+    const struct {
+        int shelf;
+        const char16_t* screen;
+        bool puzzle;
+        int shelfAfter;
+    } cases[] = {
+        {1, kScrShkaf, true, 1}, {1, kScrRoom, false, 1}, {1, kScrShkaf, true, 1},
+        {2, kScrShkaf, true, 2}, {2, kScrRoom, false, 0}, {0, kScrShkaf, false, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.shelf) + " " + Utf8FromWide(c.screen);
+        SetEvent(u"shkaf_minigame_is_now", c.shelf);
+        Enter(c.screen);
+        EXPECT_EQ(Level().IsMinigameMode(), c.puzzle) << what;
+        EXPECT_EQ(Level().IsPanelVisible(), !c.puzzle) << what;
+        EXPECT_EQ(Event(u"shkaf_minigame_is_now"), c.shelfAfter) << what;
     }
 }
 

@@ -1,10 +1,12 @@
-// The hut's return as the game scene asks it: the use hint's refusals in words.
+// The hut's return as the game scene asks it: the use hint's refusals, the glue's collection in
+// the cellars, the flashlight's task and the room's arrow.
 #include "tests/game/levels/level13/HutReturnTestEnv.h"
 
 #include "game/scene/ScreenItem.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace level13test {
 namespace {
@@ -51,6 +53,82 @@ TEST_F(HutReturnTest, TheUseHintRefusesInWordsWhatCannotBeUsedYet) {
             EXPECT_EQ(Hut().hints[0].mode, c.hintMode);
         }
     }
+}
+
+// The glue's collection begins with the paper's sweep and keeps the player in both cellars, not in
+// the cupboard; the sweep's end in the room moves the glue's task on, and the collection's end
+// shuts the inventory strip at once.
+TEST_F(HutReturnTest, TheGlueCollectionHoldsTheCellarsOnly) {
+    BuildInRoom();
+    // No first-look remark holds the back button.
+    SetEvents({{u"podval_enter_state", 4}, {u"first_zoom_to_shkaf", 1}, {u"take_all_items2", 1}});
+    SetEvent(u"start_collect_glue", 1);
+    Hut().OnDialogEnd(m_now);
+    ASSERT_TRUE(Hut().IsGroupModeActive());
+    EXPECT_TRUE(Hut().IsCollectAllRunning());
+    const struct {
+        std::u16string_view screen;
+        std::u16string_view after;
+    } backs[] = {{kScrPodval2, kScrPodval2}, {kScrPodval1, kScrPodval1}, {kScrShkaf, kScrRoom}};
+    for (const auto& back : backs) {
+        Hut().Enter(back.screen);
+        ASSERT_FALSE(Hut().IsDialogRunning());
+        Hut().OnBackButton(0);
+        EXPECT_EQ(Screen(), back.after) << std::string(back.screen.begin(), back.screen.end());
+    }
+    for (const auto& [screen, glueAfter] : {std::pair{kScrShkaf, 1}, {kScrRoom, 2}}) {
+        Hut().Enter(screen);
+        SetEvent(u"glue_taked_state", 1);
+        Hut().StartCollectAllEffect(false);
+        ASSERT_TRUE(PassUntil([&] { return !Hut().IsCollectAllRunning(); }, 3000));
+        EXPECT_EQ(Event(u"glue_taked_state"), glueAfter) << std::string(screen.begin(), screen.end());
+    }
+    ASSERT_TRUE(Hut().SetInventoryOpenNow(true));
+    Hut().EndGroupMode(false);
+    EXPECT_FALSE(Hut().IsInventoryOpen());
+}
+
+// The flashlight found sets its task only once the cellar's dialogue has asked for it.
+TEST_F(HutReturnTest, TheFlashlightsTaskWaitsForTheCellarsDialogue) {
+    for (const auto& [asked, task] : {std::pair{0, 0}, {1, 1}}) {
+        BuildInRoom();
+        SetEvent(u"click_to_podval", asked);
+        Hut().OnItemCollected(Item(kItemFlashlight), false);
+        EXPECT_EQ(Event(u"task_find_fonarik_showup"), task) << asked;
+    }
+}
+
+// Back in the room the change-screen arrow may show again.
+TEST_F(HutReturnTest, TheRoomLetsTheArrowShowAgain) {
+    BuildInRoom();
+    for (const auto& [screen, allowed] : {std::pair{kScrShkaf, false}, {kScrRoom, true}}) {
+        Hut().GetChangeScreenArrow().SetAllowed(false);
+        Hut().Enter(screen);
+        EXPECT_EQ(Hut().GetChangeScreenArrow().IsAllowed(), allowed) << std::string(screen.begin(), screen.end());
+    }
+}
+
+// A statuette's hint on the cupboard starts at the middle of its place in the inventory strip.
+TEST_F(HutReturnTest, AStatuettesHintStartsAtTheMiddleOfItsPlace) {
+    BuildInRoom();
+    SetEvent(u"shkaf_open_state", 6);
+    SetEvent(u"first_zoom_to_shkaf", 1);
+    Hut().Enter(kScrShkaf);
+    CScreenItem* other = Item(kItemGlue);
+    CScreenItem* statuette = Item(u"kit_01");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(statuette, nullptr);
+    ASSERT_GE(Hut().AddInventoryItem(other->object, other, 0, 0, false), 0);
+    ASSERT_GE(Hut().AddInventoryItem(statuette->object, statuette, 0, 0, false), 0);
+    const int place = Hut().FindItemSlot(statuette, 0, true);
+    ASSERT_EQ(place, 1);
+    EXPECT_EQ(Hut().OnInventoryItemChosen(statuette, {0.0f, 0.0f}), 2);
+    ASSERT_EQ(Hut().hints.size(), 1u);
+    ASSERT_EQ(Hut().hints[0].points.size(), 2u);
+    const PointF middle = Hut().GetSlotPosition(0, true, place);
+    EXPECT_FLOAT_EQ(Hut().hints[0].points[0].x, middle.x);
+    EXPECT_FLOAT_EQ(Hut().hints[0].points[0].y, middle.y);
+    EXPECT_FLOAT_EQ(Hut().hints[0].points[1].x, 671.0f);
 }
 
 } // namespace
