@@ -3,6 +3,8 @@
 // viewer and the ends of the paper's sweep.
 #include "tests/game/levels/level07/HutTestEnv.h"
 
+#include "tests/game/levels/EntrySounds.h"
+
 #include "engine/data/Strings.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/interface/HintParticles.h"
@@ -106,8 +108,7 @@ protected:
 // The use hint (an item chosen from the inventory, or the empty hand) asks the hut first: the
 // first rule that matches points the way, a refusal only speaks.
 TEST_F(HutHookTest, TheUseHintPointsWhereTheHutsScriptGoesOn) {
-    CScreenItem* oil = HeldItem(u"kit_04__2");
-    const PointF slot = SlotOf(oil);
+    const PointF slot = SlotOf(HeldItem(u"kit_04__2"));
     const struct {
         const char* what;
         const char16_t* item;
@@ -122,54 +123,42 @@ TEST_F(HutHookTest, TheUseHintPointsWhereTheHutsScriptGoesOn) {
         {"out of the wardrobe to the basket", nullptr, kScrShkaf, 0, 0, 0, 6, {kBackPoint}},
         {"the safe from the cellar", nullptr, kScrPodval, 3, 1, 0, 0, {{775, 247}}},
         {"down to the safe", nullptr, kScrRoom, 3, 1, 0, 6, {{78, 356}}},
-        {"the lever out of the wardrobe", u"kit_01", kScrShkaf, 3, 1, 1, 6, {kBackPoint}},
-        {"the oil out of the safe", u"kit_04__2", kScrSafe, 3, 1, 1, 7, {slot, kBackPoint}},
-        {"the oil in the cellar", u"kit_04__2", kScrPodval, 3, 1, 1, 7, {slot, {196, 104}}},
-        {"the oil in the room", u"kit_04__2", kScrRoom, 3, 1, 1, 2, {slot, {967, 531}}},
+        {"kit_01 out of the wardrobe", u"kit_01", kScrShkaf, 3, 1, 1, 6, {kBackPoint}},
+        {"kit_04__2 out of the safe", u"kit_04__2", kScrSafe, 3, 1, 1, 7, {slot, kBackPoint}},
+        {"kit_04__2 in the cellar", u"kit_04__2", kScrPodval, 3, 1, 1, 7, {slot, {196, 104}}},
+        {"kit_04__2 in the room", u"kit_04__2", kScrRoom, 3, 1, 1, 2, {slot, {967, 531}}},
     };
     for (const auto& c : cases) {
         Enter(c.screen);
         SetEvents({{u"books_complete", c.books}, {u"korzina_state", c.basket}, {u"first_enter_safe", c.firstSafe}});
         Level().StopHint(true);
-        const int answer = Level().OnInventoryItemChosen(c.item ? HeldItem(c.item) : nullptr, {0.0f, 0.0f});
-        if (c.mode != -1) {
-            EXPECT_EQ(answer, 2) << c.what;
-        }
+        EXPECT_EQ(Level().OnInventoryItemChosen(c.item ? HeldItem(c.item) : nullptr, {0.0f, 0.0f}), 2) << c.what;
         ExpectHint(Shown(), c.mode, c.points, c.what);
     }
 }
 
 TEST_F(HutHookTest, ItemsTheHutCannotUseYetAreRefusedInWords) {
     const struct {
-        const char* what;
         const char16_t* item;
-        const char16_t* screen;
-        std::vector<std::pair<const char16_t*, int>> events;
-        const char16_t* remark;
+        const char16_t* event;
+        int value;
+        bool refused;
     } cases[] = {
-        {"the hook without the rope",
-         u"kit_02__2",
-         kScrRoom,
-         {{u"take_verevka_and_kruk", 0}},
-         u"id_dlg_cannot_use_now"},
-        {"the hook with the rope", u"kit_02__2", kScrRoom, {{u"take_verevka_and_kruk", 1}}, nullptr},
-        {"the hand before the door", u"kit_00", kScrRoom, {{u"books_complete", 2}}, u"id_dlg_cannot_use_now"},
-        {"the hand after the door", u"kit_00", kScrRoom, {{u"books_complete", 3}}, nullptr},
-        {"the keyboard before the door", u"kit_02", kScrRoom, {{u"books_complete", 0}}, u"id_dlg_cannot_use_now"},
-        {"the keyboard after the door", u"kit_02", kScrRoom, {{u"books_complete", 3}}, nullptr},
+        {u"kit_02__2", u"take_verevka_and_kruk", 0, true}, {u"kit_02__2", u"take_verevka_and_kruk", 1, false},
+        {u"kit_00", u"books_complete", 2, true},           {u"kit_00", u"books_complete", 3, false},
+        {u"kit_02", u"books_complete", 0, true},           {u"kit_02", u"books_complete", 3, false},
     };
     for (const auto& c : cases) {
-        Enter(c.screen);
+        Enter(kScrRoom);
         SetEvents({{u"books_complete", 3}, {u"korzina_state", 1}, {u"first_enter_safe", 1}});
-        for (const auto& [name, value] : c.events)
-            SetEvent(name, value);
+        SetEvent(c.event, c.value);
         Services().ClearRemarks();
         Level().OnInventoryItemChosen(HeldItem(c.item), {0.0f, 0.0f});
         EXPECT_EQ(Services().Remarks(),
-                  c.remark ? std::vector<std::u16string>{c.remark} : std::vector<std::u16string>{})
-            << c.what;
+                  c.refused ? std::vector<std::u16string>{u"id_dlg_cannot_use_now"} : std::vector<std::u16string>{})
+            << Utf8FromWide(c.item) << " " << Utf8FromWide(c.event) << " " << c.value;
     }
-    // The hand in the cellar before the typewriter is a wrong use, anywhere else not.
+    // kit_00 in the cellar before the typewriter is a wrong use, anywhere else not.
     for (const auto& [screen, typewriter, wrong] :
          {std::tuple{kScrPodval, 0, true}, {kScrPodval, 1, false}, {kScrRoom, 0, false}}) {
         Enter(screen);
@@ -190,14 +179,14 @@ TEST_F(HutHookTest, ThePlaceHintLeadsToTheHutsKeyItems) {
         int mode;
         PointF point;
     } cases[] = {
-        {"the key from the wardrobe", u"kit_key", kScrShkaf, 0, 6, kBackPoint},
+        {"the key out of the wardrobe", u"kit_key", kScrShkaf, 0, 6, kBackPoint},
         {"the key in the room", u"kit_key", kScrRoom, 0, 0, {966, 540}},
         {"the key from the cellar", u"kit_key", kScrPodval, 0, 0, {966, 540}},
-        {"the safe's part", u"kit_00__3", kScrPodval, 0, 6, {775, 247}},
-        {"the safe's other part", u"kit_01__3", kScrPodval, 0, 6, {775, 247}},
-        {"the hand from the wardrobe", u"kit_00", kScrShkaf, 0, 6, kBackPoint},
-        {"the keyboard from the wardrobe", u"kit_02", kScrShkaf, 0, 6, kBackPoint},
-        {"the keyboard by the firewood", u"kit_02", kScrRoom, 1, 0, {368, 445}},
+        {"kit_00__3 in the cellar", u"kit_00__3", kScrPodval, 0, 6, {775, 247}},
+        {"kit_01__3 in the cellar", u"kit_01__3", kScrPodval, 0, 6, {775, 247}},
+        {"kit_00 out of the wardrobe", u"kit_00", kScrShkaf, 0, 6, kBackPoint},
+        {"kit_02 out of the wardrobe", u"kit_02", kScrShkaf, 0, 6, kBackPoint},
+        {"kit_02 by the firewood", u"kit_02", kScrRoom, 1, 0, {368, 445}},
     };
     for (const auto& c : cases) {
         Enter(c.screen);
@@ -381,21 +370,16 @@ TEST_F(HutHookTest, TheSweepsEndMovesThePapersTaskAndTheLastRemark) {
 // Each entry's sounds: the hut's ambience in the room and the wardrobe only, the climb into the
 // wardrobe and down into the safe.
 TEST_F(HutHookTest, EachScreensEntryPlaysItsSounds) {
-    const struct {
-        const char16_t* screen;
-        std::vector<std::u16string> played;
-        std::vector<std::u16string> stopped;
-    } cases[] = {
-        {kScrShkaf, {kCueAmbient, kCueRise}, {}}, {kScrRoom, {kCueAmbient}, {}},
-        {kScrPodval, {}, {kCueAmbient}},          {kScrSafe, {kCueRise}, {kCueAmbient}},
-        {kScrPodval, {}, {kCueAmbient}},          {kScrShkaf, {kCueAmbient, kCueRise}, {}},
-    };
-    for (const auto& c : cases) {
-        Services().ClearCues();
-        Enter(c.screen);
-        EXPECT_EQ(Services().Cues(), c.played) << Utf8FromWide(c.screen);
-        EXPECT_EQ(Services().StoppedCues(), c.stopped) << Utf8FromWide(c.screen);
-    }
+    leveltest::ExpectEntrySounds(Services(),
+                                 {
+                                     {kScrShkaf, {kCueAmbient, kCueRise}, {}},
+                                     {kScrRoom, {kCueAmbient}, {}},
+                                     {kScrPodval, {}, {kCueAmbient}},
+                                     {kScrSafe, {kCueRise}, {kCueAmbient}},
+                                     {kScrPodval, {}, {kCueAmbient}},
+                                     {kScrShkaf, {kCueAmbient, kCueRise}, {}},
+                                 },
+                                 [&](const char16_t* screen) { Enter(screen); });
 }
 
 // The cellar shows the safe open once its door has been opened.

@@ -1,6 +1,7 @@
 // The camp's second visit: the sounds of its screens and the fades of its own screen changes.
 #include "engine/audio/SfxItem.h"
 #include "game/levels/level11/Level11Names.h"
+#include "tests/game/levels/EntrySounds.h"
 #include "tests/game/levels/level11/CampReturnTestEnv.h"
 
 #include <string>
@@ -16,24 +17,14 @@ using namespace level11;
 TEST_F(CampReturnTest, EveryEntryIsWalkedIntoWithItsScreensSounds) {
     ASSERT_TRUE(Build(0, true));
     Pass();
-    const struct {
-        const char16_t* screen;
-        std::vector<std::u16string> played;
-        std::vector<std::u16string> stopped;
-    } cases[] = {
-        {kScrDig, {kCueWalk, kCueRadio, kCueDig}, {kCueTent}},
-        {kScrCave, {kCueWalk}, {kCueRadio, kCueDig, kCueTent}},
-        {kScrRoom, {kCueWalk, kCueTent}, {kCueRadio, kCueDig}},
-        {kScrRoom, {kCueWalk, kCueTent}, {kCueRadio, kCueDig}},
-    };
-    for (const auto& c : cases) {
-        const std::u16string screen(c.screen);
-        SCOPED_TRACE(std::string(screen.begin(), screen.end()));
-        Services().ClearCues();
-        Camp().Enter(c.screen);
-        EXPECT_EQ(Services().Cues(), c.played);
-        EXPECT_EQ(Services().StoppedCues(), c.stopped);
-    }
+    leveltest::ExpectEntrySounds(Services(),
+                                 {
+                                     {kScrDig, {kCueWalk, kCueRadio, kCueDig}, {kCueTent}},
+                                     {kScrCave, {kCueWalk}, {kCueRadio, kCueDig, kCueTent}},
+                                     {kScrRoom, {kCueWalk, kCueTent}, {kCueRadio, kCueDig}},
+                                     {kScrRoom, {kCueWalk, kCueTent}, {kCueRadio, kCueDig}},
+                                 },
+                                 [&](const char16_t* screen) { Camp().Enter(screen); });
 }
 
 // The level's own changes of screen go through black: out of the finished cave to the dig site,

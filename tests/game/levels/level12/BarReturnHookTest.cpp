@@ -3,6 +3,7 @@
 #include "game/levels/level12/Level12Names.h"
 #include "game/scene/ScreenItem.h"
 #include "game/scene/TakenItemEntry.h"
+#include "tests/game/levels/EntrySounds.h"
 #include "tests/game/levels/level12/BarReturnTestEnv.h"
 
 #include <string>
@@ -18,23 +19,13 @@ using namespace level12;
 TEST_F(BarReturnTest, TheBarsBustleFollowsTheScreen) {
     ASSERT_TRUE(Build(0, true));
     Pass();
-    const struct {
-        const char16_t* screen;
-        std::vector<std::u16string> played;
-        std::vector<std::u16string> stopped;
-    } cases[] = {
-        {kScrRoom2, {kCueBar, kCueWalk}, {}},
-        {kScrRoom, {}, {kCueBar}},
-        {kScrRoom2, {kCueBar, kCueWalk}, {}},
-    };
-    for (const auto& c : cases) {
-        const std::u16string screen(c.screen);
-        SCOPED_TRACE(std::string(screen.begin(), screen.end()));
-        Services().ClearCues();
-        Bar().Enter(c.screen);
-        EXPECT_EQ(Services().Cues(), c.played);
-        EXPECT_EQ(Services().StoppedCues(), c.stopped);
-    }
+    leveltest::ExpectEntrySounds(Services(),
+                                 {
+                                     {kScrRoom2, {kCueBar, kCueWalk}, {}},
+                                     {kScrRoom, {}, {kCueBar}},
+                                     {kScrRoom2, {kCueBar, kCueWalk}, {}},
+                                 },
+                                 [&](const char16_t* screen) { Bar().Enter(screen); });
 }
 
 // The key reaching the panel stays where it arrived, in the middle of the screen, through the
