@@ -5,6 +5,7 @@
 
 #include "tests/game/levels/EntrySounds.h"
 
+#include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/interface/HintParticles.h"
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace level07test {
 namespace {
@@ -87,8 +90,8 @@ protected:
         EXPECT_EQ(shown.mode, mode) << what;
         ASSERT_EQ(shown.points.size(), points.size()) << what;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            EXPECT_NEAR(shown.points[i].x, points[i].x, 1.0f) << what << " point " << i;
-            EXPECT_NEAR(shown.points[i].y, points[i].y, 1.0f) << what << " point " << i;
+            EXPECT_NEAR(shown.points[i].x, points[i].x, 0.01f) << what << " point " << i;
+            EXPECT_NEAR(shown.points[i].y, points[i].y, 0.01f) << what << " point " << i;
         }
     }
     bool EndComics() {
@@ -135,6 +138,13 @@ TEST_F(HutHookTest, TheUseHintPointsWhereTheHutsScriptGoesOn) {
         EXPECT_EQ(Level().OnInventoryItemChosen(c.item ? HeldItem(c.item) : nullptr, {0.0f, 0.0f}), 2) << c.what;
         ExpectHint(Shown(), c.mode, c.points, c.what);
     }
+    // Once the safe has been opened the cellar's hint no longer leads to it.
+    Enter(kScrPodval);
+    SetEvents({{u"books_complete", 3}, {u"korzina_state", 1}, {u"first_enter_safe", 1}});
+    Level().StopHint(true);
+    Level().OnInventoryItemChosen(nullptr, {0.0f, 0.0f});
+    const ShownHint shown = Shown();
+    EXPECT_FALSE(!shown.points.empty() && shown.points[0].x == 775.0f && shown.points[0].y == 247.0f);
 }
 
 TEST_F(HutHookTest, ItemsTheHutCannotUseYetAreRefusedInWords) {
@@ -273,7 +283,8 @@ TEST_F(HutHookTest, TheBasketsSnakeComicsLeadBackIntoTheRoom) {
     Use(u"cobj_05");
     EXPECT_EQ(Event(u"korzina_state"), 4);
     EXPECT_TRUE(Played(kCueRodOnBasket));
-    EXPECT_FALSE(Level().IsInteractionAllowed());
+    EXPECT_FALSE(Level().IsInteractive());
+    EXPECT_FALSE(Level().IsCursorVisible());
     ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeComics));
     EXPECT_EQ(Level().GetComicsStep(), 1);
     // The pointer comes back for the comics' clicks.
@@ -283,7 +294,7 @@ TEST_F(HutHookTest, TheBasketsSnakeComicsLeadBackIntoTheRoom) {
     EXPECT_EQ(Level().GetScenarioStep(), 6);
     // Every remark's end meanwhile takes the player's hand again.
     Level().OnDialogEnd(m_now);
-    EXPECT_FALSE(Level().IsInteractionAllowed());
+    EXPECT_FALSE(Level().IsInteractive());
     Level().StartCollectAllEffect(false);
     ASSERT_TRUE(PassUntil([&] { return Level().GetScenarioStep() == 0; }, 3000));
     EXPECT_TRUE(Level().IsInteractionAllowed());
@@ -429,6 +440,230 @@ TEST_F(HutHookTest, TheBookshelfHoldsTheWardrobeUntilTheRoomAfterTheSolution) {
         EXPECT_EQ(Level().IsPanelVisible(), !c.puzzle) << what;
         EXPECT_EQ(Event(u"shkaf_minigame_is_now"), c.shelfAfter) << what;
     }
+}
+
+// The wardrobe's first remark closes the inventory strip; the key's remark gives the pointer back.
+TEST_F(HutHookTest, TheWardrobeAndKeyRemarksSetTheStripAndThePointer) {
+    ASSERT_TRUE(Level().SetInventoryOpenNow(true));
+    Level().StartDialog(u"id_dlg_first_zoom_to_shkaf", false, -1);
+    EXPECT_TRUE(PassUntil([&] { return !Level().IsInventoryOpen(); }, 2000));
+    Level().CancelDialog();
+    Level().SetCursorVisible(false, true);
+    Level().StartDialog(u"id_dlg_take_key", false, -1);
+    EXPECT_TRUE(Level().IsCursorVisible());
+}
+
+// The wardrobe's first remark, ended, sets the papers' task once (the demo wardrobe has no frames
+// to hold their group); the back button fades away until the group's end.
+TEST_F(HutHookTest, TheWardrobesFirstRemarkSetsThePapersTaskOnceAndHidesTheBackButton) {
+    Enter(kScrShkaf);
+    SetEvent(u"ramki_state_dialog", 0);
+    Level().OnDialogEnd(m_now);
+    EXPECT_EQ(Event(u"ramki_state"), 1);
+    EXPECT_EQ(Event(u"ramki_state_dialog"), 2);
+    EXPECT_EQ(Event(u"task_collect_papers"), 1);
+    std::vector<int> back;
+    Level().GetBackButtonObjects(&back);
+    ASSERT_FALSE(back.empty());
+    const auto backAlpha = [&] { return Level().GetAniObject(back.front())->GetAlpha(); };
+    EXPECT_TRUE(PassUntil([&] { return backAlpha() == 0; }, 1000));
+    // Later remarks start nothing again.
+    SetEvents({{u"ramki_state", 2}, {u"task_collect_papers", 3}});
+    Level().OnDialogEnd(m_now);
+    EXPECT_EQ(Event(u"ramki_state"), 2);
+    EXPECT_EQ(Event(u"task_collect_papers"), 3);
+    Level().EndGroupMode(true);
+    EXPECT_TRUE(PassUntil([&] { return backAlpha() == 255; }, 1000));
+}
+
+// The last find collected ends the hut only once the chest is open and the diary read; before,
+// the hut only notes that the finds were done first.
+TEST_F(HutHookTest, TheLastFindEndsTheHutOnlyAfterTheChest) {
+    for (const auto& [chest, ends] : {std::pair{1, false}, {2, true}}) {
+        ASSERT_TRUE(Build(true, CLevel07_Hizhina::kModeRoom));
+        SetEvent(u"sunduk_state", 1);
+        for (const char16_t* key : {u"kit_h2so4", u"kit_pipetka", u"kit_dnevnik"})
+            Level().TakeItemInstantly(key);
+        SetEvent(u"sunduk_state", chest);
+        ASSERT_NE(RequestedScene(), kSceneLevel08Indians) << chest;
+        // Each find where it lies; the rope, in the cellar, last.
+        for (const auto& [screen, find] :
+             {std::pair{kScrRoom, u"mod_it_lamp"}, {kScrRoom, u"mod_it_cup"}, {kScrPodval, u"mod_it_rope"}}) {
+            Enter(screen);
+            Level().TakeItemInstantly(find);
+            ASSERT_TRUE(PassUntil([&] { return Item(find)->state == CScreenItem::kStateCollected; }, 3000))
+                << Utf8FromWide(find);
+        }
+        ASSERT_TRUE(Level().IsAllItemsCollected());
+        EXPECT_EQ(Event(u"say_not_doall"), ends ? 0 : 1) << chest;
+        EXPECT_EQ(RequestedScene() == kSceneLevel08Indians, ends) << chest;
+    }
+}
+
+// The acid and the pipette both taken lead back down to the cellar, once.
+TEST_F(HutHookTest, BothBottlesTakenLeadBackToTheCellarOnce) {
+    Enter(kScrSafe);
+    SetEvents({{u"take_h2so4", 1}, {u"take_pipetka", 1}});
+    CScreenItem* acid = Item(u"kit_h2so4");
+    Level().OnItemCollected(acid, false);
+    EXPECT_EQ(Event(u"exit_from_safe"), 1);
+    EXPECT_TRUE(ArriveAt(kScrPodval));
+    Enter(kScrSafe);
+    Level().OnItemCollected(acid, false);
+    PassFor(1200);
+    EXPECT_EQ(Screen(), kScrSafe);
+}
+
+// The safe's door holds the player while it moves and gives the hand back once open; the safe
+// opens the ring lock with the rise and its help the first time only, and shows the safe again
+// while a bottle is still in it.
+TEST_F(HutHookTest, TheSafeHoldsThePlayerAndOpensItsLockWithItsHelpOnce) {
+    for (const auto& [state, heldOnUse, heldWhenDone] :
+         {std::tuple{1, true, true}, {3, true, true}, {4, true, false}, {0, false, false}}) {
+        Level().SetInteractive(true);
+        Level().SetCursorVisible(true, true);
+        SetEvent(u"safe_state", state);
+        Use(u"spr_ani_00__3");
+        EXPECT_EQ(!Level().IsInteractive(), heldOnUse) << state;
+        Level().SetInteractive(true);
+        Level().SetCursorVisible(true, true);
+        const std::u16string door(u"spr_ani_00__3");
+        Level().OnContactObjectActionDone(&door);
+        EXPECT_EQ(!Level().IsInteractive(), heldWhenDone) << state;
+    }
+    for (const int first : {0, 1}) {
+        ASSERT_TRUE(Build(true, CLevel07_Hizhina::kModeRoom));
+        Enter(kScrPodval);
+        SetEvent(u"first_enter_safe", first);
+        Level().ShowHint(0, {{100.0f, 100.0f}});
+        Services().Clear();
+        Use(u"cobj_04__2");
+        EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
+        EXPECT_TRUE(Played(kCueRise)) << first;
+        EXPECT_EQ(Level().GetHintState(nullptr), -1) << first;
+        EXPECT_EQ(Said(u"id_dlg_first_enter_safe"), first == 0) << first;
+    }
+    for (const auto& [acid, pipette, safe] : {std::tuple{1, 0, true}, {0, 1, true}, {1, 1, false}}) {
+        ASSERT_TRUE(Build(true, CLevel07_Hizhina::kModeRoom));
+        Enter(kScrPodval);
+        SetEvents({{u"minigame_complete", 1}, {u"take_h2so4", acid}, {u"take_pipetka", pipette}});
+        Use(u"cobj_04__2");
+        EXPECT_EQ(Screen() == kScrSafe, safe) << acid << pipette;
+    }
+}
+
+// Clicks on the shut glovebox and on the knight without its hand have their sounds.
+TEST_F(HutHookTest, TheShutGloveboxAndTheHandlessKnightSoundWhenClicked) {
+    for (const auto& [contact, event, cue] : {std::tuple{u"cobj_03__2", u"bycicle_state", kCueGloveboxClosed},
+                                              {u"cobj_00__2", u"knight_state", kCueKnightClick}}) {
+        for (const int value : {0, 1}) {
+            SetEvent(event, value);
+            Services().ClearCues();
+            Use(contact);
+            EXPECT_EQ(Played(cue), value == 0) << Utf8FromWide(contact) << " " << value;
+        }
+    }
+}
+
+// The frames' remark is one of three, rand() % 3 choosing.
+TEST_F(HutHookTest, TheFramesRemarkIsPickedByRand) {
+    const char16_t* remarks[] = {u"id_dlg_ramki_state_dialog", u"id_dlg_ramki_state_dialog1",
+                                 u"id_dlg_ramki_state_dialog2"};
+    for (int pick = 0; pick < 3; ++pick) {
+        unsigned seed = 1;
+        for (;; ++seed) {
+            SeedRandom(seed);
+            if (RandomInt() % 3 == pick)
+                break;
+        }
+        SetEvents({{u"ramki_state", 1}, {u"ramki_state_dialog", 0}});
+        Services().ClearRemarks();
+        SeedRandom(seed);
+        Use(u"cobj_00__1");
+        EXPECT_EQ(Services().Remarks(), std::vector<std::u16string>{remarks[pick]}) << pick;
+        EXPECT_EQ(Event(u"ramki_state_dialog"), 1);
+    }
+}
+
+// The solved shelf takes the player's hand for the way back to the room.
+TEST_F(HutHookTest, TheSolvedShelfTakesThePlayersHandForTheWayToTheRoom) {
+    Enter(kScrShkaf);
+    SetEvents({{u"shkaf_minigame_is_now", 1}, {u"book1_state", 1}, {u"book2_state", 1}, {u"book5_state", 1}});
+    Use(u"cobj_05__1");
+    EXPECT_FALSE(Level().IsInteractive());
+    EXPECT_FALSE(Level().IsCursorVisible());
+}
+
+// The acid's fumes end with the chest opening.
+TEST_F(HutHookTest, TheAcidsFumesEndWithTheChestOpening) {
+    Enter(kScrPodval);
+    SetEvent(u"sunduk_state", 1);
+    const std::u16string chest(u"cobj_06__2");
+    ASSERT_TRUE(PassUntil([&] { return Level().UpdateContactObjectAction(m_now, &chest); }, 2000));
+    const EAniObject* object =
+        Level().GetAniObject(Level().GetContactObjectAniId(u"cobj_06__2", Level().GetCurrentScreen()));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetCurrentAnimation(), 1);
+}
+
+// The snake peeks out of the basket: up towards (949, 468), its animation, down to (949, 495) in a
+// second, then hidden for five.
+TEST_F(HutHookTest, TheSnakePeeksOutEveryFewSeconds) {
+    EAniObject* snake =
+        Level().GetAniObject(Level().GetContactObjectAniId(u"prog_ani_snake", Level().GetCurrentScreen()));
+    ASSERT_NE(snake, nullptr);
+    ASSERT_TRUE(PassUntil([&] { return snake->IsVisible(); }, 10000));
+    ASSERT_TRUE(PassUntil([&] { return !snake->IsVisible(); }, 10000));
+    const std::uint32_t hidden = m_now;
+    EXPECT_EQ(snake->GetPosition().x, 949.0f);
+    EXPECT_EQ(snake->GetPosition().y, 495.0f);
+    ASSERT_TRUE(PassUntil([&] { return snake->IsVisible(); }, 10000));
+    const std::uint32_t shown = m_now;
+    // Hidden for more than 5000 ms, counted from the frame after it went.
+    EXPECT_EQ(shown - hidden, 5040u);
+    // Two frames up: 27 pixels a second.
+    Pass();
+    Pass();
+    EXPECT_NEAR(snake->GetPosition().y, 493.92f, 0.001f);
+    // The demo snake's short animation, then the second down.
+    ASSERT_TRUE(PassUntil([&] { return !snake->IsVisible(); }, 10000));
+    EXPECT_EQ(m_now - shown, 1320u);
+}
+
+// The hut begun in the comics stage keeps its panel; begun in the diary's viewer, the prompt
+// stands under the pages.
+TEST_F(HutHookTest, TheComicsAndViewerStartsLayOutThePanelAndThePrompt) {
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeComics));
+    EXPECT_TRUE(Level().IsPanelVisible());
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeViewer));
+    EXPECT_EQ(Level().GetLayout().promptPosition.x, 429.0f);
+    EXPECT_EQ(Level().GetLayout().promptPosition.y, 612.0f);
+}
+
+// The hut's ambience is started once, on the first frame of a hut begun in its room.
+TEST_F(HutHookTest, TheAmbienceStartsOnceOnTheFirstFrame) {
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeRoom));
+    PassFor(200);
+    EXPECT_EQ(CueTimes(kCueAmbient).size(), 1u);
+}
+
+// In the comics the pointer is the plain one; the ring lock lets the menu open unless a remark
+// runs.
+TEST_F(HutHookTest, TheComicsShowThePlainPointerAndTheLockKeepsTheMenu) {
+    int kind = 5;
+    Level().CanInteractNow(&kind);
+    EXPECT_EQ(kind, 5);
+    SetEvent(u"korzina_state", 1);
+    Use(u"cobj_05");
+    ASSERT_TRUE(ModeBecomes(CLevel07_Hizhina::kModeComics));
+    Level().CanInteractNow(&kind);
+    EXPECT_EQ(kind, 0);
+
+    ASSERT_TRUE(Build(true, CLevel07_Hizhina::kStartRingLock));
+    EXPECT_TRUE(Level().CanOpenInGameMenu(false));
+    Level().StartDialog(u"id_dlg_first_enter_safe", false, -1);
+    ASSERT_TRUE(Level().IsDialogRunning());
+    EXPECT_FALSE(Level().CanOpenInGameMenu(false));
 }
 
 } // namespace
