@@ -284,7 +284,8 @@ TEST_F(RailwayChainTest, ClicksOnTheBoxAndTheChestAnswerByTheirState) {
         ASSERT_TRUE(Level().IsInventoryOpen());
         EAniObject* lid = Level().GetAniObject(Level().GetContactObjectAniId(kCoBoxLid, Level().GetCurrentScreen()));
         ASSERT_NE(lid, nullptr);
-        const bool lidBefore = !lid->IsVisible();
+        // Set against what the click should make of it.
+        const bool lidBefore = c.lidVisible != 1;
         lid->SetVisible(lidBefore);
         Services().Clear();
         const std::u16string id(c.contact);
