@@ -2,6 +2,7 @@
 // walk between the tent and the excavation, the items' own reactions and find-list gates, the
 // hints and the letter's flight into the diary.
 #include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/DnevnikTabScenes.h"
 #include "game/levels/level08/Level08Names.h"
 #include "tests/game/levels/level08/CampTestEnv.h"
 
@@ -306,6 +307,100 @@ TEST_F(CampStoryHooksTest, TheLetterFliesFromTheMiddleToTheDiary) {
     EXPECT_FLOAT_EQ(flight->GetPosition().y, 714.0f);
     EXPECT_FALSE(flight->IsRunning());
     EXPECT_EQ(Services().RemarksWithDelays().back(), (Remark{u"id_dlg_indeez_gogo_after", 500}));
+}
+
+// The keeper's line after the spirit comes half a second after the talk; the brew starts once,
+// not again once the stand is brewing; the herbs to collect are the nine of the group.
+TEST_F(CampStoryHooksTest, DialogueEndsTimeTheKeepersLineBrewOnceAndCollectTheNineHerbs) {
+    BuildInTent();
+    SetEvent(u"say_after_duh", 1);
+    Services().Clear();
+    Camp().OnDialogEnd(0);
+    EXPECT_EQ(Services().RemarksWithDelays(), (std::vector<Remark>{{u"id_dlg_indeez_say_after_duh", 500}}));
+
+    for (const int stand : {1, 2, 3}) {
+        BuildInTent();
+        SetEventList({{u"say_after_duh", 2},
+                      {u"collect_herbal_state", 2},
+                      {u"use_trava", 2},
+                      {u"use_schavel", 1},
+                      {u"use_vedro", 2},
+                      {u"flame_state", 1},
+                      {u"podstavka_state", stand}});
+        Camp().OnDialogEnd(0);
+        EXPECT_EQ(Camp().GetBrewSteamRunning(), stand < 3 ? 1 : 0) << stand;
+        EXPECT_EQ(Event(u"podstavka_state"), 3) << stand;
+    }
+
+    BuildInTent();
+    SetEvent(u"say_after_duh", 2);
+    Camp().OnDialogEnd(0);
+    EXPECT_EQ(Camp().groupIds,
+              (std::vector<std::u16string>{u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_04", u"mod_it_05",
+                                           u"mod_it_06", u"mod_it_07", u"mod_it_08", u"mod_it_09"}));
+}
+
+// After the herbs, the sweep's end marks the talk over once; a screen cleared of its finds is
+// noted; the scheme opens the diary's third tab up to its fourteenth page; everything collected
+// before the dog is noted for the level's lines, and only then.
+TEST_F(CampStoryHooksTest, SweepsClearedScreensTheSchemeAndEverythingCollected) {
+    BuildInTent();
+    SetEvent(u"talk_after_collect_herbal", 1);
+    Camp().OnCollectAllEnd();
+    EXPECT_EQ(Event(u"talk_after_collect_herbal"), 2);
+    Camp().OnCollectAllEnd();
+    EXPECT_EQ(Event(u"talk_after_collect_herbal"), 2);
+
+    SetEvent(u"take_all_items", 1);
+    Camp().OnScreenItemsCollected(u"id_room");
+    EXPECT_EQ(Event(u"take_all_items"), 2);
+
+    ASSERT_NE(Camp().GetBookmarksBook(), nullptr);
+    ASSERT_LT(Camp().GetBookmarksBook()->GetOpened(), 14);
+    Camp().OnItemCollected(ItemNamed(kItemScheme), false);
+    EXPECT_EQ(Camp().GetBookmarksBook()->GetOpened(), 14);
+
+    const struct {
+        int detonator;
+        bool all;
+        int noted;
+    } cases[] = {{0, true, 1}, {1, true, 0}, {0, false, 0}};
+    for (const auto& c : cases) {
+        BuildInTent();
+        SetEvent(u"give_detonator", c.detonator);
+        Camp().allCollected = c.all;
+        Camp().OnItemCollected(Item(u"kit_pila"), false);
+        EXPECT_EQ(Event(u"takeall1_doall0"), c.noted) << c.detonator << " " << c.all;
+    }
+}
+
+// The letter comes in over half a second with its prompt at the foot of the paper; closed, it is
+// heard as paper taken.
+TEST_F(CampStoryHooksTest, TheLetterFadesInWithItsPromptAndIsTakenAsPaper) {
+    BuildInTent();
+    SetEvent(u"give_detonator", 3);
+    Camp().OnDialogEnd(0);
+    ASSERT_EQ(Camp().GetMode(), 2);
+    EXPECT_FLOAT_EQ(Camp().GetLayout().promptPosition.x, 391.0f);
+    EXPECT_FLOAT_EQ(Camp().GetLayout().promptPosition.y, 529.0f);
+    const EAniObject* paper = Camp().GetAniObject(Camp().GetOwn(CLevel08_Indeez::kLetterPaper));
+    ASSERT_NE(paper, nullptr);
+    std::uint32_t paperIn = 0;
+    std::uint32_t fontIn = 0;
+    for (std::uint32_t waited = 0; waited < 2000 && (paperIn == 0 || fontIn == 0); waited += 20) {
+        Pass();
+        paperIn = paperIn == 0 && paper->GetAlpha() == 255 ? waited : paperIn;
+        fontIn = fontIn == 0 && Camp().GetLetterFont().GetAlpha() == 255 ? waited : fontIn;
+    }
+    EXPECT_GE(paperIn, 480u);
+    EXPECT_LE(paperIn, 580u);
+    EXPECT_GE(fontIn, 480u);
+    EXPECT_LE(fontIn, 580u);
+
+    Services().Clear();
+    Camp().CancelDialog();
+    Camp().OnDialogEnd(0);
+    EXPECT_TRUE(Services().Played(GameScene::kCuePaperItem));
 }
 
 } // namespace
