@@ -193,12 +193,17 @@ TEST_F(SheriffStoryHooksTest, ActionEndsOfTheDoorTheCageAndTheWallLever) {
         SetUp();
         Enter(kScrRoom2);
         SetEventList({{u"reshetka_open", 5}, {u"auto_move_to_screen1", 3}, {kEvStartSherifTake, take}});
+        Services().Clear();
         Done(u"id_co_reshetka");
         EXPECT_EQ(Event(u"auto_move_to_screen1"), 4);
         const char16_t* target = take == 1 ? kScrRoom : kScrSafe;
         const std::uint32_t ms = MsToScreen(target);
         EXPECT_GE(ms, 500u);
         EXPECT_LE(ms, 560u);
+        // The walk back into the room is heard (the safe has its own steps).
+        if (take == 1) {
+            EXPECT_TRUE(Played(kCueSteps));
+        }
     }
 
     // The wall lever pulled in the scripted return sets the safe's lock turning at once.
@@ -241,6 +246,21 @@ TEST_F(SheriffStoryHooksTest, ScreenEntriesRemindOfTheStarAndWalkIntoTheCloseUps
     SetEvent(kEvShowTaskUserScheme, 2);
     Enter(kScrRoom);
     EXPECT_EQ(Event(kEvShowTaskUserScheme), 3);
+
+    // At the open safe the back button leads out, unless the sheriff's taking has begun with the
+    // lever pulled.
+    const struct {
+        int take;
+        int lever;
+        bool back;
+    } safes[] = {{0, 0, true}, {1, 1, false}};
+    for (const auto& c : safes) {
+        Enter(kScrRoom2);
+        ASSERT_FALSE(Level().IsBackButtonActive());
+        SetEventList({{kEvSafeUnlock, 2}, {kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
+        Enter(kScrSafe);
+        EXPECT_EQ(Level().IsBackButtonActive(), c.back) << c.take;
+    }
 }
 
 // The start comics over, the room is entered and the start dialogue is noted and shown; the
@@ -364,6 +384,30 @@ TEST_F(SheriffStoryHooksTest, TheSolvedLockFreesTheStarAndOpensTheSafeAudibly) {
     EXPECT_EQ(Event(kEvAyDaDocSay), 1);
     // At the open safe the back button leads out.
     EXPECT_TRUE(Level().IsBackButtonActive());
+}
+
+// On arrival the diary's third tab opens up to 8 pages, unshown, and its first up to 12, shown,
+// as the levels before and after count them: none of the pages the smithy opened closes again.
+// The solved box opens the third tab up to the lever scheme's page, 9 (10: a whole spread), and
+// the diary shows that tab.
+TEST_F(SheriffStoryHooksTest, TheDiaryOpensTheLeverSchemeInItsThirdTab) {
+    ASSERT_NE(Level().GetBookmarksBook(), nullptr);
+    ASSERT_NE(Level().GetHistoryBook(), nullptr);
+    EXPECT_EQ(Level().GetBookmarksBook()->GetOpened(), 8);
+    EXPECT_EQ(Level().GetHistoryBook()->GetOpened(), 12);
+
+    m_level.reset();
+    ASSERT_TRUE(Build(false, Sheriff::kStartInBox));
+    SetGlobalEvent(kEvSherifRichagi, 0);
+    OpenPiecesStage();
+    for (int i = 0; i < kPieceCount; ++i)
+        Level().Piece(i).state = Sheriff::kPieceLocked;
+    ASSERT_TRUE(PassUntil([&] { return Level().GetBoxEndState() == 4; }, 8000));
+    PassFor(100);
+    SkipDialog();
+    ASSERT_TRUE(PassUntil([&] { return Level().GetMode() == Sheriff::kModeRoom; }, 6000));
+    EXPECT_EQ(Level().GetBookmarksBook()->GetOpened(), 10);
+    EXPECT_EQ(Level().GetCurrentTab(), kDiaryTabBookmarks);
 }
 
 } // namespace
