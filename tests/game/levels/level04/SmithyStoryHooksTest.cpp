@@ -16,13 +16,7 @@ class SmithyStoryHooksTest : public SmithyTest {
 protected:
     void SetUp() override {
         SmithyTest::SetUp();
-        ASSERT_TRUE(Build(false, Scene::kModeRoom));
-        SetEvent(u"start_dialog", 1);
-        Pass();
-    }
-    void SetEventList(const Events& events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
+        BuildInTheRoom();
     }
     void Enter(const char16_t* screen) {
         const std::u16string id(screen);
@@ -51,8 +45,8 @@ TEST_F(SmithyStoryHooksTest, TheRunningForgeHoldsTheHandUntilTheMetalIsPoured) {
     for (const auto& c : cases) {
         TearDown();
         SetUp();
-        SetEventList(running);
-        SetEventList(c.extra);
+        SetEvents(running);
+        SetEvents(c.extra);
         Level().SetInteractive(true);
         Pass();
         EXPECT_EQ(Level().IsInteractive(), !c.held);
@@ -75,7 +69,7 @@ TEST_F(SmithyStoryHooksTest, EachRoomHasItsOwnSound) {
 TEST_F(SmithyStoryHooksTest, TheLaddersReminderShutsTheStripInThreeHundredMs) {
     Level().SetInventoryOpenNow(true);
     ASSERT_TRUE(Level().IsInventoryOpen());
-    SetEventList({{u"main_pers_dialog_state", 1}, {u"lestniza_state", 666}});
+    SetEvents({{u"main_pers_dialog_state", 1}, {u"lestniza_state", 666}});
     Level().OnDialogEnd(m_now);
     EXPECT_EQ(Event(u"lestniza_state"), 1);
     std::uint32_t slid = 0;
@@ -110,7 +104,7 @@ TEST_F(SmithyStoryHooksTest, TheOreInTheChuteWorksTheSecondLeverOrGivesTheHandBa
     for (const auto& c : cases) {
         TearDown();
         SetUp();
-        SetEventList(c.events);
+        SetEvents(c.events);
         HoldHand();
         const std::u16string kamni(u"id_co_zhelob_kamni");
         Level().OnContactObjectAnimation(&kamni, 0);

@@ -24,10 +24,6 @@ protected:
         Pass();
         SkipDialog();
     }
-    void SetEventList(const Events& events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
     void Use(const char16_t* contact) {
         const std::u16string id(contact);
         Level().OnContactObjectUsed(&id, true);
@@ -100,8 +96,8 @@ TEST_F(SheriffStoryHooksTest, ClosedThingsAnswerAClickWithTheirSound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.contact));
-        SetEventList({{u"shkaf_state", 0}, {kEvDoskaOpen, 0}, {u"schetka_state", 0}, {u"door_open", 0}});
-        SetEventList(c.events);
+        SetEvents({{u"shkaf_state", 0}, {kEvDoskaOpen, 0}, {u"schetka_state", 0}, {u"door_open", 0}});
+        SetEvents(c.events);
         Level().SetInteractive(true);
         Level().SetCursorVisible(true, true);
         Services().Clear();
@@ -148,7 +144,7 @@ TEST_F(SheriffStoryHooksTest, TheBoxAndTheSafesLockOpenTheirCloseUps) {
         TearDown();
         SetUp();
         Enter(kScrRoom2);
-        SetEventList({{kEvSafeUnlock, 2}, {kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
+        SetEvents({{kEvSafeUnlock, 2}, {kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
         Use(kCoSafeLock);
         PassFor(100);
         EXPECT_EQ(Screen(), c.toSafe ? kScrSafe : kScrRoom2);
@@ -168,7 +164,7 @@ TEST_F(SheriffStoryHooksTest, TheStarTakenAtTheSafeMayWalkBackToTheRoom) {
         TearDown();
         SetUp();
         Enter(kScrSafe);
-        SetEventList({{kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
+        SetEvents({{kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
         Level().OnItemCollected(Level().FindItem(kItemStar, -1, false), false);
         PassFor(1500);
         EXPECT_EQ(Screen(), c.back ? kScrRoom : kScrSafe);
@@ -192,7 +188,7 @@ TEST_F(SheriffStoryHooksTest, ActionEndsOfTheDoorTheCageAndTheWallLever) {
         TearDown();
         SetUp();
         Enter(kScrRoom2);
-        SetEventList({{u"reshetka_open", 5}, {u"auto_move_to_screen1", 3}, {kEvStartSherifTake, take}});
+        SetEvents({{u"reshetka_open", 5}, {u"auto_move_to_screen1", 3}, {kEvStartSherifTake, take}});
         Services().Clear();
         Done(u"id_co_reshetka");
         EXPECT_EQ(Event(u"auto_move_to_screen1"), 4);
@@ -207,7 +203,7 @@ TEST_F(SheriffStoryHooksTest, ActionEndsOfTheDoorTheCageAndTheWallLever) {
     }
 
     // The wall lever pulled in the scripted return sets the safe's lock turning at once.
-    SetEventList({{u"reshetka_open", 0}, {u"auto_move_to_screen1", 1}});
+    SetEvents({{u"reshetka_open", 0}, {u"auto_move_to_screen1", 1}});
     EAniObject* lock = ContactAni(kCoSafeLock);
     ASSERT_NE(lock, nullptr);
     lock->PlayAnimation(0, -1);
@@ -230,7 +226,7 @@ TEST_F(SheriffStoryHooksTest, ScreenEntriesRemindOfTheStarAndWalkIntoTheCloseUps
         TearDown();
         SetUp();
         Enter(kScrRoom2);
-        SetEventList({{u"reshetka_open", 5}, {u"flag_dialog_with_sherif_after_open_reshetka", c.flag}});
+        SetEvents({{u"reshetka_open", 5}, {u"flag_dialog_with_sherif_after_open_reshetka", c.flag}});
         Services().Clear();
         Enter(kScrRoom);
         EXPECT_EQ(Event(u"flag_dialog_with_sherif_after_open_reshetka"), c.flagAfter);
@@ -257,7 +253,7 @@ TEST_F(SheriffStoryHooksTest, ScreenEntriesRemindOfTheStarAndWalkIntoTheCloseUps
     for (const auto& c : safes) {
         Enter(kScrRoom2);
         ASSERT_FALSE(Level().IsBackButtonActive());
-        SetEventList({{kEvSafeUnlock, 2}, {kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
+        SetEvents({{kEvSafeUnlock, 2}, {kEvStartSherifTake, c.take}, {kEvRychagMove, c.lever}});
         Enter(kScrSafe);
         EXPECT_EQ(Level().IsBackButtonActive(), c.back) << c.take;
     }
@@ -309,7 +305,7 @@ TEST_F(SheriffStoryHooksTest, DialogueEndsMoveTheTalksOn) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        SetEventList(c.events);
+        SetEvents(c.events);
         Level().OnDialogEnd(m_now);
         for (const auto& [name, value] : c.after)
             EXPECT_EQ(Event(name), value) << Utf8FromWide(name);
@@ -326,7 +322,7 @@ TEST_F(SheriffStoryHooksTest, DialogueEndsMoveTheTalksOn) {
     EXPECT_NE(lever->state, stateBefore);
     TearDown();
     SetUp();
-    SetEventList({{kEvSherifState, 2}, {u"take_rychag", 1}});
+    SetEvents({{kEvSherifState, 2}, {u"take_rychag", 1}});
     lever = Level().FindItem(u"id_kit_rychag", -1, false);
     const int untouched = lever->state;
     Level().OnDialogEnd(m_now);
@@ -345,14 +341,10 @@ TEST_F(SheriffStoryHooksTest, DialogueEndsMoveTheTalksOn) {
 // Everything collected with the final talk allowed and the cage open: the next dialogue end
 // marks the level done and the final talk follows half a second later.
 TEST_F(SheriffStoryHooksTest, TheFinalTalkFollowsTheLastDialogueHalfASecondLater) {
-    std::vector<std::u16string> ids;
-    Level().GetRootScreen()->CollectItemIds(ids, -1);
-    for (const std::u16string& id : ids)
-        Level().TakeItemInstantly(id);
-    ASSERT_TRUE(PassUntil([&] { return Level().IsAllItemsCollected(); }, 5000));
+    ASSERT_TRUE(TakeEveryItem());
     PassFor(1000);
     SkipDialog();
-    SetEventList({{kEvFinalState, 2}, {u"reshetka_open", 5}});
+    SetEvents({{kEvFinalState, 2}, {u"reshetka_open", 5}});
     Services().Clear();
     Level().OnDialogEnd(m_now);
     EXPECT_EQ(Event(kEvFinalState), 666);

@@ -30,16 +30,8 @@ protected:
     // Every find and item of the yard taken and the collect-all sweep over, as the last find
     // brings it; the dialogues that came on the way are let run out.
     void TakeEverything() {
-        std::vector<std::u16string> ids;
-        Level().GetRootScreen()->CollectItemIds(ids, -1);
-        for (const std::u16string& id : ids)
-            Level().TakeItemInstantly(id);
-        ASSERT_TRUE(PassUntil([&] { return Level().IsAllItemsCollected(); }, 5000));
+        ASSERT_TRUE(TakeEveryItem());
         PassFor(2000);
-    }
-    void SetEventList(const std::vector<std::pair<const char16_t*, int>>& events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
     }
     void SetTrain(bool ready) { SetEvents({{kEvZep, ready ? 1 : 0}, {kEvLever, ready ? 2 : 1}}); }
     const std::vector<Remark>& Remarks() { return Services().RemarksWithDelays(); }
@@ -190,7 +182,7 @@ TEST_F(RailwayChainTest, ActionEndsLockOrFreeTheRoomAndPlayTheBoxsSoundsInTime) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenYard();
-        SetEventList(c.events);
+        SetEvents(c.events);
         Level().SetInteractive(true);
         Level().SetCursorVisible(true, true);
         Services().Clear();
@@ -279,7 +271,7 @@ TEST_F(RailwayChainTest, ClicksOnTheBoxAndTheChestAnswerByTheirState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenYard();
-        SetEventList(c.events);
+        SetEvents(c.events);
         Level().SetInventoryOpen(true, false, false, 0, -1);
         ASSERT_TRUE(Level().IsInventoryOpen());
         EAniObject* lid = Level().GetAniObject(Level().GetContactObjectAniId(kCoBoxLid, Level().GetCurrentScreen()));

@@ -17,10 +17,6 @@ using Remark = std::pair<std::u16string, int>;
 
 class CampStoryHooksTest : public CampTest {
 protected:
-    void SetEventList(const Events& events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
     // The level's item of that id; one made up with the id alone when the demo camp has none.
     CScreenItem* ItemNamed(const char16_t* id) {
         if (CScreenItem* item = Item(id))
@@ -118,7 +114,7 @@ TEST_F(CampStoryHooksTest, EachEntryPlaysItsPlacesSoundsAndRemarks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BuildInTent();
-        SetEventList(c.events);
+        SetEvents(c.events);
         Services().Clear();
         Camp().Enter(c.screen);
         EXPECT_EQ(Services().Cues(), c.played);
@@ -202,8 +198,8 @@ TEST_F(CampStoryHooksTest, TheRingsAndTheKeysWaitForTheFindList) {
         {u"kit_04", {}, 0, true}, {u"kit_04", {}, 1, false}, {u"kit_04", {{u"take_keys", 1}}, 0, false},
     };
     for (const auto& c : cases) {
-        SetEventList({{u"take_scheme", 0}, {u"take_keys", 0}});
-        SetEventList(c.events);
+        SetEvents({{u"take_scheme", 0}, {u"take_keys", 0}});
+        SetEvents(c.events);
         EXPECT_EQ(Camp().SkipFindListItem(ItemNamed(c.item), c.pass), c.skipped)
             << testing::PrintToString(std::u16string(c.item)) << " " << c.pass;
     }
@@ -279,7 +275,7 @@ TEST_F(CampStoryHooksTest, ItemsHeldTooEarlyAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(c.item)));
         BuildInTent();
-        SetEventList(c.events);
+        SetEvents(c.events);
         EXPECT_EQ(Camp().ShowLevelHint(ItemNamed(c.item)), c.said ? 1 : 0);
         EXPECT_EQ(Dialog(), c.said ? std::u16string(c.said) : std::u16string());
     }
@@ -320,13 +316,13 @@ TEST_F(CampStoryHooksTest, DialogueEndsTimeTheKeepersLineBrewOnceAndCollectTheNi
 
     for (const int stand : {1, 2, 3}) {
         BuildInTent();
-        SetEventList({{u"say_after_duh", 2},
-                      {u"collect_herbal_state", 2},
-                      {u"use_trava", 2},
-                      {u"use_schavel", 1},
-                      {u"use_vedro", 2},
-                      {u"flame_state", 1},
-                      {u"podstavka_state", stand}});
+        SetEvents({{u"say_after_duh", 2},
+                   {u"collect_herbal_state", 2},
+                   {u"use_trava", 2},
+                   {u"use_schavel", 1},
+                   {u"use_vedro", 2},
+                   {u"flame_state", 1},
+                   {u"podstavka_state", stand}});
         Camp().OnDialogEnd(0);
         EXPECT_EQ(Camp().GetBrewSteamRunning(), stand < 3 ? 1 : 0) << stand;
         EXPECT_EQ(Event(u"podstavka_state"), 3) << stand;

@@ -17,10 +17,6 @@ enum class Hand { kFree, kHeld, kAsItWas };
 
 class MineHooksTest : public MineTest {
 protected:
-    void SetEventList(const Events& events) {
-        for (const auto& [name, value] : events)
-            SetEvent(name, value);
-    }
     void FreeHand() {
         Mine().SetInteractive(true);
         Mine().InterfacePanelScene::SetButtonsEnabled(true, true);
@@ -78,7 +74,7 @@ TEST_F(MineHooksTest, AUsePlaysTheCueOfTheEventItChanged) {
     };
     for (const auto& c : cases) {
         BuildInHall();
-        SetEventList(c.now);
+        SetEvents(c.now);
         Services().ClearCues();
         const std::u16string id(c.contact);
         Mine().OnItemUsed(&id, true, &c.before);
@@ -106,7 +102,7 @@ TEST_F(MineHooksTest, AClickThatStartsAScriptedMoveHoldsTheHand) {
     };
     for (const auto& c : cases) {
         BuildInHall();
-        SetEventList(c.events);
+        SetEvents(c.events);
         FreeHand();
         const std::u16string id(c.contact);
         Mine().OnContactObjectUsed(&id, true);
@@ -207,7 +203,7 @@ TEST_F(MineHooksTest, TheLeversAndTheCrusherAnswerTheirAnimations) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BuildInHall();
-        SetEventList(c.events);
+        SetEvents(c.events);
         HoldHand();
         Services().ClearCues();
         const std::u16string id(c.contact);
@@ -271,7 +267,7 @@ TEST_F(MineHooksTest, ActionEndsMoveTheLadderTheWaterAndTheLiftOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BuildInHall();
-        SetEventList(c.events);
+        SetEvents(c.events);
         // The hand starts the other way from what the end should make of it.
         const Hand before = c.hand == Hand::kFree ? Hand::kHeld : Hand::kFree;
         if (before == Hand::kFree)
