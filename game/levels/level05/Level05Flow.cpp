@@ -334,11 +334,11 @@ void Level005Scene_Sherif::CloseSolvedBox() {
     if (GameEvent(kEvSherifRichagi) == 0) {
         SetGameEvent(kEvSherifRichagi, 1);
         if (EGame* game = GetGame()) {
-            DnevnikScene::OpenTabPages(kDiaryTabHistory, 9, &game->GetDialogSystem(), false);
+            DnevnikScene::OpenTabPages(kDiaryTabBookmarks, 9, &game->GetDialogSystem(), false);
             DnevnikScene::SetOpen(true, &game->GetDialogSystem(), &GetEventStore(), -1);
         }
         SetEvent(kEvShowTaskUserScheme, 1);
-        DnevnikScene::SelectTab(kDiaryTabHistory);
+        DnevnikScene::SelectTab(kDiaryTabBookmarks);
     }
     EMinigameHelpScene::SetButtonsEnabled(true);
     SetCursorVisible(true, true);

@@ -151,8 +151,8 @@ bool Level005Scene_Sherif::Init() {
     if (GameEvent(kEvKuznicaPodkova) == 0)
         SetGameEvent(kEvKuznicaPodkova, 1);
     if (EGame* game = GetGame()) {
-        DnevnikScene::OpenTabPages(kDiaryTabHistory, 8, &game->GetDialogSystem(), false);
-        DnevnikScene::OpenTabPages(kDiaryTabBookmarks, 12, &game->GetDialogSystem(), true);
+        DnevnikScene::OpenTabPages(kDiaryTabBookmarks, 8, &game->GetDialogSystem(), false);
+        DnevnikScene::OpenTabPages(kDiaryTabHistory, 12, &game->GetDialogSystem(), true);
     }
     for (const char16_t* id : {u"cobj_19__3", u"cobj_20__3", u"cobj_21__3"})
         SendContactObjectCommand(id, kCommandFocusAnimation, 3, 0);

@@ -6,6 +6,7 @@
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
 #include "game/GameLayer.h"
+#include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
 #include "platform/Graphics.h"
 #include "tests/game/levels/LevelServiceLog.h"
@@ -149,6 +150,20 @@ protected:
     void SetEvents(std::initializer_list<std::pair<const char16_t*, int>> events) {
         for (const auto& [name, value] : events)
             SetEvent(name, value);
+    }
+    // The same for a table row's list.
+    void SetEvents(const std::vector<std::pair<const char16_t*, int>>& events) {
+        for (const auto& [name, value] : events)
+            SetEvent(name, value);
+    }
+    // Every find and item of the level taken at once, until the level counts everything
+    // collected; false when it does not within 5 s.
+    bool TakeEveryItem() {
+        std::vector<std::u16string> ids;
+        m_level->GetRootScreen()->CollectItemIds(ids, -1);
+        for (const std::u16string& id : ids)
+            m_level->TakeItemInstantly(id);
+        return PassUntil([&] { return m_level->IsAllItemsCollected(); }, 5000);
     }
     CScreenItem* Item(const char16_t* id) { return m_level->FindItemById(id, -1, false); }
     // The cue was last played rather than stopped, whether or not its sound is heard.

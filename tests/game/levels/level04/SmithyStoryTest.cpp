@@ -21,9 +21,7 @@ class SmithyStory : public SmithyTest {
 protected:
     void SetUp() override {
         SmithyTest::SetUp();
-        ASSERT_TRUE(Build(false, Scene::kModeRoom));
-        SetEvent(u"start_dialog", 1);
-        Pass();
+        BuildInTheRoom();
     }
     void Use(const char16_t* id) {
         const std::u16string contact = id;

@@ -54,6 +54,12 @@ enum SaveList {
 // The smithy on the real game (see LevelHostTest).
 class SmithyTest : public leveltest::ActingLevelTest<Level004Scene_Kuznica> {
 protected:
+    // Built in the room with the arrival's talk behind, one pass made.
+    void BuildInTheRoom() {
+        ASSERT_TRUE(Build(false, Level004Scene_Kuznica::kModeRoom));
+        SetEvent(u"start_dialog", 1);
+        Pass();
+    }
     // A click on the board's contact object opens the board; the rules remark is let run out
     // and the glass covers come, so that the board takes presses.
     void OpenBoard();
