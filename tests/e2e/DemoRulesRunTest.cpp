@@ -5,8 +5,8 @@
 // - A sub-screen the story takes the player into by itself has terms that kept its link shut
 //   until the story opened it. The story's entries are told from the player's by how the screen
 //   was entered: a player enters a sub-screen by a click in its link's region on the screen it
-//   lies under, so a first entry made from elsewhere, or while the pointer is outside that
-//   region, is the level's own screen change. Such a link must have been shut when its parent
+//   lies under, so a first entry made from elsewhere, or after a last press outside that region,
+//   is the level's own screen change. Such a link must have been shut when its parent
 //   screen first took the player's clicks (interactive, no line, comics, minigame or screen
 //   fade): a link open from the first lets the player in before the story gets there.
 // - Every line of a dialogue and of a letter (the letters' hand) reads on its box: whenever it is
@@ -144,7 +144,9 @@ private:
             // A level built afresh starts on its screen: no entry.
             m_level = &level;
             m_screen = screen;
+            m_pressScreen = nullptr;
         }
+        NotePress();
         if (screen != m_screen) {
             Entered(sceneId, *screen);
             m_screen = screen;
@@ -157,6 +159,17 @@ private:
         }
     }
 
+    // A press lands on the screen the last pass left; it may have changed the screen already.
+    void NotePress() {
+        const EInputState& input = GlobalInputState();
+        if (input.leftButton && !m_buttonDown) {
+            m_pressX = static_cast<float>(input.mouseX);
+            m_pressY = static_cast<float>(input.mouseY);
+            m_pressScreen = m_screen;
+        }
+        m_buttonDown = input.leftButton != 0;
+    }
+
     void Entered(int sceneId, CGameScreen& screen) {
         const CSubScreen* link = nullptr;
         if (screen.parentScreen) {
@@ -165,12 +178,12 @@ private:
         }
         if (!link || !m_entered.emplace(sceneId, screen.id).second)
             return;
+        // Where the pointer rests says nothing (a drag may end over the link while the story opens
+        // it); where the player last pressed does.
         bool byClick = false;
-        if (m_screen == screen.parentScreen) {
-            const EInputState& input = GlobalInputState();
+        if (m_screen == screen.parentScreen && m_pressScreen == screen.parentScreen) {
             for (const LevelRect& region : link->regions)
-                byClick =
-                    byClick || region.Contains(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+                byClick = byClick || region.Contains(m_pressX, m_pressY);
         }
         if (byClick)
             return;
@@ -219,6 +232,11 @@ private:
     std::vector<Drawn> m_drawn;
     const GameScene* m_level = nullptr;
     const CGameScreen* m_screen = nullptr;
+    // The player's last left press: where, and on which screen.
+    const CGameScreen* m_pressScreen = nullptr;
+    float m_pressX = 0.0f;
+    float m_pressY = 0.0f;
+    bool m_buttonDown = false;
     // Whether each link let a click in when its parent screen first took the player's clicks.
     std::map<std::pair<int, std::u16string>, bool> m_openAtFirstSight;
     std::set<std::pair<int, std::u16string>> m_entered;
