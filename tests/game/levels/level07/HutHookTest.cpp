@@ -491,7 +491,7 @@ TEST_F(HutHookTest, TheLastFindEndsTheHutOnlyAfterTheChest) {
              {std::pair{kScrRoom, u"mod_it_lamp"}, {kScrRoom, u"mod_it_cup"}, {kScrPodval, u"mod_it_rope"}}) {
             Enter(screen);
             Level().TakeItemInstantly(find);
-            ASSERT_TRUE(PassUntil([&] { return Item(find)->state == CScreenItem::kStateCollected; }, 3000))
+            ASSERT_TRUE(PassUntil([&, find = find] { return Item(find)->state == CScreenItem::kStateCollected; }, 3000))
                 << Utf8FromWide(find);
         }
         ASSERT_TRUE(Level().IsAllItemsCollected());
