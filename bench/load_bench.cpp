@@ -1,30 +1,32 @@
-// Loading, timed in CPU time of the main thread (the thread a player's frames wait on), on the
-// demo set, headless, every texture decoded as it loads.
+// Loading, on the demo set, headless, every texture decoded as it loads.
 // - LevelBuild/<scene>/<start value>: from command 17 to the hand-over with the textures in, for
-//   every level and the temple's states (target at most 300 ms each). "wall_ms" beside it.
-// - FirstLoadToReady: the real start-up, every logo and the intro clip cut short by a click,
-//   until the first loading screen shows it is ready (all the main menu's textures loaded), every
-//   frame drawn as a software renderer draws it. The benchmark's time is the wall time from the
-//   release of the texture queue to "ready"; "passes" the frames it took, "main_cpu_ms" the main
-//   thread's CPU time and "start_ms" the wall time from the start of the game.
+//   every level and the temple's states (target at most 300 ms each), in CPU time of the main
+//   thread (the thread a player's frames wait on). "wall_ms" beside it.
+// - FirstLoadToReady: the first load, the game program from its start to the first level ready,
+//   as a first run plays it (the end-to-end runs' new-game script: the real logos, the intro clip
+//   skipped, the main menu's textures behind the first loading screen, a new profile and a new
+//   game, the opening skipped) until the dig site is current, loaded and drawn, where the script
+//   ends the program. A fresh process each time, on the script's hand-driven clock, so every pass
+//   runs as fast as the machine makes it. The benchmark's time is the wall time from the start to
+//   the program's exit (its shutdown included); "cpu_ms" the program's CPU time, every thread.
 #include "bench/LevelBenchGame.h"
 #include "bench/SampleCounters.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "engine/graphics/TextureManager.h"
 #include "engine/scene/AbstractScene.h"
-#include "game/GameLayer.h"
-#include "game/frontend/MMFirstLoadingScene.h"
-#include "platform/Events.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DemoGame.h"
-#include "tests/support/Drawing.h"
-#include "tests/support/GameHost.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,66 +86,37 @@ BENCHMARK(LevelBuild)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-const CMMFirstLoadingScene* FirstLoadingScreen(EGame& game) {
-    return dynamic_cast<const CMMFirstLoadingScene*>(game.GetCurrentScene());
-}
-
-void Click(testsupport::GameHost& host) {
-    platform::events::Event press;
-    press.type = platform::events::EventType::MouseButtonDown;
-    press.button = platform::events::MouseButton::Left;
-    press.x = 20;
-    press.y = 20;
-    host.PushEvent(press);
-    platform::events::Event release = press;
-    release.type = platform::events::EventType::MouseButtonUp;
-    host.PushEvent(release);
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void FirstLoadToReady(benchmark::State& state) {
+    const std::string game = testsupport::BuiltDemoGame().string();
     for (auto _ : state) {
-        testsupport::GameHost host;
-        host.UseGameFolder(testsupport::BuiltDemoGame());
-        host.Options().manualClock = false;
-        host.Options().registerGameLayer = [] { game::RegisterGameLayer(); };
-        const double startWall = WallSeconds();
-        if (!host.Start()) {
-            state.SkipWithError("the game did not start");
+        // No profile yet, as on a first run.
+        testsupport::TempDir home;
+        const double cpuStart = ChildrenCpuSeconds();
+        const double wallStart = WallSeconds();
+        const int status = testsupport::RunInChild([&] {
+            if (chdir(game.c_str()) != 0)
+                _exit(126);
+            setenv("VORREL_INPUT_SCRIPT", VORREL_FIRST_RUN_SCRIPT, 1);
+            setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+            execl(VORREL_GAME_EXE, VORREL_GAME_EXE, static_cast<char*>(nullptr));
+            _exit(127);
+        });
+        const double wall = WallSeconds() - wallStart;
+        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the first run's script did not reach the dig site");
             return;
         }
-        testsupport::SetGameDrawing(host.Game(), platform::gfx::HeadlessDrawing::Immediate);
-        double releaseWall = 0.0;
-        double releaseCpu = 0.0;
-        int passes = 0;
-        bool ready = false;
-        for (int pass = 0; pass < 100'000 && !ready; ++pass) {
-            const CMMFirstLoadingScene* first = FirstLoadingScreen(host.Game());
-            const int stage = first ? first->GetState() : -1;
-            if (stage == CMMFirstLoadingScene::kLoaded) {
-                ready = true;
-                break;
-            }
-            if (stage == CMMFirstLoadingScene::kLoading) {
-                if (passes++ == 0) {
-                    releaseWall = WallSeconds();
-                    releaseCpu = MainThreadCpuSeconds();
-                }
-            } else if (stage != CMMFirstLoadingScene::kScreenFadingIn && pass % 10 == 0) {
-                // The logos and the clip give way to a click.
-                Click(host);
-            }
-            host.Pass();
-        }
-        if (!ready) {
-            state.SkipWithError("the first loading screen did not get ready");
-            return;
-        }
-        const double end = WallSeconds();
-        state.SetIterationTime(end - releaseWall);
-        state.counters["passes"] = passes;
-        state.counters["main_cpu_ms"] = (MainThreadCpuSeconds() - releaseCpu) * 1000.0;
-        state.counters["start_ms"] = (end - startWall) * 1000.0;
-        host.Shutdown();
+        state.SetIterationTime(wall);
+        state.counters["cpu_ms"] = (ChildrenCpuSeconds() - cpuStart) * 1000.0;
     }
 }
 BENCHMARK(FirstLoadToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

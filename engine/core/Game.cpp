@@ -12,9 +12,9 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/Button.h"
-#include "platform/Cursor.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/SystemCursor.h"
 
 #include <tinyxml.h>
 

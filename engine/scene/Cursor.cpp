@@ -2,8 +2,8 @@
 
 #include "engine/data/Log.h"
 #include "platform/Clock.h"
-#include "platform/Cursor.h"
 #include "platform/Files.h"
+#include "platform/SystemCursor.h"
 
 namespace {
 

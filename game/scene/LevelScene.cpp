@@ -20,6 +20,32 @@ void CLevelScene::StopCue(std::u16string_view name, bool fade, int fadeMs) {
     GetLevelCues().Stop(name, fade, fadeMs);
 }
 
+namespace {
+
+// An event's value against the one a use cue's row asks for; the row's kAnyOtherValue takes any
+// value but the row's other one.
+bool UseCueValueMatches(int value, int wanted, int other) {
+    return wanted == level_family::UseCue::kAnyOtherValue ? value != other : value == wanted;
+}
+
+} // namespace
+
+bool CLevelScene::PlayUseCues(std::span<const level_family::UseCue> cues, const std::u16string* contactId,
+                              const EventList* before) {
+    if (!contactId)
+        return false;
+    bool played = false;
+    for (const level_family::UseCue& row : cues) {
+        if (*contactId != row.contact ||
+            !UseCueValueMatches(GetEventListValue(before, row.event), row.before, row.now) ||
+            !UseCueValueMatches(Event(row.event), row.now, row.before))
+            continue;
+        Cue(row.cue, row.delayMs, row.fade);
+        played = true;
+    }
+    return played;
+}
+
 void CLevelScene::Say(std::u16string_view dialogId, int delayMs, bool swallowFirstClick) {
     if (m_serviceObserver)
         m_serviceObserver->OnRemark(dialogId, delayMs);

@@ -10,6 +10,7 @@
 class EHintParticles;
 class LevelSaveReader;
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -79,6 +80,21 @@ struct SparkleRect {
     int height;
 };
 
+// A cue a level answers a use with: the use on the contact object took the event from `before`
+// to `now`; the cue plays after its delay, music fading in with fade.
+struct UseCue {
+    // As `before` or `now` (not both): any value but the other one.
+    static constexpr int kAnyOtherValue = INT_MIN;
+
+    const char16_t* contact;
+    const char16_t* event;
+    int before;
+    int now;
+    const char16_t* cue;
+    std::uint32_t delayMs = 0;
+    bool fade = false;
+};
+
 // The "light" sparkles the levels let glint along rectangles of their rooms: the particle file
 // set up as every such level sets it, running along the rectangles for good; null when the file
 // does not load.
@@ -134,6 +150,10 @@ protected:
     void Cue(std::u16string_view name, std::uint32_t delayMs = 0, bool fade = false);
     // Music fades out with fade, over fadeMs (-1: the cue's own time); other cues stop at once.
     void StopCue(std::u16string_view name, bool fade = false, int fadeMs = -1);
+    // The cues of the rows the use matched (before: the events as they were before it), in the
+    // table's order. True when one played.
+    bool PlayUseCues(std::span<const level_family::UseCue> cues, const std::u16string* contactId,
+                     const EventList* before);
     // A remark or dialogue by its id after delayMs (0 or less: at once); with swallowFirstClick the
     // click that started it does not also skip its first line.
     void Say(std::u16string_view dialogId, int delayMs = -1, bool swallowFirstClick = false);

@@ -1,4 +1,4 @@
-#include "../src/CursorInternal.h"
+#include "../src/SystemCursorInternal.h"
 
 namespace platform::cursor::detail {
 

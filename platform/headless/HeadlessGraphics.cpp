@@ -1,5 +1,5 @@
-#include "../src/CursorInternal.h"
 #include "../src/GraphicsInternal.h"
+#include "../src/SystemCursorInternal.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "../src/CursorInternal.h"
+#include "../src/SystemCursorInternal.h"
 
 #include <cstdio>
 

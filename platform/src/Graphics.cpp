@@ -311,6 +311,8 @@ bool Texture::Unlock() {
     m_impl->locked = false;
     if (m_access == TextureAccess::Streaming) {
         SDL_UnlockTexture(m_impl->texture->sdl);
+        // A draw while the texture was locked may have worked out its pixels half written.
+        ForgetPixels(*m_impl->texture);
         return true;
     }
     KeepPixelsForKeptDraws(*m_impl, m_width, m_height, m_access, false);

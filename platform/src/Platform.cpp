@@ -1,9 +1,9 @@
 #include "platform/Platform.h"
 
 #include "Backend.h"
-#include "CursorInternal.h"
 #include "GraphicsInternal.h"
 #include "SessionEnd.h"
+#include "SystemCursorInternal.h"
 
 #include <SDL.h>
 

@@ -20,6 +20,9 @@ struct StoredTexture {
     int access = 0; // SDL_TEXTUREACCESS_*
     // The resampler's, made when it first needs it; to be dropped before the pixels change.
     std::optional<TexelCache> cache;
+
+private:
+    friend class TextureStore;
     // The store's kept-draw epoch in which a kept draw last read the texture.
     std::uint64_t keptEpoch = 0;
     std::size_t slot = 0; // its place in the store's list

@@ -10,7 +10,7 @@
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "game/interface/HintParticles.h"
-#include "platform/Cursor.h"
+#include "platform/SystemCursor.h"
 #include "tests/e2e/DemoLevelRunSupport.h"
 #include "tests/e2e/DemoLevelScene.h"
 #include "tests/support/Drawing.h"

@@ -12,6 +12,7 @@
 #include "engine/scene/AbstractScene.h"
 #include "game/GameLayer.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "tools/pack_builder/PackWriter.h"
 
@@ -173,6 +174,12 @@ void Play(EAbstractScene& scene, std::uint32_t& now, int frames) {
             scene.OnKeyDown(frame % 2 ? kPlatformKeyEnter : kPlatformKeyEscape, 0);
         if (holder.renderer && frame % 4 == 3)
             scene.Render(holder);
+    }
+    // The draws are rasterised now, with this input's textures: kept until a read, they would pile
+    // up over the inputs, and the one that met the cap would pay for them all.
+    if (holder.renderer) {
+        platform::gfx::PixelBuffer frame;
+        holder.renderer->ReadPixels(frame);
     }
 }
 

@@ -29,8 +29,8 @@ using EntryBytes = std::pair<std::u16string, std::string_view>;
 void NewInput(const std::vector<EntryBytes>& replaced, const std::vector<std::u16string>& textFiles = {});
 
 // Plays the scene as a restless player would: frames of update and drawing, the mouse moved
-// over a grid of the screen with presses on its points, right presses and keys in between.
-// now is the game time, moved on by each frame.
+// over a grid of the screen with presses on its points, right presses and keys in between; the
+// frames' draws are rasterised at the end. now is the game time, moved on by each frame.
 void Play(EAbstractScene& scene, std::uint32_t& now, int frames);
 
 // The per-user folder the game saves into.

@@ -172,5 +172,63 @@ TEST(TextureReuse, DeferredDrawsGiveThePixelsOfDrawingAtOnceWhenTexturesComeBack
     EXPECT_GE(reuses, kReusesWanted) << "no texture came back at an old address";
 }
 
+// What is worked out from a texture's pixels while it is locked comes from pixels half written:
+// once unlocked, a draw gives the pixels written, whether the draw made under the lock was
+// rasterised at once or at the read.
+TEST(TextureReuse, AStreamingTextureDrawnWhileLockedDrawsItsWrittenPixelsOnceUnlocked) {
+    testsupport::HeadlessPlatform platform;
+    const gfx::PixelBuffer before = Picture(24, 24, 1);
+    const gfx::PixelBuffer written = Picture(24, 24, 2);
+
+    gfx::PixelBuffer expected;
+    {
+        auto window = gfx::Window::Open("at once", 64, 64, false);
+        ASSERT_TRUE(window);
+        gfx::Renderer& renderer = window->GetRenderer();
+        gfx::SetHeadlessDrawing(renderer, gfx::HeadlessDrawing::Immediate);
+        auto texture = renderer.CreateTexture(24, 24, gfx::TextureAccess::Streaming);
+        ASSERT_TRUE(texture && texture->Update(written));
+        renderer.Clear();
+        ASSERT_TRUE(renderer.DrawSprite(Scaled(*texture, 1.5f, 5.0f, 7.0f)));
+        ASSERT_TRUE(renderer.ReadPixels(expected));
+    }
+
+    for (const gfx::HeadlessDrawing drawing : {gfx::HeadlessDrawing::Immediate, gfx::HeadlessDrawing::Deferred}) {
+        SCOPED_TRACE(drawing == gfx::HeadlessDrawing::Immediate ? "immediate" : "deferred");
+        auto window = gfx::Window::Open("locked", 64, 64, false);
+        ASSERT_TRUE(window);
+        gfx::Renderer& renderer = window->GetRenderer();
+        gfx::SetHeadlessDrawing(renderer, drawing);
+        auto texture = renderer.CreateTexture(24, 24, gfx::TextureAccess::Streaming);
+        ASSERT_TRUE(texture && texture->Update(before));
+
+        std::uint32_t* pixels = nullptr;
+        int pitchBytes = 0;
+        ASSERT_TRUE(texture->Lock(pixels, pitchBytes));
+        const auto writeRows = [&](int from, int to) {
+            for (int y = from; y < to; ++y)
+                std::copy_n(written.pixels.data() + y * written.width, written.width,
+                            reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) + y * pitchBytes));
+        };
+        writeRows(0, 12);
+        gfx::PixelBuffer underTheLock;
+        renderer.Clear();
+        ASSERT_TRUE(renderer.DrawSprite(Scaled(*texture, 1.5f, 5.0f, 7.0f)));
+        ASSERT_TRUE(renderer.ReadPixels(underTheLock));
+        writeRows(12, 24);
+        ASSERT_TRUE(texture->Unlock());
+
+        gfx::PixelBuffer unlocked;
+        renderer.Clear();
+        ASSERT_TRUE(renderer.DrawSprite(Scaled(*texture, 1.5f, 5.0f, 7.0f)));
+        ASSERT_TRUE(renderer.ReadPixels(unlocked));
+        ASSERT_EQ(unlocked.pixels.size(), expected.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+            differing += unlocked.pixels[i] != expected.pixels[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "pixels unlike those of the written picture";
+    }
+}
+
 } // namespace texture_reuse
 } // namespace

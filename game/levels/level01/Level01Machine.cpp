@@ -14,20 +14,25 @@ int PackedPoint(int x, int y) {
     return static_cast<int>((static_cast<std::uint32_t>(x) & 0xFFFFu) | (static_cast<std::uint32_t>(y) << 16));
 }
 
-// A cue plays when the use turned its event from 0 to 1.
-struct UseCue {
-    const char16_t* contactId;
-    const char16_t* event;
-    const char16_t* first;
-    const char16_t* second;
-};
-constexpr UseCue kUseCues[] = {
-    {kCoOnOff, u"onoff_value", kCueSwitch, kCueRunning},      {kCoLemon, u"lemon_dolka_insert", kCueBarrel, nullptr},
-    {kCoOrange, u"orange_dolka_insert", kCueBarrel, nullptr}, {kCoBrendy, u"brendy_insert", kCueBottle, nullptr},
-    {kCoGrenadine, u"grenadine_insert", kCueBottle, nullptr}, {kCoJin, u"jin_insert", kCueBottle, nullptr},
-    {u"id_co_button1", u"button1_value", kCueKey, kCuePour},  {u"id_co_button2", u"button2_value", kCueKey, kCuePour},
-    {u"id_co_button3", u"button3_value", kCueKey, kCuePour},  {u"id_co_button4", u"button4_value", kCueKey, kCuePour},
-    {u"id_co_button5", u"button5_value", kCueKey, kCuePour},
+// A use that turned its event from 0 to 1 plays its cues.
+constexpr level_family::UseCue kUseCues[] = {
+    {kCoOnOff, u"onoff_value", 0, 1, kCueSwitch},
+    {kCoOnOff, u"onoff_value", 0, 1, kCueRunning},
+    {kCoLemon, u"lemon_dolka_insert", 0, 1, kCueBarrel},
+    {kCoOrange, u"orange_dolka_insert", 0, 1, kCueBarrel},
+    {kCoBrendy, u"brendy_insert", 0, 1, kCueBottle},
+    {kCoGrenadine, u"grenadine_insert", 0, 1, kCueBottle},
+    {kCoJin, u"jin_insert", 0, 1, kCueBottle},
+    {u"id_co_button1", u"button1_value", 0, 1, kCueKey},
+    {u"id_co_button1", u"button1_value", 0, 1, kCuePour},
+    {u"id_co_button2", u"button2_value", 0, 1, kCueKey},
+    {u"id_co_button2", u"button2_value", 0, 1, kCuePour},
+    {u"id_co_button3", u"button3_value", 0, 1, kCueKey},
+    {u"id_co_button3", u"button3_value", 0, 1, kCuePour},
+    {u"id_co_button4", u"button4_value", 0, 1, kCueKey},
+    {u"id_co_button4", u"button4_value", 0, 1, kCuePour},
+    {u"id_co_button5", u"button5_value", 0, 1, kCueKey},
+    {u"id_co_button5", u"button5_value", 0, 1, kCuePour},
 };
 
 const char16_t* const kKeyValues[] = {u"button1_value", u"button2_value", u"button3_value", u"button4_value",
@@ -138,16 +143,7 @@ void Level001Scene::OnMachineContactUsed(const std::u16string& id) {
 }
 
 void Level001Scene::OnMachineItemUsed(const std::u16string& id, const EventList* before) {
-    for (const UseCue& use : kUseCues) {
-        if (id != use.contactId)
-            continue;
-        if (Event(use.event) == 1 && GetEventListValue(before, use.event) == 0) {
-            Cue(use.first);
-            if (use.second)
-                Cue(use.second);
-        }
-        return;
-    }
+    PlayUseCues(kUseCues, &id, before);
     if (id == kCoResultCoctail)
         Cue(kCueCocktailOut);
 }

@@ -62,16 +62,8 @@ constexpr SoundCueRow kCues[] = {
     {u"ключ повернул замок", u"sounds/01/sg_01_014.ogg", 0},
 };
 
-// A use's event change the room answers with a sound: on the contact object, the event went
-// from before to now.
-struct UseCue {
-    const char16_t* contact;
-    const char16_t* event;
-    int before;
-    int now;
-    const char16_t* cue;
-};
-constexpr UseCue kUseCues[] = {
+// The sounds the room answers uses with.
+constexpr level_family::UseCue kUseCues[] = {
     {u"id_co_suitcase", u"suitcase_state", 0, 2, kCueMove},
     {u"id_co_suitcase", u"suitcase_state", 2, 3, kCueDoorClosed},
     {u"id_co_curtain", u"curtain_open", 0, 1, kCueMove},
@@ -87,15 +79,6 @@ constexpr UseCue kUseCues[] = {
 
 bool Is(const std::u16string* id, std::u16string_view name) {
     return id && *id == name;
-}
-
-// The value the use's snapshot held for the event; -1 when it held none.
-int BeforeValue(const EventList& before, std::u16string_view name) {
-    for (const EventListEntry& entry : before) {
-        if (entry.name == name)
-            return entry.value;
-    }
-    return -1;
 }
 
 } // namespace
@@ -643,12 +626,7 @@ void Level002Scene::OnContactObjectUsed(const std::u16string* contactId, bool no
 }
 
 void Level002Scene::OnItemUsed(const std::u16string* contactId, bool, const EventList* before) {
-    if (!contactId || !before || before->empty())
-        return;
-    for (const UseCue& row : kUseCues) {
-        if (*contactId == row.contact && Event(row.event) == row.now && BeforeValue(*before, row.event) == row.before)
-            Cue(row.cue);
-    }
+    PlayUseCues(kUseCues, contactId, before);
 }
 
 void Level002Scene::OnContactObjectActionDone(const std::u16string* contactId) {

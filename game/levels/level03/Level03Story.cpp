@@ -20,17 +20,12 @@ bool Is(const std::u16string* id, std::u16string_view name) {
 }
 
 // A use whose event went from 0 to 1 on that contact object plays the cue.
-struct UseCue {
-    const char16_t* contact;
-    const char16_t* event;
-    const char16_t* cue;
-};
-constexpr UseCue kUseCues[] = {
-    {kCoHat, u"hat_move", kCueHat},
-    {kCoShkafRuchka, u"shkaf_dverka_open", kCueScrews},
-    {kCoShkafDverka, u"shkaf_dverka_opened", kCueHanger},
-    {kCoSunduk, u"sunduk_open", kCueChest},
-    {kCoTableInsideBox, u"table_panel_inside_box_open", kCueTableBox},
+constexpr level_family::UseCue kUseCues[] = {
+    {kCoHat, u"hat_move", 0, 1, kCueHat},
+    {kCoShkafRuchka, u"shkaf_dverka_open", 0, 1, kCueScrews},
+    {kCoShkafDverka, u"shkaf_dverka_opened", 0, 1, kCueHanger},
+    {kCoSunduk, u"sunduk_open", 0, 1, kCueChest},
+    {kCoTableInsideBox, u"table_panel_inside_box_open", 0, 1, kCueTableBox},
 };
 
 } // namespace
@@ -351,12 +346,7 @@ void Level003Scene::OnContactObjectUsed(const std::u16string* contactId, bool) {
 }
 
 void Level003Scene::OnItemUsed(const std::u16string* contactId, bool, const EventList* before) {
-    if (!contactId || !before || before->empty())
-        return;
-    for (const UseCue& row : kUseCues) {
-        if (*contactId == row.contact && Event(row.event) == 1 && GetEventListValue(before, row.event) == 0)
-            Cue(row.cue);
-    }
+    PlayUseCues(kUseCues, contactId, before);
 }
 
 void Level003Scene::OnDrawContactObjectLayer(const SpriteHolder& holder, const std::u16string* contactId) {

@@ -15,31 +15,21 @@ bool IsId(const std::u16string* id, std::u16string_view name) {
     return id && *id == name;
 }
 
-// A use on the contact object moved the event from before to after: the cues follow.
-struct UseSound {
-    const char16_t* contact;
-    const char16_t* event;
-    int before; // -2: anything but after
-    int after;
-    const char16_t* cue;
-    const char16_t* secondCue;
-    std::uint32_t secondDelayMs;
-};
-
-constexpr int kAnyOther = -2;
-
-constexpr UseSound kUseSounds[] = {
-    {u"id_co_xlebniza", u"xlebniza_state", 0, 1, kCueBreadBin, nullptr, 0},
-    {u"id_co_lestniza", u"lestniza_state", kAnyOther, 2, kCuePlanks, nullptr, 0},
-    {u"id_co_stelazh", u"stelazh_state", 0, 2, kCueShelfOpen, nullptr, 0},
-    {u"id_co_sunduk", u"sunduk_state", 0, 1, kCueChestOpens, nullptr, 0},
-    {u"id_co_os", u"os_state", 0, 1, kCueWheel, nullptr, 0},
-    {u"id_co_os", u"os_state", 1, 2, kCueBelt, nullptr, 0},
-    {u"id_co_meha1", u"meha1_state", 0, 1, kCueMechanismStart, kCueBellows, 0},
-    {u"id_co_zhelob_down", u"zhelob_state", 0, 1, kCueLadle, kCueOre, 1500},
-    {u"id_co_ferrum", u"ferrum_state", 0, 1, kCueMetalPoured, nullptr, 0},
-    {u"id_co_korito", u"korito_state", 0, 1, kCueFormCooled, nullptr, 0},
-    {u"id_co_form", u"form_state", 0, 1, kCueFormPlaced, nullptr, 0},
+// The sounds the smithy answers uses with.
+constexpr level_family::UseCue kUseCues[] = {
+    {u"id_co_xlebniza", u"xlebniza_state", 0, 1, kCueBreadBin},
+    {u"id_co_lestniza", u"lestniza_state", level_family::UseCue::kAnyOtherValue, 2, kCuePlanks},
+    {u"id_co_stelazh", u"stelazh_state", 0, 2, kCueShelfOpen},
+    {u"id_co_sunduk", u"sunduk_state", 0, 1, kCueChestOpens},
+    {u"id_co_os", u"os_state", 0, 1, kCueWheel},
+    {u"id_co_os", u"os_state", 1, 2, kCueBelt},
+    {u"id_co_meha1", u"meha1_state", 0, 1, kCueMechanismStart},
+    {u"id_co_meha1", u"meha1_state", 0, 1, kCueBellows},
+    {u"id_co_zhelob_down", u"zhelob_state", 0, 1, kCueLadle},
+    {u"id_co_zhelob_down", u"zhelob_state", 0, 1, kCueOre, 1500},
+    {u"id_co_ferrum", u"ferrum_state", 0, 1, kCueMetalPoured},
+    {u"id_co_korito", u"korito_state", 0, 1, kCueFormCooled},
+    {u"id_co_form", u"form_state", 0, 1, kCueFormPlaced},
 };
 
 const std::vector<std::u16string>& PlankIds() {
@@ -347,20 +337,9 @@ void Level004Scene_Kuznica::OnContactObjectUsed(const std::u16string* contactId,
 }
 
 void Level004Scene_Kuznica::OnItemUsed(const std::u16string* contactId, bool, const EventList* before) {
-    if (!contactId || !before || before->empty())
-        return;
-    for (const UseSound& row : kUseSounds) {
-        if (*contactId != row.contact)
-            continue;
-        const int was = GetEventListValue(before, row.event);
-        const int now = Event(row.event);
-        const bool moved = row.before == kAnyOther ? was != row.after : was == row.before;
-        if (!moved || now != row.after)
-            continue;
-        Cue(row.cue);
-        if (row.secondCue)
-            Cue(row.secondCue, row.secondDelayMs);
-    }
+    // Without the use's list the ladder's row, any value before the use, would match.
+    if (before && !before->empty())
+        PlayUseCues(kUseCues, contactId, before);
 }
 
 void Level004Scene_Kuznica::OnContactObjectAnimation(const std::u16string* contactId, int animation) {

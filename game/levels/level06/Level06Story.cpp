@@ -11,22 +11,16 @@ using namespace level06;
 
 namespace {
 
-// A use's event change the level answers with a sound: on the contact object, the event went
-// from before to now.
-struct UseCue {
-    const char16_t* contact;
-    const char16_t* event;
-    int before;
-    int now;
-    const char16_t* cue;
-};
-constexpr UseCue kUseCues[] = {
+constexpr int kBoxWorksDelayMs = 500;
+
+// The sounds the level answers uses with.
+constexpr level_family::UseCue kUseCues[] = {
     {kCoHorn, kEvHorn, 0, 1, kCueHorn},        {kCoBox, kEvBox, 0, 1, kCueBoxDown},
     {kCoChest, kEvChest, 0, 1, kCueChestOpen}, {kCoPadlock, kEvZep, 0, 1, kCuePadlock},
-    {kCoBox, kEvBox, 1, 2, kCueHooks},         {kCoGearSlot, kEvGearIn, 0, 1, kCueGear},
+    {kCoBox, kEvBox, 1, 2, kCueHooks},         {kCoBox, kEvBox, 1, 2, kCueBoxWorks, kBoxWorksDelayMs},
+    {kCoGearSlot, kEvGearIn, 0, 1, kCueGear},
 };
 
-constexpr int kBoxWorksDelayMs = 500;
 constexpr int kBoxLidDelayMs = 300;
 
 } // namespace
@@ -146,19 +140,10 @@ void Level006Scene_Railroad::OnContactObjectUsed(const std::u16string* contactId
 
 void Level006Scene_Railroad::OnItemUsed(const std::u16string* contactId, bool noUsesLeft, const EventList* before) {
     GameScene::OnItemUsed(contactId, noUsesLeft, before);
-    if (!contactId)
-        return;
-    for (const UseCue& row : kUseCues) {
-        if (*contactId != row.contact || Event(row.event) != row.now ||
-            GetEventListValue(before, row.event) != row.before)
-            continue;
-        Cue(row.cue);
-        if (row.cue == kCuePadlock) {
-            SetInteractive(false);
-            SetCursorVisible(false, true);
-        } else if (row.cue == kCueHooks) {
-            Cue(kCueBoxWorks, kBoxWorksDelayMs);
-        }
+    // The padlock's opening plays out with the player's hands off.
+    if (PlayUseCues(kUseCues, contactId, before) && *contactId == kCoPadlock) {
+        SetInteractive(false);
+        SetCursorVisible(false, true);
     }
 }
 

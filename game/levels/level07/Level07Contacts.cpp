@@ -31,25 +31,17 @@ bool IsBook(const std::u16string* id) {
     return false;
 }
 
-// A use's event change the hut answers with a cue.
-struct UseCue {
-    const char16_t* contact;
-    const char16_t* event;
-    int before;
-    int now;
-    const char16_t* cue;
-    int delayMs;
-};
-constexpr UseCue kUseCues[] = {
+// The cues the hut answers uses with.
+constexpr level_family::UseCue kUseCues[] = {
     {u"cobj_06", u"drova_state", 0, 1, kCueKnightArmOut, 1000},
-    {u"cobj_05", u"korzina_state", 0, 2, kCueBasketLid, 0},
-    {u"cobj_00__1", u"ramki_state", 1, 2, kCueFramesFilled, 0},
-    {u"cobj_01", u"books_complete", 1, 2, kCueClockMoved, 0},
-    {u"cobj_03__2", u"bycicle_state", 0, 1, kCueGloveboxOpened, 0},
-    {u"cobj_00__2", u"knight_state", 0, 1, kCueKnightHand, 0},
-    {u"cobj_01__2", u"mashinka_state", 0, 1, kCueKeyboardIn, 0},
-    {u"cobj_01__2", u"mashinka_state", 1, 2, kCueTypewriter, 0},
-    {u"cobj_06__2", u"sunduk_state", 1, 2, kCueChestOpens, 0},
+    {u"cobj_05", u"korzina_state", 0, 2, kCueBasketLid},
+    {u"cobj_00__1", u"ramki_state", 1, 2, kCueFramesFilled},
+    {u"cobj_01", u"books_complete", 1, 2, kCueClockMoved},
+    {u"cobj_03__2", u"bycicle_state", 0, 1, kCueGloveboxOpened},
+    {u"cobj_00__2", u"knight_state", 0, 1, kCueKnightHand},
+    {u"cobj_01__2", u"mashinka_state", 0, 1, kCueKeyboardIn},
+    {u"cobj_01__2", u"mashinka_state", 1, 2, kCueTypewriter},
+    {u"cobj_06__2", u"sunduk_state", 1, 2, kCueChestOpens},
 };
 
 constexpr LevelRect kTypewriterRegions[] = {{51, 427, 115, 129}, {157, 495, 73, 64}};
@@ -142,11 +134,7 @@ void CLevel07_Hizhina::OnContactObjectUsed(const std::u16string* contactId, bool
 void CLevel07_Hizhina::OnItemUsed(const std::u16string* contactId, bool, const EventList* before) {
     if (!before || before->empty())
         return;
-    for (const UseCue& rule : kUseCues) {
-        if (IsId(contactId, rule.contact) && GetEventListValue(before, rule.event) == rule.before &&
-            Event(rule.event) == rule.now)
-            Cue(rule.cue, rule.delayMs);
-    }
+    PlayUseCues(kUseCues, contactId, before);
     if (IsBook(contactId))
         Cue(kCueBookOut);
     for (const char16_t* book : {u"book1_state", u"book2_state", u"book5_state"}) {

@@ -30,25 +30,12 @@ bool StillPlaying(const EAniObject* object) {
 
 void CLevel08_Indeez::OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) {
     GameScene::OnItemUsed(contactId, fromClick, before);
-    if (!contactId || !before || before->empty())
-        return;
-    struct UseCue {
-        const char16_t* contact;
-        const char16_t* event;
-        int before;
-        int now;
-        const char16_t* cue;
-    };
-    static constexpr UseCue kUseCues[] = {
+    static constexpr level_family::UseCue kUseCues[] = {
         {kCoFirePlace, u"shkura_down_state", 0, 1, kCueSkins}, {kCoSkin, u"shkura_state", 0, 1, kCueSkins},
         {kCoWell, u"kolodez_state", 0, 1, kCueRope},           {kCoWell, u"kolodez_state", 1, 2, kCueDrumUnwinds},
         {kCoChest, u"sunduk_state", 0, 1, kCueChestOpens},     {kCoCauldron, u"podstavka_state", 0, 1, kCueCauldronSet},
     };
-    for (const UseCue& row : kUseCues) {
-        if (*contactId == row.contact && Event(row.event) == row.now &&
-            GetEventListValue(before, row.event) == row.before)
-            Cue(row.cue);
-    }
+    PlayUseCues(kUseCues, contactId, before);
 }
 
 // ---- Well ----

@@ -16,28 +16,20 @@ bool IsContact(const std::u16string* id, std::u16string_view name) {
     return id && *id == name;
 }
 
-// A cue plays when the use changed its event from the list's value to the current one.
-struct UseCue {
-    const char16_t* contact;
-    const char16_t* event;
-    int now;  // -2: anything but 0
-    int list; // -2: any use
-    const char16_t* cue;
-};
-constexpr int kNotZero = -2;
-constexpr int kAnyUse = -2;
-constexpr UseCue kUseCues[] = {
-    {u"cobj_00_1", u"papers_state", 1, 0, kCuePapers},
-    {u"cobj_24", u"verevka_state", 1, 0, kCueScissors},
-    {u"cobj_11", u"drobilka_state", 1, 0, kCueCrusher},
-    {u"spr_ani_00_2", u"rychag1_state", 1, 0, kCueFloorLeverMoved},
-    {u"spr_ani_01_2", u"rychag2_state", 1, 0, kCueLiftLever},
-    {u"cobj_03_2", u"rychag2_state", 2, 1, kCueLid},
-    {u"cobj_06_2", u"lift_state", 3, 2, kCueBoards},
-    {u"cobj_06_2", nullptr, 0, kAnyUse, kCueBrokenLift},
-    {u"cobj_18", u"drop_crystal_blue_dust", kNotZero, 0, kCueShards},
-    {u"cobj_18", u"drop_crystal_red_dust", kNotZero, 0, kCueShards},
-    {u"cobj_18", u"drop_crystal_green_dust", kNotZero, 0, kCueShards},
+// The sounds the mine answers uses with.
+constexpr int kAnyOther = level_family::UseCue::kAnyOtherValue;
+constexpr level_family::UseCue kUseCues[] = {
+    {u"cobj_00_1", u"papers_state", 0, 1, kCuePapers},
+    {u"cobj_24", u"verevka_state", 0, 1, kCueScissors},
+    {u"cobj_11", u"drobilka_state", 0, 1, kCueCrusher},
+    {u"cobj_11", u"drobilka_state", 0, 1, kCueCrushed, 1000},
+    {u"spr_ani_00_2", u"rychag1_state", 0, 1, kCueFloorLeverMoved},
+    {u"spr_ani_01_2", u"rychag2_state", 0, 1, kCueLiftLever},
+    {u"cobj_03_2", u"rychag2_state", 1, 2, kCueLid},
+    {u"cobj_06_2", u"lift_state", 2, 3, kCueBoards},
+    {u"cobj_18", u"drop_crystal_blue_dust", 0, kAnyOther, kCueShards},
+    {u"cobj_18", u"drop_crystal_red_dust", 0, kAnyOther, kCueShards},
+    {u"cobj_18", u"drop_crystal_green_dust", 0, kAnyOther, kCueShards},
 };
 
 // The pickaxe sequences differ in their objects and numbers only.
@@ -116,26 +108,9 @@ void CLevel09_Shaxta::OnItemUsed(const std::u16string* contactId, bool fromClick
     GameScene::OnItemUsed(contactId, fromClick, before);
     if (!before || before->empty())
         return;
-    bool matched = false;
-    for (const UseCue& row : kUseCues) {
-        if (!IsContact(contactId, row.contact))
-            continue;
-        const bool box = *contactId == u"cobj_18";
-        if (matched && !box)
-            break;
-        bool matches = row.list == kAnyUse;
-        if (!matches) {
-            const int now = Event(row.event);
-            matches =
-                GetEventListValue(before, row.event) == row.list && (row.now == kNotZero ? now != 0 : now == row.now);
-        }
-        if (!matches)
-            continue;
-        matched = true;
-        Cue(row.cue);
-        if (row.cue == kCueCrusher)
-            Cue(kCueCrushed, 1000);
-    }
+    // Any other use of the lift sounds broken.
+    if (!PlayUseCues(kUseCues, contactId, before) && IsContact(contactId, u"cobj_06_2"))
+        Cue(kCueBrokenLift);
 }
 
 void CLevel09_Shaxta::OnContactObjectUsed(const std::u16string* contactId, bool fromClick) {

@@ -8,17 +8,6 @@
 
 namespace {
 
-// A use whose event went from `before` to `now` plays its cues, each after its delay.
-struct UseCue {
-    const char16_t* contactId;
-    const char16_t* event;
-    int before;
-    int now;
-    const char16_t* cue;
-    int delayMs;
-    bool fade;
-};
-
 constexpr const char16_t* kCueScarab = u"зеленая комната - вставили жука скарабея в паз";
 constexpr const char16_t* kCueLatch = u"зеленая комната - поднялась задвижка";
 constexpr const char16_t* kCueBoxOnPostament = u"красная комната - установка шкатулки на постамент";
@@ -28,29 +17,30 @@ constexpr const char16_t* kCuePortalStone = u"синяя комната2 - вс�
 constexpr const char16_t* kCuePortalStoneLit = u"синяя комната2 - камень в портале зажигается";
 constexpr const char16_t* kCueShards = u"красная комната - разлет осколков";
 
-constexpr UseCue kUseCues[] = {
-    {u"cobj_37__2", u"old_paz_state", 0, 1, kCueScarab, 0, false},
-    {u"cobj_37__2", u"old_paz_state", 0, 1, kCueLatch, 500, false},
-    {u"cobj_48__2", u"old_paz_state", 3, 4, kCueScarab, 0, false},
-    {u"cobj_48__2", u"old_paz_state", 3, 4, u"зеленая комната - вставили древнюю табличку", 2000, false},
-    {u"cobj_48__2", u"old_paz_state", 3, 4, kCueLatch, 3000, false},
-    {u"cobj_21__2", u"green_lift_state", 0, 1, u"зеленая комната - вставили зеленый камень в лифт", 0, false},
-    {u"cobj_21__2", u"green_lift_state", 0, 1, u"зеленая комната - лифт активировался и поднялся", 500, false},
+// The temple's answers to uses, each cue after its delay.
+constexpr level_family::UseCue kUseCues[] = {
+    {u"cobj_37__2", u"old_paz_state", 0, 1, kCueScarab},
+    {u"cobj_37__2", u"old_paz_state", 0, 1, kCueLatch, 500},
+    {u"cobj_48__2", u"old_paz_state", 3, 4, kCueScarab},
+    {u"cobj_48__2", u"old_paz_state", 3, 4, u"зеленая комната - вставили древнюю табличку", 2000},
+    {u"cobj_48__2", u"old_paz_state", 3, 4, kCueLatch, 3000},
+    {u"cobj_21__2", u"green_lift_state", 0, 1, u"зеленая комната - вставили зеленый камень в лифт"},
+    {u"cobj_21__2", u"green_lift_state", 0, 1, u"зеленая комната - лифт активировался и поднялся", 500},
     {u"cobj_21__2", u"green_lift_state", 0, 1, u"зеленая комната - гул от рабочего лифта", 1500, true},
-    {u"cobj_05__1", u"statuya2_state", 0, 1, u"зеленая комната - поставили каменную голову на место", 0, false},
-    {u"cobj_05__1", u"statuya2_state", 0, 1, u"зеленая комната - статуи кошек поднялись", 1700, false},
-    {u"cobj_01__3", u"old_device_state", 0, 2, u"красная комната - вставили осколки красного камня", 0, false},
-    {u"cobj_07__3", u"left_postament_tail", 0, 2, kCueBoxOnPostament, 0, false},
-    {u"cobj_07__3", u"left_postament_tail", 0, 2, kCueBoxLatch, 500, false},
-    {u"cobj_07__3", u"right_postament_tail", 0, 2, kCueBoxOnPostament, 0, false},
-    {u"cobj_07__3", u"right_postament_tail", 0, 2, kCueBoxLatch, 500, false},
-    {u"cobj_right_rychag", u"blue_crystal", 4, 6, kCueLever, 0, false},
-    {u"cobj_15__3", u"rychag_place_state", 3, 5, kCueLever, 0, false},
-    {u"cobj_15__3", u"rychag_place_state", 0, 1, u"красная комната - рычаг установили на место", 0, false},
-    {u"cobj_06", u"portal_green_lock", 0, 1, kCuePortalStone, 0, false},
-    {u"cobj_06", u"portal_green_lock", 0, 1, kCuePortalStoneLit, 300, false},
-    {u"cobj_05", u"portal_red_lock", 0, 1, kCuePortalStone, 0, false},
-    {u"cobj_05", u"portal_red_lock", 0, 1, kCuePortalStoneLit, 300, false},
+    {u"cobj_05__1", u"statuya2_state", 0, 1, u"зеленая комната - поставили каменную голову на место"},
+    {u"cobj_05__1", u"statuya2_state", 0, 1, u"зеленая комната - статуи кошек поднялись", 1700},
+    {u"cobj_01__3", u"old_device_state", 0, 2, u"красная комната - вставили осколки красного камня"},
+    {u"cobj_07__3", u"left_postament_tail", 0, 2, kCueBoxOnPostament},
+    {u"cobj_07__3", u"left_postament_tail", 0, 2, kCueBoxLatch, 500},
+    {u"cobj_07__3", u"right_postament_tail", 0, 2, kCueBoxOnPostament},
+    {u"cobj_07__3", u"right_postament_tail", 0, 2, kCueBoxLatch, 500},
+    {u"cobj_right_rychag", u"blue_crystal", 4, 6, kCueLever},
+    {u"cobj_15__3", u"rychag_place_state", 3, 5, kCueLever},
+    {u"cobj_15__3", u"rychag_place_state", 0, 1, u"красная комната - рычаг установили на место"},
+    {u"cobj_06", u"portal_green_lock", 0, 1, kCuePortalStone},
+    {u"cobj_06", u"portal_green_lock", 0, 1, kCuePortalStoneLit, 300},
+    {u"cobj_05", u"portal_red_lock", 0, 1, kCuePortalStone},
+    {u"cobj_05", u"portal_red_lock", 0, 1, kCuePortalStoneLit, 300},
 };
 
 } // namespace
@@ -139,14 +129,7 @@ void CLevel10_Temple::OnContactObjectUsed(const std::u16string* contactId, bool 
 
 void CLevel10_Temple::OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) {
     GameScene::OnItemUsed(contactId, fromClick, before);
-    if (!contactId || !before || before->empty())
-        return;
-    for (const UseCue& row : kUseCues) {
-        if (*contactId != row.contactId || Event(row.event) != row.now ||
-            GetEventListValue(before, row.event) != row.before)
-            continue;
-        Cue(row.cue, row.delayMs, row.fade);
-    }
+    PlayUseCues(kUseCues, contactId, before);
 }
 
 void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId) {

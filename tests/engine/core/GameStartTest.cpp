@@ -5,8 +5,8 @@
 #include "engine/graphics/RenderWindow.h"
 #include "engine/graphics/TextureManager.h"
 #include "platform/Clock.h"
-#include "platform/Cursor.h"
 #include "platform/Graphics.h"
+#include "platform/SystemCursor.h"
 #include "tests/engine/core/GameTestEnv.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Strings.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/support/Packs.h"
 #include "tools/media/TextFileBytes.h"
 
@@ -215,8 +216,8 @@ TEST(TextHelpers, VectorAngle) {
         float x, y, angle;
     };
     const Case cases[] = {
-        {0, 0, -1.5707963f}, {0, 2, 1.5707963f},   {0, -2, -1.5707963f}, {-1, 0, 3.1415925f}, {1, 0, 0.0f},
-        {1, 1, 0.7853982f},  {-1, -1, 3.9269907f}, {1, -1, -0.7853982f}, {-1, 1, 2.3561945f}, {-1e-6f, -1, 4.712388f},
+        {0, 0, -1.5707963f}, {0, 2, 1.5707963f},   {0, -2, -1.5707963f}, {-1, 0, engine::kPi}, {1, 0, 0.0f},
+        {1, 1, 0.7853982f},  {-1, -1, 3.9269907f}, {1, -1, -0.7853982f}, {-1, 1, 2.3561945f},  {-1e-6f, -1, 4.712388f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(VectorAngle(c.x, c.y), c.angle, 1e-5f) << c.x << "," << c.y;

@@ -1,6 +1,7 @@
 // Drawing through the headless renderer at 1024x768: anchor, pivot, flip, scale, rotation and
 // the scene mapping, checked pixel by pixel and against golden images.
 #include "engine/graphics/TextureManager.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/engine/scene/AniTestObject.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 
@@ -21,7 +22,7 @@ constexpr std::uint32_t kGreen = 0xFF00FF00u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kYellow = 0xFFFFFF00u;
-constexpr float kPi = 3.1415925f;
+using engine::kPi;
 
 class AniObjectDraw : public SceneEnvTest {
 protected:

@@ -1,5 +1,6 @@
 // Loading animated objects from the three description forms in a test pack.
 #include "engine/graphics/TextureManager.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/engine/scene/AniTestObject.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 
@@ -76,7 +77,7 @@ TEST_F(AniObjectLoad, XmlFormAppliesAttributesAndBuildsOnlyFilledAnimations) {
     EXPECT_EQ(object.PivotOffset().y, 4.0f);
     EXPECT_EQ(object.GetScale().x, 2.0f);
     EXPECT_EQ(object.GetScale().y, 2.0f);
-    EXPECT_FLOAT_EQ(object.GetRotation(), 3.1415925f / 2.0f);
+    EXPECT_FLOAT_EQ(object.GetRotation(), engine::kPi / 2.0f);
     EXPECT_EQ(object.GetColor(), 0xFF102030u);
     EXPECT_EQ(object.GetCurrentAnimation(), 0);
     EXPECT_EQ(object.GetCurrentFrame(), 0);

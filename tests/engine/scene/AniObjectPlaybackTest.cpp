@@ -1,4 +1,5 @@
 // Playback and timed changes on a hand-driven clock: every update gets its time directly.
+#include "engine/scene/SceneMath.h"
 #include "tests/engine/scene/AniTestObject.h"
 
 #include <gtest/gtest.h>
@@ -340,11 +341,11 @@ TEST(AniObjectPlayback, MovesAndRotations) {
          {{0, 0, 0, 0, true, true}, {1, 100, 50, 2.0f, false, true}, {2, 100, 50, 2.0f, false, false}}},
         {"endless spin",
          1000,
-         3.1415925f,
+         engine::kPi,
          -1,
          {{0, 0, 0, 0, true, true},
-          {500, 50, 25, 3.1415925f / 2, true, true},
-          {4000, 100, 50, 4 * 3.1415925f, false, true}}},
+          {500, 50, 25, engine::kPi / 2, true, true},
+          {4000, 100, 50, 4 * engine::kPi, false, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // The game cursor: drawn-mode kinds and blinking on a hand-fed clock, and system-mode switches
 // checked through the headless back end's record.
 #include "engine/scene/Cursor.h"
-#include "platform/Cursor.h"
+#include "platform/SystemCursor.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 #include "tests/platform/CursorIconFixture.h"
 

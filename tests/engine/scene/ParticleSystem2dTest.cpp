@@ -2,6 +2,7 @@
 // its drawing (normal and additive) through the headless renderer.
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/data/Random.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -310,7 +311,7 @@ TEST(ParticleSystem2d, DirectionSourcesAndRanges) {
         emitter.SetAngleRange(1.0f, 1.0f, false);
         EXPECT_EQ(emitter.AngleMin(), 57);
         EXPECT_EQ(emitter.AngleMax(), 58);
-        emitter.SetAngleRange(-3.1415925f / 2.0f, 3.1415925f, false);
+        emitter.SetAngleRange(-engine::kPi / 2.0f, engine::kPi, false);
         EXPECT_EQ(emitter.AngleMin(), -90);
         EXPECT_EQ(emitter.AngleMax(), 180);
     }
@@ -453,7 +454,7 @@ TEST_F(ParticleDraw, AdditiveEmitterGoldenFrame) {
     emitter.SetRate(400);
     emitter.SetLifeRange(800, 1600);
     emitter.SetSpeedRange(60, 220);
-    emitter.SetAngleRange(-3.1415925f, 0.0f, false);
+    emitter.SetAngleRange(-engine::kPi, 0.0f, false);
     emitter.SetGravity(120.0f);
     emitter.SetScaleRange(1.5f, 0.5f);
     emitter.SetAlphas(200, 120, 0);

@@ -2,6 +2,7 @@
 #include "engine/scene/AbstractScene.h"
 #include "engine/scene/MoveObject.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/engine/scene/SceneTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace scenetest {
 namespace {
-
-constexpr float kParamPi = 3.1415925f;
 
 class ParamScene : public EAbstractScene {
 public:
@@ -157,14 +156,14 @@ TEST_F(SceneParamCodes, IntegerForm) {
         {"16 with -1 spins a quarter turn per second", 16, 90, -1,
          [this](EAniObject& o) {
              Run(o, 1000); // from the angle of 1 radian it had
-             EXPECT_NEAR(o.GetRotation(), 1.0f + kParamPi / 2.0f, 1e-5);
+             EXPECT_NEAR(o.GetRotation(), 1.0f + engine::kPi / 2.0f, 1e-5);
              Run(o, 2000);
-             EXPECT_NEAR(o.GetRotation(), 1.0f + kParamPi, 1e-5);
+             EXPECT_NEAR(o.GetRotation(), 1.0f + engine::kPi, 1e-5);
          }},
         {"17 turn by 180 degrees from the present angle", 17, 180, 100,
          [this](EAniObject& o) {
              Run(o, 200);
-             EXPECT_NEAR(o.GetRotation(), 1.0f + kParamPi, 1e-5);
+             EXPECT_NEAR(o.GetRotation(), 1.0f + engine::kPi, 1e-5);
          }},
         {"18 speed", 18, 24, 0, [](EAniObject& o) { EXPECT_EQ(o.GetFps(), 24.0f); }},
     };

@@ -2,6 +2,7 @@
 // the arrival pulse, the counter's panel and the gadget's target.
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
+#include "engine/scene/SceneMath.h"
 #include "game/scene/TakenItemEntry.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 
@@ -117,7 +118,7 @@ TEST_F(GameSceneGroupTest, ArrivalsPulseAndTheLastOneLeadsToTheFinalItem) {
     m_group->SetGroupItemArrived();
     Run(10); // the pulse's first frame
     Run(150);
-    EXPECT_NEAR(Tray()->GetScale().x, std::sin(0.5f * 3.1415925f) * 0.2f + 1.0f, 0.01f);
+    EXPECT_NEAR(Tray()->GetScale().x, std::sin(0.5f * engine::kPi) * 0.2f + 1.0f, 0.01f);
     EXPECT_TRUE(m_group->IsGroupItemArrived());
     Run(160);
     EXPECT_FALSE(m_group->IsGroupItemArrived());

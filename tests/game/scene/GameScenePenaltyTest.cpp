@@ -5,7 +5,7 @@
 #include "engine/core/InputState.h"
 #include "engine/data/Random.h"
 #include "engine/graphics/RenderWindow.h"
-#include "platform/Cursor.h"
+#include "platform/SystemCursor.h"
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/game/scene/LevelModelTestEnv.h"
 
 namespace leveltest {
@@ -152,7 +153,7 @@ TEST_F(GameScreenReadTest, ScreenAttributesAndChildren) {
     const ScreenText& text = *screen.texts[0];
     EXPECT_EQ(text.fontFile, u"f.xml");
     EXPECT_FLOAT_EQ(text.offsetY, 4.0f);
-    EXPECT_FLOAT_EQ(text.angle, 3.1415925f / 2.0f);
+    EXPECT_FLOAT_EQ(text.angle, engine::kPi / 2.0f);
     EXPECT_EQ(text.color, 0x80FF0000u);
     EXPECT_EQ(text.lines, (std::vector<std::u16string>{u"line one", u"line two"}));
     EXPECT_EQ(screen.holdingSubScreen, nullptr);

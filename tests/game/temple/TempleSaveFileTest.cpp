@@ -2,6 +2,7 @@
 // and read back by a fresh one, and a hand-written file taken while the green room's lift floats.
 #include "engine/graphics/RenderWindow.h"
 #include "engine/scene/AniObject.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
 #include <tinyxml.h>
@@ -404,13 +405,12 @@ TEST_F(TempleSaveFileTest, AHandWrittenSaveWhileTheLiftFloatsRestoresItsOffsetEx
             // (bx + cos(-3s + pi/2 - s), by + sin(-4.3s - s)).
             Pass();
             RenderFrame();
-            const float pi = 3.1415925f;
             const float g = 0.0f - c.seconds;
             for (std::size_t i = 0; i < lift.size(); ++i) {
                 const EAniObject* part = Temple().GetAniObject(lift[i]);
                 ASSERT_NE(part, nullptr);
                 const PointF at = part->GetPosition();
-                EXPECT_NEAR(at.x, bases[i].x + std::cos(3.0f * g + pi / 2.0f - c.seconds), 1e-4f) << i;
+                EXPECT_NEAR(at.x, bases[i].x + std::cos(3.0f * g + engine::kPi / 2.0f - c.seconds), 1e-4f) << i;
                 EXPECT_NEAR(at.y, bases[i].y + std::sin(4.3f * g - c.seconds), 1e-4f) << i;
             }
             // Saved again, the file holds the same offset, and a second load gets the same bits.

@@ -2,6 +2,7 @@
 // to a dialogue's end and the gadget group's start after the find list has faded.
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
@@ -10,6 +11,8 @@
 
 namespace templetest {
 namespace {
+
+using engine::kPi;
 
 class TempleStory1Test : public TempleStoryTest {
 protected:
@@ -63,7 +66,6 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
     FrameAt(start);
     EXPECT_FALSE(Temple().IsInteractive());
     EXPECT_TRUE(CueOn(u"3 сферы вращаются"));
-    const float pi = 3.1415925f;
     const struct {
         std::uint32_t after;
         int sphere;
@@ -71,12 +73,12 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
         float y;
     } spiral[] = {
         {0, 0, 642.0f, 340.0f},
-        {0, 1, 512.0f + 130.0f * std::cos(2 * pi / 3), 340.0f + 130.0f * std::sin(2 * pi / 3)},
+        {0, 1, 512.0f + 130.0f * std::cos(2 * kPi / 3), 340.0f + 130.0f * std::sin(2 * kPi / 3)},
         // Halfway in time the radius has shrunk by only 1/32 and the turn is -pi/8.
-        {2500, 0, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-pi / 8),
-         340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-pi / 8)},
-        {2500, 2, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-pi / 8 + 4 * pi / 3),
-         340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-pi / 8 + 4 * pi / 3)},
+        {2500, 0, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-kPi / 8),
+         340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-kPi / 8)},
+        {2500, 2, 512.0f + 130.0f * (31.0f / 32.0f) * std::cos(-kPi / 8 + 4 * kPi / 3),
+         340.0f + 130.0f * (31.0f / 32.0f) * std::sin(-kPi / 8 + 4 * kPi / 3)},
         {5000, 0, 512.0f, 340.0f},
         {5000, 1, 512.0f, 340.0f},
         {5000, 2, 512.0f, 340.0f},
@@ -124,11 +126,11 @@ TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell)
         bool active;
         int state;
     } flashSteps[] = {
-        {375, 4.0f * std::sin(0.25f * pi), -pi, false, 2},
-        {750, 4.0f, -2.0f * pi, false, 2},
-        {751, 4.0f * std::sin(751.0f / 1500.0f * pi), -4.0f * pi * 751.0f / 1500.0f, true, 2},
-        {1500, 0.0f, -4.0f * pi, true, 2},
-        {1501, 0.0f, -4.0f * pi, true, 3},
+        {375, 4.0f * std::sin(0.25f * kPi), -kPi, false, 2},
+        {750, 4.0f, -2.0f * kPi, false, 2},
+        {751, 4.0f * std::sin(751.0f / 1500.0f * kPi), -4.0f * kPi * 751.0f / 1500.0f, true, 2},
+        {1500, 0.0f, -4.0f * kPi, true, 2},
+        {1501, 0.0f, -4.0f * kPi, true, 3},
     };
     for (const auto& c : flashSteps) {
         FrameAt(flash + c.after);

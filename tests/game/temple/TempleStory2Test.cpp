@@ -3,6 +3,7 @@
 #include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/ContactObject.h"
 #include "game/scene/ScreenItem.h"
@@ -269,7 +270,7 @@ TEST_F(TempleStory2Test, TheStonesFallInOneSecondAndTheirDustEndsTheStep) {
         EXPECT_NEAR(Position(row.id).x, row.x, 0.01f) << std::string(row.id, row.id + 10);
         EXPECT_NEAR(Position(row.id).y, row.y, 0.01f) << std::string(row.id, row.id + 10);
     }
-    EXPECT_NEAR(Ani(u"cobj_30__2")->GetRotation(), 0.25f * 15.0f * 3.1415925f / 180.0f, 1e-5f);
+    EXPECT_NEAR(Ani(u"cobj_30__2")->GetRotation(), 0.25f * 15.0f * engine::kPi / 180.0f, 1e-5f);
 
     // Exactly one second is still the fall; the next moment ends it wherever "level_state" was.
     SetEvent(u"level_state", 7);

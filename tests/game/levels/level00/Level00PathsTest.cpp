@@ -1,5 +1,6 @@
 #include "game/levels/level00/Level00Paths.h"
 #include "engine/data/Random.h"
+#include "engine/scene/SceneMath.h"
 #include "game/scene/LevelScene.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,10 @@ TEST(Level00PathsTest, BirdsCircleInTwentySecondsOppositeWays) {
     }
     // The second bird starts 72 degrees on and turns the other way.
     const PointF start = Bird2Point(0.0f);
-    EXPECT_NEAR(start.x, 100.0f * std::cos(3.1415925f + 1.256637f) + 680.0f, 0.01f);
-    EXPECT_NEAR(start.y, 20.0f * std::sin(3.1415925f + 1.256637f) + 50.0f, 0.01f);
+    EXPECT_NEAR(start.x, 100.0f * std::cos(engine::kPi + 1.256637f) + 680.0f, 0.01f);
+    EXPECT_NEAR(start.y, 20.0f * std::sin(engine::kPi + 1.256637f) + 50.0f, 0.01f);
     const PointF later = Bird2Point(1.0f);
-    EXPECT_NEAR(later.x, 100.0f * std::cos(3.1415925f + 1.256637f - 0.31415925f) + 680.0f, 0.01f);
+    EXPECT_NEAR(later.x, 100.0f * std::cos(engine::kPi + 1.256637f - 0.31415925f) + 680.0f, 0.01f);
 }
 
 TEST(Level00PathsTest, TutorialSaveTextRoundTrip) {

@@ -27,16 +27,15 @@ TEST(HutGeometry, GrabBandsEndOnTheirOuterEdge) {
 }
 
 TEST(HutGeometry, PointerAngleInEveryQuadrantAndStraightUpOrDown) {
-    const float pi = 3.1415925f;
     const struct {
         float dx, dy, angle;
     } cases[] = {
         {100, 0, 0.0f},                // right
-        {100, 100, pi / 4},            // below right
-        {-100, 100, 3 * pi / 4},       // below left: atan + pi
-        {-100, -100, -3 * pi / 4},     // above left: atan - pi
-        {100, -100, -pi / 4},          // above right
-        {-100, 0, pi},                 // left on the centre line counts as below: + pi
+        {100, 100, kPi / 4},           // below right
+        {-100, 100, 3 * kPi / 4},      // below left: atan + pi
+        {-100, -100, -3 * kPi / 4},    // above left: atan - pi
+        {100, -100, -kPi / 4},         // above right
+        {-100, 0, kPi},                // left on the centre line counts as below: + pi
         {0, 50, 1.5707963f},           // dx = 0 below
         {0, -50, -1.5707963f},         // dx = 0 above
         {0, 0, 1.5707963f},            // the centre itself: y >= centre
@@ -62,8 +61,8 @@ TEST(HutGeometry, NearMeansSixDegreesFromNoTurnOrAWholeTurn) {
 TEST(HutGeometry, WrapTakesOneStepBackIntoHalfTurns) {
     EXPECT_FLOAT_EQ(WrapAngle(3.2f), 3.2f - 6.283185f);
     EXPECT_FLOAT_EQ(WrapAngle(-3.2f), -3.2f + 6.283185f);
-    EXPECT_FLOAT_EQ(WrapAngle(3.1415925f), 3.1415925f);
-    EXPECT_FLOAT_EQ(WrapAngle(-3.1415925f), -3.1415925f);
+    EXPECT_FLOAT_EQ(WrapAngle(kPi), kPi);
+    EXPECT_FLOAT_EQ(WrapAngle(-kPi), -kPi);
     EXPECT_FLOAT_EQ(WrapAngle(1.0f), 1.0f);
 }
 

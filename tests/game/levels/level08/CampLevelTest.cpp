@@ -1,6 +1,7 @@
 // The camp built on the real game: its start, its objects and cues, its saved state, and the
 // timed scripts of the cauldron, the brew, the dog, the well and the staples.
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/game/levels/level08/CampTestEnv.h"
 
 #include <tinyxml.h>
@@ -243,7 +244,7 @@ TEST_F(CampTest, BucketIsLevelAtTheEndOfItsPourThenWaterIsIn) {
     EXPECT_FALSE(Camp().Act(start, u"cobj_04"));
     EXPECT_TRUE(bucket->IsVisible());
     EXPECT_FALSE(Camp().Act(start + 1000, u"cobj_04"));
-    EXPECT_NEAR(bucket->GetRotation(), 22.0f * 3.1415925f / 180.0f, 1e-5f);
+    EXPECT_NEAR(bucket->GetRotation(), 22.0f * engine::kPi / 180.0f, 1e-5f);
     EXPECT_FALSE(Camp().Act(start + 2000, u"cobj_04"));
     EXPECT_EQ(Camp().GetBucketPourStep(), 1);
     EXPECT_FALSE(Camp().Act(start + 2020, u"cobj_04"));
@@ -439,7 +440,7 @@ TEST_F(CampTest, PulsingPropsRunOn750MsUnitsFromTheirFirstFrame) {
     EXPECT_TRUE(pulse->IsVisible());
     EXPECT_NEAR(pulse->GetScale().x, 0.92065f, 1e-3f);
     EXPECT_NEAR(pulse->GetScale().y, 0.92065f, 1e-3f);
-    constexpr float kDegree = 3.1415925f / 180.0f;
+    constexpr float kDegree = engine::kPi / 180.0f;
     EXPECT_NEAR(big->GetRotation(), 4.39933f * kDegree, 1e-4f);
     EXPECT_FLOAT_EQ(big->GetPivotOffset().x, 483.0f);
     EXPECT_FLOAT_EQ(big->GetPivotOffset().y, 15.0f);

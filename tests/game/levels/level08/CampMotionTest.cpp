@@ -1,6 +1,7 @@
 // The camp's numbers: the letter's layout, the fire's growth, the sorrel's fall, the bucket's
 // and the ladle's tilts, the sparks' circle, the start value's reading and the step tables of
 // the cactus and the staples.
+#include "engine/scene/SceneMath.h"
 #include "game/levels/level08/Level08Motion.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace level08;
 
 namespace {
 
-constexpr float kDegree = 3.1415925f / 180.0f;
+constexpr float kDegree = engine::kPi / 180.0f;
 
 TEST(CampLetterLayout, IndentsBlocksAndPushesTheLastLineRight) {
     const struct {

@@ -2,6 +2,7 @@
 // particles at birth, at half their life and at their end, the flicker of the falling water and
 // the splash's wandering place under the waterfall.
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "tests/game/levels/level09/MineLevelEnv.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ protected:
 using Mine = CLevel09_Shaxta;
 using Colours = std::array<std::uint32_t, 3>;
 
-constexpr float kPi = 3.1415925f;
+using engine::kPi;
 constexpr Range kTurn{0.0f, 6.2831850f};
 constexpr Range kStill{0.0f, 0.0f};
 constexpr Range kUp{-1.5707963f, -1.5707963f};

@@ -3,6 +3,7 @@
 // the return through the temple's side save, the camp's motions, the timed save and the saved
 // state.
 #include "engine/scene/ParticleSystem2d.h"
+#include "engine/scene/SceneMath.h"
 #include "game/levels/level08/Level08Motion.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/level11/CampReturnTestEnv.h"
@@ -250,7 +251,7 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
         ASSERT_TRUE(Build(stage, true));
         Camp().Enter(u"id_room");
         EXPECT_NEAR(Contact(u"cobj_00")->GetRotation(), 0.0f, 1e-6f);
-        EXPECT_NEAR(Contact(u"cobj_01")->GetRotation(), std::sin(1.0471975f) * 3.1415925f / 20.0f, 1e-6f);
+        EXPECT_NEAR(Contact(u"cobj_01")->GetRotation(), std::sin(1.0471975f) * engine::kPi / 20.0f, 1e-6f);
         EXPECT_FLOAT_EQ(Contact(u"cobj_00")->GetPivotOffset().x, 500.0f);
         EXPECT_FLOAT_EQ(Contact(u"cobj_01")->GetPivotOffset().x, 300.0f);
         EXPECT_FLOAT_EQ(Contact(u"cobj_01")->GetPivotOffset().y, -50.0f);
@@ -258,8 +259,8 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
         Pass();
         m_now = start + 20000;
         Pass();
-        EXPECT_NEAR(Contact(u"cobj_00")->GetRotation(), std::sin(1.0f) * 3.1415925f / 20.0f, 1e-5f);
-        EXPECT_NEAR(Contact(u"cobj_01")->GetRotation(), std::sin(1.0471975f - 1.7f) * 3.1415925f / 20.0f, 1e-5f);
+        EXPECT_NEAR(Contact(u"cobj_00")->GetRotation(), std::sin(1.0f) * engine::kPi / 20.0f, 1e-5f);
+        EXPECT_NEAR(Contact(u"cobj_01")->GetRotation(), std::sin(1.0471975f - 1.7f) * engine::kPi / 20.0f, 1e-5f);
     }
     // The clouds cross to the right edge at their own pace, in 380 s and 300 s: at 150 s from
     // their first frame, 15/38 and half of the way.
@@ -292,7 +293,7 @@ TEST_F(CampReturnTest, TheCampMovesAtItsNumbers) {
     Pass();
     m_now = start + 1500;
     Pass();
-    EXPECT_NEAR(Contact(u"cobj_transmitter")->GetRotation(), std::sin(1.5f) * 3.1415925f / 180.0f * 3.0f, 1e-6f);
+    EXPECT_NEAR(Contact(u"cobj_transmitter")->GetRotation(), std::sin(1.5f) * engine::kPi / 180.0f * 3.0f, 1e-6f);
 }
 
 // The sparks sit as on the first visit, with the transmitter's clock started at the first frame

@@ -1,6 +1,6 @@
 // System cursors through the headless back end: icons decoded from disk, the system shapes, the
 // display counter, and what happens to cursors across a shutdown.
-#include "platform/Cursor.h"
+#include "platform/SystemCursor.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "CursorInternal.h"
+#include "SystemCursorInternal.h"
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
