@@ -352,9 +352,8 @@ TEST_F(DemoRulesRun, EveryLineOfADialogueOrALetterReadsOnItsBox) {
 TEST_F(DemoRulesRun, EveryGroupShowsItsPicturesWholeOnThePanel) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
-    // The bar's cups, the railway's hooks, the hut's papers, the camp's herbs, the mine's planks,
-    // the crystals of the camp's return, the glue and the temple's gauges: a panel and a picture
-    // each, and the pulses.
+    // The bar's cups, the railway's hooks, the camp's herbs, the crystals of the camp's return,
+    // the glue and the temple's gauges: a panel and a picture each, and the pulses.
     EXPECT_GE(s_findings->groupPicturesSeen, 20);
     for (const std::string& misplaced : s_findings->misplacedGroupPictures)
         ADD_FAILURE() << misplaced;
