@@ -8,6 +8,7 @@ constexpr float kInventoryCaptionX = 918.0f;
 constexpr float kDiaryCaptionX = 933.0f;
 constexpr float kWordHintCaptionX = 226.0f;
 constexpr float kBackCaptionX = 505.0f;
+constexpr std::uint32_t kBackCaptionAlpha = 0xcc;
 constexpr float kTitleBackTweenMs = 200.0f;
 
 } // namespace
@@ -103,7 +104,9 @@ void InterfacePanelScene::RenderBackButton(const SpriteHolder& holder) {
     if (caption.font < 0 || caption.font >= static_cast<int>(m_captionFonts.size()))
         return;
     const float width = m_captionFonts[static_cast<std::size_t>(caption.font)].font->MeasureText(caption.text);
-    DrawCaption(holder, caption, caption.text, kBackCaptionX - width / 2.0f, caption.buttonPosition.y, 0xcc000000u);
+    // The word fades with its button: a level that fades the button out leaves no word behind.
+    const std::uint32_t alpha = kBackCaptionAlpha * button->GetAlpha() / 255u;
+    DrawCaption(holder, caption, caption.text, kBackCaptionX - width / 2.0f, caption.buttonPosition.y, alpha << 24);
 }
 
 void InterfacePanelScene::RenderParticles(const SpriteHolder& holder) {

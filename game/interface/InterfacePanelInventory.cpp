@@ -271,8 +271,10 @@ void InterfacePanelScene::RenderHeldItem(const SpriteHolder& holder, PointF poin
     held->SetVisible(true);
     PointF offset;
     GetHeldItemOffset(m_heldItem, offset);
+    // The inventory's own offset (the picture centred in its place) comes back for the place.
+    const PointF placeOffset = held->GetAnimationOffset();
     held->SetAnimationOffset(offset);
     held->Draw(holder);
-    held->SetAnimationOffset({});
+    held->SetAnimationOffset(placeOffset);
     held->SetVisible(visible);
 }

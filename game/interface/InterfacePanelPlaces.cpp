@@ -34,6 +34,10 @@ bool InterfacePanelScene::IsPointOnPanel(int x, int y, bool withBackButton) cons
         return true;
     if (withBackButton && OnButtonArea(GetButton(m_backButton), x, y))
         return true;
+    return IsPointOnPanelButton(x, y);
+}
+
+bool InterfacePanelScene::IsPointOnPanelButton(int x, int y) const {
     for (const int handle : {m_inventoryButton, m_mainMenuButton, m_diaryButton, m_wordHintButton}) {
         if (OnButtonArea(GetButton(handle), x, y))
             return true;

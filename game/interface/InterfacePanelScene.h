@@ -155,6 +155,8 @@ public:
     // Appends the back button and its backing.
     void GetBackButtonObjects(std::vector<int>* handles) const;
     bool IsPointOnPanel(int x, int y, bool withBackButton) const;
+    // On the main-menu, inventory, diary or word-hint button.
+    bool IsPointOnPanelButton(int x, int y) const;
     bool IsPointOnBackButton(int x, int y);
     bool IsPointInItemRow(int x, int y) const;
     // The integer position of a place of list type 0 (inventory), 1 (the group point) or 3

@@ -62,6 +62,9 @@ bool GameScene::ChangeScreen(const std::u16string* targetId, int fade, CGameScre
         m_currentScreen = tree;
         ResetScreenAnimations(tree);
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
+        // Each screen lists its own finds in collect mode.
+        if (m_level.settings.collectMode && m_findFilter.empty())
+            RebuildFindList(animate);
         OnScreenEntered(GetCurrentScreenId());
         return true;
     }

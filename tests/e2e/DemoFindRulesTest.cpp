@@ -2,7 +2,9 @@
 // Its take region lies inside the screen and over its picture, and no point where a click
 // takes it lies on the panel as the panel stands on that screen (its band, corner and buttons;
 // the back button too on a sub-screen). Each item that goes on the find list brings the
-// picture the list draws, its animation 3, centred in the list's place.
+// picture the list draws, its animation 3, centred in the list's place; each key item that stays
+// in the inventory, the picture the inventory draws, its animation 2, centred in its place (both
+// rows draw from the place's top-left corner).
 #include "engine/core/Game.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
@@ -53,6 +55,15 @@ bool NotOnTheFindList(const CScreenItem& item) {
     return item.subKind == CScreenItem::kSubKindNotOnPaper || item.subKind == CScreenItem::kSubKindNotOnPaperNorDiary;
 }
 
+// A taken key item lands in the inventory, unless it goes on to the diary at once.
+bool StaysInTheInventory(const CScreenItem& item) {
+    return item.kind == CScreenItem::kKindItem && item.subKind != CScreenItem::kSubKindToDiary &&
+           item.subKind != CScreenItem::kSubKindNotOnPaperNorDiary;
+}
+
+constexpr int kInventoryAnimation = 2;
+constexpr int kFindListAnimation = 3;
+
 class DemoFindRules : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,10 +108,12 @@ protected:
         }
     }
 
-    // The find list draws animation 3 from its place's top-left corner.
-    static void ExpectCentredIcon(const std::string& where, EAniObject& picture) {
-        ASSERT_GE(picture.GetAnimationCount(), 4) << where << ": no find-list picture (animation 3)";
-        picture.PlayAnimation(3, -1);
+    // A row's picture, drawn from its place's top-left corner.
+    static void ExpectCentredIcon(const std::string& where, EAniObject& picture, int animation) {
+        const std::string row = animation == kFindListAnimation ? "find-list" : "inventory";
+        ASSERT_GT(picture.GetAnimationCount(), animation)
+            << where << ": no " << row << " picture (animation " << animation << ")";
+        picture.PlayAnimation(animation, -1);
         const PointF size = picture.GetFrameSize();
         const PointF offset = picture.GetAnimationOffset();
         picture.PlayAnimation(0, -1);
@@ -111,7 +124,7 @@ protected:
         const float bottomGap = cell - offset.y - size.y;
         EXPECT_TRUE(leftGap >= 0.0f && rightGap >= 0.0f && topGap >= 0.0f && bottomGap >= 0.0f &&
                     std::abs(leftGap - rightGap) <= 1.0f && std::abs(topGap - bottomGap) <= 1.0f)
-            << where << ": the find-list picture (" << size.x << " x " << size.y << " at " << offset.x << ", "
+            << where << ": the " << row << " picture (" << size.x << " x " << size.y << " at " << offset.x << ", "
             << offset.y << ") is not centred in its " << cell << " x " << cell << " place";
     }
 
@@ -124,8 +137,11 @@ protected:
             for (const CScreenItem* one : items) {
                 const std::string where = level + ", screen " + Utf8FromWide(screen.id) + ", " + Utf8FromWide(one->id);
                 ExpectTakeableWhereDrawn(where, *one, subScreen);
-                if (EAniObject* picture = m_items->GetAniObject(one->object); picture && !NotOnTheFindList(*one))
-                    ExpectCentredIcon(where, *picture);
+                EAniObject* picture = m_items->GetAniObject(one->object);
+                if (picture && !NotOnTheFindList(*one))
+                    ExpectCentredIcon(where, *picture, kFindListAnimation);
+                if (picture && StaysInTheInventory(*one))
+                    ExpectCentredIcon(where, *picture, kInventoryAnimation);
                 ++m_checked;
             }
         }

@@ -13,6 +13,10 @@
 //   drawn at full opacity (outside screen fades and the in-game menu; looked at when it first
 //   shows and every tenth pass after), the screen shows its letters where it lies (pixels of the
 //   text's colour) on a ground that stands out from them, inside the screen.
+// - A group collection shows its pictures whole: while the group stands at rest on the panel
+//   (collecting, or giving its final item before the paper slides), the group panel and the
+//   level's group picture lie inside the screen and cover none of the panel's buttons, and the
+//   picture, pulses included, leaves the collected-of-total counter uncovered.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Strings.h"
@@ -49,6 +53,8 @@ constexpr int kGroundDistance = 96;
 // A line is looked at on the pass it first shows and every so many passes after, a few times.
 constexpr int kPassesBetweenLooks = 10;
 constexpr int kLooksPerLine = 20;
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 
 int Brightness(std::uint32_t argb) {
     const int r = static_cast<int>((argb >> 16) & 0xFFu);
@@ -80,6 +86,30 @@ std::string UnreadableBecause(const platform::gfx::PixelBuffer& frame, const EFo
     return {};
 }
 
+bool Overlap(const platform::gfx::Rect& a, const platform::gfx::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string PointText(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// Why a group's picture does not show whole where it lies; empty when it does.
+std::string MisplacedBecause(const GameScene& level, const platform::gfx::Rect& area,
+                             const platform::gfx::Rect* counter) {
+    if (area.left < 0 || area.top < 0 || area.right > kScreenWidth || area.bottom > kScreenHeight)
+        return "it reaches out of the screen";
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (level.IsPointOnPanelButton(x, y))
+                return "it covers a panel button at " + PointText(x, y);
+        }
+    }
+    if (counter && Overlap(area, *counter))
+        return "it lies under the counter at " + PointText(counter->left, counter->top);
+    return {};
+}
+
 std::string Describe(int scene, const EFont::DrawnLine& line) {
     return "scene " + std::to_string(scene) + ": \"" + Utf8FromWide(std::u16string(line.text)) + "\" at (" +
            std::to_string(line.area.left) + ", " + std::to_string(line.area.top) + ")-(" +
@@ -92,6 +122,8 @@ struct Findings {
     std::vector<std::string> earlyLinks;
     std::vector<std::string> unreadableLines;
     std::vector<std::string> storyEntries;
+    std::vector<std::string> misplacedGroupPictures;
+    int groupPicturesSeen = 0;
     int linesRead = 0;
     int letterLinesRead = 0;
 };
@@ -114,6 +146,7 @@ public:
         if (level) {
             WatchLinks(game.GetCurrentSceneId(), *level);
             WatchLines(game, *level);
+            WatchGroupPictures(game.GetCurrentSceneId(), *level);
         }
         m_drawn.clear();
     }
@@ -228,6 +261,32 @@ private:
         }
     }
 
+    void WatchGroupPictures(int sceneId, GameScene& level) {
+        const int state = level.GetGroupState();
+        if ((state != GameScene::kGroupCollecting && state != GameScene::kGroupFinalItem) ||
+            level.IsGroupFollowingPanel())
+            return;
+        const platform::gfx::Rect* counter = nullptr;
+        for (const Drawn& drawn : m_drawn)
+            counter = drawn.line.font == &level.GetCounterFont() ? &drawn.line.area : counter;
+        for (const auto& [what, handle] : {std::pair{"the group panel", level.GetGroupPanel()},
+                                           std::pair{"the group picture", level.GetGroupObject()}}) {
+            EAniObject* picture = level.GetAniObject(handle);
+            if (!picture || !picture->IsVisible())
+                continue;
+            const platform::gfx::Rect area = picture->GetFrameRect();
+            const std::string where = "scene " + std::to_string(sceneId) + ", " + what + " at " +
+                                      PointText(area.left, area.top) + "-" + PointText(area.right, area.bottom);
+            // A place is looked at once; a pulse passes through a few.
+            if (!m_groupPlacesSeen.insert(where).second)
+                continue;
+            ++findings.groupPicturesSeen;
+            const std::string why = MisplacedBecause(level, area, handle == level.GetGroupObject() ? counter : nullptr);
+            if (!why.empty())
+                findings.misplacedGroupPictures.push_back(where + ": " + why);
+        }
+    }
+
     GameHost& m_host;
     std::vector<Drawn> m_drawn;
     const GameScene* m_level = nullptr;
@@ -241,6 +300,7 @@ private:
     std::map<std::pair<int, std::u16string>, bool> m_openAtFirstSight;
     std::set<std::pair<int, std::u16string>> m_entered;
     std::map<std::string, Watched> m_lines;
+    std::set<std::string> m_groupPlacesSeen;
 };
 
 class DemoRulesRun : public ::testing::Test {
@@ -287,6 +347,16 @@ TEST_F(DemoRulesRun, EveryLineOfADialogueOrALetterReadsOnItsBox) {
     EXPECT_GE(s_findings->letterLinesRead, 30);
     for (const std::string& line : s_findings->unreadableLines)
         ADD_FAILURE() << line;
+}
+
+TEST_F(DemoRulesRun, EveryGroupShowsItsPicturesWholeOnThePanel) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->walkFailure, "");
+    // The bar's cups, the railway's hooks, the camp's herbs, the crystals of the camp's return,
+    // the glue and the temple's gauges: a panel and a picture each, and the pulses.
+    EXPECT_GE(s_findings->groupPicturesSeen, 20);
+    for (const std::string& misplaced : s_findings->misplacedGroupPictures)
+        ADD_FAILURE() << misplaced;
 }
 
 } // namespace

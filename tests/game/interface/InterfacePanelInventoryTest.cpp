@@ -307,12 +307,17 @@ TEST_F(InventoryTest, HeldItemIsDrawnAtThePointer) {
     held->SetVisible(false);
     held->SetAlpha(10);
     m_panel->heldItemOffset = {3.0f, 4.0f};
+    // The offset that centres the picture in its inventory place.
+    held->SetAnimationOffset({19.0f, 20.0f});
     Frame([&](const SpriteHolder& holder) { m_panel->RenderHeldItem(holder, {500.0f, 400.0f}); });
     EXPECT_EQ(held->GetPosition().x, 473.0f);
     EXPECT_EQ(held->GetPosition().y, 327.0f);
     EXPECT_EQ(held->GetAlpha(), 255);
     EXPECT_FALSE(held->IsVisible());
-    EXPECT_EQ(held->GetAnimationOffset().x, 0.0f);
+    // Drawn at the pointer with the level's offset alone, then centred in its place again.
+    const platform::gfx::Rect drawn = held->GetFrameRect();
+    EXPECT_EQ(drawn.left, 492);
+    EXPECT_EQ(drawn.top, 347);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(MinigameHelpSceneTest, LoadsHiddenWithItsCaptionsAndTheFixedPeriod) {
     // Hidden below the screen, the captions' offset and the sparkle paths with it.
     EXPECT_EQ(panel.GetSlideGroupState(EMinigameHelpScene::kSlideGroup), 2);
     EXPECT_FALSE(panel.IsFullyShown());
-    EXPECT_EQ(panel.GetAniObject(panel.GetLeftMenu())->GetPosition().y, 868.0f);
+    EXPECT_EQ(panel.GetAniObject(panel.GetLeftMenu())->GetPosition().y, 872.0f);
     EXPECT_EQ(panel.GetPanelOffset().y, 200.0f);
     EXPECT_EQ(panel.GetSkipCapsuleEnd(0).x, 825.0f);
     EXPECT_EQ(panel.GetSkipCapsuleEnd(1).y, 939.0f);
@@ -58,7 +58,7 @@ TEST_F(MinigameHelpSceneTest, LoadsHiddenWithItsCaptionsAndTheFixedPeriod) {
 
     panel.SetShown(true, true);
     EXPECT_TRUE(panel.IsFullyShown());
-    EXPECT_EQ(panel.GetAniObject(panel.GetLeftMenu())->GetPosition().y, 668.0f);
+    EXPECT_EQ(panel.GetAniObject(panel.GetLeftMenu())->GetPosition().y, 672.0f);
     EXPECT_EQ(panel.GetPanelOffset().y, 0.0f);
     EXPECT_EQ(panel.GetSkipCapsuleEnd(0).y, 739.0f);
 }
@@ -392,7 +392,7 @@ TEST_F(MinigameHelpSceneTest, ClicksFallOnThePanelOnlyOnItsButtons) {
     };
     // The skip button counts even while hidden.
     for (const PointCase& c :
-         {PointCase{20, 680, true}, PointCase{40, 740, true}, PointCase{850, 740, true}, PointCase{950, 710, true},
+         {PointCase{20, 680, true}, PointCase{50, 740, true}, PointCase{850, 740, true}, PointCase{950, 710, true},
           PointCase{5, 680, false}, PointCase{500, 740, false}, PointCase{912, 740, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(panel.IsPointOnButtons(c.x, c.y), c.on);

@@ -266,5 +266,28 @@ TEST_F(ScreenChangeVariantTest, EnterTermsGuardRegions) {
     EXPECT_EQ(*level.GetCurrentScreenId(), u"id_yard");
 }
 
+TEST_F(ScreenChangeVariantTest, InCollectModeEachScreenListsItsOwnFinds) {
+    UsePackFromDemo(
+        [](const std::u16string&) { return true; },
+        {{kScreensLevelFile, DemoLevelWith(R"(<init_data hints="3")",
+                                           R"(<init_data hints="3" objects_collect_mode="only_current_screen")")}});
+    ASSERT_TRUE(BuildFrameLevel());
+    FrameLevel& level = Level();
+    level.Update(1000);
+    const auto listed = [&](const char16_t* id) {
+        return level.FindItemSlot(level.FindItem(id, -1, false), InterfacePanelScene::kListFind, true) != -1;
+    };
+    ASSERT_TRUE(listed(u"obj_vase"));
+    // At once, then through black: the list follows before the level hears of the entry.
+    EXPECT_TRUE(level.GoToScreen(u"id_shelf", -1, nullptr, false, false));
+    EXPECT_TRUE(listed(u"obj_bottle"));
+    EXPECT_TRUE(listed(u"obj_ring"));
+    EXPECT_FALSE(listed(u"obj_vase"));
+    EXPECT_TRUE(level.GoToScreen(u"id_room", 500, nullptr, false, false));
+    Run(1020, 2100);
+    EXPECT_TRUE(listed(u"obj_vase"));
+    EXPECT_FALSE(listed(u"obj_bottle"));
+}
+
 } // namespace
 } // namespace scenetest

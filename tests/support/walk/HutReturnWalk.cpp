@@ -91,8 +91,12 @@ bool HutReturnIntoTheDarkCellar(Walker& walker) {
            walker.CheckValue(u"podval_enter_state", 1) && UntilOnHutReturnScreen(walker, u"id_podval1");
 }
 
+// The first cellar lists its finds before its key.
 bool HutReturnSecondCellar(Walker& walker) {
-    return UntilHutReturnQuiet(walker, "the first cellar's remark over") && TakeHutReturnItem(walker, u"kit_00__2") &&
+    return UntilHutReturnQuiet(walker, "the first cellar's remark over") &&
+           walker.TakeListedFinds({u"obj_candle", u"obj_jar", u"obj_nail"}) &&
+           walker.PassUntil([&] { return walker.Value(u"take_all_items2") == 2; }, "the first cellar's finds done") &&
+           TakeHutReturnItem(walker, u"kit_00__2") &&
            walker.PassUntil([&] { return walker.Value(u"podval_enter_state") == 4; }, "the second cellar opened") &&
            UntilOnHutReturnScreen(walker, u"id_podval2");
 }

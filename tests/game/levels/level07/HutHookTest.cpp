@@ -454,7 +454,7 @@ TEST_F(HutHookTest, TheWardrobeAndKeyRemarksSetTheStripAndThePointer) {
 }
 
 // The wardrobe's first remark, ended, sets the papers' task once (the demo wardrobe has no frames
-// to hold their group); the back button fades away until the group's end.
+// to hold their group); the back button fades away, its word with it, until the group's end.
 TEST_F(HutHookTest, TheWardrobesFirstRemarkSetsThePapersTaskOnceAndHidesTheBackButton) {
     Enter(kScrShkaf);
     SetEvent(u"ramki_state_dialog", 0);
@@ -465,8 +465,24 @@ TEST_F(HutHookTest, TheWardrobesFirstRemarkSetsThePapersTaskOnceAndHidesTheBackB
     std::vector<int> back;
     Level().GetBackButtonObjects(&back);
     ASSERT_FALSE(back.empty());
-    const auto backAlpha = [&] { return Level().GetAniObject(back.front())->GetAlpha(); };
+    EAniObject* button = Level().GetAniObject(back.front());
+    const auto backAlpha = [&] { return button->GetAlpha(); };
     EXPECT_TRUE(PassUntil([&] { return backAlpha() == 0; }, 1000));
+    // The top of the screen shows as it does with no back button at all.
+    const std::vector<std::uint32_t> faded = DrawnFrame();
+    button->SetVisible(false);
+    const std::vector<std::uint32_t> without = DrawnFrame();
+    button->SetVisible(true);
+    ASSERT_EQ(faded.size(), std::size_t{1024 * 768});
+    ASSERT_EQ(without.size(), faded.size());
+    int differing = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 440; x < 570; ++x) {
+            const auto at = static_cast<std::size_t>(y * 1024 + x);
+            differing += faded[at] != without[at] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
     // Later remarks start nothing again.
     SetEvents({{u"ramki_state", 2}, {u"task_collect_papers", 3}});
     Level().OnDialogEnd(m_now);

@@ -80,6 +80,9 @@ TEST_F(MineTest, SolvingOrSkippingThePuzzleClosesItAtTheNextEntryButTheBackButto
     EXPECT_TRUE(Mine().IsGearPuzzleClosed());
     EXPECT_EQ(Mine().GetMode(), 2);
     ASSERT_EQ(Mine().pendingScreen, u"id_room2");
+    // The second room lists no finds: its list completed at the entry, and the change waits for
+    // its result's flight.
+    ASSERT_TRUE(PassUntil([&] { return !Mine().IsTakeInProgress(); }));
     Mine().RunChange();
     EXPECT_EQ(Mine().GetMode(), 0);
     EXPECT_FALSE(Mine().IsGearPuzzleClosed());
@@ -91,6 +94,7 @@ TEST_F(MineTest, SolvingOrSkippingThePuzzleClosesItAtTheNextEntryButTheBackButto
     Mine().StartGearPuzzle();
     Mine().SkipMinigame(0.0f);
     EXPECT_EQ(Event(u"minigame_state"), 1);
+    ASSERT_TRUE(PassUntil([&] { return !Mine().IsTakeInProgress(); }));
     Mine().RunChange();
     EXPECT_EQ(Mine().GetMode(), 0);
 

@@ -2,6 +2,7 @@
 // cellars, the glue collection held across the inventory's slide, the leave block and the end.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/scene/ScreenItem.h"
 #include "tests/game/levels/level13/HutReturnTestEnv.h"
 
 namespace level13test {
@@ -117,6 +118,46 @@ TEST_F(HutReturnTest, CellarKeyOpensTheSecondCellar) {
     EXPECT_EQ(Hut().screenRequests[0].first, u"id_podval2");
     EXPECT_FALSE(Hut().Ani(kCellarEntrance)->IsVisible());
     EXPECT_EQ(Hut().OnTakenItemArrived(Item(u"kit_01__1")), -1);
+}
+
+// A screen's finds, each pressed where it lies, complete its list: its own mark goes from 1 to
+// 2, the other screen's stays (the cupboard lists with the room, the second cellar with the
+// first, so the first cellar is the one that marks).
+TEST_F(HutReturnTest, TakingAScreensFindsMarksItsListDone) {
+    struct Case {
+        std::u16string_view screen;
+        std::vector<std::u16string> finds;
+        const char16_t* mark;
+        const char16_t* otherMark;
+        int otherValue;
+    };
+    const Case cases[] = {
+        {kScrRoom, {u"obj_spoon", u"obj_bell"}, u"take_all_items", u"take_all_items2", 0},
+        {kScrPodval1, {u"obj_candle", u"obj_jar", u"obj_nail"}, u"take_all_items2", u"take_all_items", 1},
+    };
+    const auto remarksOver = [&] { return !Hut().IsDialogRunning() && Hut().IsInteractive(); };
+    for (const Case& c : cases) {
+        const std::string screen(c.screen.begin(), c.screen.end());
+        // The intro, then the screen's own first remark, as a new game plays them.
+        ASSERT_TRUE(Build(0));
+        Pass();
+        ASSERT_TRUE(PassUntil(remarksOver)) << screen;
+        Hut().Enter(c.screen);
+        ASSERT_TRUE(PassUntil(remarksOver)) << screen;
+        ASSERT_EQ(Event(c.mark), 1) << screen;
+        for (const std::u16string& id : c.finds) {
+            CScreenItem* find = Item(id.c_str());
+            ASSERT_NE(find, nullptr) << screen;
+            const LevelRect& region = find->takeRegion;
+            Hut().OnLButtonDown(region.left + region.width / 2, region.top + region.height / 2, 1);
+            ASSERT_TRUE(PassUntil([&] { return find->state == CScreenItem::kStateCollected; }, 3000))
+                << screen << ": " << std::string(id.begin(), id.end()) << " not taken";
+            EXPECT_EQ(Event(c.mark), id == c.finds.back() ? 2 : 1) << screen;
+        }
+        PassFor(500);
+        EXPECT_EQ(Event(c.mark), 2) << screen;
+        EXPECT_EQ(Event(c.otherMark), c.otherValue) << screen;
+    }
 }
 
 TEST_F(HutReturnTest, GlueWaitsForTheInventoryToClose) {
