@@ -48,6 +48,8 @@ public:
     void BeginGroupMode() override;
     void EndGroupMode(bool clearFilter) override;
     bool CanFinishGroupMode() override;
+    GroupTask GetGroupTaskByEvents() override;
+    void RestartGroupTask() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     bool SaveLevelState(TiXmlElement* element) override;
@@ -188,6 +190,7 @@ private:
 
     // The cups (Level01Cups.cpp).
     void StartCupsPaperFade();
+    void StartCupGroup();
     void DeliverCups();
     void UpdateCupDelivery();
     bool OnCupsDialogEnd();
