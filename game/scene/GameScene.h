@@ -432,8 +432,9 @@ public:
     // it is (no collection yet, or a step the events cannot tell).
     enum class GroupTask { kNone, kRunning, kEnded };
     virtual GroupTask GetGroupTaskByEvents();
-    // Starts the collection the events say runs as the level's story starts it.
-    virtual void RestartGroupTask();
+    // The level's collection started as its story starts it; the story calls it, and a restore
+    // whose save lost the collection the events say runs.
+    virtual void StartGroupTask();
 
     // ---- Random-click penalty (GameScenePenalty.cpp) ----
     static constexpr unsigned kClickLimit = 5;

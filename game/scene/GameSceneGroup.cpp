@@ -122,7 +122,7 @@ GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
     return GroupTask::kNone;
 }
 
-void GameScene::RestartGroupTask() {}
+void GameScene::StartGroupTask() {}
 
 void GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
     switch (GetGroupTaskByEvents()) {
@@ -132,7 +132,7 @@ void GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
         if (!warned)
             engine::LogWarning("%s: no group collection where the level's events say one runs; it starts again",
                                saveName);
-        RestartGroupTask();
+        StartGroupTask();
         return;
     case GroupTask::kEnded:
         // A collection that leaves is ending already.

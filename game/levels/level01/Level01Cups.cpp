@@ -37,11 +37,7 @@ void Level001Scene::OnPanelNotify(int count) {
         return;
     m_cupPaperFading = -1;
     SetEvent(u"collect_cups_state", 3);
-    StartCupGroup();
-}
-
-void Level001Scene::StartCupGroup() {
-    StartGroupMode(CupIds(), m_own[kCupsPaper], kItemBeerCups, true);
+    StartGroupTask();
 }
 
 // The cups run from the paper's end until they are delivered; once the barman has them the group
@@ -54,8 +50,8 @@ GameScene::GroupTask Level001Scene::GetGroupTaskByEvents() {
     return GroupTask::kNone;
 }
 
-void Level001Scene::RestartGroupTask() {
-    StartCupGroup();
+void Level001Scene::StartGroupTask() {
+    StartGroupMode(CupIds(), m_own[kCupsPaper], kItemBeerCups, true);
 }
 
 void Level001Scene::BeginGroupMode() {

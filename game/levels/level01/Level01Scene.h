@@ -49,7 +49,7 @@ public:
     void EndGroupMode(bool clearFilter) override;
     bool CanFinishGroupMode() override;
     GroupTask GetGroupTaskByEvents() override;
-    void RestartGroupTask() override;
+    void StartGroupTask() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     bool SaveLevelState(TiXmlElement* element) override;
@@ -190,7 +190,6 @@ private:
 
     // The cups (Level01Cups.cpp).
     void StartCupsPaperFade();
-    void StartCupGroup();
     void DeliverCups();
     void UpdateCupDelivery();
     bool OnCupsDialogEnd();

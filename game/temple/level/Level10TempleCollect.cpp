@@ -11,6 +11,37 @@ namespace {
 constexpr const char16_t* kCueAura = u"загорается аура";
 constexpr int kDiaryHistoryTab = 2;
 
+// The gadget's groups in the story's order: their items, the progress picture that collects them
+// (on the first screen, or found anywhere in the tree), the final item, and the gadget's colour
+// and extra setting.
+struct GadgetGroup {
+    std::vector<std::u16string> ids;
+    const char16_t* progress;
+    bool progressInTree;
+    const char16_t* finalItem;
+    int gadgetValue;
+    int gadgetExtra;
+};
+
+const GadgetGroup& GadgetGroupAt(int index) {
+    static const GadgetGroup groups[] = {
+        {{u"mod_it_02", u"mod_it_01", u"mod_it_00"}, u"prog_ani_00", false, u"kit_group", 0, 1},
+        {{u"mod_it_02__1", u"mod_it_01__1", u"mod_it_00__1", u"mod_it_01__2", u"mod_it_00__2"},
+         u"prog_ani_00__1",
+         true,
+         u"kit_00__1",
+         1,
+         0},
+        {{u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"},
+         u"prog_ani_00__3",
+         false,
+         u"kit_00__3",
+         2,
+         0},
+    };
+    return groups[index];
+}
+
 } // namespace
 
 void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
@@ -113,16 +144,57 @@ void CLevel10_Temple::OnPanelNotify(int count) {
     if (m_gadgetListFading > 0)
         return;
     m_gadgetListFading = -1;
-    if (m_gudgetStep == 0) {
-        m_gudgetStep = 1;
-        m_progressAni = RootObject(u"prog_ani_00");
-        StartGroupMode({u"mod_it_02", u"mod_it_01", u"mod_it_00"}, m_progressAni, u"kit_group", true);
-    } else if (m_gudgetStep == 3) {
-        m_gudgetStep = 4;
-        m_progressAni = TreeObject(u"prog_ani_00__1");
-        StartGroupMode({u"mod_it_02__1", u"mod_it_01__1", u"mod_it_00__1", u"mod_it_01__2", u"mod_it_00__2"},
-                       m_progressAni, u"kit_00__1", true);
+    if (m_gudgetStep == 0 || m_gudgetStep == 3) {
+        m_gudgetStep = m_gudgetStep == 0 ? 1 : 4;
+        StartGroupTask();
     }
+}
+
+int CLevel10_Temple::GadgetGroupNow() {
+    if (Event(u"start_collect_gudget_in_red_room") != 0)
+        return 2;
+    if (m_gudgetStep == 4)
+        return 1;
+    return m_gudgetStep == 1 ? 0 : -1;
+}
+
+// The blue room's spheres end with the group, the green room's cells with the tablet handed over;
+// the red room's crystals once their final item is taken (nothing else marks that group's end).
+GameScene::GroupTask CLevel10_Temple::GetGroupTaskByEvents() {
+    bool ended = false;
+    switch (GadgetGroupNow()) {
+    case 0:
+        ended = Event(u"find_spheres") == 2;
+        break;
+    case 1:
+        ended = Event(u"level_state") >= 12;
+        break;
+    case 2: {
+        const CScreenItem* crystal = FindItem(GadgetGroupAt(2).finalItem, CScreenItem::kKindItem, false);
+        ended = Event(u"old_device_state") != 0 || (crystal && crystal->state == CScreenItem::kStateCollected);
+        break;
+    }
+    default:
+        return GroupTask::kNone;
+    }
+    return ended ? GroupTask::kEnded : GroupTask::kRunning;
+}
+
+// The group the story has reached, with the gadget where the story has shown it for that group
+// and it is not shown yet (the paper's sweep may end before its list has faded, or after).
+void CLevel10_Temple::StartGroupTask() {
+    const int index = GadgetGroupNow();
+    if (index < 0)
+        return;
+    const GadgetGroup& group = GadgetGroupAt(index);
+    const int progress = group.progressInTree ? TreeObject(group.progress) : RootObject(group.progress);
+    if (index != 2)
+        m_progressAni = progress;
+    StartGroupMode(group.ids, progress, group.finalItem, true);
+    const int state = Event(u"level_state");
+    const bool gadgetShown = index == 2 || (index == 0 && state >= 1) || (index == 1 && state == 11);
+    if (gadgetShown && !GetGudget().IsDrawn())
+        ShowGudget(true, group.gadgetValue, group.gadgetExtra);
 }
 
 void CLevel10_Temple::EndGroupMode(bool clearFilter) {
