@@ -789,9 +789,9 @@ public:
     // False, with a warning, for a block no collection saves; the level's collection is then
     // left as it was built.
     bool LoadGroupMode(const TiXmlElement* groupMode);
-    // After a restore: the group collection brought in line with the level's events. warned: the
-    // restore has already said what was wrong with the block.
-    void ReconcileGroupTask(const char* saveName, bool warned);
+    // After a restore: the group collection brought in line with the level's events; true when it
+    // was started again. warned: the restore has already said what was wrong with the block.
+    bool ReconcileGroupTask(const char* saveName, bool warned);
     void DropRestoredGroup();
     // Fills "game_scene".
     bool WriteGameSceneState(TiXmlElement* gameScene);

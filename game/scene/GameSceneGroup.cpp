@@ -124,28 +124,29 @@ GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
 
 void GameScene::StartGroupTask() {}
 
-void GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
+bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
     switch (GetGroupTaskByEvents()) {
     case GroupTask::kRunning:
         if (IsGroupModeActive())
-            return;
+            return false;
         if (!warned)
             engine::LogWarning("%s: no group collection where the level's events say one runs; it starts again",
                                saveName);
         StartGroupTask();
-        return;
+        return true;
     case GroupTask::kEnded:
         // A collection that leaves is ending already.
-        if (!IsGroupModeActive() || m_groupState == kGroupLeaving)
-            return;
-        engine::LogWarning("%s: a group collection in state %d where the level's events say it has ended; it is "
-                           "dropped",
-                           saveName, m_groupState);
-        DropRestoredGroup();
-        return;
+        if (IsGroupModeActive() && m_groupState != kGroupLeaving) {
+            engine::LogWarning("%s: a group collection in state %d where the level's events say it has ended; it "
+                               "is dropped",
+                               saveName, m_groupState);
+            DropRestoredGroup();
+        }
+        return false;
     case GroupTask::kNone:
-        return;
+        break;
     }
+    return false;
 }
 
 // Undoes what resuming the saved collection set up, leaving things as its end would have.

@@ -506,6 +506,9 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
 
         const bool levelBlockTaken = LoadLevelBlock(root, fresh);
         m_gameStateFresh = false;
+        // With the events and the level's own state read; before the pointer's check, as a
+        // collection started again may bring its gadget, which hides the pointer.
+        const bool groupRestarted = ReconcileGroupTask(DocumentName(root), groupWarned);
         ShowPointerSavedHiddenOutOfPlay(root, levelBlockTaken);
 
         if (currentScreen) {
@@ -517,8 +520,10 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             m_restoringSave = false;
             SetBackButtonActive(InterfacePanelScene::GetSavedBackButtonVisible());
         }
-        // On the saved screen, where the level's story starts its collection.
-        ReconcileGroupTask(DocumentName(root), groupWarned);
+        // The gadget of a collection started again looks on the saved screen; flying in, it is not
+        // aimed by the screen's entry.
+        if (groupRestarted && m_gudget.IsDrawn())
+            UpdateGudgetTarget(m_gudget.GetValue(), nullptr);
     } else {
         LoadLevelBlock(nullptr, fresh);
     }
