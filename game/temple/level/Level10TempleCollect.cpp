@@ -158,26 +158,29 @@ int CLevel10_Temple::GadgetGroupNow() {
     return m_gudgetStep == 1 ? 0 : -1;
 }
 
-// The blue room's spheres end with the group, the green room's cells with the tablet handed over;
-// the red room's crystals once their final item is taken (nothing else marks that group's end).
+// The blue room's spheres run while the room's state is at most 1 and end with the group; the
+// green room's cells run at states 10 and 11 and end with the tablet handed over (12); the red
+// room's crystals end once their final item is taken (nothing else marks that group's end).
 GameScene::GroupTask CLevel10_Temple::GetGroupTaskByEvents() {
-    bool ended = false;
+    const int state = Event(u"level_state");
     switch (GadgetGroupNow()) {
     case 0:
-        ended = Event(u"find_spheres") == 2;
-        break;
+        if (Event(u"find_spheres") == 2)
+            return GroupTask::kEnded;
+        return state <= 1 ? GroupTask::kRunning : GroupTask::kNone;
     case 1:
-        ended = Event(u"level_state") >= 12;
-        break;
+        if (state >= 12)
+            return GroupTask::kEnded;
+        return state == 10 || state == 11 ? GroupTask::kRunning : GroupTask::kNone;
     case 2: {
         const CScreenItem* crystal = FindItem(GadgetGroupAt(2).finalItem, CScreenItem::kKindItem, false);
-        ended = Event(u"old_device_state") != 0 || (crystal && crystal->state == CScreenItem::kStateCollected);
-        break;
+        const bool ended =
+            Event(u"old_device_state") != 0 || (crystal && crystal->state == CScreenItem::kStateCollected);
+        return ended ? GroupTask::kEnded : GroupTask::kRunning;
     }
     default:
         return GroupTask::kNone;
     }
-    return ended ? GroupTask::kEnded : GroupTask::kRunning;
 }
 
 // The group the story has reached, with the gadget where the story has shown it for that group
