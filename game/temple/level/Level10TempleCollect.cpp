@@ -183,8 +183,9 @@ GameScene::GroupTask CLevel10_Temple::GetGroupTaskByEvents() {
     }
 }
 
-// The group the story has reached, with the gadget where the story has shown it for that group
-// and it is not shown yet (the paper's sweep may end before its list has faded, or after).
+// The group the story has reached, with its gadget: the red room's comes with the group; the
+// other two come with the paper's sweep, which may end before the list has faded or after, so
+// they are shown here only where the story has shown them and they are not shown yet.
 void CLevel10_Temple::StartGroupTask() {
     const int index = GadgetGroupNow();
     if (index < 0)
@@ -195,8 +196,8 @@ void CLevel10_Temple::StartGroupTask() {
         m_progressAni = progress;
     StartGroupMode(group.ids, progress, group.finalItem, true);
     const int state = Event(u"level_state");
-    const bool gadgetShown = index == 2 || (index == 0 && state >= 1) || (index == 1 && state == 11);
-    if (gadgetShown && !GetGudget().IsDrawn())
+    const bool sweptIn = (index == 0 && state >= 1) || (index == 1 && state == 11);
+    if (index == 2 || (sweptIn && !GetGudget().IsDrawn()))
         ShowGudget(true, group.gadgetValue, group.gadgetExtra);
 }
 

@@ -3,6 +3,7 @@
 // has: the level says so once and the collection can be finished. The hut's papers and the mine's
 // planks have no collection in the demo (no frames for the papers; nothing starts the planks).
 #include "tests/game/levels/groups/GroupSaveRows.h"
+#include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level13/Level13Names.h"
 #include "game/scene/GameScene.h"
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
