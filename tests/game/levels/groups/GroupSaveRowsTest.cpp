@@ -1,7 +1,8 @@
-// The group collection of every level whose demo runs one, saved while it runs and continued with
-// its group block removed, naming an object the level does not have, or in a state no collection
-// has: the level says so once and the collection can be finished. The hut's papers and the mine's
-// planks have no collection in the demo (no frames for the papers; nothing starts the planks).
+// The group collection of every level whose demo runs one (the temple runs three), saved while
+// it runs and continued with its group block removed, naming an object the level does not have,
+// or in a state no collection has: the level says so once and the collection can be finished. The
+// hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
+// nothing starts the planks, which lie on three screens).
 #include "tests/game/levels/groups/GroupSaveRows.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -160,6 +161,8 @@ TEST(GroupSaveRows, TheHutsGlueAgain) {
                     {}});
 }
 
+// The temple's three gadget groups: the blue room's spheres, the green room's cells and the red
+// room's crystals.
 TEST(GroupSaveRows, TheTemplesSpheres) {
     ExpectRowsHold(
         {"the temple's spheres",
@@ -174,6 +177,56 @@ TEST(GroupSaveRows, TheTemplesSpheres) {
          [](walk::Walker& walker) {
              return TakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) &&
                     walker.PassUntil([&] { return walker.Value(u"find_spheres") == 2; }, "the spheres' group over");
+         },
+         {}});
+}
+
+TEST(GroupSaveRows, TheTemplesGreenCells) {
+    ExpectRowsHold(
+        {"the temple's green cells",
+         kSceneLevel10Temple,
+         0,
+         kSceneLevel11IndiansReturn,
+         [](walk::Walker& walker) {
+             // The scarab pressed into its slot lights the gadget again.
+             return walk::TempleBlueRoomSpheres(walker) && walk::TempleBlueRoomStatue(walker) &&
+                    walk::TempleToThePortalRoom(walker) && walk::TempleToTheGreenRoom(walker) &&
+                    walker.Press(830, 465) &&
+                    walker.PassUntil([&] { return walker.Value(u"level_state") == 11; }, "the gadget lit again") &&
+                    GadgetIn(walker);
+         },
+         [](walk::Walker& walker) {
+             return GadgetIn(walker) &&
+                    TakeWithTheGadget(walker, {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1",
+                                               u"mod_it_02__1"}) &&
+                    walker.PassUntil([&] { return walker.Value(u"level_state") == 12; }, "the tablet handed over");
+         },
+         {}});
+}
+
+// After the trip to the camp and back, through the temple's side save.
+TEST(GroupSaveRows, TheTemplesRedCrystals) {
+    ExpectRowsHold(
+        {"the temple's red crystals",
+         kSceneLevel10Temple,
+         0,
+         kSceneLevel09Mine,
+         [](walk::Walker& walker) {
+             return walk::TempleToTheCamp(walker) && walk::CampReturnStart(walker, "") && GadgetIn(walker) &&
+                    walk::CampReturnTent(walker) && walk::CampReturnDigSite(walker) && walk::CampReturnCave(walker) &&
+                    walker.PassUntil([&] { return walk::Temple(walker) && walker.Scene()->IsComicsPlaying(); },
+                                     "the comics after the return", 3000) &&
+                    walker.Run("wait 1500\nclick 512 384\nwait 500\n") &&
+                    walker.PassUntil([&] { return walker.Value(u"start_collect_gudget_in_red_room") != 0; },
+                                     "the red room's collection") &&
+                    GadgetIn(walker);
+         },
+         [](walk::Walker& walker) {
+             return GadgetIn(walker) &&
+                    TakeWithTheGadget(walker, {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3",
+                                               u"mod_it_00__3"}) &&
+                    walker.PassUntil([&] { return walker.Collected(u"kit_00__3") && walker.Idle(); },
+                                     "the red crystal given");
          },
          {}});
 }
