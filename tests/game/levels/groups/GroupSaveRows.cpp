@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/LevelHostTest.h"
 #include "tests/game/support/LevelStart.h"
@@ -15,13 +16,14 @@
 #include <tinyxml.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace grouprows {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Escape, leave, yes: the save is written and the main menu comes.
 constexpr const char* kLeaveScript =
@@ -29,22 +31,13 @@ constexpr const char* kLeaveScript =
 
 struct Damage {
     const char* what;
-    // False when the save holds no group block to damage.
-    std::function<bool(TiXmlElement& root, TiXmlElement& group)> apply;
+    std::function<void(TiXmlElement& group)> apply;
 };
 
 const Damage kDamages[] = {
-    {"the block removed", [](TiXmlElement&, TiXmlElement& group) { return group.Parent()->RemoveChild(&group); }},
-    {"its item unknown",
-     [](TiXmlElement&, TiXmlElement& group) {
-         group.SetAttribute("ani_group_item", 9999);
-         return true;
-     }},
-    {"its state out of range",
-     [](TiXmlElement&, TiXmlElement& group) {
-         group.SetAttribute("group_mode_state", 7);
-         return true;
-     }},
+    {"the block removed", [](TiXmlElement& group) { group.Parent()->RemoveChild(&group); }},
+    {"its item unknown", [](TiXmlElement& group) { group.SetAttribute("ani_group_item", 9999); }},
+    {"its state out of range", [](TiXmlElement& group) { group.SetAttribute("group_mode_state", 7); }},
 };
 
 TiXmlElement* GroupBlock(TiXmlDocument& document) {
@@ -100,7 +93,8 @@ bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, con
         !walker.PassUntil([&] { return Collecting(walker); }, "the collection taking presses"))
         return false;
     for (const std::u16string& id : std::vector<std::u16string>(level->GetGroupItemIds())) {
-        const CScreenItem* item = level->FindItem(id, -1, false);
+        CGameScreen* screen = level->GetCurrentScreen();
+        const CScreenItem* item = screen ? screen->FindItem(id, 0, nullptr) : nullptr;
         int x = 0;
         int y = 0;
         if (!item || !item->enabled)
@@ -109,13 +103,8 @@ bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, con
             !walker.Run("move " + walk::At(x, y) + "\nwait 100\nclick " + walk::At(x, y) + "\nwait 400\n"))
             return false;
     }
-    return walker.PassUntil(
-        [&] {
-            if (level->IsDialogRunning())
-                walker.Run("click 512 700\nwait 100\n");
-            return done();
-        },
-        what, 1500);
+    // The lines that follow run out by themselves.
+    return walker.PassUntil(done, what, 1500);
 }
 
 bool TakeWithTheGadget(walk::Walker& walker, const std::vector<std::u16string>& ids) {
@@ -125,17 +114,16 @@ bool TakeWithTheGadget(walk::Walker& walker, const std::vector<std::u16string>& 
             count += walker.Collected(id) ? 1 : 0;
         return count;
     };
-    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
+    const auto pointing = [&] {
         GameScene* level = walker.Scene();
-        if (!walker.Check(level != nullptr, "no level") || !walker.PassUntil(
-                                                               [&] {
-                                                                   const CGudget& gadget = level->GetGudget();
-                                                                   return walker.Idle() && gadget.IsEnabled() &&
-                                                                          gadget.HasTarget() &&
-                                                                          gadget.GetFadeState() == CGudget::kShown;
-                                                               },
-                                                               "the gadget pointing at a group item"))
+        const CGudget* gadget = level ? &level->GetGudget() : nullptr;
+        return gadget && walker.Idle() && gadget->IsEnabled() && gadget->HasTarget() &&
+               gadget->GetFadeState() == CGudget::kShown;
+    };
+    for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
+        if (!walker.PassUntil(pointing, "the gadget pointing at a group item"))
             return false;
+        GameScene* level = walker.Scene();
         const PointF target = level->GetGudget().GetTarget();
         const std::string at = walk::At(static_cast<int>(target.x), static_cast<int>(target.y));
         if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
@@ -149,8 +137,9 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
     // Each row in a game of its own: a collection finished hands the game over to the next level.
     const auto start = [&](testsupport::GameHost& host) {
         auto next = std::make_shared<testsupport::LevelStandInRecord>();
-        if (!testsupport::PrepareDemoLevelStart(host, level.sceneId, level.startValue,
-                                                [&] { testsupport::RegisterLevelStandIn(level.nextSceneId, next); }))
+        if (!testsupport::PrepareDemoLevelStart(host, level.sceneId, level.startValue, [next, id = level.nextSceneId] {
+                testsupport::RegisterLevelStandIn(id, next);
+            }))
             return false;
         if (level.prepare)
             level.prepare(host.UserFolder(testsupport::kDemoProfileTitle).string());
@@ -178,10 +167,7 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
     for (const Damage& damage : kDamages) {
         const std::string name = level.name + ", " + damage.what + ": ";
         TiXmlDocument document(original);
-        if (!damage.apply(*document.RootElement(), *GroupBlock(document))) {
-            failures.push_back(name + "not made");
-            continue;
-        }
+        damage.apply(*GroupBlock(document));
         testsupport::GameHost host;
         walk::Walker walker(host);
         if (!start(host) || !walker.Run("when scene " + std::to_string(level.sceneId) + "\n")) {

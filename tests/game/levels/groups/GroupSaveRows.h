@@ -33,7 +33,7 @@ struct GroupLevel {
 std::vector<std::string> RunGroupRows(const GroupLevel& level);
 
 // Every group item still to be found on the current screen pressed where it lies, then on until
-// done holds, the lines that run clicked through.
+// done holds.
 bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, const std::string& what);
 
 // Group items hidden until the gadget finds them: for each, the pointer rests where the gadget

@@ -85,6 +85,24 @@ TEST(GroupSaveRows, TheRailwaysHooks) {
                     {}});
 }
 
+// The planks lie on three screens and the collection keeps the player on the first: the demo never
+// starts it, and nothing finishes it past the first screen's seven.
+TEST(GroupSaveRows, TheMinesPlanksOnTheirFirstScreen) {
+    ExpectRowsHold({"the mine's planks",
+                    kSceneLevel09Mine,
+                    1,
+                    kSceneLevel10Temple,
+                    [](walk::Walker& walker) {
+                        return walk::MineStart(walker) && EndDialogueWith(walker, {{u"collect_planks", 1}});
+                    },
+                    [](walk::Walker& walker) {
+                        return TakeGroupItems(
+                            walker, [&] { return walker.Scene()->GetGroupCollectedCount() == 7 && walker.Idle(); },
+                            "the first screen's planks counted");
+                    },
+                    {}});
+}
+
 TEST(GroupSaveRows, TheCampsHerbs) {
     ExpectRowsHold({"the camp's herbs",
                     kSceneLevel08Indians,
