@@ -129,10 +129,13 @@ bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
     case GroupTask::kRunning:
         if (IsGroupModeActive())
             return false;
+        StartGroupTask();
+        // A level that lacks what its collection needs (its group object) starts none, as in play.
+        if (!IsGroupModeActive())
+            return false;
         if (!warned)
             engine::LogWarning("%s: no group collection where the level's events say one runs; it starts again",
                                saveName);
-        StartGroupTask();
         return true;
     case GroupTask::kEnded:
         // A collection that leaves is ending already.

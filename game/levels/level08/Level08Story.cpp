@@ -99,9 +99,12 @@ void CLevel08_Indeez::StartHerbalCollection() {
 }
 
 void CLevel08_Indeez::StartGroupTask() {
+    const int group = Contact(kCoHerbGroup);
+    if (group == -1)
+        return;
     const std::vector<std::u16string> ids{u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_04", u"mod_it_05",
                                           u"mod_it_06", u"mod_it_07", u"mod_it_08", u"mod_it_09"};
-    StartGroupMode(ids, Contact(kCoHerbGroup), kItemHerbs, true);
+    StartGroupMode(ids, group, kItemHerbs, true);
     SetInteractive(true);
 }
 

@@ -547,10 +547,13 @@ public:
     GroupTask GetGroupTaskByEvents() override { return task; }
     void StartGroupTask() override {
         ++starts;
-        StartGroupMode(kNuggets, tray, u"kit_coin", true);
+        if (startable)
+            StartGroupMode(kNuggets, tray, u"kit_coin", true);
     }
 
     GroupTask task = GroupTask::kNone;
+    // False as for a level without the collection's group object: its story starts nothing.
+    bool startable = true;
     int tray = -1;
     int starts = 0;
 };
@@ -586,6 +589,8 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         bool active;
         int state;
         std::size_t warnings;
+        // False as for a level without the collection's group object.
+        bool startable = true;
     };
     const Row rows[] = {
         {"running, as saved", Task::kRunning, collecting, false, true, GameScene::kGroupCollecting, 0},
@@ -599,6 +604,8 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"-1\""), true, true,
          GameScene::kGroupAppearing, 1},
         {"running, leaving", Task::kRunning, leaving, false, true, GameScene::kGroupLeaving, 0},
+        {"running, the block removed, nothing to start it with", Task::kRunning, withoutBlock, true, false,
+         GameScene::kGroupOff, 0, false},
         {"silent, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
         {"silent, collecting", Task::kNone, collecting, false, true, GameScene::kGroupCollecting, 0},
         {"ended, collecting", Task::kEnded, collecting, false, false, GameScene::kGroupDone, 1},
@@ -611,6 +618,7 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         loaded.OnMessage(kMsgApplySaveFollows, 1);
         ASSERT_TRUE(loaded.Init());
         loaded.task = row.task;
+        loaded.startable = row.startable;
         const std::vector<std::string> warnings = LoadInto(loaded, row.save);
         EXPECT_EQ(warnings.size(), row.warnings) << (warnings.empty() ? "" : warnings[0]);
         EXPECT_EQ(loaded.starts, row.started ? 1 : 0);
