@@ -58,8 +58,8 @@ public:
     }
     fs::path Captured(const char* name) const { return m_home.Path() / "captures" / (std::string(name) + ".png"); }
 
-    // The save's element below game_scene_data, or its item's attribute.
-    std::string Saved(const std::string& item, const char* attribute) const {
+    // An item's attribute in the save; empty when it has none.
+    std::string SavedItem(const std::string& item, const char* attribute) const {
         TiXmlDocument document;
         if (!document.LoadFile(SaveFile().string().c_str()) || !document.RootElement())
             return "";
@@ -81,6 +81,7 @@ public:
                    ? ""
                    : text.substr(at + key.size(), text.find('"', at + key.size()) - at - key.size());
     }
+    // The save without its group collection's block.
     bool RemoveGroupBlock() const {
         TiXmlDocument document;
         if (!document.LoadFile(SaveFile().string().c_str()) || !document.RootElement())
@@ -141,7 +142,7 @@ TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
         << lines[0];
     EXPECT_TRUE(HallDrawn(home.Captured("continued"))) << "nothing of the room drawn";
     for (int cup = 1; cup <= 10; ++cup)
-        EXPECT_EQ(home.Saved("mod_it_id_beer_cup" + std::to_string(cup), "state"), "7") << "cup " << cup;
+        EXPECT_EQ(home.SavedItem("mod_it_id_beer_cup" + std::to_string(cup), "state"), "7") << "cup " << cup;
     EXPECT_EQ(home.SavedEvent("beer_cups_given"), "1");
     EXPECT_EQ(home.SavedEvent("beer_cups_state"), "2");
 
@@ -177,7 +178,7 @@ TEST(GroupAndMenuRun, TheWindowClosedDuringTheMenusFadeThenNoGivesTheBarItsPress
             "click 512 350\nwait 1000\n" + PressedAt(512, 400) + PressedAt(404, 374) + "wait 3000\n" + kLeaveByMenu);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(home.Saved("mod_it_id_beer_cup4", "state"), "7") << "the cup was not taken";
+        EXPECT_EQ(home.SavedItem("mod_it_id_beer_cup4", "state"), "7") << "the cup was not taken";
     }
 }
 
