@@ -629,6 +629,11 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
                                               ? GroupTaskLevel::kNuggets
                                               : std::vector<std::u16string>{});
         EXPECT_EQ(loaded.IsCollectByClick(), !row.active);
+        EXPECT_EQ(loaded.GetLayout().inputEnabled, !row.active);
+        // A dropped collection (the only one done after a restore) leaves its group object where
+        // the collection's own end does: this one slid in, so at its rest point.
+        EXPECT_EQ(loaded.GetAniObject(loaded.tray)->GetPosition().y == GameScene::kGroupObjectRest.y,
+                  row.state == GameScene::kGroupDone);
     }
 }
 
