@@ -6,6 +6,7 @@
 #include "engine/data/Log.h"
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
+#include "engine/scene/AniObject.h"
 #include "game/frontend/FrontendGame.h"
 #include "game/frontend/IGMenuScreens.h"
 #include "game/frontend/MMOptionsScene.h"
@@ -79,10 +80,14 @@ void CInGameMenuScene::PlayCue(const char16_t* cue) {
 }
 
 void CInGameMenuScene::FadeDark(std::uint8_t alpha, bool animate) {
-    if (animate)
+    if (animate) {
         SetObjectParam(m_dark, kObjFadeTo, alpha, kFadeMs);
-    else
-        SetObjectParam(m_dark, kObjAlpha, alpha, 0);
+        return;
+    }
+    // At once also over a fade still running, which would carry the layer on to its own end.
+    if (EAniObject* dark = GetAniObject(m_dark))
+        dark->StopFade();
+    SetObjectParam(m_dark, kObjAlpha, alpha, 0);
 }
 
 bool CInGameMenuScene::IsOpen() const {
@@ -141,6 +146,13 @@ void CInGameMenuScene::ShowScreen(int index, bool animate) {
     if (leavingOptions)
         frontend::PostCommand(kCmdSaveProfiles);
 
+    // Only the current screen is updated: one left during its fade would never reach the fade's
+    // end (a main screen closing keeps the menu open for good), and one shown at once during its
+    // fade would go on fading out of sight with its buttons live.
+    if (m_current && m_current != next)
+        m_current->StopFade();
+    if (!animate)
+        next->StopFade();
     m_currentIndex = index;
     m_current = next;
     next->RemoveAllListeners();

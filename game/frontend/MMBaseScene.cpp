@@ -74,6 +74,20 @@ void CMMBaseScene::FadeTo(std::uint8_t alpha, std::uint32_t packedTime) {
     m_closing = true;
 }
 
+void CMMBaseScene::StopFade() {
+    if (!m_closing)
+        return;
+    if (EAniObject* background = GetAniObject(m_background))
+        background->StopFade();
+    for (int handle : m_objectHandles)
+        if (EAniObject* object = GetAniObject(handle))
+            object->StopFade();
+    for (int handle : m_buttons)
+        if (EAniObject* button = GetAniObject(handle))
+            button->StopFade();
+    CMMBaseScene::EnableButtons();
+}
+
 void CMMBaseScene::EnableButtons() {
     m_closing = false;
     for (int number = 0; number < GetButtonCount(); ++number)

@@ -67,6 +67,9 @@ public:
     // and marks the screen closing until the background's fade has ended.
     void FadeTo(std::uint8_t alpha, std::uint32_t packedTime);
     bool IsClosing() const { return m_closing; }
+    // Ends a running fade where it stands, without its fade-finished notice: the buttons are
+    // enabled again and the screen is no longer closing.
+    void StopFade();
 
     // -1 for a number outside the list.
     int GetButton(int number) const;

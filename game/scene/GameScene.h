@@ -426,6 +426,15 @@ public:
     bool IsGroupItemArrived() const { return m_groupItemArrived; }
     PointF GetGroupPanelPosition() const { return m_groupPanelPosition; }
     CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
+    // What a level's events say of its group collection. A save's group block only records the
+    // collection; the events decide whether it runs: a restore starts a running one the block
+    // lost again, and drops a collecting one the events have ended. kNone leaves the block as
+    // it is (no collection yet, or a step the events cannot tell).
+    enum class GroupTask { kNone, kRunning, kEnded };
+    virtual GroupTask GetGroupTaskByEvents();
+    // The level's collection started as its story starts it; the story calls it, and a restore
+    // whose save lost the collection the events say runs.
+    virtual void StartGroupTask();
 
     // ---- Random-click penalty (GameScenePenalty.cpp) ----
     static constexpr unsigned kClickLimit = 5;
@@ -777,7 +786,13 @@ public:
     bool SaveContactObjects(TiXmlElement* parent);
     // Fills "group_mode" (the gadget's "gudget_info" inside).
     bool SaveGroupMode(TiXmlElement* groupMode);
+    // False, with a warning, for a block no collection saves; the level's collection is then
+    // left as it was built.
     bool LoadGroupMode(const TiXmlElement* groupMode);
+    // After a restore: the group collection brought in line with the level's events; true when it
+    // was started again. warned: the restore has already said what was wrong with the block.
+    bool ReconcileGroupTask(const char* saveName, bool warned);
+    void DropRestoredGroup();
     // Fills "game_scene".
     bool WriteGameSceneState(TiXmlElement* gameScene);
     // Reads "game_scene" below the element.

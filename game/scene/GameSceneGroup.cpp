@@ -3,6 +3,7 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/InputState.h"
+#include "engine/data/Log.h"
 #include "engine/scene/SceneMath.h"
 #include "game/scene/TakenItemEntry.h"
 
@@ -115,6 +116,53 @@ void GameScene::FinishGroupMode(bool final) {
     }
     SetCollectByClick(true);
     EndGroupMode(false);
+}
+
+GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
+    return GroupTask::kNone;
+}
+
+void GameScene::StartGroupTask() {}
+
+bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
+    switch (GetGroupTaskByEvents()) {
+    case GroupTask::kRunning:
+        if (IsGroupModeActive())
+            return false;
+        StartGroupTask();
+        // A level that lacks what its collection needs (its group object) starts none, as in play.
+        if (!IsGroupModeActive())
+            return false;
+        if (!warned)
+            engine::LogWarning("%s: no group collection where the level's events say one runs; it starts again",
+                               saveName);
+        return true;
+    case GroupTask::kEnded:
+        // A collection that leaves is ending already.
+        if (IsGroupModeActive() && m_groupState != kGroupLeaving) {
+            engine::LogWarning("%s: a group collection in state %d where the level's events say it has ended; it "
+                               "is dropped",
+                               saveName, m_groupState);
+            DropRestoredGroup();
+        }
+        return false;
+    case GroupTask::kNone:
+        break;
+    }
+    return false;
+}
+
+// Undoes what resuming the saved collection set up, leaving things as its end would have.
+void GameScene::DropRestoredGroup() {
+    m_groupItemIds.clear();
+    m_groupState = kGroupDone;
+    PlaceGroupPanel(1.0f, true);
+    SetCollectByClick(true);
+    EQelDialogScene::SetInputEnabled(true);
+    InterfacePanelScene::ShowInventoryButton(true);
+    SetScreenFindFilter(nullptr);
+    if (m_gudget.IsEnabled())
+        ShowGudget(false, m_gudget.GetValue(), 0);
 }
 
 int GameScene::CountCollectedGroupItems() {
@@ -248,7 +296,9 @@ void GameScene::UpdateGroupMode(std::uint32_t now) {
 }
 
 void GameScene::DrawGroupCounter(const SpriteHolder& holder) {
-    if (m_groupState < kGroupAppearing || m_groupState > kGroupFinalItem)
+    // A level may finish its group again after it has ended (the bar does, once the barman has the
+    // cups): that leave has no items, and its panel would count them as none.
+    if (m_groupState < kGroupAppearing || m_groupState > kGroupFinalItem || !IsGroupModeActive())
         return;
     DrawObject(holder, m_groupPanel);
     DrawObject(holder, m_groupObject);

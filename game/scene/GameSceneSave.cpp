@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kLowestItemState = 0;
 constexpr int kHighestItemState = 10;
-constexpr int kLowestGroupState = -1;
-constexpr int kHighestGroupState = 4;
 
 const char* DocumentName(const TiXmlElement* element) {
     const TiXmlDocument* document = element ? element->GetDocument() : nullptr;
@@ -274,14 +272,32 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
                            DocumentName(groupMode), groupObject);
         return false;
     }
-    m_groupItemIds.clear();
+    std::vector<std::u16string> ids;
     if (const TiXmlElement* items = groupMode->FirstChildElement("items")) {
         for (const TiXmlElement* item = items->FirstChildElement("item"); item;
              item = item->NextSiblingElement("item")) {
             if (item->Attribute("id"))
-                m_groupItemIds.push_back(XmlAttributeUtf8(item, "id"));
+                ids.push_back(XmlAttributeUtf8(item, "id"));
         }
     }
+    int state = m_groupState;
+    XmlQueryInt(groupMode, "group_mode_state", state);
+    // A collection is saved with its items while it appears, collects, gives its final item or
+    // leaves, and without them once it is off or done; a state left without its items would
+    // give the final item for nothing, one with them outside those steps would never end.
+    const bool collecting = state >= kGroupAppearing && state <= kGroupFinalItem;
+    const bool resting = state == kGroupOff || state == kGroupDone;
+    if (!collecting && !resting) {
+        engine::LogWarning("%s: group state %d is outside %d to %d; the group collection is not restored",
+                           DocumentName(groupMode), state, kGroupOff, kGroupDone);
+        return false;
+    }
+    if (collecting == ids.empty()) {
+        engine::LogWarning("%s: group state %d with %zu group items; the group collection is not restored",
+                           DocumentName(groupMode), state, ids.size());
+        return false;
+    }
+    m_groupItemIds = std::move(ids);
     m_groupObject = groupObject;
     if (EAniObject* object = GetAniObject(m_groupObject)) {
         object->SetPosition(static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_x", -200)),
@@ -290,10 +306,7 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
     }
     if (groupMode->Attribute("group_final_item"))
         m_groupFinalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
-    int state = 0;
-    if (XmlQueryInt(groupMode, "group_mode_state", state) &&
-        InRange(groupMode, "group state", u"group_mode", state, kLowestGroupState, kHighestGroupState))
-        m_groupState = state;
+    m_groupState = state;
     m_groupFade = ReadFlag(groupMode, "fade_group_start_mode", true);
 
     // A collection under way goes on where it was: the paper and the tray shown, the list
@@ -466,6 +479,8 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             engine::LogWarning("%s: no \"common_data\"; the level stays on its first screen", DocumentName(root));
         }
 
+        // Whether the restore has told what was wrong with the group collection's record.
+        bool groupWarned = true;
         if (const TiXmlElement* data = root->FirstChildElement("game_scene_data")) {
             if (const TiXmlElement* global = data->FirstChildElement("global_events")) {
                 if (EGame* game = GetGame())
@@ -475,7 +490,8 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
                 ReadEventStore(level->FirstChildElement("events"), &GetEventStore());
             LoadItems(data->FirstChildElement("items"));
             LoadContactObjects(data->FirstChildElement("contact_objects"));
-            LoadGroupMode(data->FirstChildElement("group_mode"));
+            const TiXmlElement* groupMode = data->FirstChildElement("group_mode");
+            groupWarned = groupMode && !LoadGroupMode(groupMode);
             m_stageTable.Load(data);
             InterfacePanelScene::LoadState(data, minigameNow);
             DnevnikScene::LoadState(data);
@@ -490,6 +506,9 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
 
         const bool levelBlockTaken = LoadLevelBlock(root, fresh);
         m_gameStateFresh = false;
+        // With the events and the level's own state read; before the pointer's check, as a
+        // collection started again may bring its gadget, which hides the pointer.
+        const bool groupRestarted = ReconcileGroupTask(DocumentName(root), groupWarned);
         ShowPointerSavedHiddenOutOfPlay(root, levelBlockTaken);
 
         if (currentScreen) {
@@ -501,6 +520,10 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             m_restoringSave = false;
             SetBackButtonActive(InterfacePanelScene::GetSavedBackButtonVisible());
         }
+        // The gadget of a collection started again looks on the saved screen; flying in, it is not
+        // aimed by the screen's entry.
+        if (groupRestarted && m_gudget.IsDrawn())
+            UpdateGudgetTarget(m_gudget.GetValue(), nullptr);
     } else {
         LoadLevelBlock(nullptr, fresh);
     }

@@ -37,6 +37,20 @@ void Level001Scene::OnPanelNotify(int count) {
         return;
     m_cupPaperFading = -1;
     SetEvent(u"collect_cups_state", 3);
+    StartGroupTask();
+}
+
+// The cups run from the paper's end until they are delivered; once the barman has them the group
+// only leaves.
+GameScene::GroupTask Level001Scene::GetGroupTaskByEvents() {
+    if (Event(u"beer_cups_state") == 2 || m_cupDeliveryStep >= 3)
+        return GroupTask::kEnded;
+    if (Event(u"collect_cups_state") == 3 && m_cupDeliveryStep < 2)
+        return GroupTask::kRunning;
+    return GroupTask::kNone;
+}
+
+void Level001Scene::StartGroupTask() {
     StartGroupMode(CupIds(), m_own[kCupsPaper], kItemBeerCups, true);
 }
 

@@ -48,6 +48,8 @@ public:
     void BeginGroupMode() override;
     void EndGroupMode(bool clearFilter) override;
     bool CanFinishGroupMode() override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     bool SaveLevelState(TiXmlElement* element) override;

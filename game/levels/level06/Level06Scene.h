@@ -59,6 +59,8 @@ public:
 
     // Game scene hooks.
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     bool SaveLevelState(TiXmlElement* element) override;

@@ -31,6 +31,20 @@ bool Level006Scene_Railroad::IsTrainReady() {
 
 // ---- Group, takes and collecting ----
 
+// The hooks run from the box's collection start until the group's end switches the find mode.
+GameScene::GroupTask Level006Scene_Railroad::GetGroupTaskByEvents() {
+    if (Event(kEvFindHookMode) == 1)
+        return GroupTask::kEnded;
+    return Event(kEvCollectHooksStart) == 1 ? GroupTask::kRunning : GroupTask::kNone;
+}
+
+void Level006Scene_Railroad::StartGroupTask() {
+    const std::vector<std::u16string> hooks{u"mod_it_id_mod_it_00", u"mod_it_id_mod_it_01", u"mod_it_id_mod_it_02",
+                                            u"mod_it_id_mod_it_03", u"mod_it_id_mod_it_04", u"mod_it_id_mod_it_05"};
+    StartGroupMode(hooks, ContactObject(kCoHookGroup), kItemHooks, true);
+    SetInteractive(true);
+}
+
 void Level006Scene_Railroad::EndGroupMode(bool clearFilter) {
     GameScene::EndGroupMode(clearFilter);
     SetEvent(kEvFindHookMode, 1);
@@ -205,10 +219,7 @@ bool Level006Scene_Railroad::DialogueChain() {
     }
     if (Event(kEvBox) == 1 && Event(kEvBoxLockClick) == 1 && Event(kEvFindHookMode) == 0 && !IsGroupModeActive()) {
         InterfacePanelScene::StartCollectAllEffect(false);
-        const std::vector<std::u16string> hooks{u"mod_it_id_mod_it_00", u"mod_it_id_mod_it_01", u"mod_it_id_mod_it_02",
-                                                u"mod_it_id_mod_it_03", u"mod_it_id_mod_it_04", u"mod_it_id_mod_it_05"};
-        StartGroupMode(hooks, ContactObject(kCoHookGroup), kItemHooks, true);
-        SetInteractive(true);
+        StartGroupTask();
         SetEvent(kEvCollectHooksStart, 1);
         return true;
     }

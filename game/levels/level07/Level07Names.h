@@ -11,6 +11,9 @@ inline constexpr const char16_t* kScrShkaf = u"id_shkaf";
 inline constexpr const char16_t* kScrPodval = u"id_podval";
 inline constexpr const char16_t* kScrSafe = u"id_safe";
 
+// The frames over the cupboard that collect the papers' group.
+inline constexpr const char16_t* kCoPaperFrames = u"prog_ani_00__1";
+
 inline constexpr const char16_t* kCueAmbient = u"звуки окружения";
 inline constexpr const char16_t* kCueKnightArmOut = u"выдвигаем руку рыцаря";
 inline constexpr const char16_t* kCueBasketLid = u"открыли крышку в корзине";

@@ -58,6 +58,8 @@ public:
     void OnCollectAllEnd() override;
     void BeginGroupMode() override;
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     bool IsLeaveScreenBlocked(CGameScreen* target) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;

@@ -226,9 +226,9 @@ void CLevel07_Hizhina::OnDialogEnd(std::uint32_t time) {
     if (Event(u"first_zoom_to_shkaf") == 1 && Event(u"ramki_state_dialog") != 2) {
         SetEvent(u"ramki_state_dialog", 2);
         SetEvent(u"ramki_state", 1);
-        if (CContactObject* frames = FindContactObject(u"prog_ani_00__1", GetCurrentScreen())) {
+        if (FindContactObject(kCoPaperFrames, GetCurrentScreen())) {
             InterfacePanelScene::StartCollectAllEffect(false);
-            StartGroupMode(PaperIds(), frames->object, u"kit_00__1", true);
+            StartGroupTask();
         }
         SetInteractive(true);
         SetEvent(u"task_collect_papers", 1);
@@ -257,6 +257,20 @@ void CLevel07_Hizhina::OnComicsEnd() {
 }
 
 // ---- The paper group ----
+
+// The papers run from the frames' dialogue until the sweep after the group's end moves their
+// task on, or the frames are filled.
+GameScene::GroupTask CLevel07_Hizhina::GetGroupTaskByEvents() {
+    if (Event(u"task_collect_papers") >= 2 || Event(u"ramki_state") >= 2)
+        return GroupTask::kEnded;
+    return Event(u"ramki_state") == 1 && Event(u"task_collect_papers") == 1 ? GroupTask::kRunning : GroupTask::kNone;
+}
+
+// The papers go into the frames over the cupboard.
+void CLevel07_Hizhina::StartGroupTask() {
+    if (CContactObject* frames = FindContactObject(kCoPaperFrames, GetRootScreen()))
+        StartGroupMode(PaperIds(), frames->object, u"kit_00__1", true);
+}
 
 void CLevel07_Hizhina::BeginGroupMode() {
     GameScene::BeginGroupMode();

@@ -46,6 +46,8 @@ public:
     void DrawOverScreen(const SpriteHolder& holder) override;
     void PlayTakeSound(CScreenItem* item) override;
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
     void ShowItemDialog(CScreenItem* item) override;
     void OnScreenItemsCollected(std::u16string screenId) override;

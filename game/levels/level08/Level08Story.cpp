@@ -92,14 +92,28 @@ void CLevel08_Indeez::ApplyCompletion() {
 
 void CLevel08_Indeez::StartHerbalCollection() {
     SetEvent(u"collect_herbal_state", 1);
+    if (Contact(kCoHerbGroup) == -1)
+        return;
+    StartCollectAllEffect(false);
+    StartGroupTask();
+}
+
+void CLevel08_Indeez::StartGroupTask() {
     const int group = Contact(kCoHerbGroup);
     if (group == -1)
         return;
     const std::vector<std::u16string> ids{u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_04", u"mod_it_05",
                                           u"mod_it_06", u"mod_it_07", u"mod_it_08", u"mod_it_09"};
-    StartCollectAllEffect(false);
     StartGroupMode(ids, group, kItemHerbs, true);
     SetInteractive(true);
+}
+
+// The herbs run from their collection's start until the group's end takes the herbs.
+GameScene::GroupTask CLevel08_Indeez::GetGroupTaskByEvents() {
+    const int herbs = Event(u"collect_herbal_state");
+    if (herbs >= 2)
+        return GroupTask::kEnded;
+    return herbs == 1 ? GroupTask::kRunning : GroupTask::kNone;
 }
 
 void CLevel08_Indeez::EndGroupMode(bool clearFilter) {

@@ -77,6 +77,8 @@ public:
     void OnDialogStart(const std::u16string& dialogId) override;
     void OnDialogEnd(std::uint32_t time) override;
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     void PlayTakeSound(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
     int ShowLevelHint(CScreenItem* item) override;

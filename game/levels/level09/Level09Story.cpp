@@ -114,10 +114,22 @@ void CLevel09_Shaxta::OnDialogEnd(std::uint32_t time) {
 // ---- The plank collection ----
 
 void CLevel09_Shaxta::StartPlankCollection() {
-    GameScene::StartGroupMode(kPlanks, m_groupPicture, u"kit_01_2", false);
+    StartGroupTask();
     SetEvent(u"collect_doski", 1);
     if (EGame* game = GetGame())
         DnevnikScene::RefreshTasks(&game->GetDialogSystem(), &GetEventStore());
+}
+
+// The planks run from their collection's start until the group's end.
+GameScene::GroupTask CLevel09_Shaxta::GetGroupTaskByEvents() {
+    const int planks = Event(u"collect_doski");
+    if (planks >= 2)
+        return GroupTask::kEnded;
+    return planks == 1 ? GroupTask::kRunning : GroupTask::kNone;
+}
+
+void CLevel09_Shaxta::StartGroupTask() {
+    GameScene::StartGroupMode(kPlanks, m_groupPicture, u"kit_01_2", false);
 }
 
 void CLevel09_Shaxta::EndGroupMode(bool clearFilter) {

@@ -126,10 +126,7 @@ void CLevel11_IndeezReturn::Update(std::uint32_t now) {
 void CLevel11_IndeezReturn::StartCrystalSearch() {
     if (Event(kEvFindCrystals) != 0)
         return;
-    // The crystals stay off the paper: group mode's own filter shows them.
-    std::vector<std::u16string> crystals = CrystalIds();
-    ResetFindList(&crystals, false);
-    StartGroupModeShown(crystals, m_groupPicture, kItemFinal);
+    StartGroupTask();
     Say(kDlgStart);
     SetEvent(kEvFindCrystals, 1);
 }

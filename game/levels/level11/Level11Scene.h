@@ -33,6 +33,8 @@ public:
 
     // Game scene hooks.
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     bool CanFinishGroupMode() override;
     bool IsLeaveScreenBlocked(CGameScreen* target) override;
     bool LoadLevelState(const TiXmlElement* element) override;

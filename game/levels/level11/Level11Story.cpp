@@ -35,6 +35,24 @@ void CLevel11_IndeezReturn::OnComicsEnd() {
         GoToScreen(*current, 500, nullptr, false, true);
 }
 
+// The crystals are searched from the camp's start until the group's end.
+GameScene::GroupTask CLevel11_IndeezReturn::GetGroupTaskByEvents() {
+    const int crystals = Event(kEvFindCrystals);
+    if (crystals >= 2)
+        return GroupTask::kEnded;
+    return crystals == 1 ? GroupTask::kRunning : GroupTask::kNone;
+}
+
+// The gadget finds the crystals from the first dialogue's end on.
+void CLevel11_IndeezReturn::StartGroupTask() {
+    // The crystals stay off the paper: group mode's own filter shows them.
+    std::vector<std::u16string> crystals = CrystalIds();
+    ResetFindList(&crystals, false);
+    StartGroupModeShown(crystals, m_groupPicture, kItemFinal);
+    if (Event(kEvFirstDialog) != 0)
+        ShowGudget(true, 0, 0);
+}
+
 void CLevel11_IndeezReturn::EndGroupMode(bool clearFilter) {
     GameScene::EndGroupMode(clearFilter);
     SetEvent(kEvFindCrystals, 2);

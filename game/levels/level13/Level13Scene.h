@@ -55,6 +55,8 @@ public:
     int OnTakenItemArrived(CScreenItem* item) override;
     bool IsLeaveScreenBlocked(CGameScreen* target) override;
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     void OnDialogStart(const std::u16string& dialogId) override;
     void OnDialogEnd(std::uint32_t time) override;
     void OnCollectAllEnd() override;

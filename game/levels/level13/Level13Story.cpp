@@ -168,7 +168,7 @@ void CLevel13_HizhinaReturn::OnInventorySlideEnd(bool inventoryOpen) {
 
 void CLevel13_HizhinaReturn::BeginGlueGroup() {
     StartCollectAllEffect(false);
-    StartGlueGroup(GluePieceIds());
+    StartGroupTask();
     SetEvent(u"level_state", 1);
     SetEvent(u"glue_taked_state", 1);
 }
@@ -179,6 +179,18 @@ void CLevel13_HizhinaReturn::OnCollectAllEnd() {
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
         SetEvent(u"glue_taked_state", 2);
     }
+}
+
+// The glue's pieces run from the glue's start until the group's end moves the level on.
+GameScene::GroupTask CLevel13_HizhinaReturn::GetGroupTaskByEvents() {
+    const int state = Event(u"level_state");
+    if (state >= 2)
+        return GroupTask::kEnded;
+    return state == 1 ? GroupTask::kRunning : GroupTask::kNone;
+}
+
+void CLevel13_HizhinaReturn::StartGroupTask() {
+    StartGlueGroup(GluePieceIds());
 }
 
 void CLevel13_HizhinaReturn::EndGroupMode(bool clearFilter) {

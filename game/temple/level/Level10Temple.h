@@ -425,6 +425,8 @@ public:
     void OnCollectAllEnd() override;
     void OnPanelNotify(int count) override;
     void EndGroupMode(bool clearFilter) override;
+    GroupTask GetGroupTaskByEvents() override;
+    void StartGroupTask() override;
     void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
     void OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) override;
     void OnContactObjectActionDone(const std::u16string* contactId) override;
@@ -478,6 +480,9 @@ protected:
     int HintAt(int mode, PointF point);
     // Marks the find list shown; the gadget group starts once the marked places have faded out.
     void StartGadgetListFade();
+    // Which of the gadget's three groups the story has reached (0 blue room, 1 green room, 2 red
+    // room); -1 before the first and between the first two.
+    int GadgetGroupNow();
 
     int m_boxTeleportStart = -1;
     int m_spheresTimer = -1;

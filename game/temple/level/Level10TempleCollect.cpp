@@ -11,6 +11,37 @@ namespace {
 constexpr const char16_t* kCueAura = u"загорается аура";
 constexpr int kDiaryHistoryTab = 2;
 
+// The gadget's groups in the story's order: their items, the progress picture that collects them
+// (on the first screen, or found anywhere in the tree), the final item, and the gadget's colour
+// and extra setting.
+struct GadgetGroup {
+    std::vector<std::u16string> ids;
+    const char16_t* progress;
+    bool progressInTree;
+    const char16_t* finalItem;
+    int gadgetValue;
+    int gadgetExtra;
+};
+
+const GadgetGroup& GadgetGroupAt(int index) {
+    static const GadgetGroup groups[] = {
+        {{u"mod_it_02", u"mod_it_01", u"mod_it_00"}, u"prog_ani_00", false, u"kit_group", 0, 1},
+        {{u"mod_it_02__1", u"mod_it_01__1", u"mod_it_00__1", u"mod_it_01__2", u"mod_it_00__2"},
+         u"prog_ani_00__1",
+         true,
+         u"kit_00__1",
+         1,
+         0},
+        {{u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3", u"mod_it_00__3"},
+         u"prog_ani_00__3",
+         false,
+         u"kit_00__3",
+         2,
+         0},
+    };
+    return groups[index];
+}
+
 } // namespace
 
 void CLevel10_Temple::OnItemCollected(CScreenItem* item, bool rebuildFindList) {
@@ -113,16 +144,61 @@ void CLevel10_Temple::OnPanelNotify(int count) {
     if (m_gadgetListFading > 0)
         return;
     m_gadgetListFading = -1;
-    if (m_gudgetStep == 0) {
-        m_gudgetStep = 1;
-        m_progressAni = RootObject(u"prog_ani_00");
-        StartGroupMode({u"mod_it_02", u"mod_it_01", u"mod_it_00"}, m_progressAni, u"kit_group", true);
-    } else if (m_gudgetStep == 3) {
-        m_gudgetStep = 4;
-        m_progressAni = TreeObject(u"prog_ani_00__1");
-        StartGroupMode({u"mod_it_02__1", u"mod_it_01__1", u"mod_it_00__1", u"mod_it_01__2", u"mod_it_00__2"},
-                       m_progressAni, u"kit_00__1", true);
+    if (m_gudgetStep == 0 || m_gudgetStep == 3) {
+        m_gudgetStep = m_gudgetStep == 0 ? 1 : 4;
+        StartGroupTask();
     }
+}
+
+int CLevel10_Temple::GadgetGroupNow() {
+    if (Event(u"start_collect_gudget_in_red_room") != 0)
+        return 2;
+    if (m_gudgetStep == 4)
+        return 1;
+    return m_gudgetStep == 1 ? 0 : -1;
+}
+
+// The blue room's spheres run while the room's state is at most 1 and end with the group; the
+// green room's cells run at states 10 and 11 and end with the tablet handed over (12); the red
+// room's crystals end once their final item is taken (nothing else marks that group's end).
+GameScene::GroupTask CLevel10_Temple::GetGroupTaskByEvents() {
+    const int state = Event(u"level_state");
+    switch (GadgetGroupNow()) {
+    case 0:
+        if (Event(u"find_spheres") == 2)
+            return GroupTask::kEnded;
+        return state <= 1 ? GroupTask::kRunning : GroupTask::kNone;
+    case 1:
+        if (state >= 12)
+            return GroupTask::kEnded;
+        return state == 10 || state == 11 ? GroupTask::kRunning : GroupTask::kNone;
+    case 2: {
+        const CScreenItem* crystal = FindItem(GadgetGroupAt(2).finalItem, CScreenItem::kKindItem, false);
+        const bool ended =
+            Event(u"old_device_state") != 0 || (crystal && crystal->state == CScreenItem::kStateCollected);
+        return ended ? GroupTask::kEnded : GroupTask::kRunning;
+    }
+    default:
+        return GroupTask::kNone;
+    }
+}
+
+// The group the story has reached, with its gadget: the red room's comes with the group; the
+// other two come with the paper's sweep, which may end before the list has faded or after, so
+// they are shown here only where the story has shown them and they are not shown yet.
+void CLevel10_Temple::StartGroupTask() {
+    const int index = GadgetGroupNow();
+    if (index < 0)
+        return;
+    const GadgetGroup& group = GadgetGroupAt(index);
+    const int progress = group.progressInTree ? TreeObject(group.progress) : RootObject(group.progress);
+    if (index != 2)
+        m_progressAni = progress;
+    StartGroupMode(group.ids, progress, group.finalItem, true);
+    const int state = Event(u"level_state");
+    const bool sweptIn = (index == 0 && state >= 1) || (index == 1 && state == 11);
+    if (index == 2 || (sweptIn && !GetGudget().IsDrawn()))
+        ShowGudget(true, group.gadgetValue, group.gadgetExtra);
 }
 
 void CLevel10_Temple::EndGroupMode(bool clearFilter) {

@@ -108,9 +108,6 @@ bool CLevel10_Temple::EndTempleLevel() {
 void CLevel10_Temple::StartRedRoomCollection() {
     SetEvent(u"start_collect_gudget_in_red_room", 1);
     m_screenEntryCommand = -1;
-    const std::vector<std::u16string> crystals{u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3",
-                                               u"mod_it_00__3"};
-    StartGroupMode(crystals, GetContactObjectAniId(u"prog_ani_00__3", GetRootScreen()), u"kit_00__3", true);
-    ShowGudget(true, 2, 0);
+    StartGroupTask();
     Cue(u"загорается аура");
 }

@@ -7,6 +7,8 @@
 #include "tests/game/scene/GameSceneTestEnv.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace scenetest {
 namespace {
@@ -108,6 +110,83 @@ TEST_F(GameSceneGroupTest, FadesInInPlace) {
     // Begun with the fade: the paper gives way at once.
     EXPECT_TRUE(m_group->IsInventoryOpen());
     EXPECT_FALSE(m_group->IsInventorySliding());
+}
+
+// The panel appears over one whole second, fading in place or sliding up once the inventory has
+// opened, and collecting begins only past it.
+TEST_F(GameSceneGroupTest, TheGroupAppearsForOneWholeSecond) {
+    for (const bool fade : {true, false}) {
+        SCOPED_TRACE(fade ? "fading in" : "sliding in");
+        Build();
+        ASSERT_TRUE(m_group->StartGroupMode(m_ids, m_tray, u"kit_coin", fade));
+        // The second starts with the first step after the inventory has stopped sliding.
+        do
+            Run(10);
+        while (m_group->IsInventorySliding());
+        Run(1000);
+        EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupAppearing);
+        Run(10);
+        EXPECT_EQ(m_group->GetGroupState(), GameScene::kGroupCollecting);
+    }
+}
+
+// The counter: the group's items taken of all of them, at x 620 and 34 pixels below the group
+// panel wherever the panel is; nothing at all once the group has ended, even when a level asks it
+// to leave again.
+TEST_F(GameSceneGroupTest, TheCounterCountsTheGroupBelowItsPanel) {
+    struct Row {
+        const char* what;
+        std::function<void()> setUp;
+        // Empty: nothing drawn.
+        std::u16string shown;
+    };
+    const Row rows[] = {
+        {"collecting, one taken",
+         [this] {
+             ASSERT_TRUE(m_group->StartGroupModeShown(m_ids, m_tray, u"kit_coin"));
+             Item(u"mod_it_02")->enabled = false;
+             m_group->SetGroupItemArrived();
+             Run(320);
+         },
+         u"1/3"},
+        {"sliding in, half way",
+         [this] {
+             ASSERT_TRUE(m_group->StartGroupMode(m_ids, m_tray, u"kit_coin", false));
+             do
+                 Run(10);
+             while (m_group->IsInventorySliding());
+             Run(500);
+         },
+         u"0/3"},
+        {"a leave asked again after the group has ended",
+         [this] {
+             ASSERT_TRUE(m_group->StartGroupModeShown(m_ids, m_tray, u"kit_coin"));
+             m_group->FinishGroupMode(true);
+             Run(1020);
+             ASSERT_EQ(m_group->GetGroupState(), GameScene::kGroupDone);
+             m_group->FinishGroupMode(true);
+             Run(100);
+         },
+         u""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Build();
+        row.setUp();
+        // The text alone, drawn white to stand out on the cleared frame.
+        EFont& font = m_group->GetCounterFont();
+        font.SetColor(0xFFFFFFFFu, true);
+        m_group->GetAniObject(m_group->GetGroupPanel())->SetVisible(false);
+        Tray()->SetVisible(false);
+        const float panelY = m_group->GetGroupPanelPosition().y;
+        const platform::gfx::PixelBuffer drawn =
+            Frame([&](const SpriteHolder& holder) { m_group->DrawGroupCounter(holder); });
+        const platform::gfx::PixelBuffer expected = Frame([&](const SpriteHolder& holder) {
+            if (!row.shown.empty())
+                font.DrawTextAt(holder, row.shown, 620.0f, panelY + 34.0f, 0);
+        });
+        EXPECT_TRUE(drawn.pixels == expected.pixels);
+    }
 }
 
 TEST_F(GameSceneGroupTest, ArrivalsPulseAndTheLastOneLeadsToTheFinalItem) {

@@ -531,6 +531,112 @@ TEST_F(GameSceneSaveTest, AGroupCollectionUnderWayComesBackWithItsGadget) {
     EXPECT_EQ(loaded->GetGudget().GetTarget().y, target.y);
 }
 
+// The demo level whose events say what they are told of its group collection, which it starts
+// again as the nuggets' group.
+class GroupTaskLevel : public SavingLevel {
+public:
+    static constexpr const char16_t* kTrayFile = u"levels/demo01/yard/coin_tray.xml";
+    static inline const std::vector<std::u16string> kNuggets{u"mod_it_01", u"mod_it_02", u"mod_it_03"};
+
+    bool Init() override {
+        if (!SavingLevel::Init())
+            return false;
+        tray = AddAniObject(kTrayFile);
+        return tray != -1;
+    }
+    GroupTask GetGroupTaskByEvents() override { return task; }
+    void StartGroupTask() override {
+        ++starts;
+        if (startable)
+            StartGroupMode(kNuggets, tray, u"kit_coin", true);
+    }
+
+    GroupTask task = GroupTask::kNone;
+    // False as for a level without the collection's group object: its story starts nothing.
+    bool startable = true;
+    int tray = -1;
+    int starts = 0;
+};
+
+// A save's group block against what the level's events say of the collection: a collection that
+// runs comes back whatever became of its block, one that has ended stays ended, and with the
+// events silent the block decides.
+TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
+    using Task = GameScene::GroupTask;
+    const std::u16string yard = u"id_yard";
+    const auto savedWith = [&](bool leaving) {
+        GroupTaskLevel level;
+        level.OnMessage(kMsgApplySaveFollows, 0);
+        EXPECT_TRUE(level.Init());
+        EXPECT_TRUE(level.ChangeScreen(&yard, -1, nullptr, false, false));
+        EXPECT_TRUE(level.StartGroupModeShown(GroupTaskLevel::kNuggets, level.tray, u"kit_coin"));
+        if (leaving)
+            level.FinishGroupMode(true);
+        return SaveText(level);
+    };
+    const std::string collecting = savedWith(false);
+    const std::string leaving = savedWith(true);
+    const std::size_t blockStart = collecting.find("<group_mode ");
+    const std::size_t blockEnd = collecting.find("</group_mode>") + 13;
+    const std::string withoutBlock = collecting.substr(0, blockStart) + collecting.substr(blockEnd);
+
+    struct Row {
+        const char* what;
+        Task task;
+        std::string save;
+        // The level started its collection again; the group is on after the restore; its state.
+        bool started;
+        bool active;
+        int state;
+        std::size_t warnings;
+        // False as for a level without the collection's group object.
+        bool startable = true;
+    };
+    const Row rows[] = {
+        {"running, as saved", Task::kRunning, collecting, false, true, GameScene::kGroupCollecting, 0},
+        {"running, the block removed", Task::kRunning, withoutBlock, true, true, GameScene::kGroupAppearing, 1},
+        {"running, an unknown group object", Task::kRunning,
+         Replace(collecting, "ani_group_item=\"", "ani_group_item=\"9999"), true, true, GameScene::kGroupAppearing, 1},
+        {"running, its state out of range", Task::kRunning,
+         Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"5\""), true, true,
+         GameScene::kGroupAppearing, 1},
+        {"running, its items in the state of a group off", Task::kRunning,
+         Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"-1\""), true, true,
+         GameScene::kGroupAppearing, 1},
+        {"running, leaving", Task::kRunning, leaving, false, true, GameScene::kGroupLeaving, 0},
+        {"running, the block removed, nothing to start it with", Task::kRunning, withoutBlock, true, false,
+         GameScene::kGroupOff, 0, false},
+        {"silent, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
+        {"silent, collecting", Task::kNone, collecting, false, true, GameScene::kGroupCollecting, 0},
+        {"ended, collecting", Task::kEnded, collecting, false, false, GameScene::kGroupDone, 1},
+        {"ended, leaving", Task::kEnded, leaving, false, true, GameScene::kGroupLeaving, 0},
+        {"ended, the block removed", Task::kEnded, withoutBlock, false, false, GameScene::kGroupOff, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GroupTaskLevel loaded;
+        loaded.OnMessage(kMsgApplySaveFollows, 1);
+        ASSERT_TRUE(loaded.Init());
+        loaded.task = row.task;
+        loaded.startable = row.startable;
+        const std::vector<std::string> warnings = LoadInto(loaded, row.save);
+        EXPECT_EQ(warnings.size(), row.warnings) << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_EQ(loaded.starts, row.started ? 1 : 0);
+        EXPECT_EQ(loaded.IsGroupModeActive(), row.active);
+        EXPECT_EQ(loaded.GetGroupState(), row.state);
+        // Only a collection on looks for its items alone, and then the scene takes no other.
+        EXPECT_EQ(loaded.GetFindFilter(), row.active && row.state != GameScene::kGroupAppearing
+                                              ? GroupTaskLevel::kNuggets
+                                              : std::vector<std::u16string>{});
+        EXPECT_EQ(loaded.IsCollectByClick(), !row.active);
+        EXPECT_EQ(loaded.GetLayout().inputEnabled, !row.active);
+        // A dropped collection (the only one done after a restore) leaves its group object where
+        // the collection's own end does: this one slid in, so at its rest point.
+        EXPECT_EQ(loaded.GetAniObject(loaded.tray)->GetPosition().y == GameScene::kGroupObjectRest.y,
+                  row.state == GameScene::kGroupDone);
+    }
+}
+
 TEST_F(GameSceneSaveTest, TaskTermsKeepTheirComparisonThroughTheFile) {
     const std::string tasks = "<tasker_data font_filename=\"myriadpro_cond_light_17.xml\"><targets>"
                               "<target text=\"id_demo01_kit_knife\"><show_event_list>"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace walk {
+class Walker;
+}
+
+// A level's group collection saved while it runs, then continued with its group block damaged:
+// removed, naming an object the level does not have, and with a state no collection has. Each
+// continue must say so once and let the player finish the collection.
+namespace grouprows {
+
+struct GroupLevel {
+    // Names the level in the failures.
+    std::string name;
+    int sceneId = 0;
+    int startValue = 0;
+    // The scene the level hands over to: a stand-in takes the request.
+    int nextSceneId = 0;
+    // From the level's start into its collection, as the story gets there; the helper then waits
+    // until the collection takes presses and leaves the level through the in-game menu.
+    std::function<bool(walk::Walker&)> arrive;
+    // The collection taken to its end as a player would, from a continue that shows it again.
+    std::function<bool(walk::Walker&)> finish;
+    // Before the start: files the level needs beside the profile (the temple's side save).
+    std::function<void(const std::string& userFolder)> prepare;
+};
+
+// The failures, one line each; empty when every row holds.
+std::vector<std::string> RunGroupRows(const GroupLevel& level);
+
+// Every group item still to be found on the current screen pressed where it lies, then on until
+// done holds.
+bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, const std::string& what);
+
+// Group items hidden until the gadget finds them: for each, the pointer rests where the gadget
+// points until the item shows, then presses it; on until every one is taken.
+bool TakeWithTheGadget(walk::Walker& walker, const std::vector<std::u16string>& ids);
+
+} // namespace grouprows
