@@ -15,8 +15,8 @@ Level001Scene* Bar(Walker& walker) {
 } // namespace
 
 bool BarCups(Walker& walker) {
-    // The start comics runs out; the barman's line; the cups paper.
-    if (!walker.Run("when scene 2\n") ||
+    // The start comics is read; the barman's line; the cups paper.
+    if (!walker.Run("when scene 2\n") || !walker.ReadComics("the start comics") ||
         !walker.PassUntil(
             [&] { return Bar(walker) && Bar(walker)->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
             "the cups paper"))
