@@ -285,7 +285,7 @@ void LeaveAndContinue(const LevelStart& level) {
 }
 
 // The excavation's opening waits for a click in the room before its lines.
-const char* kExcavationOpening = "wait 4000\nclick 590 350\n";
+const char* kExcavationOpening = "wait 6000\nclick 590 350\n";
 
 TEST(EveryLevelContinueRun, TheFirstHalf) {
     const LevelStart levels[] = {
