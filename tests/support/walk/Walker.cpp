@@ -5,7 +5,7 @@
 #include "game/interface/InterfacePanelScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenItem.h"
-#include "game/story/ComicsScene2.h"
+#include "tests/game/support/ComicsPages.h"
 
 namespace walk {
 
@@ -124,11 +124,9 @@ bool Walker::ReadComics(const std::string& what) {
         GameScene* scene = Scene();
         return scene && scene->IsComicsPlaying();
     };
-    // Pages wait for a press; pictures without words run by themselves.
     const auto pageShown = [this] {
         GameScene* scene = Scene();
-        CComicsScene2::COMICS* comics = scene ? scene->GetComics2().GetCurrentComics() : nullptr;
-        return comics && !comics->LayoutText().empty();
+        return scene && testsupport::ComicsPageShown(*scene);
     };
     if (!PassUntil(playing, what + " begun"))
         return false;
