@@ -51,9 +51,9 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
 
     // The comics is read; the first line starts the collection.
     walk::Walker walker(host);
-    EXPECT_TRUE(walker.ReadComics("the start comics") &&
-                walker.PassUntil([&] { return bar->GetViewState() != Level001Scene::kViewStartComics; },
-                                 "the comics over"))
+    EXPECT_TRUE(
+        walker.ReadComics("the start comics") &&
+        walker.PassUntil([&] { return bar->GetViewState() != Level001Scene::kViewStartComics; }, "the comics over"))
         << walker.Failure();
     EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewHall);
     // The hall comes out of the black.
@@ -318,8 +318,7 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     // The bar as the start leaves it, saved once the first line has run out.
     bool prepared = false;
     ReadTheStartComics();
-    ASSERT_EQ(m_host.RunScript("wait 3900\n", FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale))
-                  .result.outcome,
+    ASSERT_EQ(m_host.RunScript("wait 3900\n", FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale)).result.outcome,
               Outcome::ScriptEnded);
     ASSERT_TRUE(prepared);
     ASSERT_NE(Bar(), nullptr);
@@ -453,9 +452,9 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     look();
     walk::Walker walker(m_host);
     walker.afterPass = look;
-    const bool left = walker.ReadComics("the goodbye") &&
-                      walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel003; },
-                                       "the next level", 1500);
+    const bool left =
+        walker.ReadComics("the goodbye") &&
+        walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel003; }, "the next level", 1500);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(left) << walker.Failure();
     EXPECT_EQ(next->builds, 1);

@@ -301,15 +301,21 @@ std::string SeriesTarget(const std::string& pattern, int number) {
 
 std::string PictureKey(std::string path) {
     std::ranges::replace(path, '\\', '/');
-    std::ranges::transform(path, path.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::ranges::transform(path, path.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return path;
 }
 
 // The engine showcase is a scene of the tests that no player reaches; its pictures and its clip
 // carry their numbers on purpose.
 bool IsShowcase(const fs::path& target) {
-    return target.stem() == "showcase" ||
-           std::ranges::any_of(target.parent_path(), [](const fs::path& part) { return part == "showcase"; });
+    if (target.stem() == "showcase")
+        return true;
+    for (const fs::path& part : target.parent_path()) {
+        if (part == "showcase")
+            return true;
+    }
+    return false;
 }
 
 // A label with a word glued to a number ("HORN0", "T1") reads as an id or a frame's name.
@@ -551,8 +557,8 @@ TEST(DemoTextRules, TheFrameRulesTellTheNumbersAPlayerReadsFromFrameNames) {
         const char* label;
         bool glued;
     } labels[] = {
-        {"HORN0", true}, {"T1", true}, {"LADDER2", true}, {"LEVER", false},
-        {"2 0 1", false}, {"FIGURE 1", false}, {"0 IN", false}, {"RECIPE 3 4 5 2 1", false},
+        {"HORN0", true},  {"T1", true},        {"LADDER2", true}, {"LEVER", false},
+        {"2 0 1", false}, {"FIGURE 1", false}, {"0 IN", false},   {"RECIPE 3 4 5 2 1", false},
     };
     for (const auto& c : labels)
         EXPECT_EQ(GluesAWordToANumber(c.label), c.glued) << c.label;
@@ -606,7 +612,8 @@ bool ShowsText(const TiXmlElement& slide) {
     for (const TiXmlElement* block = data ? data->FirstChildElement("text_block") : nullptr; block;
          block = block->NextSiblingElement("text_block")) {
         const TiXmlElement* text = block->FirstChildElement("text");
-        if (text && text->GetText() && std::string_view(text->GetText()).find_first_not_of(" \t\r\n") != std::string_view::npos)
+        if (text && text->GetText() &&
+            std::string_view(text->GetText()).find_first_not_of(" \t\r\n") != std::string_view::npos)
             return true;
     }
     return false;
@@ -654,13 +661,17 @@ TEST(DemoTextRules, EveryComicsEndsOnAPageWithText) {
 // The chapters of the loading screens count up as the story plays the levels.
 TEST(DemoTextRules, TheChaptersCountUpInTheOrderTheLevelsArePlayed) {
     const int playOrder[] = {
-        kSceneLevel00Excavation, kSceneLevel002,        kSceneLevel001,         kSceneLevel003,
-        kSceneLevel004Smithy,    kSceneLevel005Sheriff, kSceneLevel006Railroad, kSceneLevel07Hut,
-        kSceneLevel08Indians,    kSceneLevel13HutReturn, kSceneLevel12BarReturn, kSceneLevel09Mine,
-        kSceneLevel10Temple,     kSceneLevel11IndiansReturn, kTempleReturnTitleId,
+        kSceneLevel00Excavation, kSceneLevel002,
+        kSceneLevel001,          kSceneLevel003,
+        kSceneLevel004Smithy,    kSceneLevel005Sheriff,
+        kSceneLevel006Railroad,  kSceneLevel07Hut,
+        kSceneLevel08Indians,    kSceneLevel13HutReturn,
+        kSceneLevel12BarReturn,  kSceneLevel09Mine,
+        kSceneLevel10Temple,     kSceneLevel11IndiansReturn,
+        kTempleReturnTitleId,
     };
-    const char* const numbers[] = {"One", "Two",    "Three",  "Four",     "Five",     "Six",      "Seven",
-                                   "Eight", "Nine", "Ten",    "Eleven",   "Twelve",   "Thirteen", "Fourteen"};
+    const char* const numbers[] = {"One",   "Two",  "Three", "Four",   "Five",   "Six",      "Seven",
+                                   "Eight", "Nine", "Ten",   "Eleven", "Twelve", "Thirteen", "Fourteen"};
     std::vector<std::unique_ptr<XmlDocument>> others;
     std::map<std::string, std::string> table;
     for (const DemoText& text : TextTables(others))

@@ -37,13 +37,14 @@ bool ClickThroughLines(Walker& walker, const std::function<bool()>& until, const
 
 bool BankToTheTimer(Walker& walker) {
     // Both start comics are read, the second following the first.
-    return walker.Run("when scene 4\n") && walker.ReadComics("the start comics") && walker.PassUntil(
-                                               [&] {
-                                                   Level003Scene* bank = Bank(walker);
-                                                   return bank && bank->GetMode() == Level003Scene::kModeTimer &&
-                                                          bank->GetTimerState() == Level003Scene::kTimerRunning;
-                                               },
-                                               "the timer running", 2000);
+    return walker.Run("when scene 4\n") && walker.ReadComics("the start comics") &&
+           walker.PassUntil(
+               [&] {
+                   Level003Scene* bank = Bank(walker);
+                   return bank && bank->GetMode() == Level003Scene::kModeTimer &&
+                          bank->GetTimerState() == Level003Scene::kTimerRunning;
+               },
+               "the timer running", 2000);
 }
 
 bool BankDefuse(Walker& walker, const std::string& capture) {
@@ -190,7 +191,8 @@ bool BankHalfKeyAndFarewell(Walker& walker) {
     return walker.Press(350, 560) &&
            walker.PassUntil([&] { return walker.Value(u"half_key_take") == 1; }, "the half key free", 300) &&
            walker.TakeKeyItem(u"id_key_in_safe") && walker.TakeKeyItem(u"id_muz") && walker.Take(u"id_trubka") &&
-           ClickThroughLines(walker, [&] { return bank->IsComicsPlaying(); }, "the farewell comics") &&
+           ClickThroughLines(
+               walker, [&] { return bank->IsComicsPlaying(); }, "the farewell comics") &&
            walker.ReadComics("the farewell comics") &&
            walker.PassUntil(
                [&] {
