@@ -1,7 +1,7 @@
 // The bar end to end, started directly: the real game object, booted in-process and headless on
 // the generated demo game folder, is asked for scene 2 through command 17 by a logos stand-in;
-// the bar loads behind the loading screen, plays its start comics, which run out by
-// themselves, and then the barman's first line with the beer-cup collection waiting behind it.
+// the bar loads behind the loading screen, plays its start comics, which the player reads
+// through, and then the barman's first line with the beer-cup collection waiting behind it.
 // Nothing is written to stderr on the way.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -49,9 +49,12 @@ TEST(BarRun, TheBarStartsWithItsComicsAndTheFirstLine) {
     EXPECT_TRUE(bar->IsComicsPlaying());
     EXPECT_FALSE(bar->IsInteractive());
 
-    // The comics runs out; the first line starts the collection.
-    for (int pass = 0; pass < 2000 && bar->GetViewState() == Level001Scene::kViewStartComics; ++pass)
-        host.Pass();
+    // The comics is read; the first line starts the collection.
+    walk::Walker walker(host);
+    EXPECT_TRUE(
+        walker.ReadComics("the start comics") &&
+        walker.PassUntil([&] { return bar->GetViewState() != Level001Scene::kViewStartComics; }, "the comics over"))
+        << walker.Failure();
     EXPECT_EQ(bar->GetViewState(), Level001Scene::kViewHall);
     // The hall comes out of the black.
     for (int pass = 0; pass < 200 && !bar->IsInteractive(); ++pass)
@@ -73,6 +76,17 @@ protected:
         ASSERT_TRUE(m_host.Start());
     }
     Level001Scene* Bar() { return dynamic_cast<Level001Scene*>(m_host.Game().GetCurrentScene()); }
+    // The start comics read through as a player reads it; the hall comes out of the black next.
+    void ReadTheStartComics() {
+        walk::Walker walker(m_host);
+        ASSERT_TRUE(walker.Run("when scene 2\n") && walker.ReadComics("the start comics")) << walker.Failure();
+    }
+    // Reads the comics that plays or is about to, with the hooks after every pass.
+    void ReadComicsWith(const GameHost::ScriptHooks& hooks, const std::string& what) {
+        walk::Walker walker(m_host);
+        walker.afterPass = [&] { hooks.afterPass(0); };
+        ASSERT_TRUE(walker.ReadComics(what)) << walker.Failure();
+    }
     int Event(const char16_t* name) {
         Level001Scene* bar = Bar();
         return bar ? bar->GetEventStore().GetEventValue(name) : -1;
@@ -135,11 +149,11 @@ TEST_F(BarPlay, TheHallAndTheCupsPaper) {
         if (Level001Scene* bar = Bar())
             groupState = bar->GetGroupState();
     };
-    // The start comics runs out, the hall comes out of the black with the barman's first line;
-    // the line runs out, the paper's entries fade and the cups paper takes their place.
-    const GameHost::ScriptRun run = m_host.RunScript("when scene 2\n"
-                                                     "wait 2600\ncapture e2e_bar_hall\n"
-                                                     "wait 2800\ncapture e2e_bar_cups_paper\n",
+    // The start comics read, the hall comes out of the black with the barman's first line; the
+    // line runs out, the paper's entries fade and the cups paper takes their place.
+    ReadTheStartComics();
+    const GameHost::ScriptRun run = m_host.RunScript("wait 1500\ncapture e2e_bar_hall\n"
+                                                     "wait 4300\ncapture e2e_bar_cups_paper\n",
                                                      hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
@@ -209,9 +223,10 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
             sawSpoiledLine = sawSpoiledLine || (bar.IsDialogRunning() &&
                                                 bar.GetEventStore().GetEventValue(u"coctail_is_complete") == 666);
         });
-    // The first line runs out; the counter leads to the machine; the switch; the sparkles run
-    // under the help line.
-    GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
+    // The start comics read, the first line runs out; the counter leads to the machine; the
+    // switch; the sparkles run under the help line.
+    ReadTheStartComics();
+    GameHost::ScriptRun run = m_host.RunScript("wait 3900\n"
                                                "move 540 340\nwait 100\nclick 540 340\nwait 1500\n"
                                                "move 540 330\nwait 100\nclick 540 330\n"
                                                "wait 1300\ncapture e2e_bar_machine_sparkles\n"
@@ -231,7 +246,7 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
 
     // Key 1 first, once the help line has run out: the line about the spoiled cocktail runs out
     // and the machine gives it.
-    run = m_host.RunScript("wait 1500\nclick 435 529\nwait 3000\n", hooks);
+    run = m_host.RunScript("wait 1500\nclick 435 529\nwait 4000\n", hooks);
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_TRUE(sawSpoiledLine);
     EXPECT_EQ(Event(u"coctail_is_complete"), 0);
@@ -273,10 +288,11 @@ TEST_F(BarPlay, TheFarewellBeforeEveryFind) {
         if (IsLineRunning(bar, u"dlg_not_all_take"))
             sawLastLine = sawFarewell;
     });
-    const GameHost::ScriptRun run = m_host.RunScript("when scene 2\nwait 3600\n"
-                                                     "move 540 340\nwait 100\nclick 540 340\n"
-                                                     "wait 3000\n",
-                                                     hooks);
+    ReadTheStartComics();
+    ASSERT_EQ(m_host.RunScript("wait 3900\nmove 540 340\nwait 100\nclick 540 340\n", hooks).result.outcome,
+              Outcome::ScriptEnded);
+    ReadComicsWith(hooks, "the farewell");
+    const GameHost::ScriptRun run = m_host.RunScript("wait 1500\n", hooks);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     Level001Scene* bar = Bar();
@@ -301,8 +317,8 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     ::testing::internal::CaptureStderr();
     // The bar as the start leaves it, saved once the first line has run out.
     bool prepared = false;
-    ASSERT_EQ(m_host.RunScript("when scene 2\nwait 3600\n", FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale))
-                  .result.outcome,
+    ReadTheStartComics();
+    ASSERT_EQ(m_host.RunScript("wait 3900\n", FromTheFirstLine(prepared, SkipCupsAndHoldTheFinale)).result.outcome,
               Outcome::ScriptEnded);
     ASSERT_TRUE(prepared);
     ASSERT_NE(Bar(), nullptr);
@@ -345,8 +361,8 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
 
     // Continued: the game started again applies the profile's save to the bar. Its saved screen
     // entered plays the farewell without the goodbye, which takes both from the strip; a press
-    // on the machine's region meanwhile reaches the comics, not the hall under it. The hall
-    // comes back with the line about what is left.
+    // on the machine's region meanwhile reaches the comics, not the hall under it. Once the
+    // comics is read, the hall comes back with the line about what is left.
     std::u16string firstComics;
     bool sawLastLine = false;
     GameHost::ScriptHooks hooks;
@@ -366,9 +382,10 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
     };
     ASSERT_TRUE(m_host.Start());
     m_host.Game().Command(kCmdApplySave, 1);
-    ASSERT_EQ(
-        m_host.RunScript("when scene 2\nwait 300\nmove 540 340\nclick 540 340\nwait 2500\n", hooks).result.outcome,
-        Outcome::ScriptEnded);
+    ASSERT_EQ(m_host.RunScript("when scene 2\nwait 300\nmove 540 340\nclick 540 340\n", hooks).result.outcome,
+              Outcome::ScriptEnded);
+    ReadComicsWith(hooks, "the farewell");
+    ASSERT_EQ(m_host.RunScript("wait 1500\n", hooks).result.outcome, Outcome::ScriptEnded);
     Level001Scene* bar = Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsIntroSuppressed());
@@ -413,9 +430,9 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
                   Outcome::ScriptEnded);
         ASSERT_NE(item->state, CScreenItem::kStateActive) << name << " not taken by the press at " << at;
     }
-    // The clothes, the sweep, the goodbye comics and the request for the next level. The game
-    // carries the request out in the pass that makes it, the bar gone with it: what the bar
-    // showed is taken before every pass.
+    // The clothes, the sweep, the goodbye comics (read) and the request for the next level. The
+    // game carries the request out in the pass that makes it, the bar gone with it: what the bar
+    // showed is taken after every pass it stays for.
     struct Seen {
         int collected = -1;
         int findsTotal = -1;
@@ -424,19 +441,22 @@ TEST_F(BarPlay, EverythingLeftAfterTheFarewellThenTheGoodbyeAndTheNextLevel) {
         int clothesTaken = -1;
         int comicsEnd = -1;
     } seen;
-    int scenePassed = kSceneLevel001;
-    for (int pass = 0; pass < 1500 && scenePassed != kSceneLevel003; ++pass) {
+    const auto look = [&] {
         if (Level001Scene* level = Bar()) {
             GameScene& hall = *level;
             seen = {hall.GetCollectedItemCount(),         hall.CountFindItemsTotal(), hall.IsAllItemsCollected(),
                     Event(u"take_all_items_and_objects"), Event(u"odezhda_take"),     Event(u"comics_end")};
         }
-        m_host.Pass();
         hooks.afterPass(0);
-        scenePassed = m_host.Game().GetCurrentSceneId();
-    }
+    };
+    look();
+    walk::Walker walker(m_host);
+    walker.afterPass = look;
+    const bool left =
+        walker.ReadComics("the goodbye") &&
+        walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel003; }, "the next level", 1500);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(scenePassed, kSceneLevel003);
+    EXPECT_TRUE(left) << walker.Failure();
     EXPECT_EQ(next->builds, 1);
     EXPECT_EQ(next->startStage, 3);
     EXPECT_EQ(comics, (std::vector<std::u16string>{u"id_comics_finish_only_bye"}));

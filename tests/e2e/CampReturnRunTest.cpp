@@ -73,12 +73,10 @@ TEST_F(CampReturnRun, TheStartComicsLeadsIntoTheCamp) {
     Start(1);
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
-    ASSERT_TRUE(walker.Run("when scene 17\n") &&
-                walker.PassUntil([&] { return Camp() && Camp()->IsComicsPlaying(); }, "the start comics") &&
-                walker.Run("wait 1500\nclick 512 384\nwait 500\n"))
-        << walker.Failure();
-    EXPECT_TRUE(walker.PassUntil([&] { return Camp() && Camp()->GetStage() == 0 && walker.Idle(); },
-                                 "the camp after the comics", 1000))
+    ASSERT_TRUE(walker.Run("when scene 17\n") && walker.ReadComics("the start comics")) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil(
+        [&] { return Camp() && Camp()->GetStage() == 0 && walker.Value(u"first_dialog") == 1 && walker.Idle(); },
+        "the camp after the comics and its first line", 1000))
         << walker.Failure();
     EXPECT_EQ(walker.Value(u"find_crystals"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

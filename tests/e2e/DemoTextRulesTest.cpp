@@ -9,8 +9,14 @@
 //   more than one of the id's numbers ("Kit 03 1", "11 4"), or when it is a line (it ends as a
 //   sentence does), which is written, never read off its id. Names made of the id's own English
 //   words ("Lamp" for "id_l02_lamp") are what the id says.
-// - A help line (a dialogue whose id names it help) that ends by itself stays long enough to be
-//   read: its time gives every character of its text 60 ms.
+// - A line that ends by itself (a phrase with a time) stays long enough to be read: 60 ms for
+//   every character of its text, in whole half seconds, never less than a second and a half.
+// - No label tells which frame or state of a thing its picture is ("HORN0" and "HORN1", a lone
+//   "0" that counts an animation's frames, a clip's frame number); numbers a player reads as
+//   numbers (a code on a paper, a dial's values, a board's numbered pieces) stay.
+// - Every comics ends on a page with words in its text box.
+// - The loading screens' chapters are spelt out and count up in the order the story plays them.
+#include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
 #include "tests/support/DemoGame.h"
@@ -153,8 +159,17 @@ struct DemoText {
     std::string text;
 };
 
-// Reading speed: about 16 characters a second.
+// Reading speed: about 16 characters a second. A line's time is given in whole half seconds, and
+// even a word or two needs a moment to be found on the screen.
 constexpr int kReadingMsPerCharacter = 60;
+constexpr int kLineTimeStepMs = 500;
+constexpr int kShortestLineMs = 1500;
+
+// The time a player needs to read the UTF-8 text.
+int ReadingTimeMs(std::string_view text) {
+    const int ms = kReadingMsPerCharacter * static_cast<int>(WideFromUtf8(text).size());
+    return std::max(kShortestLineMs, (ms + kLineTimeStepMs - 1) / kLineTimeStepMs * kLineTimeStepMs);
+}
 
 // Every text of every text table (root "texts"), and every other XML file's root in `others`.
 std::vector<DemoText> TextTables(std::vector<std::unique_ptr<XmlDocument>>& others) {
@@ -207,21 +222,37 @@ std::vector<DemoText> ShownTexts() {
     return shown;
 }
 
-// The labels of the generated pictures: a picture's "text" steps, '_' read as a blank and "{i}"
-// as its number, by the picture's file name.
-std::vector<DemoText> PictureLabels() {
-    std::vector<DemoText> labels;
+// A generated item that prints a label (a picture's or a clip's "text" steps): where its line is,
+// its kind, its target without the "pack:" or "disk:" before it, its series, and the label with
+// '_' read as a blank and "{i}" (the number in the series) as written.
+struct LabelledItem {
+    std::string where;
+    std::string kind;
+    std::string target;
+    int count = 1;
+    int first = 0;
+    std::string label;
+};
+
+constexpr std::string_view kSeriesNumber = "{i}";
+
+std::vector<LabelledItem> LabelledItems() {
+    std::vector<LabelledItem> items;
     for (const fs::path& file : DemoFiles([](const fs::path& path) { return path.filename() == "generated.txt"; })) {
         std::istringstream lines(ReadFile(file));
         std::string line;
         for (int number = 1; std::getline(lines, line); ++number) {
             std::istringstream fields(line);
-            std::string kind;
-            std::string target;
-            if (!(fields >> kind >> target) || kind.starts_with('#'))
+            LabelledItem item;
+            item.where = Where(file) + ":" + std::to_string(number);
+            if (!(fields >> item.kind >> item.target) || item.kind.starts_with('#'))
                 continue;
-            std::string label;
+            item.target.erase(0, item.target.find(':') + 1);
             for (std::string field; fields >> field;) {
+                if (field.starts_with("count="))
+                    item.count = std::stoi(field.substr(6));
+                if (field.starts_with("first="))
+                    item.first = std::stoi(field.substr(6));
                 if (!field.starts_with("draw=text:"))
                     continue;
                 // text:x,y,scale:colour:TEXT
@@ -232,24 +263,154 @@ std::vector<DemoText> PictureLabels() {
                     continue;
                 std::string words = field.substr(at + 1);
                 std::ranges::replace(words, '_', ' ');
-                for (std::size_t series = words.find("{i}"); series != std::string::npos; series = words.find("{i}"))
-                    words.replace(series, 3, "0");
-                label += (label.empty() ? "" : " ") + words;
+                item.label += (item.label.empty() ? "" : " ") + words;
             }
-            const std::string name = fs::path(target.substr(target.find(':') + 1)).stem().string();
-            if (!label.empty())
-                labels.push_back({Where(file) + ":" + std::to_string(number), name, label});
+            if (!item.label.empty())
+                items.push_back(std::move(item));
         }
     }
+    return items;
+}
+
+std::string WithSeriesNumber(std::string label, int number) {
+    for (std::size_t at = label.find(kSeriesNumber); at != std::string::npos; at = label.find(kSeriesNumber))
+        label.replace(at, kSeriesNumber.size(), std::to_string(number));
+    return label;
+}
+
+// The labels of the generated pictures, by the picture's file name (a series by its first).
+std::vector<DemoText> PictureLabels() {
+    std::vector<DemoText> labels;
+    for (const LabelledItem& item : LabelledItems())
+        labels.push_back({item.where, fs::path(item.target).stem().string(), WithSeriesNumber(item.label, 0)});
     return labels;
 }
 
-// Each help line's phrases that end by themselves: the phrase's text (resolved through the text
-// tables) as `text` and its time as `id`.
-void CollectHelpPhrases(const TiXmlElement& element, const std::map<std::string, std::string>& table,
-                        const std::string& where, std::vector<std::pair<DemoText, int>>& phrases) {
+// A series' target for one number: its one "%d" or "%0<n>d" conversion filled in.
+std::string SeriesTarget(const std::string& pattern, int number) {
+    const std::size_t percent = pattern.find('%');
+    if (percent == std::string::npos)
+        return pattern;
+    const std::size_t d = pattern.find('d', percent);
+    const std::string width = pattern.substr(percent + 1, d - percent - 1);
+    std::string digits = std::to_string(number);
+    if (!width.empty() && std::stoi(width) > static_cast<int>(digits.size()))
+        digits.insert(0, static_cast<std::size_t>(std::stoi(width)) - digits.size(), '0');
+    return pattern.substr(0, percent) + digits + pattern.substr(d + 1);
+}
+
+std::string PictureKey(std::string path) {
+    std::ranges::replace(path, '\\', '/');
+    std::ranges::transform(path, path.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return path;
+}
+
+// The engine showcase is a scene of the tests that no player reaches; its pictures and its clip
+// carry their numbers on purpose.
+bool IsShowcase(const fs::path& target) {
+    if (target.stem() == "showcase")
+        return true;
+    for (const fs::path& part : target.parent_path()) {
+        if (part == "showcase")
+            return true;
+    }
+    return false;
+}
+
+// A label with a word glued to a number ("HORN0", "T1") reads as an id or a frame's name.
+bool GluesAWordToANumber(std::string_view label) {
+    for (std::size_t i = 1; i < label.size(); ++i) {
+        if (IsLetter(label[i - 1]) && IsDigit(label[i]))
+            return true;
+    }
+    return false;
+}
+
+// The label with its digits left out and its blanks tidied: what two labels that differ only in
+// their numbers share.
+std::string WithoutNumbers(std::string_view label) {
+    std::string words;
+    for (const std::string& word : WordsOf(label)) {
+        if (!IsNumber(word))
+            words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
+}
+
+// "00", "04": a number written as an id's part, not as a player counts.
+bool HasLeadingZero(std::string_view label) {
+    return label.size() > 1 && label.front() == '0' && std::ranges::all_of(label, IsDigit);
+}
+
+// One object's pictures: for each of its animations (the states it can be in) the labels its
+// frames print, in order; an empty label where a frame prints none.
+using ObjectLabels = std::vector<std::vector<std::string>>;
+
+// Why the labels of one object's pictures tell which frame or state each picture is; empty when
+// they do not. Two labels that differ only in their numbers do: within one animation they count
+// its frames ("T0", "T1"; a lone "0", "1"), across its animations they number its states ("HORN0"
+// and "HORN1", "VASE" and "VASE 1", "00" and "10"). Bare numbers across states stay, as a dial or
+// a counter shows its value.
+std::string WhyLabelsNumberTheirPictures(const ObjectLabels& object) {
+    struct Picture {
+        std::size_t animation;
+        const std::string* label;
+    };
+    std::vector<Picture> pictures;
+    for (std::size_t animation = 0; animation < object.size(); ++animation) {
+        for (const std::string& label : object[animation]) {
+            if (!label.empty())
+                pictures.push_back({animation, &label});
+        }
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+            const std::string& a = *pictures[i].label;
+            const std::string& b = *pictures[j].label;
+            if (a == b || WithoutNumbers(a) != WithoutNumbers(b))
+                continue;
+            const std::string both = "\"" + a + "\" and \"" + b + "\"";
+            if (pictures[i].animation == pictures[j].animation)
+                return both + " count the frames of an animation";
+            if (!WithoutNumbers(a).empty() || HasLeadingZero(a) || HasLeadingZero(b))
+                return both + " number the states of one thing";
+        }
+    }
+    return {};
+}
+
+// An animation description's pictures (frames and frame series), by animation.
+std::vector<std::vector<std::string>> AnimationPictures(const TiXmlElement& set) {
+    std::vector<std::vector<std::string>> animations;
+    for (const TiXmlElement* animation = set.FirstChildElement("animation"); animation;
+         animation = animation->NextSiblingElement("animation")) {
+        std::vector<std::string>& frames = animations.emplace_back();
+        for (const TiXmlElement* frame = animation->FirstChildElement(); frame; frame = frame->NextSiblingElement()) {
+            if (!frame->GetText())
+                continue;
+            const std::string picture = PictureKey(std::string("data/tex/") + frame->GetText());
+            if (frame->ValueStr() == "frame") {
+                frames.push_back(picture);
+            } else if (frame->ValueStr() == "frame_set") {
+                int start = 0;
+                int count = 0;
+                frame->QueryIntAttribute("start_index", &start);
+                frame->QueryIntAttribute("count", &count);
+                for (int number = start; number < start + count; ++number)
+                    frames.push_back(SeriesTarget(picture, number));
+            }
+        }
+    }
+    return animations;
+}
+
+// Every phrase that ends by itself (it has a time): the phrase's text (resolved through the text
+// tables) as `text`, its dialogue as `id`, and its time.
+void CollectTimedPhrases(const TiXmlElement& element, const std::map<std::string, std::string>& table,
+                         const std::string& where, std::vector<std::pair<DemoText, int>>& phrases) {
     const char* id = element.Attribute("id");
-    if (element.ValueStr() == "dialog" && id && std::string_view(id).find("help") != std::string_view::npos) {
+    if (element.ValueStr() == "dialog") {
         for (const TiXmlElement* phrase = element.FirstChildElement("phrase"); phrase;
              phrase = phrase->NextSiblingElement("phrase")) {
             int time = -1;
@@ -257,11 +418,11 @@ void CollectHelpPhrases(const TiXmlElement& element, const std::map<std::string,
             if (phrase->QueryIntAttribute("time", &time) != TIXML_SUCCESS || time < 0 || !text)
                 continue;
             const auto resolved = table.find(text);
-            phrases.push_back({{where, id, resolved == table.end() ? text : resolved->second}, time});
+            phrases.push_back({{where, id ? id : "", resolved == table.end() ? text : resolved->second}, time});
         }
     }
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
-        CollectHelpPhrases(*child, table, where, phrases);
+        CollectTimedPhrases(*child, table, where, phrases);
 }
 
 void ExpectReadable(const std::vector<DemoText>& texts) {
@@ -309,7 +470,33 @@ TEST(DemoTextRules, EveryTextTheGameShowsSaysWhatItIsInEnglish) {
     ExpectReadable(texts);
 }
 
-TEST(DemoTextRules, EveryHelpLineStaysLongEnoughToRead) {
+TEST(DemoTextRules, ALineGetsItsReadingTimeInHalfSecondsAndNeverLessThanASecondAndAHalf) {
+    const struct {
+        std::string text;
+        int ms;
+    } cases[] = {
+        {"", 1500},
+        {"Hm.", 1500},
+        {std::string(25, 'a'), 1500},
+        {std::string(26, 'a'), 2000},
+        {std::string(33, 'a'), 2000},
+        {std::string(34, 'a'), 2500},
+        // Characters, not bytes: 26 two-byte letters.
+        {[] {
+             std::string text;
+             for (int i = 0; i < 26; ++i)
+                 text += "\xC3\xA9";
+             return text;
+         }(),
+         2000},
+        // The rail puzzle's rules.
+        {std::string(89, 'a'), 5500},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadingTimeMs(c.text), c.ms) << c.text.size() << " bytes";
+}
+
+TEST(DemoTextRules, EveryLineThatEndsByItselfStaysLongEnoughToRead) {
     std::vector<std::unique_ptr<XmlDocument>> others;
     std::map<std::string, std::string> table;
     for (const DemoText& text : TextTables(others))
@@ -319,14 +506,13 @@ TEST(DemoTextRules, EveryHelpLineStaysLongEnoughToRead) {
         const std::string where = Where(document->Document().ValueStr());
         for (const TiXmlElement* root = document->Document().FirstChildElement(); root;
              root = root->NextSiblingElement())
-            CollectHelpPhrases(*root, table, where, phrases);
+            CollectTimedPhrases(*root, table, where, phrases);
     }
-    // The lock's, the bank's, the sheriff's, the bar's and the temple's.
-    EXPECT_GE(phrases.size(), 10u);
+    // Every level's remarks and help lines.
+    EXPECT_GE(phrases.size(), 180u);
     for (const auto& [line, time] : phrases) {
-        const int needed = kReadingMsPerCharacter * static_cast<int>(line.text.size());
-        EXPECT_GE(time, needed) << line.where << ": " << line.id << " shows \"" << line.text << "\" for " << time
-                                << " ms";
+        EXPECT_GE(time, ReadingTimeMs(line.text))
+            << line.where << ": " << line.id << " shows \"" << line.text << "\" for " << time << " ms";
     }
 }
 
@@ -334,6 +520,183 @@ TEST(DemoTextRules, EveryPictureLabelSaysWhatItIsInEnglish) {
     const std::vector<DemoText> labels = PictureLabels();
     EXPECT_GE(labels.size(), 500u);
     ExpectReadable(labels);
+}
+
+TEST(DemoTextRules, TheFrameRulesTellTheNumbersAPlayerReadsFromFrameNames) {
+    const struct {
+        ObjectLabels object;
+        bool numbersPictures;
+    } objects[] = {
+        // Frames of one animation.
+        {{{"T0", "T1", "T2"}}, true},
+        {{{"0", "1"}}, true},
+        {{{"00", "01", "02"}}, true},
+        {{{"HOOKS", "HOOKS"}}, false},
+        {{{"", "1"}}, false},
+        // States of one thing.
+        {{{"HORN0"}, {"HORN1"}}, true},
+        {{{"VASE"}, {"VASE 1"}}, true},
+        {{{"00"}, {"10"}}, true},
+        {{{"CHEST"}, {"CHEST OPEN"}}, false},
+        {{{"0"}, {"0 IN"}, {"0 HELD"}}, false},
+        {{{"FIGURE 1"}, {"FIGURE 1"}}, false},
+        // A dial's values, a board's button in its three looks.
+        {{{"0"}, {"1"}, {"2"}}, false},
+        {{{"00"}, {"00"}, {"00"}}, false},
+    };
+    for (const auto& c : objects) {
+        std::string labels;
+        for (const auto& animation : c.object) {
+            for (const std::string& label : animation)
+                labels += "[" + label + "]";
+            labels += " ";
+        }
+        EXPECT_EQ(!WhyLabelsNumberTheirPictures(c.object).empty(), c.numbersPictures) << labels;
+    }
+    const struct {
+        const char* label;
+        bool glued;
+    } labels[] = {
+        {"HORN0", true},  {"T1", true},        {"LADDER2", true}, {"LEVER", false},
+        {"2 0 1", false}, {"FIGURE 1", false}, {"0 IN", false},   {"RECIPE 3 4 5 2 1", false},
+    };
+    for (const auto& c : labels)
+        EXPECT_EQ(GluesAWordToANumber(c.label), c.glued) << c.label;
+}
+
+TEST(DemoTextRules, NoPictureLabelNamesTheFrameOrStateItShows) {
+    std::map<std::string, std::string> labels;
+    for (const LabelledItem& item : LabelledItems()) {
+        if (IsShowcase(item.target))
+            continue;
+        const std::string first = WithSeriesNumber(item.label, item.first);
+        if (GluesAWordToANumber(first))
+            ADD_FAILURE() << item.where << ": \"" << first << "\" glues a word to a number, as a frame's name does";
+        if (item.kind == "video" && item.label.find(kSeriesNumber) != std::string::npos)
+            ADD_FAILURE() << item.where << ": \"" << item.label << "\" counts the clip's frames";
+        for (int number = item.first; number < item.first + item.count; ++number)
+            labels[PictureKey(SeriesTarget(item.target, number))] = WithSeriesNumber(item.label, number);
+    }
+    int labelledObjects = 0;
+    for (const fs::path& file : DemoFiles([](const fs::path& path) { return path.extension() == ".xml"; })) {
+        XmlDocument document;
+        if (!document.Parse(ReadFile(file), file.string()) || !document.Root("animation_set"))
+            continue;
+        const std::vector<std::vector<std::string>> pictures = AnimationPictures(*document.Root("animation_set"));
+        ObjectLabels object;
+        bool labelled = false;
+        bool showcase = false;
+        for (const std::vector<std::string>& animation : pictures) {
+            std::vector<std::string>& shown = object.emplace_back();
+            for (const std::string& picture : animation) {
+                const auto label = labels.find(picture);
+                shown.push_back(label == labels.end() ? std::string() : label->second);
+                labelled = labelled || label != labels.end();
+                showcase = showcase || IsShowcase(picture);
+            }
+        }
+        if (!labelled || showcase)
+            continue;
+        ++labelledObjects;
+        const std::string why = WhyLabelsNumberTheirPictures(object);
+        if (!why.empty())
+            ADD_FAILURE() << Where(file) << ": " << why;
+    }
+    // Every level's things, the panel's and the temple's.
+    EXPECT_GE(labelledObjects, 300);
+}
+
+// Whether the slide shows text in the comics' text box.
+bool ShowsText(const TiXmlElement& slide) {
+    const TiXmlElement* data = slide.FirstChildElement("text_data");
+    for (const TiXmlElement* block = data ? data->FirstChildElement("text_block") : nullptr; block;
+         block = block->NextSiblingElement("text_block")) {
+        const TiXmlElement* text = block->FirstChildElement("text");
+        if (text && text->GetText() &&
+            std::string_view(text->GetText()).find_first_not_of(" \t\r\n") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// The comics of the action format ("comics_data2") below the element.
+void CollectComics(const TiXmlElement& element, std::vector<const TiXmlElement*>& comics) {
+    if (element.ValueStr() == "comics" && element.Parent() && element.Parent()->ValueStr() == "comics_data2")
+        comics.push_back(&element);
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        CollectComics(*child, comics);
+}
+
+// A comics shows its text box under every page. Pages without text may lead into one that has
+// text (a picture fading in, a plane flying off), but the last page a comics stops on needs words
+// in its box: alone, its picture sits over an empty box.
+TEST(DemoTextRules, EveryComicsEndsOnAPageWithText) {
+    std::vector<std::unique_ptr<XmlDocument>> others;
+    TextTables(others);
+    int count = 0;
+    for (const std::unique_ptr<XmlDocument>& document : others) {
+        std::vector<const TiXmlElement*> comics;
+        for (const TiXmlElement* root = document->Document().FirstChildElement(); root;
+             root = root->NextSiblingElement())
+            CollectComics(*root, comics);
+        for (const TiXmlElement* each : comics) {
+            const TiXmlElement* last = nullptr;
+            for (const TiXmlElement* slides = each->FirstChildElement("slides"); slides;
+                 slides = slides->NextSiblingElement("slides")) {
+                for (const TiXmlElement* slide = slides->FirstChildElement("slide"); slide;
+                     slide = slide->NextSiblingElement("slide"))
+                    last = slide;
+            }
+            ++count;
+            if (last && !ShowsText(*last))
+                ADD_FAILURE() << Where(document->Document().ValueStr()) << ": comics " << each->Attribute("id")
+                              << " ends on page \"" << (last->Attribute("name") ? last->Attribute("name") : "")
+                              << "\" with an empty text box";
+        }
+    }
+    // The opening's and every level's.
+    EXPECT_GE(count, 35);
+}
+
+// The chapters of the loading screens count up as the story plays the levels.
+TEST(DemoTextRules, TheChaptersCountUpInTheOrderTheLevelsArePlayed) {
+    const int playOrder[] = {
+        kSceneLevel00Excavation, kSceneLevel002,
+        kSceneLevel001,          kSceneLevel003,
+        kSceneLevel004Smithy,    kSceneLevel005Sheriff,
+        kSceneLevel006Railroad,  kSceneLevel07Hut,
+        kSceneLevel08Indians,    kSceneLevel13HutReturn,
+        kSceneLevel12BarReturn,  kSceneLevel09Mine,
+        kSceneLevel10Temple,     kSceneLevel11IndiansReturn,
+        kTempleReturnTitleId,
+    };
+    const char* const numbers[] = {"One",   "Two",  "Three", "Four",   "Five",   "Six",      "Seven",
+                                   "Eight", "Nine", "Ten",   "Eleven", "Twelve", "Thirteen", "Fourteen"};
+    std::vector<std::unique_ptr<XmlDocument>> others;
+    std::map<std::string, std::string> table;
+    for (const DemoText& text : TextTables(others))
+        table.emplace(text.id, text.text);
+    std::map<int, std::pair<std::string, std::string>> titles;
+    for (const std::unique_ptr<XmlDocument>& document : others) {
+        const TiXmlElement* data = document->Root("title_data");
+        for (const TiXmlElement* level = data ? data->FirstChildElement("level_title") : nullptr; level;
+             level = level->NextSiblingElement("level_title")) {
+            const TiXmlElement* chapter = level->FirstChildElement("chapter");
+            const TiXmlElement* title = level->FirstChildElement("title");
+            int id = -1;
+            level->QueryIntAttribute("id", &id);
+            if (chapter && title && chapter->Attribute("text") && title->Attribute("text"))
+                titles[id] = {table[chapter->Attribute("text")], table[title->Attribute("text")]};
+        }
+    }
+    EXPECT_EQ(titles.size(), std::size(playOrder));
+    for (std::size_t i = 0; i < std::size(playOrder); ++i) {
+        const auto entry = titles.find(playOrder[i]);
+        ASSERT_NE(entry, titles.end()) << "scene " << playOrder[i] << " has no loading title";
+        EXPECT_EQ(entry->second.first, i == 0 ? std::string("Prologue") : std::string("Chapter ") + numbers[i - 1])
+            << "scene " << playOrder[i] << ", " << entry->second.second;
+        EXPECT_FALSE(entry->second.second.empty()) << "scene " << playOrder[i];
+    }
 }
 
 } // namespace

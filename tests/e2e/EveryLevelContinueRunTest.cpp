@@ -76,12 +76,12 @@ const char* kPastTheHelpLine = "wait 7000\n";
 const char* kLeave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                      "when scene 14\nwait 500\n";
 
-// The pointer rests on the find, then it is pressed.
+// The pointer rests on the find, then it is pressed; the line or the sweep it may bring runs out.
 std::string TakeAt(const std::optional<std::pair<int, int>>& at) {
     if (!at)
         return "";
     const std::string point = std::to_string(at->first) + " " + std::to_string(at->second);
-    return "move " + point + "\nwait 700\nclick " + point + "\nwait 3000\n";
+    return "move " + point + "\nwait 700\nclick " + point + "\nwait 6000\n";
 }
 
 // A save reduced to what a continue must bring back as it was left; the look of animated objects,
@@ -285,7 +285,7 @@ void LeaveAndContinue(const LevelStart& level) {
 }
 
 // The excavation's opening waits for a click in the room before its lines.
-const char* kExcavationOpening = "wait 4000\nclick 590 350\n";
+const char* kExcavationOpening = "wait 6000\nclick 590 350\n";
 
 TEST(EveryLevelContinueRun, TheFirstHalf) {
     const LevelStart levels[] = {

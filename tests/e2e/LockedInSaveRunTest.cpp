@@ -238,7 +238,7 @@ const char* kPastAPuzzlesHelp = "wait 7000\n";
 // room the pointer once stayed hidden and the scene deaf for good.
 TEST(LockedInSaveRun, ThePointerSavedHiddenInEveryLevel) {
     const LevelToContinue levels[] = {
-        {"the excavation", 12, 0, "wait 4000\nclick 590 350\n", "obj_bone", {630, 630}, false},
+        {"the excavation", 12, 0, "wait 6000\nclick 590 350\n", "obj_bone", {630, 630}, false},
         {"the bar", 2, -1, "", "mod_it_id_beer_cup1", {149, 374}, false},
         {"the lock room", 3, 3, "", "id_mus_shkatulka", {134, 414}, false},
         {"the bank, in its dynamite", 4, 3, "", nullptr, {}, false},

@@ -175,7 +175,7 @@ TEST(TempleRedRoomProgramRun, TheRedRoomsFirstLineFollowsItsComics) {
                                "wait 1000\nclick 747 430\nwhen scene 16\nwait 2000\n"
                                // Through the green room's right edge; the comics' skip button.
                                "move 960 400\nwait 100\nclick 960 400\nwait 2000\ncapture comics\n"
-                               "move 78 730\nwait 60\nclick 78 730\nwait 1600\ncapture line\nwait 3000\n"
+                               "move 78 730\nwait 60\nclick 78 730\nwait 2400\ncapture line\nwait 3000\n"
                                "capture after\n" +
                                kLeaveToTheMenu + "wait 500\n";
     const testsupport::ProgramRun run =

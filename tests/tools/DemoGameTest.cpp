@@ -303,10 +303,10 @@ TEST_F(DemoSceneTest, StartupDescriptionsAndLoadingDataLoad) {
     EXPECT_EQ(ETextTable::Instance().GetText(loading.loadTitleText), u"Loading...");
     const LevelTitleEntry* title = loading.FindLevelTitle(2);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->chapterText, u"Chapter 1");
-    EXPECT_EQ(title->titleText, u"The Engine Showcase");
+    EXPECT_EQ(title->chapterText, u"Chapter Two");
+    EXPECT_EQ(title->titleText, u"The Bar");
     // Each text that names its font names one of the registry's.
-    for (const char16_t* id : {u"id_load_title", u"id_load_title_2", u"id_chapter_showcase", u"id_title_showcase"}) {
+    for (const char16_t* id : {u"id_load_title", u"id_load_title_2", u"id_chapter_bar", u"id_title_bar"}) {
         const char16_t* font = ETextTable::Instance().GetParam(id);
         ASSERT_NE(font, nullptr) << Narrow(id);
         EXPECT_NE(fonts.GetFont(font), nullptr) << Narrow(font);

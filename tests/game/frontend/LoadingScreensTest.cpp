@@ -71,7 +71,7 @@ TEST_F(LoadingScreenTest, ChapterAndTitleComeFromTheTargetsEntryAndTheTitleIsCen
     };
     const Case cases[] = {
         {kSceneLevel00Excavation, u"Prologue", u"The Excavation"},
-        {kSceneLevel001, u"Chapter 1", u"The Engine Showcase"},
+        {kSceneLevel001, u"Chapter Two", u"The Bar"},
         // The main menu has no entry: no texts, no lines.
         {kSceneMainMenu, u"", u""},
     };

@@ -36,14 +36,15 @@ bool ClickThroughLines(Walker& walker, const std::function<bool()>& until, const
 } // namespace
 
 bool BankToTheTimer(Walker& walker) {
-    // Both start comics run out by themselves.
-    return walker.Run("when scene 4\n") && walker.PassUntil(
-                                               [&] {
-                                                   Level003Scene* bank = Bank(walker);
-                                                   return bank && bank->GetMode() == Level003Scene::kModeTimer &&
-                                                          bank->GetTimerState() == Level003Scene::kTimerRunning;
-                                               },
-                                               "the timer running", 2000);
+    // Both start comics are read, the second following the first.
+    return walker.Run("when scene 4\n") && walker.ReadComics("the start comics") &&
+           walker.PassUntil(
+               [&] {
+                   Level003Scene* bank = Bank(walker);
+                   return bank && bank->GetMode() == Level003Scene::kModeTimer &&
+                          bank->GetTimerState() == Level003Scene::kTimerRunning;
+               },
+               "the timer running", 2000);
 }
 
 bool BankDefuse(Walker& walker, const std::string& capture) {
@@ -191,7 +192,9 @@ bool BankHalfKeyAndFarewell(Walker& walker) {
            walker.PassUntil([&] { return walker.Value(u"half_key_take") == 1; }, "the half key free", 300) &&
            walker.TakeKeyItem(u"id_key_in_safe") && walker.TakeKeyItem(u"id_muz") && walker.Take(u"id_trubka") &&
            ClickThroughLines(
-               walker,
+               walker, [&] { return bank->IsComicsPlaying(); }, "the farewell comics") &&
+           walker.ReadComics("the farewell comics") &&
+           walker.PassUntil(
                [&] {
                    return walker.Host().Game().GetTargetSceneId() == kSceneLevel004Smithy ||
                           walker.Host().Game().GetCurrentSceneId() != kSceneLevel003;

@@ -8,7 +8,7 @@
 // left the game; false, with the walker's failure, when what must have happened did not.
 namespace walk {
 
-// From the bank's loading to its start comics run out and the dynamite timer running.
+// From the bank's loading through its start comics, read, to the dynamite timer running.
 bool BankToTheTimer(Walker& walker);
 // The four wires cut, each pressed while the dial's hand is inside its window; the dial is
 // captured as `capture` after the first cut when a name is given.

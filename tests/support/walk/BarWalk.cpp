@@ -15,8 +15,8 @@ Level001Scene* Bar(Walker& walker) {
 } // namespace
 
 bool BarCups(Walker& walker) {
-    // The start comics runs out; the barman's line; the cups paper.
-    if (!walker.Run("when scene 2\n") ||
+    // The start comics is read; the barman's line; the cups paper.
+    if (!walker.Run("when scene 2\n") || !walker.ReadComics("the start comics") ||
         !walker.PassUntil(
             [&] { return Bar(walker) && Bar(walker)->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
             "the cups paper"))
@@ -91,23 +91,37 @@ bool BarFarewell(Walker& walker, BarFarewellSeen& seen) {
     seen = {};
     if (!walker.TakeKeyItem(u"id_nedo_coctail"))
         return false;
-    // The farewell comics' end asks for the next level with its start stage: the game builds it
-    // in that same pass (the bar is gone after it) or refuses it, keeping the bar.
+    // The farewell comics is read; its end asks for the next level with its start stage: the game
+    // builds it in that same pass (the bar is gone after it) or refuses it, keeping the bar. What
+    // the bar shows is noted after every pass it stays for.
     EGame& game = walker.Host().Game();
-    const bool asked = walker.PassUntil(
-        [&] {
-            Level001Scene* bar = Bar(walker);
-            if (bar) {
-                if (bar->GetViewState() == Level001Scene::kViewFinishComics)
-                    seen.comicsEnd = bar->GetEventStore().GetEventValue(u"comics_end");
-                seen.key2Taken = bar->GetEventStore().GetEventValue(u"key2_take");
-                seen.cocktailTaken = bar->GetEventStore().GetEventValue(u"coctail_take");
-                seen.clothesChanged = game.GetDialogSystem().GetEventValue(u"main_pers_change_clothes");
-            }
-            return seen.comicsEnd != -1 && (!bar || !bar->IsComicsPlaying()) &&
-                   (game.GetTargetSceneId() == kSceneLevel003 || game.Command(kCmdGetSceneParameter, 0) == 3);
-        },
-        "the farewell over and the next level asked for", 1500);
+    const auto note = [&] {
+        Level001Scene* bar = Bar(walker);
+        if (!bar)
+            return;
+        if (bar->GetViewState() == Level001Scene::kViewFinishComics)
+            seen.comicsEnd = bar->GetEventStore().GetEventValue(u"comics_end");
+        seen.key2Taken = bar->GetEventStore().GetEventValue(u"key2_take");
+        seen.cocktailTaken = bar->GetEventStore().GetEventValue(u"coctail_take");
+        seen.clothesChanged = game.GetDialogSystem().GetEventValue(u"main_pers_change_clothes");
+    };
+    const std::function<void()> afterPass = walker.afterPass;
+    walker.afterPass = [&] {
+        if (afterPass)
+            afterPass();
+        note();
+    };
+    note();
+    const bool asked =
+        walker.ReadComics("the farewell comics") &&
+        walker.PassUntil(
+            [&] {
+                Level001Scene* bar = Bar(walker);
+                return seen.comicsEnd != -1 && (!bar || !bar->IsComicsPlaying()) &&
+                       (game.GetTargetSceneId() == kSceneLevel003 || game.Command(kCmdGetSceneParameter, 0) == 3);
+            },
+            "the farewell over and the next level asked for", 1500);
+    walker.afterPass = afterPass;
     if (asked)
         walker.Pass();
     return asked;

@@ -18,9 +18,9 @@ bool UntilQuiet(Walker& walker) {
 } // namespace
 
 bool LockRoomOpening(Walker& walker) {
-    // The comics runs out by itself; the bars open for 2000 ms, the first line, the bars open
-    // further for 2000 ms (captured half way), the second line, then the room and the third line.
-    if (!walker.Run("when scene 3\n") ||
+    // The comics is read; the bars open for 2000 ms, the first line, the bars open further for
+    // 2000 ms (captured half way), the second line, then the room and the third line.
+    if (!walker.Run("when scene 3\n") || !walker.ReadComics("the start comics") ||
         !walker.PassUntil(
             [&] {
                 Level002Scene* level = LockRoom(walker);

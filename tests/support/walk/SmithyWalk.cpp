@@ -34,7 +34,7 @@ bool BoardReady(Walker& walker) {
 } // namespace
 
 bool SmithyArrival(Walker& walker) {
-    return walker.Run("when scene 5\n") &&
+    return walker.Run("when scene 5\n") && walker.ReadComics("the start comics") &&
            walker.PassUntil([&] { return Smithy(walker) && Smithy(walker)->GetMode() == Scene::kModeRoom; },
                             "the start comics over", 1500) &&
            walker.PassUntil(
@@ -100,6 +100,7 @@ bool SmithyHorseshoe(Walker& walker) {
            walker.PassUntil([&] { return Smithy(walker)->GetHorseshoeStage() == 0; }, "the steam blowing") &&
            walker.PassUntil([&] { return Smithy(walker)->GetMode() == Scene::kModeFinishComics; },
                             "the horseshoe taken") &&
+           walker.ReadComics("the finish comics") &&
            walker.PassUntil(
                [&] {
                    EGame& game = walker.Host().Game();

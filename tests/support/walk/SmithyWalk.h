@@ -21,7 +21,7 @@ bool SmithyLeaveAndContinueOnTheBoard(Walker& walker);
 // The board's hand-over: the press works in the workshop and the room is the player's again.
 bool SmithyHandOver(Walker& walker);
 // The stamped part taken off the press: the bread bin opens, the steam blows, the horseshoe is
-// taken and the finish comics runs out, up to the request for the next scene.
+// taken and the finish comics read, up to the request for the next scene.
 bool SmithyHorseshoe(Walker& walker);
 
 } // namespace walk

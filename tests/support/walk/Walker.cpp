@@ -5,10 +5,14 @@
 #include "game/interface/InterfacePanelScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenItem.h"
+#include "tests/game/support/ComicsPages.h"
 
 namespace walk {
 
 using Outcome = inputscript::ScriptRunner::Outcome;
+
+// No comics of the demo has more pages.
+constexpr int kMostComicsPages = 12;
 
 std::filesystem::path ScriptFolder() {
     return VORREL_WALK_SCRIPTS;
@@ -113,6 +117,28 @@ bool Walker::Press(int x, int y) {
     Pass();
     return PassUntil([this] { return Idle(); }, "the level idle before the press at " + At(x, y)) &&
            Run("move " + At(x, y) + "\nwait 60\nclick " + At(x, y) + "\nwait 60\n");
+}
+
+bool Walker::ReadComics(const std::string& what) {
+    const auto playing = [this] {
+        GameScene* scene = Scene();
+        return scene && scene->IsComicsPlaying();
+    };
+    const auto pageShown = [this] {
+        GameScene* scene = Scene();
+        return scene && testsupport::ComicsPageShown(*scene);
+    };
+    if (!PassUntil(playing, what + " begun"))
+        return false;
+    for (int page = 0; page < kMostComicsPages; ++page) {
+        if (!PassUntil([&] { return !playing() || pageShown(); }, what + ": a page shown"))
+            return false;
+        if (!playing())
+            return true;
+        if (!Run("wait 400\nclick 512 384\nwait 400\n"))
+            return false;
+    }
+    return Fail(what + ": more than " + std::to_string(kMostComicsPages) + " pages");
 }
 
 bool Walker::Drag(int fromX, int fromY, int toX, int toY, int ms) {

@@ -68,6 +68,9 @@ public:
 
     // A press at the point once the level is idle.
     bool Press(int x, int y);
+    // Once the level's comics plays, each of its pages is read and pressed on when its words
+    // show, until the comics ends.
+    bool ReadComics(const std::string& what);
     // The left button held from the first point to the second over ms of game time, the pointer
     // moving once a pass (ring locks, levers); no wait for the level to be idle, as minigames
     // take drags while the level is not.

@@ -55,7 +55,9 @@ TEST(GroupSaveRows, TheBarsCups) {
                     kSceneLevel001,
                     -1,
                     kSceneLevel002,
-                    [](walk::Walker& walker) { return walker.Run("when scene 2\n"); },
+                    [](walk::Walker& walker) {
+                        return walker.Run("when scene 2\n") && walker.ReadComics("the start comics");
+                    },
                     [](walk::Walker& walker) {
                         return TakeGroupItems(
                             walker, [&] { return walker.Value(u"beer_cups_state") == 2 && walker.Idle(); },

@@ -2,6 +2,7 @@
 // transmitter scenes, the transmitter's flight, the ambience and the input rules.
 #include "engine/data/EventList.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
+#include "tests/game/support/ComicsPages.h"
 
 #include <cmath>
 
@@ -186,7 +187,11 @@ TEST_F(ScriptTest, NewTransmitterLeadsToTheFadeToBlack) {
     EXPECT_EQ(Level().GetStage(), CLevel00_Raskopki21::kComicsStage);
     EXPECT_EQ(Level().GetComicsList(), CLevel00_Raskopki21::kComicsTeleport);
     EXPECT_TRUE(Level().IsComicsPlaying());
-    ASSERT_TRUE(PassUntil([&] { return !Level().IsComicsPlaying(); }));
+    // Read as a player reads it.
+    ASSERT_TRUE(PassUntil([&] {
+        testsupport::TurnShownComicsPage(Level());
+        return !Level().IsComicsPlaying();
+    }));
     // The comics' end brings her back to the site through black, and the portal opens.
     EXPECT_EQ(Event(u"after_last_comics"), 1);
     ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == 0; }, 2000));

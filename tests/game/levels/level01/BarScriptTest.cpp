@@ -4,6 +4,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/EventList.h"
 #include "tests/game/levels/level01/BarTestEnv.h"
+#include "tests/game/support/ComicsPages.h"
 
 namespace level01test {
 namespace {
@@ -73,9 +74,11 @@ TEST_F(ScriptTest, FinishComicsEnds) {
     Bar().collectedFind = 3;
     Bar().Enter(u"id_scr_apparat");
     ASSERT_EQ(Bar().GetViewState(), Level001Scene::kViewFinishComics);
-    // The comics runs out by itself.
-    for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics; ++frame)
+    // The comics is read.
+    for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics; ++frame) {
+        testsupport::TurnShownComicsPage(Bar());
         Pass();
+    }
     EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewHall);
     EXPECT_EQ(Comics(), u"");
     ASSERT_NE(Bar().GetCurrentScreenId(), nullptr);
@@ -92,14 +95,16 @@ TEST_F(ScriptTest, FinishComicsEnds) {
     EXPECT_TRUE(Bar().screenRequests.empty());
     EXPECT_EQ(Event(u"comics_end"), 1);
     EXPECT_EQ(Event(u"take_all_items_and_objects"), 1);
-    for (int frame = 0; frame < 1000 && m_host.Game().Command(kCmdGetSceneParameter, 0) != 3; ++frame)
+    for (int frame = 0; frame < 1000 && m_host.Game().Command(kCmdGetSceneParameter, 0) != 3; ++frame) {
+        testsupport::TurnShownComicsPage(Bar());
         Pass();
+    }
     EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 1);
 }
 
 // A press on the hall's region to the machine while a comics stands in place of the hall goes
-// to the comics: the screen and the view stay, and the comics runs out as before.
+// to the comics: the screen and the view stay, and the comics is read to its end as before.
 TEST_F(ScriptTest, APressDuringAComicsReachesNoScreenUnderIt) {
     const struct {
         const char* name;
@@ -125,8 +130,10 @@ TEST_F(ScriptTest, APressDuringAComicsReachesNoScreenUnderIt) {
         EXPECT_EQ(Bar().GetViewState(), Level001Scene::kViewFinishComics);
         for (int frame = 0; frame < 1000 && Bar().GetViewState() == Level001Scene::kViewFinishComics &&
                             m_host.Game().Command(kCmdGetSceneParameter, 0) != 3;
-             ++frame)
+             ++frame) {
+            testsupport::TurnShownComicsPage(Bar());
             Pass();
+        }
         EXPECT_EQ(Comics(), u"");
     }
 }

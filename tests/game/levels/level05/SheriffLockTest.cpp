@@ -6,6 +6,7 @@
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
+#include "tests/game/support/ComicsPages.h"
 #include "tests/support/DemoGameTest.h"
 
 #include <array>
@@ -240,6 +241,7 @@ TEST_F(SheriffLockTest, AComicsPlayedToItsEndMeanwhileIsNotTheResult) {
     Level().PlayComicsByValue(level05::kComicsStart);
     ASSERT_TRUE(Level().IsComicsPlaying());
     for (int pass = 0; pass < 1000 && Level().IsComicsPlaying(); ++pass) {
+        testsupport::TurnShownComicsPage(Level());
         Level().ComicsScene::UpdateComics(m_now);
         m_now += 20;
         sawComicsEnd = !Level().IsComicsPlaying();
