@@ -557,6 +557,52 @@ TEST_F(TempleStory2Test, TheTwoLocksShareTheirTimerAndThePlatformWaitsItsTurns) 
     }
     EXPECT_EQ(Event(u"task_run_time_gate"), 2);
     EXPECT_FALSE(temple.IsInteractive());
+
+    // On frames: the floor sinks in 2 s, so its end cue sounds once, then the console rises and
+    // the portal runs, once a game however long the locks stay open.
+    m_now = open + 4023;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"portal_platform_state") == 3; }, 6000));
+    PassFor(12000);
+    EXPECT_EQ(Event(u"portal_platform_state"), 3);
+    const std::vector<std::u16string> cues = Services().Cues();
+    EXPECT_EQ(std::count(cues.begin(), cues.end(), u"синяя комната2 - конец пускания пола"), 1);
+    const std::vector<std::u16string> remarks = Services().Remarks();
+    EXPECT_EQ(std::count(remarks.begin(), remarks.end(), u"id_dlg_portal_is_run"), 1);
+}
+
+TEST_F(TempleStory2Test, TheLeverHandsBackControlOnlyWhenItsAnimationEnds) {
+    const struct {
+        int before;
+        int playing;
+        int after;
+        const char16_t* screen;
+    } rows[] = {{1, 2, 3, u"id_room4"}, {4, 5, 6, u"id_room"}};
+    for (const auto& row : rows) {
+        BuildIn(u"id_room4");
+        StoryTemple& temple = Temple();
+        SetEvent(u"rychag_place_state", row.before);
+        const std::u16string lever(u"cobj_15__3");
+        if (row.before == 1)
+            temple.OnContactObjectActionDone(&lever);
+        else
+            temple.OnContactObjectUsed(&lever, true);
+        ASSERT_EQ(Event(u"rychag_place_state"), row.playing);
+        int playingFrames = 0;
+        ASSERT_TRUE(PassUntil(
+            [&] {
+                if (temple.IsObjectPlaying(Object(u"spr_ani_06__3"))) {
+                    ++playingFrames;
+                    EXPECT_EQ(Event(u"rychag_place_state"), row.playing) << row.before;
+                    EXPECT_FALSE(temple.IsInteractive()) << row.before;
+                }
+                return Event(u"rychag_place_state") == row.after;
+            },
+            5000))
+            << row.before;
+        EXPECT_GT(playingFrames, 1) << row.before;
+        EXPECT_EQ(temple.IsInteractive(), row.after == 3) << row.before;
+        EXPECT_TRUE(PassUntil([&] { return Screen() == row.screen; }, 2000)) << row.before;
+    }
 }
 
 TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
