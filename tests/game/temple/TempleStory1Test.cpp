@@ -155,6 +155,7 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         int mode;
         std::vector<std::pair<const char16_t*, int>> after;
         bool interactive;
+        bool pointer = false; // shown again (it was hidden before the end)
     } cases[] = {
         {"nothing waits", {}, CLevel10_Temple::kModeRoom, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
         {"the collect steps",
@@ -169,8 +170,9 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
          true},
         {"the last minigame's help",
          {{u"dlg_first_say_in_last_minigame", 1}},
-         CLevel10_Temple::kModeRoom,
+         CLevel10_Temple::kModeLast,
          {{u"dlg_first_say_in_last_minigame", 0}},
+         true,
          true},
         {"the box talk",
          {{u"statuya_dialog_o_skatulke", 1}},
@@ -201,10 +203,12 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         for (const auto& [name, value] : c.before)
             SetEvent(name, value);
         Temple().SetInteractive(false);
+        Temple().SetCursorVisible(false, true);
         Temple().OnDialogEnd(Now());
         for (const auto& [name, value] : c.after)
             EXPECT_EQ(Event(name), value) << c.what;
         EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.what;
+        EXPECT_EQ(Temple().IsCursorVisible(), c.pointer) << c.what;
         // The collect step set by a dialogue end moves on only at the next one.
         if (Event(u"start_collect_for_rect") == 1) {
             Temple().OnDialogEnd(Now());
@@ -284,6 +288,10 @@ TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
     endDialog();
     EXPECT_EQ(Event(u"blue_room_bug_state"), 1);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == CLevel10_Temple::kModeBlue; }, 5000));
+    // The statue's animation stays on its last picture.
+    const EAniObject* woken = Temple().GetAniObject(Object(u"spr_ani_00"));
+    ASSERT_NE(woken, nullptr);
+    EXPECT_EQ(woken->GetCurrentFrame(), woken->GetFrameCount() - 1);
     EXPECT_EQ(Event(u"blue_room_bug_state"), 2);
     auto* blue = dynamic_cast<StandInMinigame*>(Temple().GetMinigame(1));
     ASSERT_NE(blue, nullptr);
