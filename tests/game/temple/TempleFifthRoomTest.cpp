@@ -1,6 +1,7 @@
 // The fifth room: statuettes picked up, put down and swapped, the completion check, the carry
 // cancelled, the automatic solution, the sarcophagus's timing and values from saves.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
@@ -70,6 +71,16 @@ TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
     EXPECT_TRUE(Temple().IsMinigameMode());
     EXPECT_EQ(Event(u"room5_ingame_now"), 1);
     EXPECT_EQ(Event(u"room5_first_help"), 1);
+    // The skip's charge runs on from the first entry, also across a visit to the red room.
+    PassFor(200);
+    const int charging = Temple().GetChargeStart();
+    ASSERT_NE(charging, -1);
+    for (const char16_t* screen : {u"id_room4", u"id_room5"}) {
+        Temple().GoToScreen(screen, -1, nullptr, false, false);
+        ASSERT_TRUE(ArriveAt(screen));
+    }
+    Temple().CancelDialog();
+    EXPECT_EQ(Temple().GetChargeStart(), charging);
     // Mouse moves carry the statuette only once the room has been entered.
     PickUp(3);
     const int carried = Temple().GetDraggedStatuette();
@@ -83,16 +94,21 @@ TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
 
 TEST_F(TempleFifthRoomTest, StatuettesArePickedUpPutDownAndSwapped) {
     BuildFifthRoom();
+    // The panel's help waits while a statuette is in the hand.
+    const auto* help = dynamic_cast<const EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetHelpButton()));
+    ASSERT_NE(help, nullptr);
     PickUp(3);
     EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka3_state");
     EXPECT_EQ(Temple().GetDraggedStatuette(), Object(u"cobj_02__4"));
     EXPECT_FALSE(Temple().IsCursorVisible());
+    EXPECT_FALSE(help->IsEnabled());
     PutOn(1);
     EXPECT_EQ(Postament(1), 13);
     EXPECT_EQ(Statuette(3), 2);
     EXPECT_EQ(Event(u"room5_taked_obj"), 0);
     EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
     EXPECT_TRUE(Temple().IsCursorVisible());
+    EXPECT_TRUE(help->IsEnabled());
     EXPECT_FALSE(Visible(u"cobj_02__4"));
     EXPECT_TRUE(Visible(u"cobj_05__4"));
     EXPECT_TRUE(StandsOn(3, 1));
@@ -281,7 +297,14 @@ TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
     EXPECT_EQ(Temple().GetSarcophagusState(), 21);
     FrameAt(fadeEnd + 1001);
     EXPECT_EQ(Temple().GetSarcophagusState(), 2);
+    // Opened, it stays open while the room fades; an open inventory is put away at the hand-back.
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 3; }, 10000));
+    const EAniObject* sarcophagus = Temple().GetAniObject(Object(u"spr_ani_00__4"));
+    ASSERT_NE(sarcophagus, nullptr);
+    EXPECT_EQ(sarcophagus->GetCurrentFrame(), sarcophagus->GetFrameCount() - 1);
+    Temple().SetInventoryOpenNow(true);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 5; }, 10000));
+    EXPECT_FALSE(Temple().IsInventoryOpen());
     EXPECT_EQ(Event(u"unlock_rychag_in_room5"), 1);
     EXPECT_FALSE(Temple().IsMinigameMode());
     EXPECT_TRUE(Temple().IsInteractive());
@@ -289,6 +312,10 @@ TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->state, CScreenItem::kStateActive);
     EXPECT_FALSE(key->locked);
+    // The opened room's fire goes out once the player leaves it.
+    Services().Clear();
+    Temple().GoToScreen(u"id_room4", -1, nullptr, false, false);
+    EXPECT_TRUE(Services().Stopped(u"5-я комната - огонь горит"));
 }
 
 TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused) {

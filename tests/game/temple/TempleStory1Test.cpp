@@ -6,6 +6,7 @@
 #include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace templetest {
@@ -235,6 +236,11 @@ TEST_F(TempleStory1Test, TheBoxTalkEndingSlidesTheCatStatueAwayAndDimsTheStatue)
     EXPECT_EQ(Temple().MoveStepCount(), 12u);
     EXPECT_TRUE(Temple().IsShaking());
     EXPECT_TRUE(CueOn(u"синяя комната - землетрясение"));
+    // The quake lasts a second and a half.
+    PassFor(1400);
+    EXPECT_TRUE(Temple().IsShaking());
+    PassFor(200);
+    EXPECT_FALSE(Temple().IsShaking());
 }
 
 TEST_F(TempleStory1Test, AGadgetGroupStartsWhenEveryMarkedPlaceHasFadedHoweverFewTheyAre) {
@@ -265,8 +271,13 @@ TEST_F(TempleStory1Test, TakingTheGadgetStartsItsGroupEvenWithAShortFindList) {
     CScreenItem* gadget = Temple().FindItemById(u"kit_00", 1, false);
     ASSERT_NE(gadget, nullptr);
     const int marked = Temple().CountVisibleFindListEntries();
+    Temple().SetInventoryOpenNow(true);
     Temple().OnItemCollected(gadget, false);
     EXPECT_EQ(Event(u"gudget_take"), 1);
+    // The inventory slides shut quickly, out of the sweep's way.
+    PassFor(400);
+    EXPECT_FALSE(Temple().IsInventoryOpen());
+    EXPECT_FALSE(Temple().IsInventorySliding());
     EXPECT_EQ(Temple().GetGudgetStep(), marked == 0 ? 1 : 0);
     ASSERT_TRUE(PassUntil([&] { return Temple().IsGroupModeActive(); }, 3000)) << marked;
     EXPECT_EQ(Temple().GetGudgetStep(), 1);
@@ -281,6 +292,16 @@ TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
     EXPECT_EQ(Event(u"level_state"), 3);
     EXPECT_EQ(Temple().FadeCycleCount(), 3u);
     EXPECT_EQ(Dialog(), u"id_dlg_statuya_talk");
+    // The statue's lights breathe out of step: the first brightens fully, the second to half.
+    int brightest[2] = {0, 0};
+    for (int frame = 0; frame < 30; ++frame) {
+        Pass();
+        for (std::size_t i = 0; i < 2; ++i)
+            brightest[i] = std::max<int>(brightest[i],
+                                         Temple().GetAniObject(Object(i == 0 ? u"cobj_30" : u"cobj_31"))->GetAlpha());
+    }
+    EXPECT_EQ(brightest[0], 255);
+    EXPECT_LT(brightest[1], 160);
     auto endDialog = [&] {
         Temple().CancelDialog();
         Temple().OnDialogEnd(Now());
@@ -298,6 +319,8 @@ TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
     Temple().CancelDialog();
     blue->PublishCode(kMinigameFinished);
     ASSERT_TRUE(PassUntil([&] { return Event(u"blue_room_bug_state") == 5; }, 5000));
+    EXPECT_EQ(woken->GetCurrentAnimation(), 1);
+    EXPECT_EQ(woken->GetCurrentFrame(), woken->GetFrameCount() - 1);
     EXPECT_EQ(Event(u"level_state"), 4);
     EXPECT_EQ(Temple().FadeCycleCount(), 0u);
     EXPECT_EQ(Temple().GetBoxTeleportPhase(), 0);
