@@ -180,6 +180,26 @@ TEST_F(EffectItemsTest, ATurnSwellsToOnePointTwoAndSettlesAfterTheRotation) {
     EXPECT_FALSE(tile.IsBusy());
 }
 
+TEST_F(EffectItemsTest, ATileFadesOverFourDurationsWhenGivenNoTime) {
+    const struct {
+        int ms;
+        std::uint32_t lasts;
+    } fades[] = {{0, 1200}, {500, 500}};
+    for (const auto& fade : fades) {
+        RotateButton tile(&m_scene, 300, 1);
+        ASSERT_TRUE(tile.Load(u"item.xml", {100, 100}));
+        tile.Update(0);
+        tile.Update(400);
+        tile.FadeToOver(0, fade.ms);
+        std::uint32_t t = 1000;
+        for (; tile.IsFading() && t < 3000; t += 20)
+            tile.Update(t);
+        // The object takes a frame or two to start the fade.
+        EXPECT_GE(t - 1000, fade.lasts) << fade.ms;
+        EXPECT_LE(t - 1000, fade.lasts + 60) << fade.ms;
+    }
+}
+
 TEST_F(EffectItemsTest, AGroupOfNoLengthEndsAtOnce) {
     Lines lines(&m_scene, 1, 0);
     ASSERT_TRUE(lines.Load({u"item.xml"}, {{100, 100}}));

@@ -1,6 +1,7 @@
 // The fifth room: statuettes picked up, put down and swapped, the completion check, the carry
 // cancelled, the automatic solution, the sarcophagus's timing and values from saves.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::array<const char16_t*, 5> kHome{u"cobj_00__4", u"cobj_01__4", u"cobj_02__4", u"cobj_03__4",
                                                u"cobj_04__4"};
+constexpr std::array<const char16_t*, 5> kStanding{u"cobj_08__4", u"cobj_07__4", u"cobj_05__4", u"cobj_06__4",
+                                                   u"cobj_09__4"};
 constexpr std::array<const char16_t*, 5> kPostament{u"cobj_12__4", u"cobj_13__4", u"cobj_14__4", u"cobj_15__4",
                                                     u"cobj_16__4"};
 
@@ -41,6 +44,20 @@ protected:
     void PutOn(int p) { Temple().Use(kPostament[static_cast<std::size_t>(p - 1)]); }
     int Statuette(int k) { return Event(StatuetteEvent(k).c_str()); }
     int Postament(int p) { return Event(PostamentEvent(p).c_str()); }
+    // Statuette k is drawn standing within postament p's width.
+    ::testing::AssertionResult StandsOn(int k, int p) {
+        const EAniObject* standing = Temple().GetAniObject(Object(kStanding[static_cast<std::size_t>(k - 1)]));
+        const EAniObject* postament = Temple().GetAniObject(Object(kPostament[static_cast<std::size_t>(p - 1)]));
+        if (!standing || !postament)
+            return ::testing::AssertionFailure() << "no object";
+        const platform::gfx::Rect figure = standing->GetFrameRect();
+        const platform::gfx::Rect base = postament->GetFrameRect();
+        if (standing->IsVisible() && figure.right > figure.left && figure.left >= base.left &&
+            figure.right <= base.right)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "statuette " << k << " at " << figure.left << ".." << figure.right
+                                             << ", postament " << p << " at " << base.left << ".." << base.right;
+    }
     std::array<int, 5> Postaments() {
         std::array<int, 5> values{};
         for (int p = 1; p <= 5; ++p)
@@ -54,6 +71,16 @@ TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
     EXPECT_TRUE(Temple().IsMinigameMode());
     EXPECT_EQ(Event(u"room5_ingame_now"), 1);
     EXPECT_EQ(Event(u"room5_first_help"), 1);
+    // The skip's charge runs on from the first entry, also across a visit to the red room.
+    PassFor(200);
+    const int charging = Temple().GetChargeStart();
+    ASSERT_NE(charging, -1);
+    for (const char16_t* screen : {u"id_room4", u"id_room5"}) {
+        Temple().GoToScreen(screen, -1, nullptr, false, false);
+        ASSERT_TRUE(ArriveAt(screen));
+    }
+    Temple().CancelDialog();
+    EXPECT_EQ(Temple().GetChargeStart(), charging);
     // Mouse moves carry the statuette only once the room has been entered.
     PickUp(3);
     const int carried = Temple().GetDraggedStatuette();
@@ -67,22 +94,29 @@ TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
 
 TEST_F(TempleFifthRoomTest, StatuettesArePickedUpPutDownAndSwapped) {
     BuildFifthRoom();
+    // The panel's help waits while a statuette is in the hand.
+    const auto* help = dynamic_cast<const EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetHelpButton()));
+    ASSERT_NE(help, nullptr);
     PickUp(3);
     EXPECT_EQ(Temple().GetStatuetteName(), u"room5_statuetka3_state");
     EXPECT_EQ(Temple().GetDraggedStatuette(), Object(u"cobj_02__4"));
     EXPECT_FALSE(Temple().IsCursorVisible());
+    EXPECT_FALSE(help->IsEnabled());
     PutOn(1);
     EXPECT_EQ(Postament(1), 13);
     EXPECT_EQ(Statuette(3), 2);
     EXPECT_EQ(Event(u"room5_taked_obj"), 0);
     EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
     EXPECT_TRUE(Temple().IsCursorVisible());
+    EXPECT_TRUE(help->IsEnabled());
     EXPECT_FALSE(Visible(u"cobj_02__4"));
     EXPECT_TRUE(Visible(u"cobj_05__4"));
+    EXPECT_TRUE(StandsOn(3, 1));
     // Statuette 2 put where 3 stands: 3 comes back into the hand.
     PickUp(2);
     PutOn(1);
     EXPECT_EQ(Postament(1), 12);
+    EXPECT_TRUE(StandsOn(2, 1));
     EXPECT_EQ(Statuette(2), 2);
     EXPECT_EQ(Statuette(3), 1);
     EXPECT_EQ(Event(u"room5_taked_obj"), 3);
@@ -94,6 +128,7 @@ TEST_F(TempleFifthRoomTest, StatuettesArePickedUpPutDownAndSwapped) {
     // Taken off an occupied postament with nothing else in hand.
     PutOn(2);
     EXPECT_EQ(Postament(2), 13);
+    EXPECT_TRUE(StandsOn(3, 2));
     PutOn(2);
     EXPECT_EQ(Postament(2), 0);
     EXPECT_EQ(Statuette(3), 1);
@@ -179,6 +214,7 @@ TEST_F(TempleFifthRoomTest, CancellingPutsTheStatuetteBackHome) {
     Temple().Cancel(10, 10);
     EXPECT_FALSE(Temple().IsCursorVisible()); // nothing in hand: nothing changes
     const PointF home = Temple().GetStatuetteHomePositions()[3];
+    const platform::gfx::Rect drawnAtHome = Temple().GetAniObject(Object(kHome[3]))->GetFrameRect();
     PickUp(4);
     const int carried = Temple().GetDraggedStatuette();
     Temple().Follow(500, 400);
@@ -186,6 +222,10 @@ TEST_F(TempleFifthRoomTest, CancellingPutsTheStatuetteBackHome) {
     const EAniObject* statuette = Temple().GetAniObject(carried);
     EXPECT_EQ(statuette->GetPosition().x, home.x);
     EXPECT_EQ(statuette->GetPosition().y, home.y);
+    // Drawn where it stood, not centred on its home point as the carried one is.
+    const platform::gfx::Rect drawn = statuette->GetFrameRect();
+    EXPECT_EQ(drawn.left, drawnAtHome.left);
+    EXPECT_EQ(drawn.top, drawnAtHome.top);
     EXPECT_TRUE(statuette->IsVisible());
     EXPECT_EQ(Statuette(4), 0);
     EXPECT_EQ(Event(u"room5_taked_obj"), 0);
@@ -206,6 +246,8 @@ TEST_F(TempleFifthRoomTest, TheSkipSolvesWhateverStandsWhere) {
         EXPECT_EQ(Statuette(k), 2) << k;
         EXPECT_FALSE(Visible(kHome[static_cast<std::size_t>(k - 1)])) << k;
     }
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_TRUE(StandsOn(Postament(p) - 10, p));
     EXPECT_EQ(Event(u"room5_taked_obj"), 0);
     EXPECT_EQ(Temple().GetDraggedStatuette(), -1);
     EXPECT_EQ(Temple().GetSarcophagusState(), 0);
@@ -255,7 +297,14 @@ TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
     EXPECT_EQ(Temple().GetSarcophagusState(), 21);
     FrameAt(fadeEnd + 1001);
     EXPECT_EQ(Temple().GetSarcophagusState(), 2);
+    // Opened, it stays open while the room fades; an open inventory is put away at the hand-back.
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 3; }, 10000));
+    const EAniObject* sarcophagus = Temple().GetAniObject(Object(u"spr_ani_00__4"));
+    ASSERT_NE(sarcophagus, nullptr);
+    EXPECT_EQ(sarcophagus->GetCurrentFrame(), sarcophagus->GetFrameCount() - 1);
+    Temple().SetInventoryOpenNow(true);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetSarcophagusState() == 5; }, 10000));
+    EXPECT_FALSE(Temple().IsInventoryOpen());
     EXPECT_EQ(Event(u"unlock_rychag_in_room5"), 1);
     EXPECT_FALSE(Temple().IsMinigameMode());
     EXPECT_TRUE(Temple().IsInteractive());
@@ -263,6 +312,10 @@ TEST_F(TempleFifthRoomTest, TheSarcophagusOpensInItsTimedSteps) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->state, CScreenItem::kStateActive);
     EXPECT_FALSE(key->locked);
+    // The opened room's fire goes out once the player leaves it.
+    Services().Clear();
+    Temple().GoToScreen(u"id_room4", -1, nullptr, false, false);
+    EXPECT_TRUE(Services().Stopped(u"5-я комната - огонь горит"));
 }
 
 TEST_F(TempleFifthRoomTest, StatuetteNumbersFromASaveOutsideOneToFiveAreRefused) {

@@ -1,6 +1,7 @@
 // The temple's answers to the game scene's item, gadget and menu hooks, and its motion steps.
 #include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
@@ -19,6 +20,7 @@ struct HookFields : TestTemple {
     static constexpr auto kLiftPhase = &HookFields::m_liftPhase;
     static constexpr auto kFlightStates = &HookFields::m_flightStates;
     static constexpr auto kFlyingSprites = &HookFields::m_flyingSprites;
+    static constexpr auto kWordHintButton = &HookFields::m_wordHintButton;
 };
 
 class TempleHooksTest : public TempleLevelTest {
@@ -146,6 +148,35 @@ TEST_F(TempleHooksTest, TheGadgetsReportsStartTheirDialogues) {
     }
 }
 
+TEST_F(TempleHooksTest, TheHelpButtonSaysTheRulesOfWhatIsOpen) {
+    const struct {
+        int mode;
+        const char16_t* screen;
+        const char16_t* dialog;
+    } cases[] = {
+        {CLevel10_Temple::kModeBlue, u"id_room", u"id_dlg_minigame_blue_help"},
+        {CLevel10_Temple::kModeGreen, u"id_room3", u"id_dlg_minigame_green_help"},
+        {CLevel10_Temple::kModeRed, u"id_room4", u"id_dlg_minigame_red_help"},
+        {CLevel10_Temple::kModeSpiders, u"id_room3", u"id_dlg_minigame_spiders_help"},
+        {CLevel10_Temple::kModeLast, u"id_room", u"id_dlg_minigame_last_help"},
+        {CLevel10_Temple::kModeRoom, u"id_room5", u"id_dlg_room5_first_help"},
+        {CLevel10_Temple::kModeRoom, u"id_room4", u""},
+        {CLevel10_Temple::kModeComics, u"id_room5", u"id_dlg_room5_first_help"},
+    };
+    ASSERT_TRUE(Build(0, true));
+    // Past the rooms' first comics and lines.
+    SetEvents({{u"room3_comics", 1}, {u"room5_first_help", 1}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        Temple().GoToScreen(c.screen, -1, nullptr, false, false);
+        ASSERT_TRUE(ArriveAt(c.screen));
+        Temple().SetMode(c.mode);
+        Temple().CancelDialog();
+        Temple().ShowMinigameHelp();
+        EXPECT_EQ(Dialog(), c.dialog);
+    }
+}
+
 TEST_F(TempleHooksTest, TheMenuOpensOverAMinigameUnlessADialogueRuns) {
     const struct {
         int mode;
@@ -170,6 +201,113 @@ TEST_F(TempleHooksTest, TheMenuOpensOverAMinigameUnlessADialogueRuns) {
                 Temple().CancelDialog();
             ASSERT_EQ(Temple().IsDialogRunning(), c.dialog);
             EXPECT_EQ(Temple().CanOpenInGameMenu(c.allowed), c.result) << c.mode << c.dialog << c.allowed;
+        }();
+    }
+}
+
+// What a finished take moves on: the counts the diary reads and the rooms it opens or leaves.
+TEST_F(TempleHooksTest, ACollectedItemMovesTheStoryOn) {
+    const struct {
+        const char16_t* item;
+        std::vector<std::pair<const char16_t*, int>> before;
+        std::vector<std::pair<const char16_t*, int>> after;
+        const char16_t* screen; // where the take leads; null: it stays
+    } cases[] = {
+        {u"kit_03", {}, {{u"task_take_tota_count", 1}}, nullptr},
+        {u"kit_04__3", {{u"task_take_tota_count", 1}}, {{u"task_take_tota_count", 2}}, nullptr},
+        {u"kit_02", {{u"room5_opened", 1}}, {{u"room5_opened", 0}}, u"id_room4"},
+        {u"kit_power", {}, {{u"take_power", 1}}, nullptr},
+        {u"kit_00", {}, {{u"gudget_take", 1}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            SetEvents(c.before);
+            CScreenItem* item = Temple().FindItemById(c.item, CScreenItem::kKindItem, false);
+            ASSERT_NE(item, nullptr);
+            Temple().OnItemCollected(item, true);
+            for (const auto& [name, value] : c.after)
+                EXPECT_EQ(Event(name), value) << Utf8FromWide(name);
+            if (c.screen) {
+                EXPECT_TRUE(PassUntil([&] { return Screen() == c.screen; }, 2000));
+            }
+        }();
+    }
+}
+
+TEST_F(TempleHooksTest, ACollectedItemSetsItsPicturesGoing) {
+    auto ani = [&](const char16_t* id) { return Temple().GetAniObject(Temple().FindObjectByName(id, nullptr)); };
+    auto take = [&](const char16_t* id) {
+        CScreenItem* item = Temple().FindItemById(id, CScreenItem::kKindItem, false);
+        ASSERT_NE(item, nullptr);
+        Temple().OnItemCollected(item, true);
+    };
+    // The statue's crystal: the column's two halves slide apart in 2 s.
+    ASSERT_TRUE(Build(0, true));
+    SetEvents({{u"green_crystal_state", 2}, {u"star_rychag_state", 2}});
+    take(u"kit_01");
+    PassFor(2200);
+    ASSERT_TRUE(ani(u"cobj_02") && ani(u"cobj_03"));
+    EXPECT_NEAR(ani(u"cobj_02")->GetPosition().x, 177.0f, 0.5f);
+    EXPECT_NEAR(ani(u"cobj_02")->GetPosition().y, 642.0f, 0.5f);
+    EXPECT_NEAR(ani(u"cobj_03")->GetPosition().x, 533.0f, 0.5f);
+    EXPECT_NEAR(ani(u"cobj_03")->GetPosition().y, 643.0f, 0.5f);
+    EXPECT_FALSE(Temple().IsInteractive());
+    // In the red room, past its first comics and line: the box's lamp opens and stays open.
+    auto buildInRedRoom = [&] {
+        ASSERT_TRUE(Build(0, true));
+        SetEvents({{u"room3_comics", 1}, {u"take_all_items3", 1}});
+        Temple().GoToScreen(u"id_room4", -1, nullptr, false, false);
+        ASSERT_TRUE(ArriveAt(u"id_room4"));
+    };
+    buildInRedRoom();
+    take(u"kit_04__3");
+    PassFor(1500);
+    const EAniObject* lamp = ani(u"spr_ani_12__3");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->GetCurrentAnimation(), 1);
+    EXPECT_EQ(lamp->GetCurrentFrame(), lamp->GetFrameCount() - 1);
+    // The red crystal taken out of the beam: beam and turning crystal are gone in half a second.
+    buildInRedRoom();
+    SetEvent(u"rr_take_red_crystal", 1);
+    const char16_t* beam[] = {u"cobj_02__3", u"cobj_03__3", u"cobj_04__3", u"spr_ani_02__3"};
+    for (const char16_t* id : beam) {
+        ASSERT_NE(ani(id), nullptr);
+        ani(id)->SetAlpha(255);
+    }
+    take(u"kit_02__3");
+    PassFor(600);
+    for (const char16_t* id : beam)
+        EXPECT_EQ(ani(id)->GetAlpha(), 0) << Utf8FromWide(id);
+}
+
+// The end of a group collection: the spheres' merge with the panel asleep, or the green room's
+// scarab slot; any other state leaves the story alone.
+TEST_F(TempleHooksTest, AGroupsEndStartsWhatItsStateWaitsFor) {
+    const struct {
+        int state;
+        std::vector<std::pair<const char16_t*, int>> after;
+        bool panelAwake;
+    } cases[] = {
+        {1, {{u"level_state", 1}, {u"level_blue_state", 1}, {u"find_spheres", 2}}, false},
+        {11, {{u"level_state", 12}, {u"old_paz_state", 3}, {u"level_blue_state", 0}}, true},
+        {5, {{u"level_state", 5}, {u"level_blue_state", 0}, {u"old_paz_state", 0}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            SetEvent(u"level_state", c.state);
+            Temple().SetCursorVisible(true, true);
+            Temple().InterfacePanelScene::SetButtonsEnabled(true, true);
+            const auto* hint = dynamic_cast<const EButton*>(Temple().GetObject(Temple().*HookFields::kWordHintButton));
+            ASSERT_NE(hint, nullptr);
+            Temple().EndGroupMode(false);
+            for (const auto& [name, value] : c.after)
+                EXPECT_EQ(Event(name), value) << Utf8FromWide(name);
+            EXPECT_EQ(hint->IsEnabled(), c.panelAwake);
+            EXPECT_EQ(Temple().IsCursorVisible(), c.panelAwake);
         }();
     }
 }
@@ -246,8 +384,12 @@ TEST_F(TempleHooksTest, ARestoredLiftFlightPicksUpItsSteps) {
             EXPECT_NE(steps[j], -1) << j;
             const EAniObject* step = t.GetAniObject(steps[j]);
             ASSERT_NE(step, nullptr);
-            // The middle of each group pulses up, the last down; the first keeps still.
+            // The middle of each group pulses up from half, the last down from full; the first
+            // keeps still.
             EXPECT_EQ(step->IsFading(), j % 3 != 0) << j;
+            if (j % 3 != 0) {
+                EXPECT_EQ(step->GetAlpha(), j % 3 == 1 ? 128 : 255) << j;
+            }
         }();
     }
     EXPECT_EQ(steps[3], t.GetContactObjectAniId(u"cobj_14__2", t.GetRootScreen()));

@@ -91,5 +91,19 @@ TEST_F(TempleLayersTest, TheStatuesKeysShowBehindItsPicturesWhileItHoldsThem) {
     }
 }
 
+// The staff's flash sheets show in the flash's own kind only, not in the latch's.
+TEST_F(TempleLayersTest, TheFlashSheetsShowOnlyForTheStaffsFlash) {
+    ASSERT_TRUE(Build(0, true));
+    for (const int sheet : Temple().GetElectricToSheet()) {
+        Temple().SetObjectParam(sheet, kObjAlpha, 255, 0);
+        Temple().SetObjectParam(sheet, kObjPosition, 400, 300);
+    }
+    for (const int kind : {0, 2}) {
+        Temple().SetFlashMode(kind);
+        const int lit = LitPoints([&](const SpriteHolder& h) { Temple().DrawTweenEffect(h); });
+        EXPECT_EQ(lit > 100, kind == 0) << kind;
+    }
+}
+
 } // namespace
 } // namespace templetest

@@ -1,6 +1,7 @@
 // The temple's answers to its minigames' results, its tweener and its timers: the progress a
 // solved minigame leaves, the room it returns to and what that room's entry does with it.
 #include "engine/scene/AniObject.h"
+#include "engine/scene/Button.h"
 #include "tests/game/temple/TempleLevelTestEnv.h"
 
 namespace templetest {
@@ -54,6 +55,10 @@ TEST_F(TempleLevelTest, ASolvedRoomMinigameLeadsBackToItsRoom) {
 
 TEST_F(TempleLevelTest, TheRedRoomOpensItsSluiceOnTheWayBack) {
     ASSERT_TRUE(Build(CLevel10_Temple::kModeRed));
+    // The old device's cover glows while the minigame runs; it goes out at once.
+    const int cover = Temple().GetContactObjectAniId(u"cobj_00__3", Temple().GetCurrentScreen());
+    ASSERT_NE(Temple().GetAniObject(cover), nullptr);
+    Temple().GetAniObject(cover)->SetAlpha(255);
     Minigame(3).PublishCode(kMinigameFinished);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetPendingRoomStep() == -1; }, 3000));
     EXPECT_TRUE(CueOn(u"красная комната - внизу раскрывается шлюз"));
@@ -61,7 +66,6 @@ TEST_F(TempleLevelTest, TheRedRoomOpensItsSluiceOnTheWayBack) {
     ASSERT_NE(lock, -1);
     EXPECT_EQ(Temple().GetAniObject(lock)->GetLoopCount(), 1);
     EXPECT_TRUE(Temple().GetAniObject(lock)->GetHoldLastFrame());
-    const int cover = Temple().GetContactObjectAniId(u"cobj_00__3", Temple().GetCurrentScreen());
     PassFor(100);
     EXPECT_EQ(Temple().GetAniObject(cover)->GetAlpha(), 0);
 }
@@ -70,6 +74,10 @@ TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
     ASSERT_TRUE(Build(CLevel10_Temple::kModeLast));
     StandInMinigame& last = Minigame(5);
     ASSERT_EQ(last.Count(kMinigameStart), 1);
+    // The panel's buttons wait for the briefing.
+    const auto* help = dynamic_cast<const EButton*>(Temple().GetObject(Temple().EMinigameHelpScene::GetHelpButton()));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->IsEnabled());
     // Its cover closed: it is told to go on while it still publishes.
     last.PublishCode(kMinigameCoverClosed);
     ASSERT_EQ(last.Count(kMinigameStart), 2);
@@ -86,6 +94,7 @@ TEST_F(TempleLevelTest, TheLastMinigameTalksToTheTempleThroughItsEvents) {
     EXPECT_EQ(Dialog(), u"id_dlg_minigame_last_help");
     EXPECT_EQ(Event(u"dlg_first_say_in_last_minigame"), 1);
     EXPECT_TRUE(Temple().IsCursorVisible());
+    EXPECT_TRUE(help->IsEnabled());
     EXPECT_TRUE(Temple().IsHintStarted());
     // Solved: the portal's platform state, back to the blue room and the finish comics there.
     EXPECT_EQ(last.PublishCode(CLevel10_Temple::kLastMinigameSolved), 1);

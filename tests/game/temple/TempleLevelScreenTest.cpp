@@ -38,20 +38,21 @@ TEST_F(TempleScreenTest, PendingRoomStepsOpenAndCloseTheMinigames) {
         {0, CLevel10_Temple::kModeBlue, -1, 0, true, false, true},
         {1, CLevel10_Temple::kModeRoom, -1, 4, false, false, false},
         {2, CLevel10_Temple::kModeGreen, -1, 0, true, false, true},
-        {3, CLevel10_Temple::kModeRoom, -1, 15, false, true, true},
+        {3, CLevel10_Temple::kModeRoom, -1, 15, false, true, false},
         {10, CLevel10_Temple::kModeRed, -1, 0, true, false, true},
         {11, CLevel10_Temple::kModeRoom, -1, 50, false, false, false},
         {4, CLevel10_Temple::kModeSpiders, -1, 0, true, false, true},
         {5, CLevel10_Temple::kModeRoom, -1, 362, false, false, false},
-        {7, CLevel10_Temple::kModeRoom, 7, 0, false, true, true},
-        {-1, CLevel10_Temple::kModeRoom, -1, 0, false, true, true},
+        {7, CLevel10_Temple::kModeRoom, 7, 0, false, true, false},
+        {-1, CLevel10_Temple::kModeRoom, -1, 0, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         [&] {
             ASSERT_TRUE(Build(0, true));
             Temple().SetInteractive(true);
-            Temple().SetCursorVisible(true, true);
+            // Hidden, as a cut-scene leaves it: an opened minigame shows it itself.
+            Temple().SetCursorVisible(false, true);
             // Leaving a minigame starts from it.
             if (c.step == 1 || c.step == 3 || c.step == 5 || c.step == 11)
                 Temple().EnterMinigame(false);
@@ -181,11 +182,15 @@ TEST_F(TempleScreenTest, RoomHumsFollowTheRooms) {
     Enter(u"id_room4");
     EXPECT_TRUE(CueOn(spheres));
     EXPECT_TRUE(CueOn(vats));
-    // So does the fifth room, which silences the spheres and lights its fire.
+    // So does the fifth room, which silences the spheres and lights its fire; the heroine is
+    // heard walking in.
+    const char16_t* walk = u"зеленая комната - хождения по храму героини";
+    Temple().GetLevelCues().Stop(walk);
     Enter(u"id_room5");
     EXPECT_FALSE(CueOn(spheres));
     EXPECT_TRUE(CueOn(vats));
     EXPECT_TRUE(CueOn(fire));
+    EXPECT_TRUE(CueOn(walk));
     // The working lift's room hums and leaves the vats alone.
     Enter(u"id_room3");
     EXPECT_FALSE(CueOn(fire));
@@ -195,6 +200,11 @@ TEST_F(TempleScreenTest, RoomHumsFollowTheRooms) {
     Enter(u"id_room");
     EXPECT_FALSE(CueOn(lift));
     EXPECT_FALSE(CueOn(vats));
+    // Out of the red room the spheres fall silent.
+    Enter(u"id_room4");
+    ASSERT_TRUE(CueOn(spheres));
+    Enter(u"id_room3");
+    EXPECT_FALSE(CueOn(spheres));
 }
 
 TEST_F(TempleScreenTest, FirstVisitsSayTheirLineOnce) {
@@ -218,6 +228,18 @@ TEST_F(TempleScreenTest, FirstVisitsSayTheirLineOnce) {
     EXPECT_EQ(Event(u"take_all_items3"), 1);
     Temple().OnScreenItemsCollected(u"id_room4");
     EXPECT_EQ(Event(u"take_all_items3"), 2);
+    // The risen portal's line, on the blue room's next showing and only then.
+    ASSERT_TRUE(Build(0, true));
+    SetEvent(u"dlg_say_first_show_portal", 1);
+    Shown(u"id_room2");
+    EXPECT_EQ(Event(u"dlg_say_first_show_portal"), 1);
+    Temple().CancelDialog();
+    Shown(u"id_room");
+    EXPECT_EQ(Dialog(), u"id_dlg_first_say_upped_portal");
+    EXPECT_EQ(Event(u"dlg_say_first_show_portal"), 2);
+    Temple().CancelDialog();
+    Shown(u"id_room");
+    EXPECT_EQ(Dialog(), u"");
 }
 
 // Walked into from the green room, the red room plays its first comics; the room's first line
@@ -297,6 +319,36 @@ TEST_F(TempleScreenTest, TheLockedRedRoomRefusesItsArrowWithALine) {
         SetEvent(u"red_room_open_but_locked", c.locked);
         EXPECT_EQ(Temple().CanFollowArrow(c.target[7] == u'4' ? &red : &portal), c.follows);
         EXPECT_EQ(Dialog(), c.follows ? u"" : u"id_dlg_red_room_locked_now");
+    }
+}
+
+// A group collection keeps the player in the red room, and from the green room only the way back
+// to the blue room is shut; outside a collection every way is open.
+TEST_F(TempleScreenTest, AGroupCollectionClosesOnlyItsOwnWaysOut) {
+    const struct {
+        bool group;
+        const char16_t* from;
+        const char16_t* to;
+        bool blocked;
+    } cases[] = {
+        {true, u"id_room4", u"id_room3", true},  {false, u"id_room4", u"id_room3", false},
+        {true, u"id_room2", u"id_room", true},   {true, u"id_room2", u"id_room3", false},
+        {false, u"id_room2", u"id_room", false}, {true, u"id_room3", u"id_room2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().GoToScreen(c.from, -1, nullptr, false, false);
+            ASSERT_TRUE(ArriveAt(c.from));
+            if (c.group) {
+                ASSERT_TRUE(Temple().StartGroupModeShown({u"mod_it_04__3", u"mod_it_03__3"}, -1, u"kit_00__3"));
+            }
+            ASSERT_EQ(Temple().IsGroupModeActive(), c.group);
+            CGameScreen target;
+            target.id = c.to;
+            EXPECT_EQ(Temple().IsLeaveScreenBlocked(&target), c.blocked);
+        }();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace templetest {
@@ -157,6 +158,7 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         int mode;
         std::vector<std::pair<const char16_t*, int>> after;
         bool interactive;
+        bool pointer = false; // shown again (it was hidden before the end)
     } cases[] = {
         {"nothing waits", {}, CLevel10_Temple::kModeRoom, {{u"level_state", 0}, {u"start_collect_for_rect", 0}}, true},
         {"the collect steps",
@@ -171,8 +173,9 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
          true},
         {"the last minigame's help",
          {{u"dlg_first_say_in_last_minigame", 1}},
-         CLevel10_Temple::kModeRoom,
+         CLevel10_Temple::kModeLast,
          {{u"dlg_first_say_in_last_minigame", 0}},
+         true,
          true},
         {"the box talk",
          {{u"statuya_dialog_o_skatulke", 1}},
@@ -203,10 +206,12 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         for (const auto& [name, value] : c.before)
             SetEvent(name, value);
         Temple().SetInteractive(false);
+        Temple().SetCursorVisible(false, true);
         Temple().OnDialogEnd(Now());
         for (const auto& [name, value] : c.after)
             EXPECT_EQ(Event(name), value) << c.what;
         EXPECT_EQ(Temple().IsInteractive(), c.interactive) << c.what;
+        EXPECT_EQ(Temple().IsCursorVisible(), c.pointer) << c.what;
         // The collect step set by a dialogue end moves on only at the next one.
         if (Event(u"start_collect_for_rect") == 1) {
             Temple().OnDialogEnd(Now());
@@ -233,6 +238,11 @@ TEST_F(TempleStory1Test, TheBoxTalkEndingSlidesTheCatStatueAwayAndDimsTheStatue)
     EXPECT_EQ(Temple().MoveStepCount(), 12u);
     EXPECT_TRUE(Temple().IsShaking());
     EXPECT_TRUE(CueOn(u"синяя комната - землетрясение"));
+    // The quake lasts a second and a half.
+    PassFor(1400);
+    EXPECT_TRUE(Temple().IsShaking());
+    PassFor(200);
+    EXPECT_FALSE(Temple().IsShaking());
 }
 
 TEST_F(TempleStory1Test, AGadgetGroupStartsWhenEveryMarkedPlaceHasFadedHoweverFewTheyAre) {
@@ -263,8 +273,13 @@ TEST_F(TempleStory1Test, TakingTheGadgetStartsItsGroupEvenWithAShortFindList) {
     CScreenItem* gadget = Temple().FindItemById(u"kit_00", 1, false);
     ASSERT_NE(gadget, nullptr);
     const int marked = Temple().CountVisibleFindListEntries();
+    Temple().SetInventoryOpenNow(true);
     Temple().OnItemCollected(gadget, false);
     EXPECT_EQ(Event(u"gudget_take"), 1);
+    // The inventory slides shut quickly, out of the sweep's way.
+    PassFor(400);
+    EXPECT_FALSE(Temple().IsInventoryOpen());
+    EXPECT_FALSE(Temple().IsInventorySliding());
     EXPECT_EQ(Temple().GetGudgetStep(), marked == 0 ? 1 : 0);
     ASSERT_TRUE(PassUntil([&] { return Temple().IsGroupModeActive(); }, 3000)) << marked;
     EXPECT_EQ(Temple().GetGudgetStep(), 1);
@@ -279,6 +294,16 @@ TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
     EXPECT_EQ(Event(u"level_state"), 3);
     EXPECT_EQ(Temple().FadeCycleCount(), 3u);
     EXPECT_EQ(Dialog(), u"id_dlg_statuya_talk");
+    // The statue's lights breathe out of step: the first brightens fully, the second to half.
+    int brightest[2] = {0, 0};
+    for (int frame = 0; frame < 30; ++frame) {
+        Pass();
+        for (std::size_t i = 0; i < 2; ++i)
+            brightest[i] = std::max<int>(brightest[i],
+                                         Temple().GetAniObject(Object(i == 0 ? u"cobj_30" : u"cobj_31"))->GetAlpha());
+    }
+    EXPECT_EQ(brightest[0], 255);
+    EXPECT_LT(brightest[1], 160);
     auto endDialog = [&] {
         Temple().CancelDialog();
         Temple().OnDialogEnd(Now());
@@ -286,12 +311,18 @@ TEST_F(TempleStory1Test, TheBlueRoomRunsFromTheStatuesWakingToTheOpenPassage) {
     endDialog();
     EXPECT_EQ(Event(u"blue_room_bug_state"), 1);
     ASSERT_TRUE(PassUntil([&] { return Temple().GetLevelMode() == CLevel10_Temple::kModeBlue; }, 5000));
+    // The statue's animation stays on its last picture.
+    const EAniObject* woken = Temple().GetAniObject(Object(u"spr_ani_00"));
+    ASSERT_NE(woken, nullptr);
+    EXPECT_EQ(woken->GetCurrentFrame(), woken->GetFrameCount() - 1);
     EXPECT_EQ(Event(u"blue_room_bug_state"), 2);
     auto* blue = dynamic_cast<StandInMinigame*>(Temple().GetMinigame(1));
     ASSERT_NE(blue, nullptr);
     Temple().CancelDialog();
     blue->PublishCode(kMinigameFinished);
     ASSERT_TRUE(PassUntil([&] { return Event(u"blue_room_bug_state") == 5; }, 5000));
+    EXPECT_EQ(woken->GetCurrentAnimation(), 1);
+    EXPECT_EQ(woken->GetCurrentFrame(), woken->GetFrameCount() - 1);
     EXPECT_EQ(Event(u"level_state"), 4);
     EXPECT_EQ(Temple().FadeCycleCount(), 0u);
     EXPECT_EQ(Temple().GetBoxTeleportPhase(), 0);

@@ -432,9 +432,57 @@ TEST_F(TempleStory2Test, TheCrystalTurnsOneRadianASecondFromTheBeam) {
     temple.RedRoomStep(start);
     EXPECT_EQ(Event(u"postament_crystal_show"), 3);
     EXPECT_TRUE(temple.m_postamentCrystalShown);
+    // The glow turns about its middle, as the crystal about its pivot.
+    EXPECT_EQ(Ani(u"cobj_03__3")->GetOrientation(), EAniObject::kOrientCentre);
     temple.RedRoomStep(start + 3141);
     EXPECT_NEAR(Ani(u"cobj_02__3")->GetRotation(), 3.141f, 1e-4f);
     EXPECT_NEAR(Ani(u"cobj_03__3")->GetRotation(), 3.141f, 1e-4f);
+}
+
+// The beam rises only when both boxes stand shown on the pedestal.
+TEST_F(TempleStory2Test, ThePedestalWaitsForBothBoxesToShow) {
+    const struct {
+        bool leftFading;
+        bool rightFading;
+        bool rises;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leftFading << c.rightFading);
+        BuildIn(u"id_room4");
+        StoryTemple& temple = Temple();
+        SetEvents({{u"left_postament_tail", 2}, {u"right_postament_tail", 2}});
+        if (c.leftFading)
+            temple.SetObjectParam(Object(u"cobj_05__3"), kObjFadeTo, 255, 500);
+        if (c.rightFading)
+            temple.SetObjectParam(Object(u"cobj_06__3"), kObjFadeTo, 255, 500);
+        temple.RedRoomStep(m_now);
+        EXPECT_EQ(Event(u"postament_crystal_show"), c.rises ? 2 : 0);
+        EXPECT_EQ(Event(u"left_postament_tail"), c.rises ? 3 : 2);
+    }
+}
+
+// Out of the beam the two crystals gather one after the other, then they are the player's.
+TEST_F(TempleStory2Test, TheTwoCrystalsGatherInTurnAndComeToHand) {
+    BuildIn(u"id_room4");
+    StoryTemple& temple = Temple();
+    temple.SetInteractive(false);
+    SetEvent(u"postament_crystal_show", 3);
+    std::vector<int> steps{3};
+    ASSERT_TRUE(PassUntil(
+        [&] {
+            if (Event(u"postament_crystal_show") != steps.back())
+                steps.push_back(Event(u"postament_crystal_show"));
+            return steps.back() == 6;
+        },
+        5000));
+    EXPECT_EQ(steps, (std::vector<int>{3, 4, 5, 6}));
+    for (const char16_t* crystal : {u"kit_02__3", u"kit_03__3"}) {
+        const CScreenItem* item = temple.FindItemById(crystal, CScreenItem::kKindItem, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->state, CScreenItem::kStateActive);
+        EXPECT_FALSE(item->locked);
+    }
+    EXPECT_EQ(Dialog(), u"id_dlg_red_fly_up_2crystals");
 }
 
 TEST_F(TempleStory2Test, TheKnifePlaysItsThreeCuesAndRocksAgainstTheCrystal) {
@@ -558,12 +606,60 @@ TEST_F(TempleStory2Test, TheTwoLocksShareTheirTimerAndThePlatformWaitsItsTurns) 
     }
     EXPECT_EQ(Event(u"task_run_time_gate"), 2);
     EXPECT_FALSE(temple.IsInteractive());
+
+    // On frames: the floor sinks in 2 s, so its end cue sounds once, then the console rises and
+    // the portal runs, once a game however long the locks stay open.
+    m_now = open + 4023;
+    ASSERT_TRUE(PassUntil([&] { return Event(u"portal_platform_state") == 3; }, 6000));
+    PassFor(12000);
+    EXPECT_EQ(Event(u"portal_platform_state"), 3);
+    const std::vector<std::u16string> cues = Services().Cues();
+    EXPECT_EQ(std::count(cues.begin(), cues.end(), u"синяя комната2 - конец пускания пола"), 1);
+    const std::vector<std::u16string> remarks = Services().Remarks();
+    EXPECT_EQ(std::count(remarks.begin(), remarks.end(), u"id_dlg_portal_is_run"), 1);
+}
+
+TEST_F(TempleStory2Test, TheLeverHandsBackControlOnlyWhenItsAnimationEnds) {
+    const struct {
+        int before;
+        int playing;
+        int after;
+        const char16_t* screen;
+    } rows[] = {{1, 2, 3, u"id_room4"}, {4, 5, 6, u"id_room"}};
+    for (const auto& row : rows) {
+        BuildIn(u"id_room4");
+        StoryTemple& temple = Temple();
+        SetEvent(u"rychag_place_state", row.before);
+        const std::u16string lever(u"cobj_15__3");
+        if (row.before == 1)
+            temple.OnContactObjectActionDone(&lever);
+        else
+            temple.OnContactObjectUsed(&lever, true);
+        ASSERT_EQ(Event(u"rychag_place_state"), row.playing);
+        int playingFrames = 0;
+        ASSERT_TRUE(PassUntil(
+            [&] {
+                if (temple.IsObjectPlaying(Object(u"spr_ani_06__3"))) {
+                    ++playingFrames;
+                    EXPECT_EQ(Event(u"rychag_place_state"), row.playing) << row.before;
+                    EXPECT_FALSE(temple.IsInteractive()) << row.before;
+                }
+                return Event(u"rychag_place_state") == row.after;
+            },
+            5000))
+            << row.before;
+        EXPECT_GT(playingFrames, 1) << row.before;
+        EXPECT_EQ(temple.IsInteractive(), row.after == 3) << row.before;
+        EXPECT_TRUE(PassUntil([&] { return Screen() == row.screen; }, 2000)) << row.before;
+    }
 }
 
 TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
     BuildIn(u"id_room2");
     StoryTemple& temple = Temple();
     SetEvent(u"statuya2_state", 289);
+    ASSERT_NE(temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false), nullptr);
+    const float raisedKeyTop = temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false)->takeRegion.top;
     Pass(20);
     const std::uint32_t first = m_now - 20;
     ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 2; }, 3000));
@@ -577,6 +673,8 @@ TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
     CScreenItem* kit = temple.FindItemById(u"kit_01__1", CScreenItem::kKindItem, false);
     ASSERT_NE(kit, nullptr);
     EXPECT_EQ(kit->state, CScreenItem::kStateActive);
+    // The key on the statue's raised hand is taken where it now stands.
+    EXPECT_EQ(temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false)->takeRegion.top, raisedKeyTop - 48);
     EXPECT_FALSE(kit->locked);
     EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().x, 130.0f);
     EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().y, 554.0f);

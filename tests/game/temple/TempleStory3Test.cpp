@@ -11,6 +11,13 @@ namespace {
 
 class TempleStory3Test : public TempleStoryTest {
 protected:
+    // The point the hint's last orbit circles: the place pointed at, also for a hint from an item.
+    PointF HintTarget() {
+        const int mode = Temple().GetHintState(nullptr);
+        const int particle = mode == 2 || mode == 7 ? 3 : 0;
+        const EAniObject* orbit = Temple().GetAniObject(Temple().GetHintParticlesId(particle));
+        return orbit ? orbit->GetPosition() : PointF{-1.0f, -1.0f};
+    }
     void Used(const char16_t* id, const EventList& before) {
         const std::u16string contact(id);
         Temple().OnItemUsed(&contact, true, &before);
@@ -129,6 +136,8 @@ TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
         std::vector<std::pair<const char16_t*, int>> events;
         int result;
         const char16_t* dialog;
+        int mode = -1; // of the hint shown
+        PointF at{};   // where it points
     } cases[] = {
         {"before the first take", u"id_room", nullptr, {}, 0, u""},
         {"the green crystal too early",
@@ -148,7 +157,9 @@ TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
          nullptr,
          {{u"first_take", 1}, {u"green_crystal", 1}, {u"blue_crystal", 1}, {u"portal_platform_state", 3}},
          2,
-         u""},
+         u"",
+         0,
+         {516.0f, 569.0f}},
         {"the platform already used",
          u"id_room",
          nullptr,
@@ -168,10 +179,60 @@ TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
          {{u"first_take", 1}, {u"left_postament_tail", 2}, {u"right_postament_tail", 2}},
          0,
          u""},
+        {"the box part with one tail standing",
+         u"id_room",
+         u"kit_03",
+         {{u"first_take", 1}, {u"left_postament_tail", 2}},
+         1,
+         u"id_dlg_cannot_use_now"},
+        {"the red crystal to the risen portal",
+         u"id_room2",
+         u"kit_02__3",
+         {{u"first_take", 1}, {u"standup_portal", 1}},
+         2,
+         u"",
+         7,
+         {64.0f, 434.0f}},
+        {"the staff before the camp's return",
+         u"id_room2",
+         u"kit_01__1",
+         {{u"first_take", 1}, {u"return_to_temple_from_indeez2", 1}},
+         1,
+         u"id_dlg_cannot_use_now"},
+        {"the staff after it",
+         u"id_room2",
+         u"kit_01__1",
+         {{u"first_take", 1}, {u"return_to_temple_from_indeez2", 2}},
+         0,
+         u""},
+        {"the lever pulled, the box still shut",
+         u"id_room",
+         nullptr,
+         {{u"first_take", 1}, {u"green_crystal", 1}, {u"blue_crystal", 1}, {u"rychag_place_state", 3}},
+         2,
+         u"",
+         0,
+         {887.0f, 499.0f}},
+        {"the lever pulled, the box open",
+         u"id_room",
+         nullptr,
+         {{u"first_take", 1},
+          {u"green_crystal", 1},
+          {u"blue_crystal", 1},
+          {u"rychag_place_state", 3},
+          {u"tota_opened", 1}},
+         0,
+         u""},
     };
     for (const auto& c : cases) {
         [&] {
             BuildQuiet();
+            // Past the rooms' first lines.
+            SetEvents({{u"take_all_items2", 1}, {u"take_all_items3", 1}});
+            if (std::u16string_view(c.room) != u"id_room") {
+                Temple().GoToScreen(c.room, -1, nullptr, false, false);
+                ASSERT_TRUE(ArriveAt(c.room)) << c.what;
+            }
             for (const auto& [name, value] : c.events)
                 SetEvent(name, value);
             CScreenItem* item = c.item ? Temple().FindItemById(c.item, 1, false) : nullptr;
@@ -180,6 +241,37 @@ TEST_F(TempleStory3Test, TheLevelsHintsPointAtItsPuzzlesOrRefuse) {
             }
             EXPECT_EQ(Temple().ShowLevelHint(item), c.result) << c.what;
             EXPECT_EQ(Dialog(), c.dialog) << c.what;
+            if (c.mode != -1) {
+                EXPECT_EQ(Temple().GetHintState(nullptr), c.mode) << c.what;
+                EXPECT_EQ(HintTarget().x, c.at.x) << c.what;
+                EXPECT_EQ(HintTarget().y, c.at.y) << c.what;
+            }
+        }();
+    }
+}
+
+// The panel's item-location hint keeps the box's parts secret until they can be found.
+TEST_F(TempleStory3Test, TheBoxPartsHideFromTheItemHintUntilTheyCanBeFound) {
+    const struct {
+        const char16_t* item;
+        std::vector<std::pair<const char16_t*, int>> events;
+        int result;
+    } cases[] = {
+        {u"kit_03", {}, 1},
+        {u"kit_03", {{u"skatulka_state", 1}}, 0},
+        {u"kit_02__3", {{u"postament_crystal_show", 5}}, 1},
+        {u"kit_03__3", {{u"postament_crystal_show", 6}}, 0},
+        {u"kit_01__1", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        [&] {
+            BuildQuiet();
+            SetEvents(c.events);
+            CScreenItem* item = Temple().FindItemById(c.item, 1, false);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(Temple().ShowLevelItemHint(item), c.result);
+            EXPECT_EQ(Dialog(), c.result == 1 ? u"id_dlg_tota_hint_none" : u"");
         }();
     }
 }
