@@ -59,6 +59,10 @@ TEST_F(BackdropTest, TheFogLayersDriftByTurns) {
     int state = 0;
     for (std::uint32_t t = 0; t <= 21000; t += 20) {
         menu.UpdateBackdrop(t);
+        // The fog shows over five seconds, from its fade's start on the third update.
+        if (t == 2500) {
+            EXPECT_EQ(fog.GetAlpha(), 178 * 2460 / 5000);
+        }
         if (menu.GetFogState() != state) {
             state = menu.GetFogState();
             switches.emplace_back(t, state);

@@ -145,20 +145,29 @@ TEST_F(LoadingScreenTest, OrnamentsPulseEndlessly) {
     // Each reaches its other end after its time and comes back after twice it.
     std::vector<int> lowest(CMMLoadingScene::kOrnamentCount, 255);
     std::vector<int> highest(CMMLoadingScene::kOrnamentCount, 0);
+    std::vector<int> reached(CMMLoadingScene::kOrnamentCount, -1);
     for (int ms = 0; ms < 9000; ms += 20) {
         Step();
         for (int i = 0; i < CMMLoadingScene::kOrnamentCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
             const int alpha = scene->GetAniObject(scene->GetOrnament(i))->GetAlpha();
-            lowest[static_cast<std::size_t>(i)] = std::min(lowest[static_cast<std::size_t>(i)], alpha);
-            highest[static_cast<std::size_t>(i)] = std::max(highest[static_cast<std::size_t>(i)], alpha);
+            lowest[k] = std::min(lowest[k], alpha);
+            highest[k] = std::max(highest[k], alpha);
+            if (reached[k] == -1 && alpha == 255 - pulses[k].from)
+                reached[k] = ms;
         }
     }
     for (int i = 0; i < CMMLoadingScene::kOrnamentCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_LT(lowest[static_cast<std::size_t>(i)], 8);
-        EXPECT_GT(highest[static_cast<std::size_t>(i)], 247);
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_LT(lowest[k], 8);
+        EXPECT_GT(highest[k], 247);
         EXPECT_TRUE(scene->IsObjectFading(scene->GetOrnament(i)));
+        // Every one counts its time from the same first update.
+        EXPECT_EQ(reached[k] - pulses[k].ms, reached[0] - pulses[0].ms);
     }
+    // A fade starts on its third update.
+    EXPECT_EQ(reached[0], pulses[0].ms + 40);
 }
 
 TEST_F(LoadingScreenTest, TheSparkleGlintsAtItsFourPointsInTurn) {
@@ -296,8 +305,11 @@ TEST_F(FirstLoadingTest, TheClipsEndOrAClickDuringItFadesTheScreenIn) {
         EXPECT_TRUE(scene->IsObjectFading(scene->GetBackground()));
         EXPECT_TRUE(scene->IsObjectFading(scene->GetProgressFrame()));
         EXPECT_TRUE(scene->GetTitleFont()->IsFading());
-        // The backdrop takes 300 ms, the frame a second; then loading starts.
+        // The backdrop takes 300 ms, the frame a second, the title two; then loading starts.
         Pass(400);
+        // A fade starts on its third update: 340 ms of the title's 2000 after a click (which
+        // asks for it between updates), 360 after the clip's end (asked for inside one).
+        EXPECT_EQ(scene->GetTitleFont()->GetAlpha(), 255 * (click ? 340 : 360) / 2000);
         EXPECT_LT(Object(scene->GetProgressFrame())->GetAlpha(), 255);
         EXPECT_EQ(Object(scene->GetBackground())->GetAlpha(), 255);
         EXPECT_EQ(scene->GetState(), F::kScreenFadingIn);
@@ -367,12 +379,18 @@ TEST_F(FirstLoadingTest, TheTitleFadesOutBeforeTheSecondTextPulsesIn) {
     EXPECT_EQ(scene->GetTitleText(), Text(Data().loadTitleText2));
     // Up from nothing to full and back, a second each way.
     std::uint8_t highest = 0;
-    for (int ms = 0; ms < 1000; ms += 20) {
+    int highestAt = 0;
+    for (int ms = 20; ms <= 1200; ms += 20) {
         Pass();
-        highest = std::max(highest, scene->GetTitleFont()->GetAlpha());
+        if (scene->GetTitleFont()->GetAlpha() > highest) {
+            highest = scene->GetTitleFont()->GetAlpha();
+            highestAt = ms;
+        }
     }
     EXPECT_GT(highest, 240);
-    Pass(600);
+    EXPECT_GE(highestAt, 980);
+    EXPECT_LE(highestAt, 1020);
+    Pass(400);
     EXPECT_LT(scene->GetTitleFont()->GetAlpha(), 160);
 }
 

@@ -146,6 +146,11 @@ TEST_F(FadeTaskListTest, TwoNewTasksLiftTheOlderLineThenFadeIn) {
     EXPECT_EQ(Entry(0).stage, FadeTaskEntry::kShown);
     Run(start + 270 + 10010);
     EXPECT_EQ(Entry(0).stage, FadeTaskEntry::kFadingOut);
+    // Gone, it leaves the newer lines be: only the newest line gone empties the list.
+    Run(start + 270 + 10010 + 270);
+    ASSERT_EQ(m_tasks->GetEntries().size(), 3u);
+    EXPECT_EQ(Entry(0).stage, FadeTaskEntry::kGone);
+    EXPECT_NE(Entry(2).stage, FadeTaskEntry::kGone);
 }
 
 TEST_F(FadeTaskListTest, PressDismissesShownLinesAndKeys1024DismissAll) {

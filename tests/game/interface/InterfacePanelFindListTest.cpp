@@ -264,14 +264,16 @@ TEST_F(FindListTest, CompletionFollowsTheOwnersAnswer) {
         bool inventoryOpen;
         std::vector<std::string> log;
         bool sweep;
+        float paperY;     // 150 ms in
+        int halfwayAlpha; // of the text 500 ms in: 480 ms of its fade, which starts on its third update
         int fontAlpha;
         int paperAnimation;
     } cases[] = {
-        {-1, true, {"all taken unknown 0", "collect all start", "cue slide", "after all taken"}, true, 204, 1},
-        {2, true, {"all taken unknown 2"}, false, 204, 1},
-        {3, false, {"all taken unknown 3"}, false, 0, 1},
-        {4, false, {"all taken unknown 4"}, false, 204, 0},
-        {1, false, {"all taken unknown 1", "collect all start"}, true, 0, 1},
+        {-1, true, {"all taken unknown 0", "collect all start", "cue slide", "after all taken"}, true, 711, 97, 204, 1},
+        {2, true, {"all taken unknown 2"}, false, 760, 97, 204, 1},
+        {3, false, {"all taken unknown 3"}, false, 662, 0, 0, 1},
+        {4, false, {"all taken unknown 4"}, false, 662, 97, 204, 0},
+        {1, false, {"all taken unknown 1", "collect all start"}, true, 662, 0, 0, 1},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(MakePanel());
@@ -280,12 +282,18 @@ TEST_F(FindListTest, CompletionFollowsTheOwnersAnswer) {
         m_panel->SetInventoryOpenNow(c.inventoryOpen);
         RunUntil(m_now + 100, kFindListStep);
         m_panel->Take();
+        const std::uint32_t start = m_now;
         EXPECT_TRUE(m_panel->CheckFindListComplete()) << c.answer;
         EXPECT_THAT(m_panel->Take(), ElementsAreArray(c.log)) << c.answer;
         EXPECT_EQ(m_panel->IsCollectAllRunning(), c.sweep) << c.answer;
         // A first completion closes an open inventory; the paper then flashes.
         EXPECT_EQ(m_panel->IsInventoryOpen(), c.answer == -1 ? false : c.inventoryOpen) << c.answer;
         EXPECT_EQ(m_panel->Object("paper")->GetCurrentAnimation(), c.paperAnimation) << c.answer;
+        // A first completion closes the paper in 300 ms.
+        RunUntil(start + 150, kFindListStep);
+        EXPECT_FLOAT_EQ(m_panel->Position("paper").y, c.paperY) << c.answer;
+        RunUntil(start + 500, kFindListStep);
+        EXPECT_EQ(m_panel->AllTakenFont().GetAlpha(), c.halfwayAlpha) << c.answer;
         RunUntil(m_now + 1100, kFindListStep);
         EXPECT_EQ(m_panel->AllTakenFont().GetAlpha(), c.fontAlpha) << c.answer;
     }
@@ -306,6 +314,24 @@ TEST_F(FindListTest, CompletionFollowsTheOwnersAnswer) {
     EXPECT_FALSE(m_panel->CheckFindListComplete());
     EXPECT_EQ(m_panel->AllTakenFont().GetAlpha(), 0);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
+}
+
+// The all-taken text stands centred on x 578, 44 pixels below the paper's top.
+TEST_F(FindListTest, AllTakenTextIsCentredBelowThePapersTop) {
+    m_panel->FillFindList(0);
+    m_panel->AllTakenFont().SetAlpha(255);
+    const auto render = [&](const SpriteHolder& holder) { m_panel->Render(holder); };
+    const platform::gfx::PixelBuffer drawn = Frame(render);
+    m_panel->SetAllTakenTextEnabled(false);
+    const platform::gfx::PixelBuffer without = Frame(render);
+    const platform::gfx::PixelBuffer placed = Frame([&](const SpriteHolder& holder) {
+        render(holder);
+        EFont& font = m_panel->AllTakenFont();
+        const std::u16string& text = m_panel->AllTakenText();
+        font.DrawTextAt(holder, text, 578.0f - font.MeasureText(text) / 2.0f, 662.0f + 44.0f, 0);
+    });
+    EXPECT_TRUE(drawn.pixels != without.pixels);
+    EXPECT_TRUE(drawn.pixels == placed.pixels);
 }
 
 TEST_F(FindListTest, SweepEmitsForASecondAndEndsAfterOneAndAHalf) {

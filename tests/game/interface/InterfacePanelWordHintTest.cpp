@@ -132,6 +132,10 @@ TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
     const std::uint32_t at = ClickHint();
     EAniObject* fill = m_panel->Object("word hint fill");
     EAniObject* surface = m_panel->Object("word hint fill surface");
+    // A quarter charged: the upper 52.5 px stay hidden, cut to whole pixels.
+    RunUntil(at + kWordHintStep + 15000, kWordHintStep);
+    EXPECT_EQ(fill->GetPosition().y, 684.0f + 52.0f);
+    EXPECT_NEAR(surface->GetScale().x, 0.3f + 0.7f * std::sqrt(0.5f), 1e-3f);
     // Half-way: the lower half of the 70 px fill, its surface at full width.
     RunUntil(at + kWordHintStep + 30000, kWordHintStep);
     EXPECT_EQ(fill->GetPosition().x, 190.0f);

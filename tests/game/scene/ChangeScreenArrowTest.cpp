@@ -217,6 +217,29 @@ TEST_F(ChangeScreenArrowTest, RectanglesAndHover) {
     EXPECT_EQ(m_arrowScene->GetHoveredTarget(), Screen(u"id_b"));
 }
 
+// Hovering lights the arrow's region in 200 ms and pulses its glow up in 500.
+TEST_F(ChangeScreenArrowTest, HoverLightsTheRegionAndPulsesTheGlow) {
+    Read(Tree(), false);
+    ASSERT_TRUE(Refresh(u"id_f"));
+    UpdateArrow(1000, 1600);
+    ASSERT_TRUE(m_arrowScene->HitTestAll(20, 320));
+    const ArrowSlot& slot = m_arrowScene->GetSlot(0);
+    ASSERT_EQ(slot.direction, 0);
+    const EAniObject* light = m_arrowScene->GetAniObject(slot.regionLight);
+    int lit = -1;
+    int glowed = -1;
+    for (int ms = 0; ms <= 800; ms += 10) {
+        m_arrowScene->Update(static_cast<std::uint32_t>(2000 + ms));
+        if (lit == -1 && light->GetAlpha() == 255)
+            lit = ms;
+        if (glowed == -1 && GlowAlpha(0) == 255)
+            glowed = ms;
+    }
+    // Both fades start on their third update.
+    EXPECT_EQ(lit, 200 + 20);
+    EXPECT_EQ(glowed, 500 + 20);
+}
+
 TEST_F(ChangeScreenArrowTest, TheNewArrowGlows) {
     Read(Tree(), false);
     // At once: from 0 to 255 over 500 ms.

@@ -384,8 +384,10 @@ TEST_F(FindListTest, AnEmptiedListAnswersByTheCollectScreensStage) {
     EXPECT_EQ(Level().GetTakenItems().front()->item, ItemOf(u"k_res"));
     EXPECT_EQ(Level().GetTakenItems().front()->stage, TakenItemEntry::kStageLevelFlight);
     EXPECT_EQ(Level().Logged("sweep"), Strings{});
-    // Then the key items done: the panel records the screen and sweeps, once.
+    // Then the key items done: the panel records the screen and sweeps, once, and the heroine
+    // makes her gesture 3.
     EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 0);
+    EXPECT_EQ(Level().GetAniObject(Level().GetHeroineBody())->GetCurrentAnimation(), 3);
     EXPECT_TRUE(Level().GetOpenInventoryAfterSweep());
     EXPECT_TRUE(Level().GetAllTakenScreens().contains(u"unknown"));
     EXPECT_EQ(Level().MarkScreenAllTaken(u"unknown"), 2);

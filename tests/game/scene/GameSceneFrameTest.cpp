@@ -2,6 +2,7 @@
 // focus pulse, a screen's entry dialogue, and the drawing order of every layer and draw hook.
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
+#include "game/interface/HintParticles.h"
 #include "tests/game/scene/FrameTestLevel.h"
 #include "tests/support/GoldenImage.h"
 
@@ -108,6 +109,31 @@ TEST_F(CursorKindTest, FocusImagesFollowThePointer) {
     EXPECT_EQ(level.HighlightedLink(), level.GetRootScreen()->subScreens[0]->focus.focusObject);
     KindAt(500, 640);
     EXPECT_EQ(level.HighlightedLink(), -1);
+}
+
+// An empty-hand use that lights its region hides the focus image and sends the contact light
+// once round the region in half a second.
+TEST_F(CursorKindTest, ALitUseSendsTheLightRoundItsRegion) {
+    FrameLevel& level = Level();
+    CContactObject* chest = level.FindContactObject(u"cobj_chest", nullptr);
+    ASSERT_NE(chest, nullptr);
+    ContactUse* use = nullptr;
+    for (ContactUse& each : chest->uses) {
+        if (each.itemId == GameScene::kNoneId && !each.regions.empty() && !use)
+            use = &each;
+    }
+    ASSERT_NE(use, nullptr);
+    use->lightParticles = true;
+    EXPECT_EQ(KindAt(560, 550), 0);
+    EXPECT_FALSE(level.GetAniObject(chest->focusObject)->IsVisible());
+    const auto* light = dynamic_cast<const EHintParticles*>(level.GetAniObject(level.GetContactLightId()));
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->GetCommands().size(), 1u);
+    const HintParticleCommand& path = light->GetCommands()[0];
+    EXPECT_EQ(path.kind, EHintParticles::kRectPath);
+    EXPECT_EQ(path.params[0], static_cast<float>(use->regions[0].left));
+    EXPECT_EQ(path.params[3], static_cast<float>(use->regions[0].height));
+    EXPECT_EQ(path.params[4], 500.0f);
 }
 
 TEST_F(CursorKindTest, ALitItemUnderThePointer) {

@@ -222,6 +222,23 @@ TEST_F(TakingStagesTest, TheFlightGoesToThePlaceTheButtonOrTheDiary) {
     }
 }
 
+// A find taken with the strip open lowers the strip a second later, for the paper with the list.
+TEST_F(TakingStagesTest, AFindTakenWithTheStripOpenBringsThePaperASecondLater) {
+    Level().SetInventoryOpenNow(true);
+    CScreenItem* vase = Level().FindItem(u"obj_vase", -1, false);
+    ASSERT_NE(vase, nullptr);
+    ASSERT_TRUE(Level().TakeItem(vase->x, vase->y, vase, false));
+    int sliding = -1;
+    for (int ms = 0; ms <= 1500 && sliding == -1; ms += 10) {
+        Frame(1000 + static_cast<std::uint32_t>(ms));
+        if (Level().IsInventorySliding())
+            sliding = ms;
+    }
+    EXPECT_GE(sliding, 1000);
+    EXPECT_LE(sliding, 1020);
+    EXPECT_FALSE(Level().IsInventoryOpen());
+}
+
 TEST_F(TakingStagesTest, TheArrivalPutsTheItemIntoTheInventoryOnce) {
     Level().SetInventoryOpenNow(true);
     Level().TakeItemByIdAtStage(u"kit_handle", TakenItemEntry::kStageFlight);

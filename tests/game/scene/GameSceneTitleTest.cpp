@@ -130,6 +130,27 @@ TEST_F(HoverTitleTest, PlacedBesideThePointerAndInsideTheRightEdge) {
     EXPECT_FLOAT_EQ(at->y, 168.0f);
 }
 
+// The white letters stand one pixel left of and above their black shadow, which lies at the
+// title's point.
+TEST_F(HoverTitleTest, TheWhiteTextStandsUpAndLeftOfItsShadow) {
+    TestLevel& level = *m_level;
+    const std::u16string title = u"The door";
+    level.SetHoverTitle(title);
+    level.UpdateHoverTitle(1000);
+    level.UpdateHoverTitle(1020);
+    const std::optional<PointF> at = Draw(100, 200);
+    ASSERT_TRUE(at);
+    const auto drawn = Frame([&](const SpriteHolder& holder) { level.DrawCursorItem(holder, 100, 200, false); });
+    const auto expected = Frame([&](const SpriteHolder& holder) {
+        EFont& font = level.GetHoverFont();
+        font.SetColor(0xFF000000u, true);
+        font.DrawText(holder, title, *at, 0);
+        font.SetColor(0xFFFFFFFFu, true);
+        font.DrawText(holder, title, {at->x - 1.0f, at->y - 1.0f}, 0);
+    });
+    EXPECT_TRUE(drawn.pixels == expected.pixels);
+}
+
 TEST_F(HoverTitleTest, ForcedDrawingIgnoresInteractionAndReadiness) {
     TestLevel& level = *m_level;
     level.SetHoverTitle(u"The well");

@@ -127,7 +127,15 @@ std::string UseLevel() {
                 Use("none", anyTerms, Region(900, 300),
                     "><event_list>" + Event("lost", 1, true) +
                         "</event_list><items_list><item id=\"kit_nowhere\" state=\"take\"/><item id=\"kit_e\" "
-                        "state=\"not_active\"/></items_list>"));
+                        "state=\"not_active\"/></items_list>")) +
+        // The heroine's reaction: the object's mimicry, replaced by a use's own.
+        Contact("cobj_quiet", "painting.xml", "contact_ticket=\"19\" mimics_mode=\"none\"",
+                Use("kit_a", anyTerms, Region(100, 500), ">") +
+                    Use("kit_b", anyTerms, Region(100, 500), "mimics_mode=\"bad\">")) +
+        Contact("cobj_mime", "painting.xml", "contact_ticket=\"20\"",
+                Use("none", anyTerms, Region(300, 500), "mimics_mode=\"none\">") +
+                    Use("kit_a", anyTerms, Region(300, 500), "mimics_mode=\"bad\">") +
+                    Use("kit_b", anyTerms, Region(300, 500), ">"));
 
     std::string recipes =
         "<item_constructor><construct_items>"
@@ -276,6 +284,24 @@ TEST_F(UseTest, TheFirstFittingUseInContactOrderWins) {
     EXPECT_EQ(Level().UseAtPoint(150, 150, nullptr, &none, &list, nullptr, GameScene::kUseClick, nullptr), 0);
     EXPECT_EQ(Level().UseAtPoint(150, 150, Screen(), nullptr, &list, nullptr, GameScene::kUseClick, nullptr), 0);
     EXPECT_EQ(Level().UseAtPoint(150, 150, Screen(), &none, nullptr, nullptr, GameScene::kUseClick, nullptr), 0);
+}
+
+// The reaction (bits 8 to 15) chooses the heroine's gesture: 1 makes none, 2 the "bad" one.
+TEST_F(UseTest, TheReactionIsTheUsesMimicryElseTheObjects) {
+    const struct {
+        const char* what;
+        int x, y;
+        const char16_t* item;
+        int reaction;
+    } rows[] = {
+        {"both plain", 150, 150, u"kit_b", 0},      {"a quiet object", 150, 550, u"kit_a", 1},
+        {"a bad use on it", 150, 550, u"kit_b", 2}, {"a quiet use", 350, 550, u"none", 1},
+        {"a bad use", 350, 550, u"kit_a", 2},       {"a plain use", 350, 550, u"kit_b", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(Click(row.x, row.y, row.item) >> 8, row.reaction);
+    }
 }
 
 TEST_F(UseTest, TheUseHooksSeeTheAppliedEventsAndTheValuesBefore) {

@@ -81,6 +81,19 @@ TEST_F(ComicsStateTest, ActionSavesTheRunningList) {
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->GetAlpha(), 255);
     EXPECT_TRUE(band->IsFading());
+    // The black clears in a second: from its first step down to nothing takes the rest of it.
+    int firstStep = -1;
+    int cleared = -1;
+    for (int now = 10000; now <= 12000 && cleared == -1; now += 20) {
+        Comics().UpdateComics(static_cast<std::uint32_t>(now));
+        if (firstStep == -1 && band->GetAlpha() < 255)
+            firstStep = now;
+        if (band->GetAlpha() == 0)
+            cleared = now;
+    }
+    ASSERT_NE(firstStep, -1);
+    EXPECT_EQ(cleared - firstStep, 980);
+    EXPECT_FALSE(band->IsFading());
 }
 
 TEST_F(ComicsStateTest, ActionListIsReadWithBounds) {

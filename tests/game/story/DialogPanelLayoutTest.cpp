@@ -5,6 +5,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace storytest {
 namespace {
 
@@ -94,6 +97,12 @@ TEST_F(DialogPanelLayoutTest, ModeOneCentresALastLineAloneAndShiftsOthers) {
     ASSERT_EQ(page.size(), 3u);
     EXPECT_FLOAT_EQ(page[1].position.x, static_cast<float>(501 - Width(page[1].text) / 2));
     EXPECT_FLOAT_EQ(page[1].position.y, 714.0f);
+    // The guide is past the mode's one position: the back stands at its default anchor, not
+    // where mode 0 had put it.
+    ShowPage(u"demo_pages", 3);
+    Frame([&](const SpriteHolder& holder) { Panel().Render(holder); });
+    EXPECT_FLOAT_EQ(Panel().GetAniObject(Panel().GetBack())->GetPosition().x, 168.0f);
+    EXPECT_FLOAT_EQ(Panel().GetAniObject(Panel().GetBack())->GetPosition().y, 481.0f);
 }
 
 TEST_F(DialogPanelLayoutTest, ModeTwoCentresWithTheSecondFontAndShowsThePrompt) {
@@ -130,6 +139,41 @@ TEST_F(DialogPanelLayoutTest, PromptShowsOnTheLastPhraseOnly) {
     EXPECT_GT(promptPixels(1570), 0);
     Panel().FinishDialog(1580);
     EXPECT_EQ(promptPixels(1590), 0);
+}
+
+// With its shadow on, the prompt casts it one pixel right of and below its letters: the pixels
+// the shadow changes reach one column and one row past those the prompt lights.
+TEST_F(DialogPanelLayoutTest, ThePromptsShadowLiesOnePixelRightAndBelow) {
+    Panel().SetDialogMode(0, true);
+    Panel().SetDialogMode(2, true);
+    ASSERT_TRUE(Panel().StartDialog(u"demo_prompt", false));
+    Panel().UpdateDialog(0);
+    Panel().OnMouseDown(0, 0, 0);
+    Panel().UpdateDialog(800);
+    Panel().UpdateDialog(820);
+    const auto frame = [&] { return Frame([&](const SpriteHolder& holder) { Panel().Render(holder); }); };
+    // The right and lower edges of the pixels that differ between two frames.
+    const auto edges = [](const platform::gfx::PixelBuffer& a, const platform::gfx::PixelBuffer& b) {
+        std::pair<int, int> edge{-1, -1};
+        for (int y = 560; y < 680; ++y) {
+            for (int x = 200; x < 824; ++x) {
+                if (a.At(x, y) != b.At(x, y))
+                    edge = {std::max(edge.first, x), std::max(edge.second, y)};
+            }
+        }
+        return edge;
+    };
+    // The pulse's darkest point, then its brightest.
+    Panel().SetPromptColors(0xFFFFFFFFu, false, 0xFF0000FFu);
+    Panel().UpdateDialog(3070);
+    const auto unlit = frame();
+    Panel().UpdateDialog(4570);
+    const auto plain = frame();
+    Panel().SetPromptColors(0xFFFFFFFFu, true, 0xFF0000FFu);
+    const auto shadowed = frame();
+    const std::pair<int, int> letters = edges(unlit, plain);
+    ASSERT_GE(letters.first, 0);
+    EXPECT_EQ(edges(plain, shadowed), (std::pair{letters.first + 1, letters.second + 1}));
 }
 
 // Text line positions, when set, replace the anchor's lines.

@@ -8,6 +8,7 @@
 #include "tests/game/levels/level00/LevelTestEnv.h"
 #include "tests/support/Packs.h"
 
+#include <array>
 #include <map>
 
 namespace level00test {
@@ -37,6 +38,36 @@ TEST_F(PortalTest, OnlyAfterTheTeleportComics) {
     EXPECT_EQ(Level().GetPortalPhase(), Level00::kPortalSparks);
     EXPECT_FALSE(Level().IsInteractive());
     EXPECT_EQ(Level().GetPhaseClock(), -1);
+}
+
+// The portal's opening darkens three places, eight times their picture's size, each pulsing up
+// to 48 at its own pace; the stars rise from the portal's middle.
+TEST_F(PortalTest, TheDarkPlacesPulseEachAtItsPaceAndTheStarsRiseAtThePortal) {
+    OpenPortal();
+    const struct {
+        PointF at;
+        int ms;
+    } places[] = {{{261.0f, 224.0f}, 200}, {{937.0f, 160.0f}, 300}, {{460.0f, 670.0f}, 400}};
+    std::array<int, 3> reached{-1, -1, -1};
+    for (int ms = 0; ms <= 600; ms += 20) {
+        Pass();
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            if (reached[i] == -1 && Level().GetAniObject(Level().GetDarkPlaces()[i])->GetAlpha() == 48)
+                reached[i] = ms;
+        }
+    }
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        SCOPED_TRACE(i);
+        const EAniObject* place = Level().GetAniObject(Level().GetDarkPlaces()[i]);
+        EXPECT_EQ(place->GetPosition().x, places[i].at.x);
+        EXPECT_EQ(place->GetPosition().y, places[i].at.y);
+        EXPECT_EQ(place->GetScale().x, 8.0f);
+        EXPECT_EQ(place->GetScale().y, 8.0f);
+        EXPECT_EQ(reached[i] - reached[0], places[i].ms - places[0].ms);
+    }
+    const EAniObject* stars = Level().GetAniObject(Level().GetStars());
+    EXPECT_EQ(stars->GetPosition().x, 542.0f);
+    EXPECT_EQ(stars->GetPosition().y, 300.0f);
 }
 
 TEST_F(PortalTest, PhasesTheirTimesAndTheBars) {

@@ -159,9 +159,11 @@ TEST_F(TutorialTest, ClickFilterFollowsTheStepsRectangles) {
     } cases[] = {
         {0, true, 933, 739, true},  {0, true, 500, 300, false},  {0, true, 10, 730, true},
         {0, true, 5, 725, true},    {0, true, 88, 762, false},   {0, true, 87, 761, true},
-        {1, true, 500, 300, false}, {1, true, 933, 739, false},  {1, true, 20, 740, true},
-        {1, false, 500, 300, true}, {3, true, 1, 1, true},       {10, true, 350, 700, true},
-        {10, true, 220, 700, true}, {10, true, 420, 700, false}, {12, true, 200, 300, true},
+        {0, true, 88, 740, false},  {0, true, 50, 762, false},   {0, true, 4, 740, false},
+        {0, true, 50, 724, false},  {1, true, 500, 300, false},  {1, true, 933, 739, false},
+        {1, true, 20, 740, true},   {1, false, 500, 300, true},  {3, true, 1, 1, true},
+        {10, true, 350, 700, true}, {10, true, 220, 700, true},  {10, true, 420, 700, false},
+        {10, true, 185, 700, true}, {10, true, 184, 700, false}, {12, true, 200, 300, true},
         {13, true, 900, 500, true}, {13, true, 200, 300, false},
     };
     for (const auto& c : cases) {

@@ -360,6 +360,12 @@ TEST_F(LockPuzzleTest, SkipLeavesTheBoardAndPutsEachKeyInItsOwnSlot) {
     Level().CancelDialog();
     Pass(300); // the first update after the remark starts the step
     EXPECT_EQ(Level().GetKeyStates(), (std::array<int, 3>{3, 3, 3}));
+    // The toothed panels close over the board.
+    for (const auto& [index, y] : {std::pair{0, 148.0f}, {1, 548.0f}}) {
+        const PointF at = Level().GetAniObject(Level().GetToothedPanel(index))->GetPosition();
+        EXPECT_EQ(at.x, 285.0f) << index;
+        EXPECT_EQ(at.y, y) << index;
+    }
     Pass(1); // exactly 300 ms is not more
     EXPECT_FALSE(Level().HasLeftLock());
     Pass();

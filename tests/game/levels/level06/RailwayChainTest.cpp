@@ -52,6 +52,7 @@ TEST_F(RailwayChainTest, TheLastFindOpensTheWayToThePuzzleOnlyWithTheTrainReady)
         {"train ready", 1, 2, 1, 0, {{kDlgCollectAllDoitAll, -1}}},
         {"padlock still shut", 0, 2, 0, 1, {}},
         {"lever not back", 1, 1, 0, 1, {}},
+        {"lever past its last state", 1, 3, 0, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

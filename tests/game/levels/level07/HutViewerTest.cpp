@@ -33,6 +33,17 @@ protected:
         button->Press();
     }
     void WaitFade() { PassFor(200); }
+    // Whether the level's frame shows the object: hiding it changes the frame.
+    bool Drawn(int handle) {
+        EAniObject* object = Level().GetAniObject(handle);
+        if (!object)
+            return false;
+        const auto shown = DrawnFrame();
+        object->SetVisible(false);
+        const auto hidden = DrawnFrame();
+        object->SetVisible(true);
+        return shown != hidden;
+    }
 };
 
 TEST_F(HutViewerTest, StartValue3OpensTheViewerWithTheRoomsInputOff) {
@@ -72,7 +83,10 @@ TEST_F(HutViewerTest, AClickAnywhereTurnsOnTheNextUpdateAndTheTextFollowsItsFade
     EXPECT_EQ(Viewer().shownSpread, 2);
 }
 
-TEST_F(HutViewerTest, BackIsIdleOnTheFirstSpreadAndNextOnTheLast) {
+TEST_F(HutViewerTest, BackIsHiddenAndIdleOnTheFirstSpreadAndNextOnTheLast) {
+    PassFor(600);
+    EXPECT_FALSE(Drawn(Viewer().backButton));
+    EXPECT_TRUE(Drawn(Viewer().nextButton));
     ClickButton(Viewer().backButton);
     EXPECT_FALSE(TurnsTo(-1));
     EXPECT_EQ(Viewer().currentSpread, 0);
@@ -81,6 +95,8 @@ TEST_F(HutViewerTest, BackIsIdleOnTheFirstSpreadAndNextOnTheLast) {
         ASSERT_TRUE(TurnsTo(spread));
         WaitFade();
     }
+    EXPECT_TRUE(Drawn(Viewer().backButton));
+    EXPECT_FALSE(Drawn(Viewer().nextButton));
     ClickButton(Viewer().nextButton);
     EXPECT_FALSE(TurnsTo(4));
     EXPECT_EQ(Viewer().currentSpread, 3);

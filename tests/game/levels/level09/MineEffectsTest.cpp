@@ -364,6 +364,33 @@ TEST_F(MineEffectsTest, TheFallingWaterFlickersInABluishGreyThatChangesEveryFram
     EXPECT_GE(*greys.rbegin(), 251);
 }
 
+// Over the room the lid is drawn once more, above the falling water, but only while the spray
+// has a live particle.
+TEST_F(MineTest, TheLidCoversTheWaterfallOnlyWhileTheSprayLives) {
+    BuildInHall();
+    Mine().Enter(u"id_room2");
+    EAniObject* lid = Mine().ContactAni(u"cobj_03_2");
+    ASSERT_NE(lid, nullptr);
+    const auto lidDrawnOver = [&] {
+        const auto over = [&] {
+            return DrawnFrame([&](const SpriteHolder& holder) { Mine().DrawOverScreen(holder); });
+        };
+        const auto shown = over();
+        lid->SetVisible(false);
+        const auto hidden = over();
+        lid->SetVisible(true);
+        return shown != hidden;
+    };
+    const ParticleSystem2d* spray = Emitter(Mine::kWaterfallSpray);
+    ASSERT_EQ(spray->GetLiveCount(), 0);
+    EXPECT_FALSE(lidDrawnOver());
+    SetEvent(u"rychag2_state", 2);
+    const std::u16string id(u"cobj_03_2");
+    Mine().OnContactObjectActionDone(&id);
+    ASSERT_TRUE(PassUntil([&] { return spray->GetLiveCount() > 0; }, 1000));
+    EXPECT_TRUE(lidDrawnOver());
+}
+
 // Every frame the splash moves to a new point of the line from (614, 568) to (728, 529) under
 // the waterfall, both coordinates cut to whole pixels from one random step along it.
 TEST_F(MineEffectsTest, TheSplashWandersAlongTheFootOfTheWaterfall) {

@@ -69,6 +69,7 @@ TEST(HutReturnHints, ItemHintTable) {
     };
     const Case cases[] = {
         {u"kit_03__1", kScrShkaf, 5, 0, HintTarget::kPoint, {250, 377}},
+        {u"kit_00__1", kScrRoom, 5, 0, HintTarget::kPoint, {250, 377}},
         {u"kit_03__1", kScrShkaf, 6, -1, HintTarget::kNone, {}},
         {u"kit_01__1", kScrRoom, 6, 6, HintTarget::kPoint, {637, 272}},
         {u"kit_01__1", kScrShkaf, 6, 0, HintTarget::kPoint, {404, 577}},
@@ -97,9 +98,18 @@ TEST(HutReturnHints, ItemHintTable) {
     }
 }
 
-// The scene turns the answers into hints: the statuette's inventory place first, the back point.
+// The scene turns the answers into hints: the cupboard while it is not fully open, whatever the
+// screen; the statuette's inventory place first; the back point.
 TEST_F(HutReturnTest, HintsShownByTheScene) {
     BuildInRoom();
+    SetEvent(u"shkaf_open_state", 5);
+    EXPECT_EQ(Hut().ShowLevelItemHint(Item(u"kit_00__1")), 2);
+    ASSERT_EQ(Hut().hints.size(), 1u);
+    EXPECT_EQ(Hut().hints[0].mode, 0);
+    ASSERT_EQ(Hut().hints[0].points.size(), 1u);
+    EXPECT_FLOAT_EQ(Hut().hints[0].points[0].x, 250.0f);
+    EXPECT_FLOAT_EQ(Hut().hints[0].points[0].y, 377.0f);
+    Hut().hints.clear();
     SetEvent(u"shkaf_open_state", 6);
     SetEvent(u"first_zoom_to_shkaf", 1);
     Hut().Enter(kScrShkaf);

@@ -87,6 +87,9 @@ TEST_F(HutReturnTest, FlashlightTaskAndTheCellarEntrance) {
     const std::u16string none(u"none");
     const std::u16string flashlight(kItemFlashlight);
     const std::u16string contact(u"cobj_03");
+    ASSERT_EQ(Event(u"task_find_fonarik_showup"), 0);
+    Hut().OnUseNotMatched(&contact, &none);
+    EXPECT_EQ(Event(u"task_find_fonarik_showup"), 0) << "no step before the task is shown";
     SetEvent(u"task_find_fonarik_showup", 1);
     Hut().OnUseNotMatched(&contact, &none);
     EXPECT_EQ(Event(u"task_find_fonarik_showup"), 2);
