@@ -22,8 +22,10 @@ class LevelSaveReader;
 // CLevelScene (itself the game scene) and follows its order of work.
 //
 // Building: the constructor takes the start stage the game object holds for the next level
-// (TakeStartStage). Init: LoadDialogResources with the level's parameter file first (false ends
-// Init), the dialogue panel's layout, the opening of the start stage unless a saved game follows
+// (TakeStartStage); a level continued from a save gets none (kNoStartValue): the stage is its
+// block's, and LoadLevelState alone checks it and sets up what the stage needs. Init:
+// LoadDialogResources with the level's parameter file first (false ends Init), the dialogue
+// panel's layout, the opening of the start stage unless a saved game follows
 // (IsIntroSuppressed), the level's own objects (recording levels inside a
 // ScopedUserObjectRecording), the fresh-start block, the level's cue table (RegisterCues). Update:
 // BeginFrame, then the comics or the game scene's update (UpdateStage) with the level's script

@@ -128,7 +128,7 @@ void CLevel07_Hizhina::EnterAgain(int fade) {
 }
 
 // The camp reads the start value the uninterrupted chain gives it, even when the game was
-// resumed inside the hut (the value stored last would be the hut's own saved mode).
+// resumed inside the hut (a continued level is built with none).
 void CLevel07_Hizhina::HandOverToCamp() {
     EGame* game = GetGame();
     if (!game)

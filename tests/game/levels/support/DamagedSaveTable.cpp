@@ -221,6 +221,8 @@ struct Row {
     // The warnings continuing it may give.
     std::size_t fewestWarnings = 0;
     std::size_t mostWarnings = 0;
+    // A stage row: the find is taken too, and the level may not be left.
+    bool stage = false;
 };
 
 std::string Number(double value, Place place) {
@@ -301,6 +303,20 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
             rows.push_back({ValueName(value) + " at " + text, Printed(document), (reject ? 1u : 0u) + note, 1 + note});
         }
     }
+
+    const auto stageRow = [&](int stage, bool saved) {
+        TiXmlDocument document(original);
+        const SavedValue& place = table.block.Values().front();
+        const std::string name = ValueName(place) + " at " + std::to_string(stage) + (saved ? "" : ", never saved");
+        if (!WriteValue(document, place, std::to_string(stage)))
+            rows.push_back({name + ": the save has no such value", "", 1, 0, true});
+        else
+            rows.push_back({name, Printed(document), saved ? 0u : 1u, 1, true});
+    };
+    for (const int stage : table.savedStages)
+        stageRow(stage, true);
+    for (const int stage : table.unsavedStages)
+        stageRow(stage, false);
     return rows;
 }
 
@@ -320,6 +336,7 @@ struct Continued {
     std::string saved;
     // The level asked for the next scene: it has ended, nothing is locked.
     bool handedOver = false;
+    int nextScene = kSceneNone;
 };
 
 class SaveContinuer {
@@ -350,7 +367,7 @@ public:
         if (!profile || profile->levelNumber != m_table.sceneId) {
             failure = "the save made does not name the level";
         } else {
-            game.Command(kCmdSetSceneParameter, profile->state);
+            game.Command(kCmdSetSceneParameter, kNoStartValue);
             game.Command(kCmdGoToScene, profile->levelNumber);
             game.Command(kCmdApplySave, 1);
             walk::Walker walker(m_host);
@@ -370,9 +387,9 @@ public:
         return failure.empty() ? failure : failure + " [" + JoinedLines(warnings) + "]";
     }
 
-    // As the main menu continues the profile's save, then as a player goes on and, when leave is
-    // set, leaves.
-    Continued Continue(const std::string& text, bool leave) {
+    // As the main menu continues the profile's save, then as a player goes on (taking the table's
+    // find, with takeFind) and, when leave is set, leaves.
+    Continued Continue(const std::string& text, bool leave, bool takeFind = false) {
         Continued result;
         std::ofstream(m_folder / "profile1.xml", std::ios::binary | std::ios::trunc) << text;
         EGame& game = m_host.Game();
@@ -382,9 +399,10 @@ public:
         SeedRandom(kSeed);
         m_now = kStartMs;
         ::testing::internal::CaptureStderr();
-        result.failure = Play(leave);
+        result.failure = Play(leave, takeFind);
         result.warnings = Warnings(::testing::internal::GetCapturedStderr());
-        result.handedOver = game.GetTargetSceneId() != kSceneNone;
+        result.nextScene = game.GetTargetSceneId();
+        result.handedOver = result.nextScene != kSceneNone;
         if (result.handedOver)
             result.failure.clear();
         else if (result.failure.empty() && leave)
@@ -481,14 +499,34 @@ private:
         return m_host.Game().GetTargetSceneId() == kSceneNone ? shown : 1.0;
     }
 
-    std::string Play(bool leave) {
+    // The menu closed again, the pointer rests on the find a while, and a press takes it.
+    std::string TakeTheFind(GameScene& level) {
+        for (int attempt = 0; attempt < kMenuAttempts && level.GetInGameMenu().IsOpen(); ++attempt) {
+            level.OnKeyDown(platform::input::kVkEscape, 0);
+            level.OnKeyUp(platform::input::kVkEscape, 0);
+            Frames(level, 25);
+        }
+        if (level.GetInGameMenu().IsOpen())
+            return "the in-game menu does not close";
+        const auto [x, y] = m_table.findAt;
+        level.OnMouseMove(x, y, 0);
+        Frames(level, 35);
+        level.OnLButtonDown(x, y, 1);
+        Frames(level, 1);
+        level.OnLButtonUp(x, y, 0);
+        Frames(level, 150);
+        const std::u16string find(m_table.find.begin(), m_table.find.end());
+        return level.IsItemPickedUp(find.c_str()) ? std::string() : "the find " + m_table.find + " is not taken";
+    }
+
+    std::string Play(bool leave, bool takeFind) {
         EGame& game = m_host.Game();
         if (!game.GetProfiles().Load(CProfilesData::kFileName))
             return "the profiles do not load";
         ProfileRecord* profile = game.GetCurrentProfile();
         if (!profile || !profile->saveDocument || profile->levelNumber != m_table.sceneId)
             return "the save is set aside, not continued";
-        game.Command(kCmdSetSceneParameter, profile->state);
+        game.Command(kCmdSetSceneParameter, kNoStartValue);
         SceneBuildContext context;
         context.game = &game;
         std::unique_ptr<EAbstractScene> scene = SceneRegistry::Instance().Create(m_table.sceneId, context);
@@ -506,6 +544,12 @@ private:
                    "% of its frame not black)";
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
+        if (takeFind) {
+            if (std::string failure = TakeTheFind(*level); !failure.empty())
+                return failure;
+        }
+        if (!fs::exists(m_folder / "profile1.xml"))
+            return "the save file is deleted";
         // What leaving through the menu writes.
         if (leave && !level->SaveGame(&profile->file, 0))
             return "leaving does not save";
@@ -572,7 +616,12 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + "not made");
             continue;
         }
-        const Continued first = continuer.Continue(row.text, true);
+        const Continued first = continuer.Continue(row.text, true, row.stage);
+        if (row.stage && first.handedOver) {
+            failures.push_back(name + "the level is left for scene " + std::to_string(first.nextScene) + " [" +
+                               JoinedLines(first.warnings) + "]");
+            continue;
+        }
         if (!first.failure.empty()) {
             failures.push_back(name + first.failure + " [" + JoinedLines(first.warnings) + "]");
             continue;

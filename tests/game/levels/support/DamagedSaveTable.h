@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace walk {
@@ -63,10 +64,17 @@ struct LevelTable {
     int sceneId = 0;
     // What the level before hands over.
     int startValue = 0;
+    // The block's first value is the level's stage.
     BlockLayout block;
     // From the level's start to where its save is made; by default until the level takes presses,
     // its comics and lines clicked through.
     std::function<bool(walk::Walker&)> arrive;
+    // Every stage the level's saves hold, and stages it never saves in (an ending, a start value).
+    std::vector<int> savedStages;
+    std::vector<int> unsavedStages;
+    // A find the save made leaves on the paper, and where a press takes it.
+    std::string find;
+    std::pair<int, int> findAt{0, 0};
 };
 
 // Plays the level into a save left through the in-game menu, then continues it damaged, row by
@@ -76,7 +84,12 @@ struct LevelTable {
 // level, and given the save: it must draw its room (a frame mostly not black), open its in-game
 // menu on Escape, warn once for a value it cannot take and at most once for one it takes (a text
 // in the queue adds the queue's own note), and leave a file (saved as leaving does) whose values
-// lie in their ranges and which continues again without a word. Gives the failures, one line
+// lie in their ranges and which continues again without a word.
+//
+// Then the save made with its stage at each of the saved and the unsaved stages: a saved one goes
+// on, or back to the room with one warning where the rest of the save cannot hold it; an unsaved
+// one is refused with one warning. Each also takes the find once the menu has closed, and none may
+// leave the level (an ending, another scene) or the file deleted. Gives the failures, one line
 // each; empty when every row holds.
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table);
 // Runs the table and fails the test with every failing row, one line each.
