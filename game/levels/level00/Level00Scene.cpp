@@ -199,9 +199,6 @@ bool CLevel00_Raskopki21::Init() {
         stars->SetAlphas(0, 170, 170);
     }
 
-    if (m_stage == kComicsStage)
-        SetInteractive(false);
-
     if (!IsIntroSuppressed()) {
         if (EGame* game = GetGame()) {
             EGameDialogSystem& gameStore = game->GetDialogSystem();

@@ -23,7 +23,9 @@ TEST_F(LevelTest, FreshStartAgainstRestore) {
         {"fresh at the comics", false, 1, 1, true, CLevel00_Raskopki21::kMarkerStartDialogue, false, 1},
         {"no stage given", false, -1, 0, false, CLevel00_Raskopki21::kMarkerStartDialogue, true, 1},
         {"restored at play", true, 0, 0, false, CLevel00_Raskopki21::kMarkerIdle, true, 0},
-        {"restored at the comics", true, 1, 1, false, CLevel00_Raskopki21::kMarkerIdle, false, 0},
+        // Init leaves a stage a save follows to the save's reading, which shuts the room for the
+        // comics it restarts (LevelSaveTest).
+        {"restored at the comics", true, 1, 1, false, CLevel00_Raskopki21::kMarkerIdle, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

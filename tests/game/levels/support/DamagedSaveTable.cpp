@@ -8,6 +8,7 @@
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/RenderWindow.h"
 #include "game/scene/GameScene.h"
+#include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "tests/game/levels/LevelHostTest.h"
@@ -446,6 +447,8 @@ private:
             if (i == count - 1)
                 Draw(level, read);
             m_now += kFrameMs;
+            // The open in-game menu fades on the game's own clock.
+            platform::clock::AdvanceMilliseconds(kFrameMs);
         }
     }
 
