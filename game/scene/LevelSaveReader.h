@@ -68,6 +68,9 @@ public:
 
     // The queue ran out before a read.
     bool Ended() const { return m_ended; }
+    // The screen the save returns to once its block is read ("current_scene"); null for a block
+    // that is not a save file's.
+    const char* SavedScreen() const;
 
 private:
     // Warnings are kept back while the game scene hands over the fresh block.

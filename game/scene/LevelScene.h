@@ -152,6 +152,10 @@ protected:
     // level's block is read. Without them nothing on the screen could end the stage: it goes back
     // to roomStage with one warning. True when it went back.
     bool ReturnComicsStageWithoutComics(LevelSaveReader& read, bool comicsStage, int roomStage);
+    // The same for a stage the level's own check finds without what it needs (a puzzle's stage
+    // without the puzzle open, over a room whose presses it would take): fits false sends it back
+    // with one warning, what names the stage in it.
+    bool ReturnStageThatDoesNotFit(LevelSaveReader& read, bool fits, const char* what, int roomStage);
 
     // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
     // constructor's default.

@@ -8,6 +8,7 @@
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/RenderWindow.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenItem.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -222,8 +223,9 @@ struct Row {
     // The warnings continuing it may give.
     std::size_t fewestWarnings = 0;
     std::size_t mostWarnings = 0;
-    // A stage row: the find is taken too, and the level may not be left.
+    // A stage row: the level may not be left; with takesFind the find is taken too.
     bool stage = false;
+    bool takesFind = false;
 };
 
 std::string Number(double value, Place place) {
@@ -305,19 +307,21 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
         }
     }
 
-    const auto stageRow = [&](int stage, bool saved) {
+    const auto stageRow = [&](int stage, const char* kind, std::size_t fewestWarnings, bool takesFind) {
         TiXmlDocument document(original);
         const SavedValue& place = table.block.Values().front();
-        const std::string name = ValueName(place) + " at " + std::to_string(stage) + (saved ? "" : ", never saved");
+        const std::string name = ValueName(place) + " at " + std::to_string(stage) + kind;
         if (!WriteValue(document, place, std::to_string(stage)))
-            rows.push_back({name + ": the save has no such value", "", 1, 0, true});
+            rows.push_back({name + ": the save has no such value", "", 1, 0, true, takesFind});
         else
-            rows.push_back({name, Printed(document), saved ? 0u : 1u, 1, true});
+            rows.push_back({name, Printed(document), fewestWarnings, 1, true, takesFind});
     };
     for (const int stage : table.savedStages)
-        stageRow(stage, true);
+        stageRow(stage, "", 0, true);
+    for (const int stage : table.closeUpStages)
+        stageRow(stage, ", a close-up", 0, false);
     for (const int stage : table.unsavedStages)
-        stageRow(stage, false);
+        stageRow(stage, ", never saved", 1, true);
     return rows;
 }
 
@@ -511,14 +515,18 @@ private:
         }
         if (level.GetInGameMenu().IsOpen())
             return "the in-game menu does not close";
-        const auto [x, y] = m_table.findAt;
+        const std::u16string find(m_table.find.begin(), m_table.find.end());
+        const CScreenItem* item = level.FindItem(find, -1, false);
+        int x = 0;
+        int y = 0;
+        if (!item || !walk::PointIn(*item, x, y))
+            return "no place to press the find " + m_table.find;
         level.OnMouseMove(x, y, 0);
         Frames(level, 35);
         level.OnLButtonDown(x, y, 1);
         Frames(level, 1);
         level.OnLButtonUp(x, y, 0);
         Frames(level, 150);
-        const std::u16string find(m_table.find.begin(), m_table.find.end());
         return level.IsItemPickedUp(find.c_str()) ? std::string() : "the find " + m_table.find + " is not taken";
     }
 
@@ -547,7 +555,7 @@ private:
                    "% of its frame not black)";
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
-        if (takeFind) {
+        if (takeFind && !m_table.find.empty()) {
             if (std::string failure = TakeTheFind(*level); !failure.empty())
                 return failure;
         }
@@ -619,7 +627,7 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + "not made");
             continue;
         }
-        const Continued first = continuer.Continue(row.text, true, row.stage);
+        const Continued first = continuer.Continue(row.text, true, row.takesFind);
         if (row.stage && first.handedOver) {
             failures.push_back(name + "the level is left for scene " + std::to_string(first.nextScene) + " [" +
                                JoinedLines(first.warnings) + "]");
