@@ -244,6 +244,10 @@ bool Level003Scene::Init() {
             ComicsScene::PlayComicsByValue(u"id_comics_bank_start", false);
         else if (m_stage != kModeRoom)
             EQelDialogScene::SetDialogMode(1, true);
+        // The room, the safe and the farewell come after the dynamite and its letter: a save of
+        // such a start says so, as the story's own saves do.
+        if (m_stage == kModeRoom || m_stage == kModeSafe || m_stage == kModeEndComics)
+            SetEvent(u"show_first_mail", kLetterRead);
     }
 
     if (!m_letterFont.Load(kLetterFontFile)) {

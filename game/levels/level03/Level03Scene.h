@@ -28,6 +28,8 @@ public:
     static constexpr int kModeStartComics = 3;
     static constexpr int kModeEnterComics = 4;
     static constexpr int kModeEndComics = 5;
+    // "show_first_mail" once the first letter has been read.
+    static constexpr int kLetterRead = 3;
 
     static constexpr int kTimerIntro = 0;
     static constexpr int kTimerRunning = 1;
@@ -232,6 +234,7 @@ private:
     bool UpdateVase(std::uint32_t now);
 
     bool IsBoardFilledInOrder() const;
+    bool IsBeforeTheLetter();
 
     // Level.
     int m_timerStartPending = -1;

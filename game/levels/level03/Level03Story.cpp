@@ -86,7 +86,7 @@ void Level003Scene::RunDialogueEndChain() {
         EQelDialogScene::SetPromptPosition(394.0f, 527.0f);
     } else if (letter == 2) {
         m_letterStage = 1;
-        SetEvent(u"show_first_mail", 3);
+        SetEvent(u"show_first_mail", kLetterRead);
         SetObjectParam(m_firstLetter, kObjFadeTo, 0, 500);
         m_letterFont.FadeTo(0, 500);
         EQelDialogScene::SetPromptColors(0xFFFFFFFFu, false, 0xFF000000u);
