@@ -98,12 +98,11 @@ LevelSaveFields Level004Scene_Kuznica::SaveFields() {
     return fields;
 }
 
+// The modes the smithy saves in: the second room's start is Init's to carry out (a save has its
+// room already), and the survey comes from its event alone.
 void Level004Scene_Kuznica::ReadMode(LevelSaveReader& read) {
-    if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom))
+    if (read.OneOf("mode", m_stage, {kModeRoom, kModeBoard, kModeStartComics, kModeFinishComics}, kModeRoom))
         ReturnComicsStageWithoutComics(read, m_stage == kModeStartComics || m_stage == kModeFinishComics, kModeRoom);
-    // The second room's start is Init's to carry out; a save has its room already.
-    if (m_stage == kModeStartInRoom2)
-        m_stage = kModeRoom;
 }
 
 // The levers rest at their notches and lock only in their right ones; the matched entries follow
