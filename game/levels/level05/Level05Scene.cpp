@@ -73,6 +73,10 @@ Level005Scene_Sherif::Level005Scene_Sherif() {
         m_stage = kModeBox;
         SetCursorAnimationEnabled(false);
     }
+    // The comics mode has no comics of its own to start with: nothing would end it, and the save
+    // made at once would come back without them. Such a start opens the room.
+    if (m_stage == kModeComics)
+        m_stage = kModeRoom;
     EMinigameHelpScene::StartHintCharge();
     if (m_stage != kModeRoom)
         SetInteractive(false);
@@ -147,7 +151,8 @@ bool Level005Scene_Sherif::Init() {
     LookUpSceneObjects();
     EQelDialogScene::SetDialogMode(0, true);
     SetObjectParam(m_boxGlassLight, kObjAlpha, 0, 0);
-    ApplyStartMode();
+    if (!IsIntroSuppressed())
+        ApplyStartMode();
     if (GameEvent(kEvKuznicaPodkova) == 0)
         SetGameEvent(kEvKuznicaPodkova, 1);
     if (EGame* game = GetGame()) {

@@ -215,6 +215,33 @@ TEST_F(SheriffSaveTest, RestoredPiecesTakeTheirPlacesFromTheirObjects) {
 
 // The comics' own save restarts a comics before the level's values are read; a comics mode with
 // none running would draw nothing for ever, so the office goes on in the room, taking presses.
+// The ring lock is open from its contact's use until it is left, which its event keeps: its mode
+// without the event would take the room's presses for a lock nobody opened. The mode read gives
+// the room its input, or keeps it for the lock.
+TEST_F(SheriffSaveTest, TheRingLocksModeGoesOnOnlyWithItsEvent) {
+    const SheriffSavedValues values = Saved();
+    for (const int event : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "the lock's event " << event);
+        m_level.reset();
+        ASSERT_TRUE(Build(true, Level005Scene_Sherif::kModeRoom));
+        SetEvent(level05::kEvRingsMinigameState, event);
+        Level().ClearSaveQueues();
+        for (const int value : values.ints)
+            Level().PushSaveInt(value);
+        for (const std::vector<int>& list : values.vectors)
+            Level().PushSaveIntVector(&list);
+        TiXmlElement element("user_data");
+        element.SetAttribute("state", Level005Scene_Sherif::kModeLock);
+        element.SetAttribute("box_state", Level005Scene_Sherif::kBoxGlassOn);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Level().LoadLevelState(&element));
+        m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Level().GetMode(), event == 1 ? Level005Scene_Sherif::kModeLock : Level005Scene_Sherif::kModeRoom);
+        EXPECT_EQ(Warnings().size(), event == 1 ? 0u : 1u);
+        EXPECT_EQ(Level().IsInteractive(), event != 1);
+    }
+}
+
 TEST_F(SheriffSaveTest, AComicsModeGoesOnOnlyWithItsComics) {
     const SheriffSavedValues values = Saved();
     for (const int mode : {Level005Scene_Sherif::kModeStartComics, Level005Scene_Sherif::kModeFinishComics,
@@ -236,9 +263,11 @@ TEST_F(SheriffSaveTest, AComicsModeGoesOnOnlyWithItsComics) {
             ::testing::internal::CaptureStderr();
             ASSERT_TRUE(Level().LoadLevelState(&element));
             m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
-            EXPECT_EQ(Level().GetMode(), running ? mode : Level005Scene_Sherif::kModeRoom);
-            EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
-            EXPECT_EQ(Level().IsInteractive(), !running);
+            // No step of the story enters the comics mode, so no save holds it.
+            const bool kept = running && mode != Level005Scene_Sherif::kModeComics;
+            EXPECT_EQ(Level().GetMode(), kept ? mode : Level005Scene_Sherif::kModeRoom);
+            EXPECT_EQ(Warnings().size(), kept ? 0u : 1u);
+            EXPECT_EQ(Level().IsInteractive(), !kept);
         }
     }
 }
