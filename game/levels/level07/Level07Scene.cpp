@@ -228,6 +228,8 @@ void CLevel07_Hizhina::OpenStartMode() {
         m_stage = kModeRoom;
         break;
     case kModeRingLock:
+        // As the lock's contact opens it: its save and its restore read the event.
+        SetEvent(u"safe_minigame_started", 1);
         EQelDialogScene::SetDialogMode(1, true);
         EMinigameHelpScene::SetShown(true, true);
         EMinigameHelpScene::SetButtonsEnabled(true);
@@ -235,6 +237,11 @@ void CLevel07_Hizhina::OpenStartMode() {
         m_lock.state = HutRingLock::kOpening;
         break;
     case kModeViewer:
+        // As the diary's flight opens it.
+        SetEvent(u"first_sunduk_enter", 1);
+        SetEvent(u"see_dnevnik", 1);
+        m_diaryItemStep = 1;
+        m_viewer.Open();
         EQelDialogScene::SetDialogMode(2, true);
         SetInteractive(false);
         Say(u"id_dlg_empty");
