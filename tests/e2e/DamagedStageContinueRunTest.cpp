@@ -1,9 +1,9 @@
 // Levels continued on the real game program from saves they could not go on from as written: the
 // lock room's own save with its block ("user_data") removed, the bar's with its finish comics
 // stage, the lock room's and the dig site's with their start comics stage, with no comics
-// running. Each continues from the main menu into its room, drawn, with one warning; its in-game
-// menu opens, a find of the paper is taken, and leaving writes a save that continues again
-// without a word.
+// running, the temple's with the closing title's mode, which the game never saves in. Each
+// continues from the main menu into its room, drawn, with one warning; its in-game menu opens, a
+// find of the paper is taken, and leaving writes a save that continues again without a word.
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
@@ -167,6 +167,9 @@ TEST(DamagedStageContinueRun, TheRoomIsDrawnAndTheLevelGoesOn) {
         // level, taking it for its comics, shut the room's input for good.
         {"the dig site in its comics stage", 12, 0, "wait 4000\nclick 590 350\n", "1",
          "prologue save: a comics stage with no comics running", "obj_coin", 774, 337},
+        // The closing title once played at the continue and deleted the save: the end of the game.
+        {"the temple at its closing title", 16, 0, "", "7", "temple save: state 7 is outside 0 to 6", "obj_room01_0",
+         704, 514},
     };
     PlayedLevels played;
     for (const DamagedStage& level : levels)

@@ -158,6 +158,8 @@ TEST_F(TempleHooksTest, TheMenuOpensOverAMinigameUnlessADialogueRuns) {
         {CLevel10_Temple::kModeRed, true, false, false},           {CLevel10_Temple::kModeRed, true, true, true},
         {CLevel10_Temple::kModeClosingTitle, false, false, false}, {CLevel10_Temple::kModeComics, false, false, false},
         {CLevel10_Temple::kModeSpiders, false, true, true},
+        // The closing title ends the game: no save may catch it, timed or at a session's end.
+        {CLevel10_Temple::kModeClosingTitle, false, true, false},
     };
     ASSERT_TRUE(Build(0, true));
     for (const auto& c : cases) {
