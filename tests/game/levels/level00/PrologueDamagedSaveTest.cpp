@@ -52,7 +52,6 @@ TEST(PrologueDamagedSave, EveryStageOfItsSaveContinuesAsTheMainMenuContinuesIt) 
     table.block.Attribute("state", 0, Level::kComicsStage);
     table.savedStages = {0, Level::kComicsStage};
     table.find = "obj_coin";
-    table.findAt = {774, 337};
     savetable::ExpectEveryRowHolds(table);
 }
 

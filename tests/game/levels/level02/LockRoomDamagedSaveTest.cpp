@@ -51,6 +51,8 @@ TEST(LockRoomDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("lamp lit")
         .Int("opening step", 0, 4)
         .Int("paper stage", 0, 3);
+    table.savedStages = {0, 1, 2, 3};
+    table.find = "id_mus_shkatulka";
     savetable::ExpectEveryRowHolds(table);
 }
 
