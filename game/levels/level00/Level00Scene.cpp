@@ -225,7 +225,9 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
         Cue(kCueAround);
         m_ambienceStarted = true;
     }
-    if (m_startMarker == kMarkerStartDialogue) {
+    // Started in the room, the first frame says the start dialogue; after the start comics their
+    // end's screen entry does, once the room is shown.
+    if (m_startMarker == kMarkerStartDialogue && m_stage != kComicsStage) {
         m_startMarker = kMarkerIdle;
         Say(u"id_dlg_start_dialog");
         SetEvent(u"after_start_comics", 1);

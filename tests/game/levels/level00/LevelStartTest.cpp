@@ -96,6 +96,28 @@ TEST_F(LevelTest, StartDialogueThenTheTutorialIsOfferedASecondAfterItEnds) {
     EXPECT_TRUE(Level().CanOpenInGameMenu(false));
 }
 
+// Started in the comics stage, the start dialogue waits for the comics: their end enters the room,
+// and its entry says it. Said at the first frame, under the comics, it once left the stage at the
+// comics for good, their frame drawn over the room.
+TEST_F(LevelTest, AStartInTheComicsSaysTheStartDialogueInTheRoomAfterThem) {
+    ASSERT_TRUE(Build(false, CLevel00_Raskopki21::kComicsStage));
+    Pass();
+    EXPECT_TRUE(Level().IsComicsPlaying());
+    EXPECT_FALSE(Level().IsDialogRunning());
+    EXPECT_EQ(Event(u"after_start_comics"), 0);
+    // The comics' next button, pressed until they end.
+    for (int page = 0; page < 60 && Level().IsComicsPlaying(); ++page) {
+        PassFor(500);
+        Level().OnMouseMove(940, 730, 0);
+        Level().OnLButtonDown(940, 730, 1);
+        Level().OnLButtonUp(940, 730, 0);
+    }
+    ASSERT_FALSE(Level().IsComicsPlaying());
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == 0; }, 3000));
+    ASSERT_TRUE(PassUntil([&] { return Event(u"after_start_comics") == 1; }, 3000));
+    EXPECT_TRUE(Level().IsDialogRunning());
+}
+
 TEST_F(LevelTest, TheTutorialsAnswersReachTheLevel) {
     const struct {
         const char* name;
