@@ -227,6 +227,9 @@ private:
     // The story.
     void RunNotesDialogueStart();
     void RunDialogueEndChain();
+    void OpenStartMode();
+    // The dynamite's close-up as the entry comics' end opens it: its puzzle and its event.
+    void StartDynamite();
     void EnterShkafInRoomMode();
     bool UpdateTableLid();
     bool UpdateKnife(std::uint32_t now);

@@ -144,12 +144,8 @@ void Level003Scene::OnScreenEntered(const std::u16string* screenId) {
 
     if (m_timerStartPending == 0) {
         m_timerStartPending = -1;
-        m_stage = kModeTimer;
-        SetInteractive(false);
-        EQelDialogScene::SetDialogMode(1, true);
-        SetMinigameMode(true, true);
+        StartDynamite();
         Say(u"id_dlg_tnt_help");
-        SetEvent(u"dynamite_game_started", 1);
         return;
     }
     if (m_cabinetFollowUp == 1) {
@@ -236,6 +232,14 @@ void Level003Scene::OnScreenEntered(const std::u16string* screenId) {
             SetEvent(u"dynamite_game_started", 1);
         }
     }
+}
+
+void Level003Scene::StartDynamite() {
+    m_stage = kModeTimer;
+    SetInteractive(false);
+    EQelDialogScene::SetDialogMode(1, true);
+    SetMinigameMode(true, true);
+    SetEvent(u"dynamite_game_started", 1);
 }
 
 void Level003Scene::EnterShkafInRoomMode() {

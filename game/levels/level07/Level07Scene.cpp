@@ -228,8 +228,10 @@ void CLevel07_Hizhina::OpenStartMode() {
         m_stage = kModeRoom;
         break;
     case kModeRingLock:
-        // As the lock's contact opens it: its save and its restore read the event.
+        // As the lock's contact opens it: its save and its restore read the event, and the
+        // puzzle's mode, which the save keeps.
         SetEvent(u"safe_minigame_started", 1);
+        SetMinigameMode(true, false);
         EQelDialogScene::SetDialogMode(1, true);
         EMinigameHelpScene::SetShown(true, true);
         EMinigameHelpScene::SetButtonsEnabled(true);
