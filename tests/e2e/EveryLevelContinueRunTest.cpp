@@ -342,7 +342,7 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
         {"the smithy's second room", 5, 4, "", nullptr, std::nullopt, true, nullptr, std::nullopt, "-"},
         {"the sheriff's office", 7, 0, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
         {"the sheriff's candle box", 7, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "3"},
         {"the sheriff's office in its comics mode", 7, 5, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat",
          {{504, 184}}, "0"},
         {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt,

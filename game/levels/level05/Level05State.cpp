@@ -36,6 +36,12 @@ bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
         ReturnStageThatDoesNotFit(read, m_stage != kModeLock || Event(kEvRingsMinigameState) == 1,
                                   "the ring lock's mode with the lock shut", kModeRoom);
     }
+    // The lock and the box's puzzle the events keep running come back where the block lost their
+    // mode: the restored screen's entry and the box's restore below open them again.
+    if (m_stage == kModeRoom && Event(kEvRingsMinigameState) == 1)
+        m_stage = kModeLock;
+    else if (m_stage == kModeRoom && Event(kEvBoxMinigameStarted) == 1)
+        m_stage = kModeBox;
     // The level was built with no mode for the save: the mode read gives the room its input back
     // and lays out its panel.
     SetInteractive(m_stage == kModeRoom);
