@@ -195,3 +195,8 @@ void LevelSaveReader::Reject(const char* what) {
     if (!Quiet())
         engine::LogWarning("%s save: %s; it starts again", m_levelName, what);
 }
+
+void LevelSaveReader::RejectAgainstEvents(const std::string& what) {
+    if (!Quiet() && !m_level.IsGameStateFresh())
+        engine::LogWarning("%s save: %s", m_levelName, what.c_str());
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
 class GameScene;
@@ -65,6 +66,9 @@ public:
     void Reject(const char* what, int value);
     // The same with the level's own words for what does not fit.
     void Reject(const char* what);
+    // A value that does not fit the save's events, mended as what says: kept back also where the
+    // save had no game state, whose one warning covers it (the events are then the level's start).
+    void RejectAgainstEvents(const std::string& what);
 
     // The queue ran out before a read.
     bool Ended() const { return m_ended; }
