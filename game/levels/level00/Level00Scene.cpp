@@ -687,11 +687,11 @@ void CLevel00_Raskopki21::OnComicsEnd() {
 void CLevel00_Raskopki21::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     if (m_startMarker == kMarkerStartDialogue) {
-        m_stage = 0;
+        m_stage = kRoomStage;
         m_startMarker = kMarkerAfterFadeIn;
     } else if (m_startMarker == kMarkerTeleported) {
         m_startMarker = kMarkerIdle;
-        m_stage = 0;
+        m_stage = kRoomStage;
         for (const char16_t* id : kCopObjects)
             SetContactObjectVisible(id, false);
         SetEvent(u"dialog_item_state", 2);
