@@ -140,8 +140,9 @@ void ContinueDamaged(const DamagedStage& level, PlayedLevels& played) {
 
     const std::string at = std::to_string(level.findX) + " " + std::to_string(level.findY);
     const fs::path continuing = home.WriteFile(
-        "continue.txt", ContinuedFromTheMainMenu(level.scene, "move 512 160\nwait 600\ncapture continued\nmove " + at +
-                                                                  "\nwait 700\nclick " + at + "\nwait 3000\n" + kPastTheFindsLine));
+        "continue.txt",
+        ContinuedFromTheMainMenu(level.scene, "move 512 160\nwait 600\ncapture continued\nmove " + at +
+                                                  "\nwait 700\nclick " + at + "\nwait 3000\n" + kPastTheFindsLine));
     const testsupport::ProgramRun continued = Run(home.Path(), continuing);
     ASSERT_EQ(continued.status, 0) << continued.err;
     EXPECT_EQ(std::count(continued.err.begin(), continued.err.end(), '\n'), 1) << continued.err;

@@ -327,9 +327,25 @@ TEST(EveryLevelContinueRun, TheSecondHalf) {
 // puzzles and close-ups, left and continued as above.
 TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
     const LevelStart levels[] = {
-        {"the excavation from its comics", 12, 1, kExcavationComics.c_str(), "obj_coin", {{774, 337}}, true, "obj_shard",
-         {{404, 564}}, "0"},
-        {"the lock room in its opening", 3, 0, "", "id_mus_shkatulka", {{134, 414}}, true, "id_lamp", {{704, 624}},
+        {"the excavation from its comics",
+         12,
+         1,
+         kExcavationComics.c_str(),
+         "obj_coin",
+         {{774, 337}},
+         true,
+         "obj_shard",
+         {{404, 564}},
+         "0"},
+        {"the lock room in its opening",
+         3,
+         0,
+         "",
+         "id_mus_shkatulka",
+         {{134, 414}},
+         true,
+         "id_lamp",
+         {{704, 624}},
          "1"},
         {"the lock room", 3, 1, "", "id_mus_shkatulka", {{134, 414}}, true, "id_lamp", {{704, 624}}, "1"},
         {"the lock room's lock", 3, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
@@ -343,13 +359,19 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
         {"the sheriff's office", 7, 0, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
         {"the sheriff's candle box", 7, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "3"},
-        {"the sheriff's office in its comics mode", 7, 5, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat",
-         {{504, 184}}, "0"},
-        {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt,
+        {"the sheriff's office in its comics mode",
+         7,
+         5,
+         "",
+         "id_l05_cup",
+         {{154, 624}},
+         true,
+         "id_l05_hat",
+         {{504, 184}},
          "0"},
+        {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the railway's puzzle", 8, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
-        {"the railway from its start comics", 8, 2, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}},
-         "0"},
+        {"the railway from its start comics", 8, 2, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}}, "0"},
     };
     for (const LevelStart& level : levels)
         LeaveAndContinue(level);
@@ -401,14 +423,14 @@ TEST(EveryLevelContinueRun, TheRailPuzzlesPanelAndRulesLineComeBack) {
     };
     // The lines pass with presses on their box before the menu opens.
     const std::string pastTheLines = "wait 1200\nclick 600 740\nwait 1200\nclick 600 740\nwait 1500\n";
-    const testsupport::ProgramRun started =
-        run(testsupport::ScriptThroughTheStartUp() + "when scene 8\nwait 1500\ncapture started\n" + pastTheLines + kLeave,
-            " VORREL_START=8:1");
+    const testsupport::ProgramRun started = run(
+        testsupport::ScriptThroughTheStartUp() + "when scene 8\nwait 1500\ncapture started\n" + pastTheLines + kLeave,
+        " VORREL_START=8:1");
     ASSERT_EQ(started.status, 0) << started.err;
     EXPECT_EQ(started.err, "");
     const testsupport::ProgramRun continued =
-        run(testsupport::ScriptToTheMainMenu() + "wait 1000\nclick 747 430\nwhen scene 8\nwait 1500\ncapture continued\n" +
-                pastTheLines + kLeave,
+        run(testsupport::ScriptToTheMainMenu() +
+                "wait 1000\nclick 747 430\nwhen scene 8\nwait 1500\ncapture continued\n" + pastTheLines + kLeave,
             "");
     ASSERT_EQ(continued.status, 0) << continued.err;
     EXPECT_EQ(continued.err, "");

@@ -364,9 +364,8 @@ TEST(LockedInSaveRun, TheGamesOwnSavesInOpeningComicsContinueWithoutAWord) {
 // taken. The start once kept a comics mode with no comics, and the save came back with a warning.
 TEST(LockedInSaveRun, TheHutLeftByTheWindowsCloseDuringItsStartContinuesWithoutAWord) {
     GameHome home;
-    const testsupport::ProgramRun left =
-        home.Run(testsupport::ScriptThroughTheStartUp() + "when scene 10\nclose\nwait 1000\nclick 512 400\nwait 2000\n",
-                 "10:0");
+    const testsupport::ProgramRun left = home.Run(
+        testsupport::ScriptThroughTheStartUp() + "when scene 10\nclose\nwait 1000\nclick 512 400\nwait 2000\n", "10:0");
     ASSERT_EQ(left.status, 0) << left.err;
     ASSERT_EQ(left.err, "");
     ASSERT_TRUE(fs::exists(home.SaveFile()));

@@ -166,7 +166,8 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
     // The finish comics' end plays the closing title: only the finish comics, which the story
     // starts once the portal's platform has carried the player, may lead there.
-    if (m_comicsState == kComicsFinish && (m_stage != kModeComics || Event(u"portal_platform_state") != kPortalFinishComics)) {
+    if (m_comicsState == kComicsFinish &&
+        (m_stage != kModeComics || Event(u"portal_platform_state") != kPortalFinishComics)) {
         read.Reject("the finish comics' state without the finish comics", m_comicsState);
         m_comicsState = 0;
     }

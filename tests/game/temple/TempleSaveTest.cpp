@@ -119,8 +119,8 @@ TEST_F(TempleSaveTest, OnlyTheFinishComicsLeadsToTheClosingTitle) {
         std::size_t warnings;
     } cases[] = {
         {"the finish comics", CLevel10_Temple::kModeComics, 3, 6, -1, CLevel10_Temple::kModeComics, 3, -1, 0},
-        {"its state before the platform", CLevel10_Temple::kModeComics, 3, 4, -1, CLevel10_Temple::kModeComics, 0,
-         -1, 1},
+        {"its state before the platform", CLevel10_Temple::kModeComics, 3, 4, -1, CLevel10_Temple::kModeComics, 0, -1,
+         1},
         {"its state over the room", CLevel10_Temple::kModeRoom, 3, 6, -1, CLevel10_Temple::kModeRoom, 0, -1, 1},
         {"the closing title", CLevel10_Temple::kModeClosingTitle, 0, 6, -1, CLevel10_Temple::kModeRoom, 0, -1, 1},
         {"the closing title's entry", CLevel10_Temple::kModeRoom, 0, 6, CLevel10_Temple::kEntryClosingTitle,
