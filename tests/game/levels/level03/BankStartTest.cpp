@@ -56,7 +56,7 @@ TEST_F(BankStartTest, EachStartOpensItsModeAsTheStoryDoes) {
     }
     // The safe's start stands at the cabinet's safe, the paper brought.
     ASSERT_TRUE(Build(false, Level003Scene::kModeSafe));
-    EXPECT_EQ(Screen(), kScrSafe);
+    EXPECT_EQ(Screen(), level03::kScrSafe);
     EXPECT_EQ(Level().GetSafeState(), Level003Scene::kSafePaperBrought);
 }
 

@@ -2,6 +2,8 @@
 // a warning from its demo content.
 #include "tests/game/levels/level05/SheriffTestEnv.h"
 
+#include "game/levels/level05/Level05Names.h"
+
 namespace level05test {
 namespace {
 
