@@ -52,6 +52,11 @@ enum GameCommand : int {
     kCmdApplyProfileOptions = 55,
 };
 
+// The scene parameter a level continued from a save is built with: no start value. The level's
+// own block names its stage, checked where it is read; a value handed over beside it could only
+// be acted on before that check.
+inline constexpr int kNoStartValue = -1;
+
 // The messages the game object sends through EAbstractScene::OnMessage.
 enum SceneMessage : int {
     // Parameter 0 from command 0; kProfilesHandedOver when the main menu is built: it reads

@@ -206,11 +206,8 @@ int EGame::LoadTempleSideSave() {
     if (root == nullptr)
         return 0;
     int level = -1;
-    int state = -1;
     if (const TiXmlElement* common = root->FirstChildElement("common_data"))
         XmlQueryInt(common, "level_number", level);
-    if (const TiXmlElement* user = root->FirstChildElement("user_data"))
-        XmlQueryInt(user, "state", state);
 
     // A level the game cannot build would leave it without a scene, and any other scene takes no save.
     if (!IsLevelSceneId(level) || !CanBuildTarget(kSceneLoading, level)) {
@@ -218,7 +215,7 @@ int EGame::LoadTempleSideSave() {
         m_pendingSave.reset();
         return -1;
     }
-    Command(kCmdSetSceneParameter, state);
+    Command(kCmdSetSceneParameter, kNoStartValue);
     Command(kCmdGoToScene, level);
     Command(kCmdApplySave, 1);
     return 0;

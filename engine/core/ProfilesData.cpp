@@ -223,7 +223,6 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
     const TiXmlElement* root = document->FirstChildElement("root_save_data");
     if (root) {
         record.levelNumber = XmlAttributeInt(root->FirstChildElement("common_data"), "level_number", -1);
-        record.state = XmlAttributeInt(root->FirstChildElement("user_data"), "state", -1);
     }
     // Without a level the menu counts this as no save and starts a new game, whose first save
     // would replace the file. A number held at an int limit was written beyond int: no level.
@@ -231,7 +230,6 @@ void CProfilesData::ReadSaveSummary(ProfileRecord& record) {
         const std::string why = root ? "save file without a usable level number" : "save file without save data";
         SetAsideUnusableSave(record, path, why);
         record.levelNumber = -1;
-        record.state = -1;
         return;
     }
     record.saveDocument = std::move(document);
@@ -368,7 +366,6 @@ int CProfilesData::Delete(int index, bool keepRecord) {
         }
     }
     record.levelNumber = -1;
-    record.state = -1;
     record.saveDocument.reset();
     if (keepRecord)
         return m_currentIndex;
@@ -397,7 +394,6 @@ bool CProfilesData::SetAsideSave(int index, const std::string& why) {
     if (!m_folder.empty())
         SetAsideUnusableSave(*record, FilePath(record->file), why);
     record->levelNumber = -1;
-    record->state = -1;
     record->saveDocument.reset();
     return true;
 }

@@ -42,9 +42,8 @@ struct ProfileRecord {
     std::u16string name;
     // The save file's name inside the per-user folder, always "profile<number>.xml".
     std::u16string file;
-    // Summary of the save file as it was at the last load; -1 when there is none.
+    // The level of the save file as it was at the last load; -1 when there is none.
     int levelNumber = -1;
-    int state = -1;
     std::unique_ptr<TiXmlDocument> saveDocument;
     // The name a save that could not be continued was kept under at the last load, until the
     // player has been told; empty otherwise.

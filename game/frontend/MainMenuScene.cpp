@@ -402,7 +402,7 @@ void CMainMenuScene::StartGame() {
         if (!TellSaveSetAside())
             StartOpening();
     } else {
-        ContinueSavedGame(record->levelNumber, record->state);
+        ContinueSavedGame(record->levelNumber);
     }
 }
 
@@ -427,14 +427,14 @@ void CMainMenuScene::StartOpening() {
     m_mode = kModeOpening;
 }
 
-void CMainMenuScene::ContinueSavedGame(int level, int state) {
+void CMainMenuScene::ContinueSavedGame(int level) {
     bool accepted = false;
     // Only a level continues a save: the main menu named in one would come back at once, for good.
     if (IsLevelSceneId(level)) {
         // Only a level the game object accepts may be told to apply the save: the flag would
         // otherwise reach the next level built, which then skips its start.
         const int oldParameter = frontend::PostCommand(kCmdGetSceneParameter);
-        frontend::PostCommand(kCmdSetSceneParameter, state);
+        frontend::PostCommand(kCmdSetSceneParameter, kNoStartValue);
         frontend::PostCommand(kCmdGoToScene, level);
         accepted = frontend::PostCommand(kCmdGetTargetScene) == level;
         if (!accepted)

@@ -139,7 +139,7 @@ private:
     bool TellSaveSetAside();
     // Hands the scene over to the opening sequence for good (mode 1).
     void StartOpening();
-    void ContinueSavedGame(int level, int state);
+    void ContinueSavedGame(int level);
     int CurrentProfileIndex() const;
     std::u16string CurrentProfileName() const;
 

@@ -180,6 +180,12 @@ bool LevelSaveReader::List(const char* what, std::vector<int>& values, std::size
     return true;
 }
 
+const char* LevelSaveReader::SavedScreen() const {
+    const TiXmlNode* root = m_block ? m_block->Parent() : nullptr;
+    const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
+    return common ? common->Attribute("current_scene") : nullptr;
+}
+
 void LevelSaveReader::Reject(const char* what, int value) {
     if (!Quiet())
         engine::LogWarning("%s save: %s %d does not fit the rest; it starts again", m_levelName, what, value);
@@ -188,4 +194,9 @@ void LevelSaveReader::Reject(const char* what, int value) {
 void LevelSaveReader::Reject(const char* what) {
     if (!Quiet())
         engine::LogWarning("%s save: %s; it starts again", m_levelName, what);
+}
+
+void LevelSaveReader::RejectAgainstEvents(const std::string& what) {
+    if (!Quiet() && !m_level.IsGameStateFresh())
+        engine::LogWarning("%s save: %s", m_levelName, what.c_str());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
 class GameScene;
@@ -65,9 +66,15 @@ public:
     void Reject(const char* what, int value);
     // The same with the level's own words for what does not fit.
     void Reject(const char* what);
+    // A value that does not fit the save's events, mended as what says: kept back also where the
+    // save had no game state, whose one warning covers it (the events are then the level's start).
+    void RejectAgainstEvents(const std::string& what);
 
     // The queue ran out before a read.
     bool Ended() const { return m_ended; }
+    // The screen the save returns to once its block is read ("current_scene"); null for a block
+    // that is not a save file's.
+    const char* SavedScreen() const;
 
 private:
     // Warnings are kept back while the game scene hands over the fresh block.

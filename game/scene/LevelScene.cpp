@@ -98,9 +98,14 @@ std::unique_ptr<EHintParticles> level_family::LoadLightSparkles(const char16_t* 
 }
 
 bool CLevelScene::ReturnComicsStageWithoutComics(LevelSaveReader& read, bool comicsStage, int roomStage) {
-    if (!comicsStage || IsComicsPlaying())
+    return ReturnStageThatDoesNotFit(read, !comicsStage || IsComicsPlaying(), "a comics stage with no comics running",
+                                     roomStage);
+}
+
+bool CLevelScene::ReturnStageThatDoesNotFit(LevelSaveReader& read, bool fits, const char* what, int roomStage) {
+    if (fits)
         return false;
-    read.Reject("a comics stage with no comics running", m_stage);
+    read.Reject(what, m_stage);
     m_stage = roomStage;
     return true;
 }

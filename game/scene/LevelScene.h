@@ -23,8 +23,10 @@ class LevelSaveReader;
 // CLevelScene (itself the game scene) and follows its order of work.
 //
 // Building: the constructor takes the start stage the game object holds for the next level
-// (TakeStartStage). Init: LoadDialogResources with the level's parameter file first (false ends
-// Init), the dialogue panel's layout, the opening of the start stage unless a saved game follows
+// (TakeStartStage); a level continued from a save gets none (kNoStartValue): the stage is its
+// block's, and LoadLevelState alone checks it and sets up what the stage needs. Init:
+// LoadDialogResources with the level's parameter file first (false ends Init), the dialogue
+// panel's layout, the opening of the start stage unless a saved game follows
 // (IsIntroSuppressed), the level's own objects (recording levels inside a
 // ScopedUserObjectRecording), the fresh-start block, the level's cue table (RegisterCues). Update:
 // BeginFrame, then the comics or the game scene's update (UpdateStage) with the level's script
@@ -170,6 +172,10 @@ protected:
     // level's block is read. Without them nothing on the screen could end the stage: it goes back
     // to roomStage with one warning. True when it went back.
     bool ReturnComicsStageWithoutComics(LevelSaveReader& read, bool comicsStage, int roomStage);
+    // The same for a stage the level's own check finds without what it needs (a puzzle's stage
+    // without the puzzle open, over a room whose presses it would take): fits false sends it back
+    // with one warning, what names the stage in it.
+    bool ReturnStageThatDoesNotFit(LevelSaveReader& read, bool fits, const char* what, int roomStage);
 
     // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
     // constructor's default.

@@ -62,7 +62,8 @@ TEST_F(CampReturnRun, FromTheTemplesStartValueThroughTheCrystalsBackToTheTemple)
                                  "the temple asked for", 1500))
         << walker.Failure();
     EXPECT_EQ(m_temple->builds, 1);
-    EXPECT_EQ(m_temple->startStage, 3);
+    // The temple reads its stage from the side save: no start value comes with it.
+    EXPECT_EQ(m_temple->startStage, kNoStartValue);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_campreturn_arrival", "e2e_campreturn_day"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

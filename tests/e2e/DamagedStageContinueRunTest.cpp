@@ -1,9 +1,9 @@
-// The lock room and the bar continued on the real game program from saves they could not go on
-// from as written: the lock room's own save with its block ("user_data") removed, the bar's with
-// its finish comics stage and the lock room's with its start comics stage, with no comics
-// running. Each continues from the main menu into its room, drawn, with one warning; its in-game
-// menu opens, a find of the paper is taken, and leaving writes a save that continues again
-// without a word.
+// Levels continued on the real game program from saves they could not go on from as written: the
+// lock room's own save with its block ("user_data") removed, the bar's with its finish comics
+// stage, the lock room's and the dig site's with their start comics stage, with no comics
+// running, the temple's with the closing title's mode, which the game never saves in. Each
+// continues from the main menu into its room, drawn, with one warning; its in-game menu opens, a
+// find of the paper is taken, and leaving writes a save that continues again without a word.
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
@@ -29,6 +29,8 @@ struct DamagedStage {
     int scene;
     // The start the level is played from before it is left.
     int start;
+    // What the level's opening asks before the clicks that run through comics and lines.
+    const char* opening;
     // The saved stage written over the level's, or null to remove the whole block.
     const char* state;
     // What the one warning says.
@@ -44,11 +46,15 @@ struct DamagedStage {
 const char* kLeaveThroughTheMenu = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                                    "when scene 14\nwait 500\n";
 
+// A line the find brings passes with clicks on the paper, which take nothing there.
+const char* kPastTheFindsLine = "wait 1200\nclick 600 740\nwait 1200\nclick 600 740\n";
+
 // The room's part of the screen, above the panel.
 constexpr int kRoomBottom = 680;
 
-std::string PlayedThroughTheOpening(int scene) {
-    std::string script = testsupport::ScriptThroughTheStartUp() + "when scene " + std::to_string(scene) + "\n";
+std::string PlayedThroughTheOpening(const DamagedStage& level) {
+    std::string script =
+        testsupport::ScriptThroughTheStartUp() + "when scene " + std::to_string(level.scene) + "\n" + level.opening;
     for (int i = 0; i < 14; ++i)
         script += "wait 1200\nclick 600 740\n";
     return script + "wait 1500\n" + kLeaveThroughTheMenu;
@@ -78,7 +84,7 @@ const fs::path& PlayedAndLeft(const DamagedStage& level, PlayedLevels& played) {
     std::unique_ptr<testsupport::TempDir>& home = played[level.scene];
     if (!home) {
         home = std::make_unique<testsupport::TempDir>();
-        const fs::path script = home->WriteFile("leave.txt", PlayedThroughTheOpening(level.scene));
+        const fs::path script = home->WriteFile("leave.txt", PlayedThroughTheOpening(level));
         const testsupport::ProgramRun run = Run(
             home->Path(), script, " VORREL_START=" + std::to_string(level.scene) + ":" + std::to_string(level.start));
         EXPECT_EQ(run.status, 0) << run.err;
@@ -134,8 +140,9 @@ void ContinueDamaged(const DamagedStage& level, PlayedLevels& played) {
 
     const std::string at = std::to_string(level.findX) + " " + std::to_string(level.findY);
     const fs::path continuing = home.WriteFile(
-        "continue.txt", ContinuedFromTheMainMenu(level.scene, "move 512 160\nwait 600\ncapture continued\nmove " + at +
-                                                                  "\nwait 700\nclick " + at + "\nwait 3000\n"));
+        "continue.txt",
+        ContinuedFromTheMainMenu(level.scene, "move 512 160\nwait 600\ncapture continued\nmove " + at +
+                                                  "\nwait 700\nclick " + at + "\nwait 3000\n" + kPastTheFindsLine));
     const testsupport::ProgramRun continued = Run(home.Path(), continuing);
     ASSERT_EQ(continued.status, 0) << continued.err;
     EXPECT_EQ(std::count(continued.err.begin(), continued.err.end(), '\n'), 1) << continued.err;
@@ -152,11 +159,18 @@ void ContinueDamaged(const DamagedStage& level, PlayedLevels& played) {
 
 TEST(DamagedStageContinueRun, TheRoomIsDrawnAndTheLevelGoesOn) {
     const DamagedStage levels[] = {
-        {"the lock room without its block", 3, 3, nullptr, "no \"user_data\"", "id_mus_shkatulka", 134, 414},
-        {"the bar in its finish comics", 2, -1, "4", "bar save: a comics stage with no comics running",
+        {"the lock room without its block", 3, 3, "", nullptr, "no \"user_data\"", "id_mus_shkatulka", 134, 414},
+        {"the bar in its finish comics", 2, -1, "", "4", "bar save: a comics stage with no comics running",
          "mod_it_id_beer_cup1", 149, 374},
-        {"the lock room in its start comics", 3, 3, "3", "lock room save: a comics stage with no comics running",
+        {"the lock room in its start comics", 3, 3, "", "3", "lock room save: a comics stage with no comics running",
          "id_mus_shkatulka", 134, 414},
+        // The stage once reached the level first as the start value Continue handed over, and the
+        // level, taking it for its comics, shut the room's input for good.
+        {"the dig site in its comics stage", 12, 0, "wait 6000\nclick 590 350\n", "1",
+         "prologue save: a comics stage with no comics running", "obj_coin", 774, 337},
+        // The closing title once played at the continue and deleted the save: the end of the game.
+        {"the temple at its closing title", 16, 0, "", "7", "temple save: state 7 is outside 0 to 6", "obj_room01_0",
+         704, 514},
     };
     PlayedLevels played;
     for (const DamagedStage& level : levels)

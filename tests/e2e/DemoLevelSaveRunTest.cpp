@@ -249,13 +249,13 @@ TEST_F(DemoLevelSaveRun, APlayedProgressSavedByTheCrashEventIsTheExpectedFileAnd
     EXPECT_EQ(saved, testsupport::ReadFileText(GoldenSave()));
 
     // Continue: the profile list read again (as the menu does after a save), then the level asked
-    // for with its saved stage and the save applied after its Init.
+    // for with no start value and the save applied after its Init.
     EGame& game = Game();
     game.GetDialogSystem().ResetEvents();
     ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
     ASSERT_NE(game.GetCurrentProfile(), nullptr);
     ASSERT_NE(game.GetCurrentProfile()->saveDocument, nullptr);
-    game.Command(kCmdSetSceneParameter, game.GetCurrentProfile()->state);
+    game.Command(kCmdSetSceneParameter, kNoStartValue);
     game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
     game.Command(kCmdApplySave, 1);
     m_host.Pass();

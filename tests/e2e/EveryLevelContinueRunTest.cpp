@@ -5,10 +5,12 @@
 // menu; a second run, a new start of the program, continues from the main menu and leaves again
 // at once. The paper then shows what it showed when the player left, and the second save holds
 // what the first did: the screen, the items taken, the events, the stages, the panel and the
-// diary. A third run continues that save with the level's own block ("user_data") taken out, as
-// the main menu does then (start value -1): the game scene says so once, the level shows its
-// room, takes a find, saves a stage it goes on from when left, and is continued once more, from
-// the main menu it went back to, without a word.
+// diary. A third run continues that save with the level's own block ("user_data") taken out: the
+// game scene says so once, the level shows its room (or the puzzle its events keep running),
+// takes a find, saves a stage it goes on from when left, and is continued once more, from the
+// main menu it went back to, without a word. Every developer start a player can leave through the
+// menu is here; the finish comics (4:5, 5:3, 7:4, 8:3, 18:1) and the endings (5:5, 16:7) hand over
+// before the menu could open.
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
@@ -286,6 +288,13 @@ void LeaveAndContinue(const LevelStart& level) {
 
 // The excavation's opening waits for a click in the room before its lines.
 const char* kExcavationOpening = "wait 6000\nclick 590 350\n";
+// Its start comics turned page by page with the next button, then the opening.
+const std::string kExcavationComics = [] {
+    std::string pages;
+    for (int i = 0; i < 12; ++i)
+        pages += "wait 1500\nclick 940 730\n";
+    return pages + kExcavationOpening;
+}();
 
 TEST(EveryLevelContinueRun, TheFirstHalf) {
     const LevelStart levels[] = {
@@ -312,6 +321,130 @@ TEST(EveryLevelContinueRun, TheSecondHalf) {
     };
     for (const LevelStart& level : levels)
         LeaveAndContinue(level);
+}
+
+// The other developer starts of each level: its other stages, the comics that lead into them, its
+// puzzles and close-ups, left and continued as above.
+TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
+    const LevelStart levels[] = {
+        {"the excavation from its comics",
+         12,
+         1,
+         kExcavationComics.c_str(),
+         "obj_coin",
+         {{774, 337}},
+         true,
+         "obj_shard",
+         {{404, 564}},
+         "0"},
+        {"the lock room in its opening",
+         3,
+         0,
+         "",
+         "id_mus_shkatulka",
+         {{134, 414}},
+         true,
+         "id_lamp",
+         {{704, 624}},
+         "1"},
+        {"the lock room", 3, 1, "", "id_mus_shkatulka", {{134, 414}}, true, "id_lamp", {{704, 624}}, "1"},
+        {"the lock room's lock", 3, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
+        {"the bank's dynamite", 4, 0, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the bank", 4, 1, "", "obj_inkpot", {{74, 434}}, true, "obj_stamp", {{494, 614}}, "1"},
+        {"the bank's safe", 4, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
+        {"the bank from its entry comics", 4, 4, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the smithy", 5, 0, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-"},
+        {"the smithy's board", 5, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "-"},
+        {"the smithy's second room", 5, 4, "", nullptr, std::nullopt, true, nullptr, std::nullopt, "-"},
+        {"the sheriff's office", 7, 0, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
+        {"the sheriff's candle box", 7, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "3"},
+        {"the sheriff's office in its comics mode",
+         7,
+         5,
+         "",
+         "id_l05_cup",
+         {{154, 624}},
+         true,
+         "id_l05_hat",
+         {{504, 184}},
+         "0"},
+        {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the railway's puzzle", 8, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
+        {"the railway from its start comics", 8, 2, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}}, "0"},
+    };
+    for (const LevelStart& level : levels)
+        LeaveAndContinue(level);
+}
+
+TEST(EveryLevelContinueRun, TheOtherStartsOfTheSecondHalf) {
+    const LevelStart levels[] = {
+        {"the hut in its comics mode", 10, 0, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1"},
+        {"the hut's ring lock", 10, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
+        {"the hut's diary", 10, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
+        {"the hut's ring lock by its start", 10, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
+        {"the camp", 11, 0, "", "obj_feather", {{44, 524}}, true, "obj_pipe", {{304, 524}}, "0"},
+        {"the camp's letter", 11, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the mine", 13, 0, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0"},
+        {"the mine's gear puzzle", 13, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
+        {"the camp again from its comics", 17, 1, "", "mod_it_01", {{836, 576}}, true, nullptr, std::nullopt, "0"},
+    };
+    for (const LevelStart& level : levels)
+        LeaveAndContinue(level);
+}
+
+// The pixels of the rectangle are the same in both frames.
+bool SameIn(const platform::gfx::PixelBuffer& a, const platform::gfx::PixelBuffer& b, int left, int top, int right,
+            int bottom) {
+    if (a.width != b.width || a.height != b.height || a.width < right || a.height < bottom)
+        return false;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The rail puzzle started by its start value, left and continued: its side panel (the menu and
+// help buttons, the diary) and its rules line on their box come back as the start showed them.
+// The start once left the story's opening of the puzzle unset, and the continued puzzle showed
+// neither.
+TEST(EveryLevelContinueRun, TheRailPuzzlesPanelAndRulesLineComeBack) {
+    testsupport::TempDir home;
+    const fs::path captures = home.Path() / "captures";
+    const auto run = [&](const std::string& script, const std::string& start) {
+        const fs::path file = home.WriteFile("script.txt", script);
+        return testsupport::RunGameProgram(VORREL_GAME_EXE, home.Path(),
+                                           "VORREL_INPUT_SCRIPT='" + file.string() + "' VORREL_CAPTURE_DIR='" +
+                                               captures.string() + "'" + start,
+                                           testsupport::BuiltDemoGame());
+    };
+    // The lines pass with presses on their box before the menu opens.
+    const std::string pastTheLines = "wait 1200\nclick 600 740\nwait 1200\nclick 600 740\nwait 1500\n";
+    const testsupport::ProgramRun started = run(
+        testsupport::ScriptThroughTheStartUp() + "when scene 8\nwait 1500\ncapture started\n" + pastTheLines + kLeave,
+        " VORREL_START=8:1");
+    ASSERT_EQ(started.status, 0) << started.err;
+    EXPECT_EQ(started.err, "");
+    const testsupport::ProgramRun continued =
+        run(testsupport::ScriptToTheMainMenu() +
+                "wait 1000\nclick 747 430\nwhen scene 8\nwait 1500\ncapture continued\n" + pastTheLines + kLeave,
+            "");
+    ASSERT_EQ(continued.status, 0) << continued.err;
+    EXPECT_EQ(continued.err, "");
+
+    platform::gfx::PixelBuffer before;
+    platform::gfx::PixelBuffer after;
+    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "started.png", before));
+    ASSERT_TRUE(platform::gfx::DecodeImageFile(captures / "continued.png", after));
+    EXPECT_TRUE(SameIn(before, after, 10, 675, 190, 760)) << "the menu and help buttons differ";
+    EXPECT_TRUE(SameIn(before, after, 940, 690, 1020, 765)) << "the diary button differs";
+    // The line's box: its cream ground in the same place.
+    constexpr std::uint32_t kLineBox = 0xF3E6C8u;
+    EXPECT_EQ(before.At(480, 745) & 0xFFFFFFu, kLineBox);
+    EXPECT_EQ(after.At(480, 745) & 0xFFFFFFu, kLineBox) << "no rules line";
 }
 
 TEST(EveryLevelContinueRun, TheTemplesStartStates) {

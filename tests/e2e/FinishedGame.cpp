@@ -21,7 +21,6 @@ void ExpectTheFinishedGame(testsupport::GameHost& host, const std::filesystem::p
     const ProfileRecord* profile = list.GetProfile(list.GetCurrentIndex());
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->levelNumber, -1);
-    EXPECT_EQ(profile->state, -1);
     EXPECT_EQ(profile->saveDocument, nullptr);
     for (const char16_t* name : {u"return_to_temple_from_indeez2", u"indeez_return_key"})
         EXPECT_EQ(host.Game().GetDialogSystem().GetEventValue(name), 0) << walk::Narrow(name);

@@ -240,13 +240,13 @@ TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     ASSERT_NE(grid, level->GetHomeGrid());
     ASSERT_TRUE(level->SaveGame(nullptr, 0));
 
-    // Continue: the profile read again, the level asked for with its saved stage, the save applied.
+    // Continue: the profile read again, the level asked for with no start value, the save applied.
     EGame& game = m_host.Game();
     game.GetDialogSystem().ResetEvents();
     ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
     ASSERT_NE(game.GetCurrentProfile(), nullptr);
     ASSERT_NE(game.GetCurrentProfile()->saveDocument, nullptr);
-    game.Command(kCmdSetSceneParameter, game.GetCurrentProfile()->state);
+    game.Command(kCmdSetSceneParameter, kNoStartValue);
     game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
     game.Command(kCmdApplySave, 1);
     m_host.Pass();

@@ -358,4 +358,20 @@ TEST(LockedInSaveRun, TheGamesOwnSavesInOpeningComicsContinueWithoutAWord) {
     }
 }
 
+// The hut started in its comics mode (10:0) and left at once through the window's close request
+// and its question's Yes, as a player closing the game during the start would: the save the game
+// wrote then continues without a word into the room, drawn, whose menu opens and whose find is
+// taken. The start once kept a comics mode with no comics, and the save came back with a warning.
+TEST(LockedInSaveRun, TheHutLeftByTheWindowsCloseDuringItsStartContinuesWithoutAWord) {
+    GameHome home;
+    const testsupport::ProgramRun left = home.Run(
+        testsupport::ScriptThroughTheStartUp() + "when scene 10\nclose\nwait 1000\nclick 512 400\nwait 2000\n", "10:0");
+    ASSERT_EQ(left.status, 0) << left.err;
+    ASSERT_EQ(left.err, "");
+    ASSERT_TRUE(fs::exists(home.SaveFile()));
+    ExpectContinued(home, {ToTheLevel(10) + ClicksOnThePaper(3) + "wait 1500\n" + ParkedCapture("continued") +
+                               Take({604, 624}) + ClicksOnThePaper(2) + kLeaveByTheMenu,
+                           nullptr, "mod_it_lamp"});
+}
+
 } // namespace

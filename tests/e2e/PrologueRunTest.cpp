@@ -196,13 +196,13 @@ TEST_F(PrologueRun, ASaveAtStepSevenContinuesTheTutorial) {
     ASSERT_EQ(level->GetTutorial().GetCurrentStep(), 7);
     ASSERT_TRUE(level->SaveGame(nullptr, 0));
 
-    // Continue, as the menu does: the profiles read again, the level asked for with its saved
-    // stage and the save applied after its Init.
+    // Continue, as the menu does: the profiles read again, the level asked for with no start
+    // value and the save applied after its Init.
     EGame& game = m_host.Game();
     game.GetDialogSystem().ResetEvents();
     ASSERT_TRUE(game.GetProfiles().Load(CProfilesData::kFileName));
     ASSERT_NE(game.GetCurrentProfile(), nullptr);
-    game.Command(kCmdSetSceneParameter, game.GetCurrentProfile()->state);
+    game.Command(kCmdSetSceneParameter, kNoStartValue);
     game.Command(kCmdGoToScene, game.GetCurrentProfile()->levelNumber);
     game.Command(kCmdApplySave, 1);
     for (int pass = 0; pass < 300; ++pass) {

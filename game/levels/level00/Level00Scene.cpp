@@ -199,9 +199,6 @@ bool CLevel00_Raskopki21::Init() {
         stars->SetAlphas(0, 170, 170);
     }
 
-    if (m_stage == kComicsStage)
-        SetInteractive(false);
-
     if (!IsIntroSuppressed()) {
         if (EGame* game = GetGame()) {
             EGameDialogSystem& gameStore = game->GetDialogSystem();
@@ -228,7 +225,9 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
         Cue(kCueAround);
         m_ambienceStarted = true;
     }
-    if (m_startMarker == kMarkerStartDialogue) {
+    // Started in the room, the first frame says the start dialogue; after the start comics their
+    // end's screen entry does, once the room is shown.
+    if (m_startMarker == kMarkerStartDialogue && m_stage != kComicsStage) {
         m_startMarker = kMarkerIdle;
         Say(u"id_dlg_start_dialog");
         SetEvent(u"after_start_comics", 1);
@@ -688,11 +687,11 @@ void CLevel00_Raskopki21::OnComicsEnd() {
 void CLevel00_Raskopki21::OnScreenEntered(const std::u16string* screenId) {
     GameScene::OnScreenEntered(screenId);
     if (m_startMarker == kMarkerStartDialogue) {
-        m_stage = 0;
+        m_stage = kRoomStage;
         m_startMarker = kMarkerAfterFadeIn;
     } else if (m_startMarker == kMarkerTeleported) {
         m_startMarker = kMarkerIdle;
-        m_stage = 0;
+        m_stage = kRoomStage;
         for (const char16_t* id : kCopObjects)
             SetContactObjectVisible(id, false);
         SetEvent(u"dialog_item_state", 2);

@@ -21,6 +21,7 @@ class CLevel00_Raskopki21 : public CLevelScene {
 public:
     static constexpr const char16_t* kParamFile = u"levels/level00_init_params.xml";
     static constexpr const char* kSaveName = "prologue";
+    static constexpr int kRoomStage = 0;
     static constexpr int kComicsStage = 1;
     // Which comics the comics stage plays.
     static constexpr int kComicsStart = 0;

@@ -25,8 +25,11 @@ bool CLevel00_Raskopki21::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    read.Attribute("state", m_stage, 0, kComicsStage, 0);
-    ReturnComicsStageWithoutComics(read, m_stage == kComicsStage, 0);
+    read.Attribute("state", m_stage, kRoomStage, kComicsStage, kRoomStage);
+    ReturnComicsStageWithoutComics(read, m_stage == kComicsStage, kRoomStage);
+    // The comics the save brought back hold the room until they end.
+    if (m_stage == kComicsStage)
+        SetInteractive(false);
     if (const char* tutorial = element->Attribute("tutorial_save"))
         RestoreTutorial(read, tutorial);
     ReadSaveFields(read, SaveFields());

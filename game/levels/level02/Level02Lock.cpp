@@ -102,7 +102,7 @@ void Level002Scene::CreatePieces() {
     m_unusedObjects[2] = AddAniObject(u"levels/level02/zamok/pointer_shadow.xml");
     SetObjectParam(m_unusedObjects[2], kObjOrientation, EAniObject::kOrientCentre, 0);
     SetObjectParam(m_unusedObjects[2], kObjVisible, 0, 0);
-    ShufflePieces(18, true);
+    ShufflePieces(kShuffleSwaps, true);
 }
 
 void Level002Scene::CreateKeys() {

@@ -84,7 +84,7 @@ bool Is(const std::u16string* id, std::u16string_view name) {
 } // namespace
 
 Level002Scene::Level002Scene() {
-    // A start of -1 (a continued game whose save names no stage) is no stage at all: the comics
+    // A start of -1 (a continued game, whose save names the stage) is no stage at all: the comics
     // stage stays, which a restore without its comics leaves for the room.
     m_stage = kStageComics;
     TakeStartStage(true);

@@ -47,6 +47,9 @@ public:
 
     // Swaps the log keeps; older ones are dropped so that the saved log stays short.
     static constexpr std::size_t kSwapLogLimit = 1000;
+    // The swaps that shuffle the board at its start, and that a board the save cannot hold starts
+    // again with.
+    static constexpr int kShuffleSwaps = 18;
 
     Level002Scene();
     ~Level002Scene() override;
@@ -97,10 +100,8 @@ public:
     bool IsKeyInRightSlot(int key) const;
     void ResetKeys();
 
-    // The saved values in their order through the game scene's save queue, and back; reading
-    // checks each restored index and handle.
+    // The saved values in their order through the game scene's save queue.
     void WriteSavedValues();
-    void ReadSavedValues();
 
     // ---- For the tests ----
     int GetOpeningStep() const { return m_openingStep; }
@@ -252,7 +253,7 @@ private:
     int m_lastSwapRow = 0;
     std::vector<int> m_swapLogA;
     std::vector<int> m_swapLogB;
-    int m_shuffleCount = 18;
+    int m_shuffleCount = kShuffleSwaps;
     std::array<int, 3> m_keyStates{0, 0, 0};
     std::array<int, 3> m_slots{-1, -1, -1};
     int m_heldKey = -1;

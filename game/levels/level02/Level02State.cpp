@@ -52,11 +52,6 @@ void Level002Scene::WriteSavedValues() {
     WriteSaveFields(*this, SaveFields(whole));
 }
 
-void Level002Scene::ReadSavedValues() {
-    LevelSaveReader read(*this, nullptr, kSaveName);
-    ReadSavedValues(read);
-}
-
 void Level002Scene::ReadSavedValues(LevelSaveReader& read) {
     const level02::Grid built = m_homeGrid;
     LockParts whole;
@@ -72,9 +67,10 @@ LevelSaveFields Level002Scene::SaveFields(LockParts& whole) {
     const int swapLogLength = static_cast<int>(2 * kSwapLogLimit);
     LevelSaveFields fields{
         Field::OneOf("opening pending", m_openingPending, {-1, 0}, -1),
-        // The swap log is read nowhere: only its length is held to what the lock keeps.
-        Field::List("swap log", m_swapLogA, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
-        Field::List("swap log", m_swapLogB, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
+        // The swap log is read nowhere: only its length is held to what the lock keeps. Its
+        // first half takes each swap's first row and second column, its second half the rest.
+        Field::List("swap log's first half", m_swapLogA, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
+        Field::List("swap log's second half", m_swapLogB, static_cast<std::size_t>(swapLogLength), INT_MIN, INT_MAX),
         Field::Unchecked(m_spareInt),
         Field::Bool("door opened", m_doorOpened),
         Field::Bool("spanner applied", m_spannerApplied),
@@ -99,11 +95,14 @@ LevelSaveFields Level002Scene::SaveFields(LockParts& whole) {
         Field::Int("held key", m_heldKey, -1, 2).Into(whole.keys),
         Field::Unchecked(m_spareLockInt),
         Field::Unchecked(m_spareMarker),
-        // 7 is a state the lock never takes.
-        Field::OneOf("lock state", m_lockState, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}).Into(whole.state),
+        // The lock never takes 7.
+        Field::OneOf("lock state", m_lockState,
+                     {kLockStartKey, kLockLids, kLockBoard, kLockSwap, kLockKeysAppear, kLockKeysWait, kLockKeyHeld,
+                      kLockFinished, kLockWrongKeys, kLockMechanism})
+            .Into(whole.state),
         Field::Bool("lock left", m_leftLock),
         Field::Int("lock mechanism step", m_mechanismState, 0, 2, 0),
-        Field::Int("shuffle count", m_shuffleCount, 0, 18, 18),
+        Field::Int("shuffle count", m_shuffleCount, 0, kShuffleSwaps, kShuffleSwaps),
         Field::Bool("lamp lit", m_lampLit),
         Field::Int("opening step", m_openingStep, 0, 4, 0),
         Field::Int("paper stage", m_paperStage, 0, 3, 0),
@@ -126,7 +125,7 @@ void Level002Scene::CheckRestoredLock(LevelSaveReader& read, LockParts& whole, c
         read.Reject("the lock's pieces are not its 25 pieces");
     if (!piecesFit || (!whole.pieces && !read.Ended())) {
         m_pieceGrid = m_homeGrid;
-        ShufflePieces(18, true);
+        ShufflePieces(kShuffleSwaps, true);
     } else {
         PlacePiecesAtCells();
     }

@@ -239,12 +239,8 @@ bool Level003Scene::Init() {
     }
 
     EQelDialogScene::SetDialogMode(0, true);
-    if (!IsIntroSuppressed()) {
-        if (m_stage == kModeStartComics)
-            ComicsScene::PlayComicsByValue(u"id_comics_bank_start", false);
-        else if (m_stage != kModeRoom)
-            EQelDialogScene::SetDialogMode(1, true);
-    }
+    if (!IsIntroSuppressed())
+        OpenStartMode();
 
     if (!m_letterFont.Load(kLetterFontFile)) {
         engine::LogWarning("levels/level03: the letter font did not load");
@@ -275,6 +271,38 @@ bool Level003Scene::Init() {
         StartAutoSave();
     RegisterCues(kCueFiles);
     return true;
+}
+
+// A start opens its mode as the story does, and sets what the story has set by then: a save of it
+// comes back as the story's own saves do.
+void Level003Scene::OpenStartMode() {
+    // The room, the safe and the farewell come after the dynamite and its letter.
+    if (m_stage == kModeRoom || m_stage == kModeSafe || m_stage == kModeEndComics)
+        SetEvent(u"show_first_mail", kLetterRead);
+    switch (m_stage) {
+    case kModeTimer:
+        StartDynamite();
+        break;
+    case kModeStartComics:
+        ComicsScene::PlayComicsByValue(u"id_comics_bank_start", false);
+        break;
+    case kModeEnterComics:
+        ComicsScene::PlayComicsByValue(u"id_comics_bank_start_enter", false);
+        break;
+    case kModeEndComics:
+        ComicsScene::PlayComicsByValue(u"id_comics_bank_end", false);
+        break;
+    case kModeSafe:
+        // The paper brought to the cabinet opens the safe.
+        SetEvent(u"safe_game_begined", 1);
+        m_safeState = kSafePaperBrought;
+        m_safeStepStart = -1;
+        ChangeTo(kScrSafe, -1);
+        EQelDialogScene::SetDialogMode(1, true);
+        break;
+    default:
+        break;
+    }
 }
 
 void Level003Scene::RemoveAllObjects(bool free) {

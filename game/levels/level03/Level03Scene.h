@@ -28,6 +28,8 @@ public:
     static constexpr int kModeStartComics = 3;
     static constexpr int kModeEnterComics = 4;
     static constexpr int kModeEndComics = 5;
+    // "show_first_mail" once the first letter has been read.
+    static constexpr int kLetterRead = 3;
 
     static constexpr int kTimerIntro = 0;
     static constexpr int kTimerRunning = 1;
@@ -225,6 +227,9 @@ private:
     // The story.
     void RunNotesDialogueStart();
     void RunDialogueEndChain();
+    void OpenStartMode();
+    // The dynamite's close-up as the entry comics' end opens it: its puzzle and its event.
+    void StartDynamite();
     void EnterShkafInRoomMode();
     bool UpdateTableLid();
     bool UpdateKnife(std::uint32_t now);
@@ -232,6 +237,7 @@ private:
     bool UpdateVase(std::uint32_t now);
 
     bool IsBoardFilledInOrder() const;
+    bool IsBeforeTheLetter();
 
     // Level.
     int m_timerStartPending = -1;

@@ -1,5 +1,7 @@
 // The bank's saved state: "state", then twenty values and sixteen rows of five in a fixed order.
 // Restored indexes and states are checked; a bad one resets its part with a warning.
+#include "engine/data/Strings.h"
+#include "game/levels/level03/Level03Names.h"
 #include "game/levels/level03/Level03Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
@@ -27,6 +29,12 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
     const bool stateTaken = read.Attribute("state", m_stage, kModeTimer, kModeEndComics, kModeRoom);
     if (stateTaken) {
         ReturnComicsStageWithoutComics(read, m_stage >= kModeStartComics, kModeRoom);
+        // The safe's mode shows the cabinet or the safe, never the room, which it would leave deaf.
+        const char* screen = read.SavedScreen();
+        ReturnStageThatDoesNotFit(read, m_stage != kModeSafe || !screen || WideFromUtf8(screen) != kScrRoom,
+                                  "the safe's mode over the room", kModeRoom);
+        ReturnStageThatDoesNotFit(read, m_stage != kModeTimer || IsBeforeTheLetter(),
+                                  "the dynamite's mode after its letter", kModeRoom);
         timerNotStarted = m_stage == kModeTimer && Event(u"dynamite_game_started") != 1;
     }
     ReadSavedValues();
@@ -80,7 +88,9 @@ void Level003Scene::ReadSavedValues() {
 LevelSaveFields Level003Scene::SaveFields(bool& timer, bool& board) {
     using Field = LevelSaveField;
     LevelSaveFields fields{
-        Field::Int("timer start pending", m_timerStartPending, -1, 0),
+        Field::Int("timer start pending", m_timerStartPending, -1, 0).Fits([this](int pending) {
+            return pending != 0 || IsBeforeTheLetter();
+        }),
         Field::Int("farewell stage", m_farewellStage, 0, 3),
         // The timer's values go together: one it cannot take and the timer starts again.
         Field::Int("dynamite timer wires cut", m_wiresCut, 0, kWireCount).Into(timer),
@@ -123,6 +133,11 @@ LevelSaveFields Level003Scene::SaveFields(bool& timer, bool& board) {
     };
     fields.insert(fields.end(), rest.begin(), rest.end());
     return fields;
+}
+
+// The first letter follows the defused dynamite: the timer never comes back after it.
+bool Level003Scene::IsBeforeTheLetter() {
+    return Event(u"show_first_mail") == 0;
 }
 
 // A row's chips lie in its first cells, as many as its fill.

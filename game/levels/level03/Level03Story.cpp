@@ -81,7 +81,7 @@ void Level003Scene::RunDialogueEndChain() {
         EQelDialogScene::SetPromptPosition(394.0f, 527.0f);
     } else if (letter == 2) {
         m_letterStage = 1;
-        SetEvent(u"show_first_mail", 3);
+        SetEvent(u"show_first_mail", kLetterRead);
         SetObjectParam(m_firstLetter, kObjFadeTo, 0, 500);
         m_letterFont.FadeTo(0, 500);
         EQelDialogScene::SetPromptColors(0xFFFFFFFFu, false, 0xFF000000u);
@@ -139,12 +139,8 @@ void Level003Scene::OnScreenEntered(const std::u16string* screenId) {
 
     if (m_timerStartPending == 0) {
         m_timerStartPending = -1;
-        m_stage = kModeTimer;
-        SetInteractive(false);
-        EQelDialogScene::SetDialogMode(1, true);
-        SetMinigameMode(true, true);
+        StartDynamite();
         Say(u"id_dlg_tnt_help");
-        SetEvent(u"dynamite_game_started", 1);
         return;
     }
     if (m_cabinetFollowUp == 1) {
@@ -231,6 +227,14 @@ void Level003Scene::OnScreenEntered(const std::u16string* screenId) {
             SetEvent(u"dynamite_game_started", 1);
         }
     }
+}
+
+void Level003Scene::StartDynamite() {
+    m_stage = kModeTimer;
+    SetInteractive(false);
+    EQelDialogScene::SetDialogMode(1, true);
+    SetMinigameMode(true, true);
+    SetEvent(u"dynamite_game_started", 1);
 }
 
 void Level003Scene::EnterShkafInRoomMode() {

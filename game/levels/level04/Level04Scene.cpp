@@ -111,6 +111,10 @@ bool Level004Scene_Kuznica::Init() {
         if (m_stage == kModeStartComics) {
             SetInteractive(false);
             ComicsScene::PlayComicsList({kComicsStart, kComicsStartCut}, true);
+        } else if (m_stage == kModeFinishComics) {
+            // The mode goes on only with its comics: without them nothing would end it.
+            SetInteractive(false);
+            ComicsScene::PlayComicsByValue(kComicsFinish);
         }
     }
 

@@ -191,7 +191,7 @@ private:
     void ReadMode(LevelSaveReader& read);
     void CheckRestoredBoard(LevelSaveReader& read);
     // The story's stages against the events and items the save restored.
-    void CheckRestoredStory();
+    void CheckRestoredStory(LevelSaveReader& read);
 
     // The story (Level04Story.cpp).
     void UpdateStoryAfterScene();

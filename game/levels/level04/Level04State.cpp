@@ -1,6 +1,5 @@
 // The smithy's saved state: no "state" attribute; the mode travels as the first int, then the
 // board and the story through the save queue in one fixed order.
-#include "engine/data/Log.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/levels/level04/Level04Names.h"
@@ -34,7 +33,7 @@ bool Level004Scene_Kuznica::LoadLevelState(const TiXmlElement* element) {
         m_glowPreviousIndex = 0;
     }
     CheckRestoredBoard(read);
-    CheckRestoredStory();
+    CheckRestoredStory(read);
 
     if (Event(u"form_is_ready") == 2)
         SetParticleParam(m_mouldSteam, kPartStart, 0, 0);
@@ -98,12 +97,11 @@ LevelSaveFields Level004Scene_Kuznica::SaveFields() {
     return fields;
 }
 
+// The modes the smithy saves in: the second room's start is Init's to carry out (a save has its
+// room already), and the survey comes from its event alone.
 void Level004Scene_Kuznica::ReadMode(LevelSaveReader& read) {
-    if (read.Int("mode", m_stage, kModeRoom, kModeSurvey, kModeRoom))
+    if (read.OneOf("mode", m_stage, {kModeRoom, kModeBoard, kModeStartComics, kModeFinishComics}, kModeRoom))
         ReturnComicsStageWithoutComics(read, m_stage == kModeStartComics || m_stage == kModeFinishComics, kModeRoom);
-    // The second room's start is Init's to carry out; a save has its room already.
-    if (m_stage == kModeStartInRoom2)
-        m_stage = kModeRoom;
 }
 
 // The levers rest at their notches and lock only in their right ones; the matched entries follow
@@ -153,26 +151,25 @@ void Level004Scene_Kuznica::CheckRestoredBoard(LevelSaveReader& read) {
 // planks on the ladder, the bread bin opened. An event still before its use, with the stage past
 // it, lets the use run again, which locks the scene and waits for an end that never comes (the
 // ladder already looks mended, the steam has blown). The rest of the save says which of the two
-// is wrong. A save without the game's state has had its warning, which covers these.
-void Level004Scene_Kuznica::CheckRestoredStory() {
-    const auto warn = [this](const std::string& what) {
-        if (!IsGameStateFresh())
-            engine::LogWarning("%s save: %s", kSaveName, what.c_str());
-    };
+// is wrong.
+void Level004Scene_Kuznica::CheckRestoredStory(LevelSaveReader& read) {
     const int ladder = Event(u"lestniza_state");
     if (m_focusStage != 0 && ladder != 2) {
-        warn("\"lestniza_state\" " + std::to_string(ladder) + " where the ladder's sparkles have run; the ladder " +
-             "is taken as mended");
+        read.RejectAgainstEvents("\"lestniza_state\" " + std::to_string(ladder) +
+                                 " where the ladder's sparkles have run; the ladder is taken as mended");
         SetEvent(u"lestniza_state", 2);
         SetEvent(u"collect_planki_all", 1);
     }
     if (m_horseshoeStage != -1 && Event(u"xlebniza_state") == 0) {
         const CScreenItem* horseshoe = FindItem(kItemPodkova, -1, false);
         if (horseshoe && horseshoe->state != CScreenItem::kStateNotActive) {
-            warn("\"xlebniza_state\" 0 where the horseshoe is out of the bread bin; the bin is taken as open");
+            read.RejectAgainstEvents(
+                "\"xlebniza_state\" 0 where the horseshoe is out of the bread bin; the bin is taken "
+                "as open");
             SetEvent(u"xlebniza_state", 1);
         } else {
-            warn("horseshoe stage " + std::to_string(m_horseshoeStage) + " with the bread bin shut; it starts again");
+            read.RejectAgainstEvents("horseshoe stage " + std::to_string(m_horseshoeStage) +
+                                     " with the bread bin shut; it starts again");
             m_horseshoeStage = -1;
         }
     }

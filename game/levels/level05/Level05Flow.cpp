@@ -5,6 +5,8 @@
 #include "game/levels/level05/Level05Names.h"
 #include "game/levels/level05/Level05Scene.h"
 
+#include <algorithm>
+
 using namespace level05;
 
 namespace {
@@ -232,6 +234,9 @@ void Level005Scene_Sherif::OnScreenEntered(const std::u16string* screenId) {
         SubscribeToLock(true);
         EQelDialogScene::SetDialogMode(1, true);
         ShowPanelWithBack();
+        // The instructions said again stand for the ones said last: their end does not count once
+        // more, and the lock's count comes back as it was saved.
+        SetEvent(kEvGameInstrSay, std::max(0, Event(kEvGameInstrSay) - 1));
         Say(kDlgUnlockInstr);
         return;
     }

@@ -73,6 +73,10 @@ Level005Scene_Sherif::Level005Scene_Sherif() {
         m_stage = kModeBox;
         SetCursorAnimationEnabled(false);
     }
+    // The comics mode has no comics of its own to start with: nothing would end it, and the save
+    // made at once would come back without them. Such a start opens the room.
+    if (m_stage == kModeComics)
+        m_stage = kModeRoom;
     EMinigameHelpScene::StartHintCharge();
     if (m_stage != kModeRoom)
         SetInteractive(false);
@@ -142,12 +146,23 @@ bool Level005Scene_Sherif::Init() {
         m_lightParticles = AddObject(std::unique_ptr<EAbstractObject>(std::move(light)), kKindAni);
         CreateRoomObjects();
     }
+    // A comics mode goes on only with its comics: a start in one plays them.
     if (!IsIntroSuppressed() && m_stage == kModeStartComics)
         ComicsScene::PlayComicsByValue(kComicsStart);
+    else if (!IsIntroSuppressed() && m_stage == kModeFinishComics)
+        ComicsScene::PlayComicsByValue(kComicsFinish);
     LookUpSceneObjects();
     EQelDialogScene::SetDialogMode(0, true);
     SetObjectParam(m_boxGlassLight, kObjAlpha, 0, 0);
-    ApplyStartMode();
+    if (!IsIntroSuppressed()) {
+        ApplyStartMode();
+        // As the lock's contact opens it: its save and its restore read the event, and its
+        // instructions are said.
+        if (m_stage == kModeLock) {
+            SetEvent(kEvRingsMinigameState, 1);
+            Say(kDlgUnlockInstr);
+        }
+    }
     if (GameEvent(kEvKuznicaPodkova) == 0)
         SetGameEvent(kEvKuznicaPodkova, 1);
     if (EGame* game = GetGame()) {

@@ -16,8 +16,8 @@ class TiXmlElement;
 
 // The sheriff's office (scene 7): the room play, the candle box close-up (Level05Box.cpp), the
 // safe's ring lock (its own aspect), the story flow and the level's saved state. Modes: 0 room,
-// 1 candle box, 2 start comics, 3 ring lock, 4 finish comics, 5 a comics that only arrives as a
-// start value.
+// 1 candle box, 2 start comics, 3 ring lock, 4 finish comics, 5 a comics mode no step of the
+// story enters (a start in it opens the room).
 // Bodies: Level05Scene.cpp (building, frame, drawing, modes), Level05Box.cpp (the candle box),
 // Level05LeversPuzzle.cpp (the levers close-up), Level05Flow.cpp (the story flow and its hooks),
 // Level05Script.cpp (contact actions, items and the find list), Level05Hints.cpp (hints),

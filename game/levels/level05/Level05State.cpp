@@ -30,16 +30,24 @@ bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    // The mode the level was built for came with the same file.
-    const int builtMode = m_stage;
-    if (read.Attribute("state", m_stage, kModeRoom, kModeComics, kModeRoom)) {
-        const bool comicsMode = m_stage == kModeStartComics || m_stage == kModeFinishComics || m_stage == kModeComics;
-        ReturnComicsStageWithoutComics(read, comicsMode, kModeRoom);
+    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom)) {
+        ReturnComicsStageWithoutComics(read, m_stage == kModeStartComics || m_stage == kModeFinishComics, kModeRoom);
+        // The ring lock is open from its contact's use until it is left, which the events keep.
+        ReturnStageThatDoesNotFit(read, m_stage != kModeLock || Event(kEvRingsMinigameState) == 1,
+                                  "the ring lock's mode with the lock shut", kModeRoom);
     }
-    if (m_stage == kModeRoom && builtMode != kModeRoom) {
+    // The lock and the box's puzzle the events keep running come back where the block lost their
+    // mode: the restored screen's entry and the box's restore below open them again.
+    if (m_stage == kModeRoom && Event(kEvRingsMinigameState) == 1)
+        m_stage = kModeLock;
+    else if (m_stage == kModeRoom && Event(kEvBoxMinigameStarted) == 1)
+        m_stage = kModeBox;
+    // The level was built with no mode for the save: the mode read gives the room its input back
+    // and lays out its panel.
+    SetInteractive(m_stage == kModeRoom);
+    if (m_stage == kModeRoom)
         SetCursorAnimationEnabled(true);
-        SetInteractive(true);
-    }
+    ApplyStartMode();
     read.Attribute("box_state", m_boxState, {kBoxGlassOn, kBoxCandles, kBoxCandlesLit, kBoxGlassLit, kBoxPieces},
                    kBoxGlassOn);
     ApplyBoxPicturesFromEvents();

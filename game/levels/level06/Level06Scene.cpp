@@ -60,6 +60,8 @@ bool Level006Scene_Railroad::Init() {
     if (!IsIntroSuppressed()) {
         switch (m_stage) {
         case kModePuzzle:
+            // As the story opens it: its restore reads the event.
+            SetEvent(kEvFinalState, 1);
             EQelDialogScene::SetDialogMode(1, true);
             Say(kDlgRules);
             EMinigameHelpScene::SetShown(true, true);

@@ -24,10 +24,19 @@ bool Level006Scene_Railroad::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom))
+    // The story opens the puzzle once ("final_state" 1) and the level goes on from it to the train.
+    const bool puzzleOpened = Event(kEvFinalState) == 1;
+    if (read.Attribute("state", m_stage, kModeRoom, kModeFinishComics, kModeRoom)) {
         ReturnComicsStageWithoutComics(read, m_stage >= kModeStartComics, kModeRoom);
-    if (Event(kEvFinalState) == 1)
+        ReturnStageThatDoesNotFit(read, m_stage != kModePuzzle || puzzleOpened,
+                                  "the rail puzzle's mode before the story opened it", kModeRoom);
+    }
+    if (puzzleOpened) {
+        // A puzzle whose mode the block lost opens again: the restored screen's entry sets it up.
+        if (m_stage == kModeRoom)
+            m_stage = kModePuzzle;
         SetEvent(kEvFinalState, 2);
+    }
     // The board is one whole: a value it cannot take and the puzzle starts again.
     bool board = true;
     ReadSaveFields(read, SaveFields(board));

@@ -128,7 +128,7 @@ void CLevel07_Hizhina::EnterAgain(int fade) {
 }
 
 // The camp reads the start value the uninterrupted chain gives it, even when the game was
-// resumed inside the hut (the value stored last would be the hut's own saved mode).
+// resumed inside the hut (a continued level is built with none).
 void CLevel07_Hizhina::HandOverToCamp() {
     EGame* game = GetGame();
     if (!game)
@@ -228,6 +228,10 @@ void CLevel07_Hizhina::OpenStartMode() {
         m_stage = kModeRoom;
         break;
     case kModeRingLock:
+        // As the lock's contact opens it: its save and its restore read the event, and the
+        // puzzle's mode, which the save keeps.
+        SetEvent(u"safe_minigame_started", 1);
+        SetMinigameMode(true, false);
         EQelDialogScene::SetDialogMode(1, true);
         EMinigameHelpScene::SetShown(true, true);
         EMinigameHelpScene::SetButtonsEnabled(true);
@@ -235,6 +239,11 @@ void CLevel07_Hizhina::OpenStartMode() {
         m_lock.state = HutRingLock::kOpening;
         break;
     case kModeViewer:
+        // As the diary's flight opens it.
+        SetEvent(u"first_sunduk_enter", 1);
+        SetEvent(u"see_dnevnik", 1);
+        m_diaryItemStep = 1;
+        m_viewer.Open();
         EQelDialogScene::SetDialogMode(2, true);
         SetInteractive(false);
         Say(u"id_dlg_empty");

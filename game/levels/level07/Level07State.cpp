@@ -21,11 +21,22 @@ bool CLevel07_Hizhina::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, kSaveName);
-    if (read.Attribute("state", m_stage, kModeComics, kModeViewer, kModeRoom))
+    // The ring lock is open from its contact's use until it is left, which the events keep.
+    const bool lockOpen = Event(u"safe_minigame_started") == 1;
+    if (read.Attribute("state", m_stage, kModeComics, kModeViewer, kModeRoom)) {
         ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
-    if (Event(u"safe_minigame_started") == 1)
+        ReturnStageThatDoesNotFit(read, m_stage != kModeRingLock || lockOpen, "the ring lock's mode with the lock shut",
+                                  kModeRoom);
+    }
+    // An open lock whose mode the block lost opens again: the restored screen's entry sets it up.
+    if (lockOpen) {
+        m_stage = kModeRingLock;
         SetEvent(u"safe_minigame_started", 2);
+    }
     ReadSavedValues();
+    // The diary's viewer is open from the diary's flight until its last spread is left.
+    ReturnStageThatDoesNotFit(read, m_stage != kModeViewer || m_diaryItemStep == 1,
+                              "the diary viewer's mode with the diary not open", kModeRoom);
     return true;
 }
 

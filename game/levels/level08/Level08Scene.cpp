@@ -259,6 +259,9 @@ bool CLevel08_Indeez::Init() {
                            *m_refusedStartValue);
     if (m_stage == kModeComics && !IsIntroSuppressed())
         ComicsScene::PlayComicsByValue(u"id_comics_start");
+    // A start at the letter opens it as the story does, which its save and its restore read.
+    else if (m_stage == kModeLetter && !IsIntroSuppressed())
+        OpenLetter();
 
     const std::vector<std::u16string> finds{u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_04", u"mod_it_05",
                                             u"mod_it_06", u"mod_it_07", u"mod_it_08", u"mod_it_09"};

@@ -22,9 +22,14 @@ bool CLevel09_Shaxta::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, "mine");
+    // The gear puzzle runs from its start until it is closed, which the events keep.
+    const bool puzzleStarted = Event(u"minigame_started") == 1;
     read.Attribute("state", m_stage, kModeRoom, kModeGearPuzzle, kModeRoom);
     ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
-    if (Event(u"minigame_started") == 1 && m_stage == kModeGearPuzzle)
+    ReturnStageThatDoesNotFit(read, m_stage != kModeGearPuzzle || puzzleStarted,
+                              "the gear puzzle's mode with no puzzle started", kModeRoom);
+    // The restored screen's entry starts the puzzle again, also where the block lost its mode.
+    if (puzzleStarted)
         SetEvent(u"minigame_started", 2);
     ReadSaveFields(read, SaveFields());
     // A save made while the swarm flew to the box restores bugs at home with nothing asking them

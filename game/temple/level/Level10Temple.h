@@ -54,6 +54,10 @@ public:
     static constexpr int kEntryClosingTitle = 777;
     static constexpr int kEntryKeyItemArrived = 1234;
     static constexpr int kPortalLastMinigame = 3333;
+    // "portal_platform_state" once the finish comics has started.
+    static constexpr int kPortalFinishComics = 6;
+    // The comics state of the finish comics, whose end plays the closing title.
+    static constexpr int kComicsFinish = 3;
     // Ctrl with the left button, exactly.
     static constexpr int kCtrlLeftPress = 9;
     // The last minigame reports its solve with this code; the other four with kMinigameFinished.
@@ -282,6 +286,7 @@ protected:
     bool EndTempleLevel();
     void StartRedRoomCollection();
     void RestoreRoomsFromEvents();
+    void ReturnMinigameModeWithoutMinigame(LevelSaveReader& read);
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
     LevelSaveFields SaveFieldsAfterFadeCycles();

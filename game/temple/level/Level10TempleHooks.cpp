@@ -38,8 +38,11 @@ bool CLevel10_Temple::CanShowPauseMenu() {
 }
 
 bool CLevel10_Temple::CanOpenInGameMenu(bool interactionAllowed) {
+    // The closing title ends the game: no save, timed or at a session's end, may catch it.
+    if (m_stage == kModeClosingTitle)
+        return false;
     const bool minigameShown = (m_stage >= kModeBlue && m_stage <= kModeLast) || EMinigameHelpScene::IsFullyShown();
-    if (minigameShown && !EQelDialogScene::IsDialogRunning() && m_stage != kModeClosingTitle)
+    if (minigameShown && !EQelDialogScene::IsDialogRunning())
         return true;
     return interactionAllowed;
 }
@@ -386,10 +389,10 @@ void CLevel10_Temple::StartClosingTitle() {
 }
 
 void CLevel10_Temple::StartFinishComics() {
-    SetEvent(u"portal_platform_state", 6);
+    SetEvent(u"portal_platform_state", kPortalFinishComics);
     LeaveMinigame(true);
     m_stage = kModeComics;
-    m_comicsState = 3;
+    m_comicsState = kComicsFinish;
     ComicsScene::PlayComicsByValue(u"id_comics_finish", false);
 }
 

@@ -67,7 +67,7 @@ void CLevel10_Temple::OnComicsEnd() {
     const std::u16string* current = GetCurrentScreenId();
     const std::u16string again = current ? *current : std::u16string();
     switch (m_comicsState) {
-    case 3:
+    case kComicsFinish:
         ChangeScreenTimed(again.c_str());
         m_screenEntryCommand = kEntryClosingTitle;
         break;

@@ -119,8 +119,9 @@ LevelSaveFields CLevel10_Temple::SaveFieldsAfterFadeCycles() {
     fields.push_back(HandlesField("flying sprites", m_flyingSprites));
     fields.push_back(Field::Ints("flight states", m_flightStates, -1, 0));
     fields.push_back(Field::Ints("flight timers", m_flightTimers, -1, INT_MAX));
-    fields.push_back(Field::OneOf("screen entry command", m_screenEntryCommand,
-                                  {-1, 0, 1, 2, 3, kEntryClosingTitle, kEntryKeyItemArrived}, -1));
+    // The closing title's command is never saved: the game ends at the entry that carries it.
+    fields.push_back(
+        Field::OneOf("screen entry command", m_screenEntryCommand, {-1, 0, 1, 2, 3, kEntryKeyItemArrived}, -1));
     fields.push_back(Field::OneOf("flash mode", m_electricFlashMode, {0, 2}, 0));
     fields.push_back(Field::Bool("red launch pending", m_redLaunchPending).Fits(redLaunchFits));
     fields.push_back(Field::Bools("postament parts started", m_postamentPartStarted));
@@ -158,10 +159,18 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
     LevelSaveReader read(*this, element, "temple");
-    read.Attribute("state", m_stage, kModeRoom, kModeClosingTitle, kModeRoom);
-    read.Attribute("comics_state", m_comicsState, 0, 3, 0);
+    // The closing title ends the game and is never saved: a save cannot ask for it.
+    read.Attribute("state", m_stage, kModeRoom, kModeLast, kModeRoom);
+    read.Attribute("comics_state", m_comicsState, 0, kComicsFinish, 0);
     // The return's comics that Init started count as the comics the save brought back.
     ReturnComicsStageWithoutComics(read, m_stage == kModeComics, kModeRoom);
+    // The finish comics' end plays the closing title: only the finish comics, which the story
+    // starts once the portal's platform has carried the player, may lead there.
+    if (m_comicsState == kComicsFinish &&
+        (m_stage != kModeComics || Event(u"portal_platform_state") != kPortalFinishComics)) {
+        read.Reject("the finish comics' state without the finish comics", m_comicsState);
+        m_comicsState = 0;
+    }
     // The side save was written with the return flag set; Init has already started its comics, so
     // the flag the save brought back must not replay it at the next continue.
     if (GameEvent(u"return_to_temple_from_indeez2") == 1) {
@@ -170,6 +179,7 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     }
     RestoreRoomsFromEvents();
     ReadSaveFields(read, SaveFields());
+    ReturnMinigameModeWithoutMinigame(read);
     RestoreStatuetteInHand();
     ResetRunningActionsAfterLoad();
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
@@ -179,6 +189,23 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     else if (m_stage >= kModeBlue && m_stage <= kModeSpiders && GetMinigameForMode(m_stage))
         ShowMinigameHelp();
     return true;
+}
+
+// A minigame's mode goes on with its minigame open, or with the room's entry about to open it (a
+// start in a room's minigame is saved before the room is entered). Over the room alone it would
+// draw the minigame and take the room's presses: the room comes back, without the way back from
+// a minigame that never opened.
+void CLevel10_Temple::ReturnMinigameModeWithoutMinigame(LevelSaveReader& read) {
+    const int openStep = m_stage == kModeBlue      ? kStepOpenBlue
+                         : m_stage == kModeGreen   ? kStepOpenGreen
+                         : m_stage == kModeSpiders ? kStepOpenSpiders
+                         : m_stage == kModeRed     ? kStepOpenRed
+                                                   : kStepNone;
+    const bool opening = openStep != kStepNone && m_pendingRoomStep == openStep;
+    if (ReturnStageThatDoesNotFit(read, !GetMinigameForMode(m_stage) || IsMinigameMode() || opening,
+                                  "a minigame's mode with no minigame open", kModeRoom) &&
+        m_pendingRoomStep != kStepNone)
+        m_pendingRoomStep = kStepNone;
 }
 
 void CLevel10_Temple::RestoreRoomsFromEvents() {

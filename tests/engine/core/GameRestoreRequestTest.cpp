@@ -55,7 +55,7 @@ protected:
 
     // Continues scene 2 from the profile's save, as the main menu does.
     void ContinueLevel() {
-        m_game->Command(kCmdSetSceneParameter, 7);
+        m_game->Command(kCmdSetSceneParameter, kNoStartValue);
         m_game->Command(kCmdGoToScene, kSceneLevel001);
         m_game->Command(kCmdApplySave, 1);
         Pass();
@@ -96,7 +96,8 @@ TEST_F(GameRestoreRequestTest, TempleSaveSetUpWhileTheSaveIsReadIsAppliedToTheTe
     EXPECT_EQ(m_log.Take(kRestoreQuiet).back(), "load 2 state=7");
     EXPECT_TRUE(m_game->GetApplySaveFlag());
     EXPECT_NE(m_game->GetPendingSave(), nullptr);
-    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), 3);
+    // The temple reads its stage from the side save itself.
+    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), kNoStartValue);
 
     Pass();
     EXPECT_EQ(m_log.Take(kRestoreQuiet), (Lines{"delete 1", "current 2", "delete 2", "new 1", "init 1", "new 16",

@@ -82,13 +82,13 @@ TEST_F(GameSceneTest, ContinuingASavedGameBuildsTheLevelBehindTheLoadingScreenAn
     StartActive();
     GoToMainMenu();
     CommandDuringUpdate(kSceneMainMenu,
-                        {{kCmdSetSceneParameter, 7}, {kCmdGoToScene, kSceneLevel001}, {kCmdApplySave, 1}});
+                        {{kCmdSetSceneParameter, kNoStartValue}, {kCmdGoToScene, kSceneLevel001}, {kCmdApplySave, 1}});
     Pass();
     EXPECT_EQ(m_log.Take(),
               (Lines{"delete 14", "new 1 title=Town", "init 1", "new 2", "msg 2 20 1", "init 2", "load 2 state=7"}));
     EXPECT_EQ(m_game->GetDialogSystem().GetEventValue(u"main_pers_change_clothes"), 0);
     EXPECT_FALSE(m_game->GetApplySaveFlag());
-    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), 7);
+    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), kNoStartValue);
     // Input reaches only the current scene (the loading screen), never the one being built.
     EXPECT_EQ(m_game->OnLButtonDown(1, 2, 0), 5);
     Pass();
@@ -210,7 +210,8 @@ TEST_F(GameSceneTest, TempleSideSaveContinuesIntoItsLevelWithTheReturnTitle) {
     EXPECT_EQ(m_game->Command(kCmdLoadTempleSideSave, 0), 0);
     EXPECT_TRUE(m_game->GetApplySaveFlag());
     EXPECT_NE(m_game->GetPendingSave(), nullptr);
-    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), 3);
+    // The temple reads the stage from the side save itself: no start value is handed over.
+    EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), kNoStartValue);
     Pass();
     EXPECT_EQ(m_log.Take(kQuiet), (Lines{"delete 15", "new 1", "init 1", "new 16", "msg 16 20 1", "init 16",
                                          "load 16 state=3", "msg 1 24 111"}));
@@ -267,7 +268,7 @@ TEST_F(GameSceneTest, TempleSideSaveIsCheckedBeforeAnythingIsRequested) {
         EXPECT_EQ(m_game->GetApplySaveFlag(), c.requests);
         EXPECT_EQ(m_game->GetPendingSave() != nullptr, c.result == 0);
         if (c.requests) {
-            EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), -1);
+            EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), kNoStartValue);
         }
     }
 }

@@ -98,7 +98,6 @@ TEST_F(ProfilesDataTest, GoldenFileLoadsAndSavesByteForByte) {
     EXPECT_EQ(bob->saveDocument, nullptr);
     EXPECT_EQ(second->name, anna);
     EXPECT_EQ(second->levelNumber, 7);
-    EXPECT_EQ(second->state, 2);
     EXPECT_NE(second->saveDocument, nullptr);
     const ProfileSettings& s = second->settings;
     EXPECT_EQ((std::vector<int>{s.musicVolume, s.soundVolume, s.sfxVolume, s.fullscreen, s.memberWideForFullscreen,
@@ -257,7 +256,6 @@ TEST_F(ProfilesDataTest, DeleteOnlyTheSaveClearsTheSummary) {
     m_profiles.Delete(0, true);
     const ProfileRecord* record = m_profiles.GetProfile(0);
     EXPECT_EQ(record->levelNumber, -1);
-    EXPECT_EQ(record->state, -1);
     EXPECT_EQ(record->saveDocument, nullptr);
     EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
 }
@@ -297,7 +295,6 @@ TEST_F(ProfilesDataTest, NewProfileTakesDefaultsAndTheDisplaysWideScreen) {
                                 s.specialCursor, s.widescreen}),
               (std::vector<int>{15, 60, 40, 1, 1, 0, 1}));
     EXPECT_EQ(record->levelNumber, -1);
-    EXPECT_EQ(record->state, -1);
     EXPECT_EQ(m_profiles.GetCurrentIndex(), -1);
 }
 
@@ -609,7 +606,6 @@ TEST_F(ProfilesDataTest, SavesThatCannotBeContinuedAreKeptAsideBeforeANewGameRep
         EXPECT_NE(err.find(std::string("profile1.xml: ") + c.line), std::string::npos) << err;
         EXPECT_NE(err.find("kept as profile1.xml.bad"), std::string::npos) << err;
         EXPECT_EQ(record->levelNumber, -1);
-        EXPECT_EQ(record->state, -1);
         EXPECT_EQ(record->saveDocument, nullptr);
         EXPECT_FALSE(fs::exists(Folder() / "profile1.xml"));
         EXPECT_EQ(ReadFileText(Folder() / "profile1.xml.bad"), c.save);

@@ -417,7 +417,8 @@ TEST_F(MainMenuHostTest, WithNoProfileTheMainScreenNamesNobodyAndPlayAsksForOne)
 
 // A save that cannot be continued (unreadable or without a level at load, naming a level the game
 // cannot build at Play) is kept aside; Play then tells the player so, once, and OK starts the new
-// game.
+// game. A save continued hands the level no start value: the stage the save holds is the level's
+// to read from its own block.
 TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
     const struct {
         const char* name;
@@ -430,14 +431,14 @@ TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
         {"no save", "Ann", {}, 0, false, false},
         {"a save of level 2",
          "Ann:2:7",
-         {{kCmdSetSceneParameter, 7}, {kCmdGoToScene, 2}, {kCmdApplySave, 1}},
+         {{kCmdSetSceneParameter, kNoStartValue}, {kCmdGoToScene, 2}, {kCmdApplySave, 1}},
          0,
          true,
          false},
         {"a save without a level number", "Ann::7", {}, 0, false, true},
         {"a save of a level the game cannot build",
          "Ann:16:7",
-         {{kCmdSetSceneParameter, 7}, {kCmdGoToScene, 16}, {kCmdSetSceneParameter, -1}},
+         {{kCmdSetSceneParameter, kNoStartValue}, {kCmdGoToScene, 16}, {kCmdSetSceneParameter, 5}},
          2,
          false,
          true},
@@ -452,13 +453,16 @@ TEST_F(MainMenuHostTest, StartingPlaysTheOpeningOrContinuesTheSavedLevel) {
         Restart();
         openingLog.clear();
         Build({c.profile, "Bob"}, "Ann");
+        // The start value an earlier level left: a continue replaces it, a refused one keeps it.
+        m_game->Command(kCmdSetSceneParameter, 5);
+        m_game->TakeCommands();
         const std::vector<std::string> warnings =
             fetest::WarningsDuring([&] { Fire(CMainMenuScene::kMainScreen, CMMMainScene::kStartGame); });
         EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
         EXPECT_EQ(m_game->TakeCommands(), c.commands);
         EXPECT_EQ(m_game->GetApplySaveFlag(), c.continued);
         EXPECT_EQ(m_game->GetTargetSceneId(), c.continued ? 2 : 0);
-        EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), c.continued ? 7 : -1);
+        EXPECT_EQ(m_game->Command(kCmdGetSceneParameter, 0), c.continued ? kNoStartValue : 5);
         EXPECT_EQ(fs::exists(UserFolder() / "profile1.xml.bad"), c.setAside);
         if (c.setAside) {
             EXPECT_FALSE(fs::exists(UserFolder() / "profile1.xml"));

@@ -17,7 +17,7 @@ TEST(TempleDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
     savetable::LevelTable table;
     table.level = "temple";
     table.sceneId = kSceneLevel10Temple;
-    table.block.Attribute("state", CLevel10_Temple::kModeRoom, CLevel10_Temple::kModeClosingTitle)
+    table.block.Attribute("state", CLevel10_Temple::kModeRoom, CLevel10_Temple::kModeLast)
         .Attribute("comics_state", 0, 3)
         .Int("gadget step", -1, 4)
         .Flag("kit power pending")
@@ -64,6 +64,9 @@ TEST(TempleDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Int("statuette return step", -1, -1)
         .Int("sarcophagus state", -1, 21);
     table.arrive = [](walk::Walker& walker) { return walk::TempleFirstArrival(walker); };
+    table.savedStages = {0, 1, 2, 3, 4, 5, 6};
+    table.unsavedStages = {7, 666};
+    table.find = "obj_room01_0";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

@@ -184,11 +184,17 @@ TEST_F(TempleHooksTest, TheMenuOpensOverAMinigameUnlessADialogueRuns) {
         bool allowed;
         bool result;
     } cases[] = {
-        {CLevel10_Temple::kModeRoom, false, false, false},         {CLevel10_Temple::kModeRoom, false, true, true},
-        {CLevel10_Temple::kModeBlue, false, false, true},          {CLevel10_Temple::kModeLast, false, false, true},
-        {CLevel10_Temple::kModeRed, true, false, false},           {CLevel10_Temple::kModeRed, true, true, true},
-        {CLevel10_Temple::kModeClosingTitle, false, false, false}, {CLevel10_Temple::kModeComics, false, false, false},
+        {CLevel10_Temple::kModeRoom, false, false, false},
+        {CLevel10_Temple::kModeRoom, false, true, true},
+        {CLevel10_Temple::kModeBlue, false, false, true},
+        {CLevel10_Temple::kModeLast, false, false, true},
+        {CLevel10_Temple::kModeRed, true, false, false},
+        {CLevel10_Temple::kModeRed, true, true, true},
+        {CLevel10_Temple::kModeClosingTitle, false, false, false},
+        {CLevel10_Temple::kModeComics, false, false, false},
         {CLevel10_Temple::kModeSpiders, false, true, true},
+        // The closing title ends the game: no save may catch it, timed or at a session's end.
+        {CLevel10_Temple::kModeClosingTitle, false, true, false},
     };
     ASSERT_TRUE(Build(0, true));
     for (const auto& c : cases) {

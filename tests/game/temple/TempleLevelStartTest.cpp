@@ -114,11 +114,13 @@ TEST_F(TempleLevelTest, ALoadInTheLastMinigamesModeStartsItAgain) {
         int starts;
     } cases[] = {{"6", "1", CLevel10_Temple::kModeLast, 1, 1},
                  {"2", "0", CLevel10_Temple::kModeBlue, 0, 0},
-                 {nullptr, "3", CLevel10_Temple::kModeRed, 3, 0}};
+                 {nullptr, "2", CLevel10_Temple::kModeRed, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         [&] {
             ASSERT_TRUE(Build(CLevel10_Temple::kModeRed, true));
+            // A minigame's mode is saved with the minigame open, which the save's game part opens.
+            Temple().SetMinigameMode(true, true);
             Temple().SetCursorVisible(true, true);
             TiXmlElement element("user_data");
             if (c.state)

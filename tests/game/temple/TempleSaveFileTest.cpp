@@ -243,9 +243,9 @@ TEST_F(TempleSaveFileTest, EveryModeComesBackFromItsSaveFile) {
         const char16_t* screen;
         int openMinigame; // 0 for none
     } cases[] = {
-        {CLevel10_Temple::kModeRoom, 3, u"id_room", 0}, {CLevel10_Temple::kModeComics, 2, u"id_room", 0},
+        {CLevel10_Temple::kModeRoom, 1, u"id_room", 0}, {CLevel10_Temple::kModeComics, 2, u"id_room", 0},
         {CLevel10_Temple::kModeBlue, 1, u"id_room", 1}, {CLevel10_Temple::kModeGreen, 2, u"id_room3", 2},
-        {CLevel10_Temple::kModeRed, 3, u"id_room4", 3}, {CLevel10_Temple::kModeSpiders, 1, u"id_room3", 4},
+        {CLevel10_Temple::kModeRed, 2, u"id_room4", 3}, {CLevel10_Temple::kModeSpiders, 1, u"id_room3", 4},
         {CLevel10_Temple::kModeLast, 2, u"id_room", 5},
     };
     for (const auto& c : cases) {

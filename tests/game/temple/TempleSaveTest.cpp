@@ -50,6 +50,8 @@ struct Fields : TestTemple {
     static constexpr auto kSarcophagus = &Fields::m_sarcophagusState;
     static constexpr auto kPuffObject = &Fields::m_puffObject;
     static constexpr auto kStatueWake = &Fields::m_statueWakePending;
+    static constexpr auto kComicsState = &Fields::m_comicsState;
+    static constexpr auto kEntryCommand = &Fields::m_screenEntryCommand;
 };
 
 class TempleSaveTest : public TempleLevelTest {
@@ -102,6 +104,51 @@ protected:
     }
 };
 
+// The closing title ends the game and deletes its save: no saved value leads there but the finish
+// comics, which the story starts once the portal's platform has carried the player.
+TEST_F(TempleSaveTest, OnlyTheFinishComicsLeadsToTheClosingTitle) {
+    const struct {
+        const char* name;
+        int mode;
+        int comicsState;
+        int portal;
+        int entryCommand;
+        int modeAfter;
+        int comicsStateAfter;
+        int entryCommandAfter;
+        std::size_t warnings;
+    } cases[] = {
+        {"the finish comics", CLevel10_Temple::kModeComics, 3, 6, -1, CLevel10_Temple::kModeComics, 3, -1, 0},
+        {"its state before the platform", CLevel10_Temple::kModeComics, 3, 4, -1, CLevel10_Temple::kModeComics, 0, -1,
+         1},
+        {"its state over the room", CLevel10_Temple::kModeRoom, 3, 6, -1, CLevel10_Temple::kModeRoom, 0, -1, 1},
+        {"the closing title", CLevel10_Temple::kModeClosingTitle, 0, 6, -1, CLevel10_Temple::kModeRoom, 0, -1, 1},
+        {"the closing title's entry", CLevel10_Temple::kModeRoom, 0, 6, CLevel10_Temple::kEntryClosingTitle,
+         CLevel10_Temple::kModeRoom, 0, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetMode(c.mode);
+            Field(Fields::kComicsState) = c.comicsState;
+            Field(Fields::kEntryCommand) = c.entryCommand;
+            const std::string saved = SaveText();
+            ASSERT_TRUE(Build(0, true));
+            SetEvent(u"portal_platform_state", c.portal);
+            if (c.mode == CLevel10_Temple::kModeComics)
+                Temple().PlayComicsByValue(u"id_comics_finish", false);
+            ::testing::internal::CaptureStderr();
+            LoadText(saved);
+            const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());
+            EXPECT_EQ(Temple().GetLevelMode(), c.modeAfter);
+            EXPECT_EQ(Temple().GetComicsState(), c.comicsStateAfter);
+            EXPECT_EQ(Field(Fields::kEntryCommand), c.entryCommandAfter);
+            EXPECT_EQ(lines.size(), c.warnings) << ::testing::PrintToString(lines);
+        }();
+    }
+}
+
 TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
     for (int mode = CLevel10_Temple::kModeRoom; mode <= CLevel10_Temple::kModeLast; ++mode) {
         SCOPED_TRACE(mode);
@@ -125,9 +172,12 @@ TEST_F(TempleSaveTest, EveryModeRoundTripsAllItsValues) {
 
             ASSERT_TRUE(Build(mode, true));
             PutStatuettesRight();
-            // A save in the comics mode brings its comics back before the temple's own values.
+            // A save in the comics mode brings its comics back before the temple's own values, one
+            // in a minigame's mode its minigame.
             if (mode == CLevel10_Temple::kModeComics)
                 Temple().PlayComicsByValue(u"id_comics_start", false);
+            else if (mode >= CLevel10_Temple::kModeBlue)
+                Temple().SetMinigameMode(true, true);
             ::testing::internal::CaptureStderr();
             LoadText(saved);
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << mode;
@@ -553,6 +603,9 @@ TEST_F(TempleSaveTest, AStepTheTemplesStateCannotEndIsDroppedWithOneWarning) {
                 PutStatuettesRight();
             if (c.comicsPlaying)
                 Temple().PlayComicsByValue(u"id_comics_start", false);
+            // A minigame's mode is saved with its minigame open.
+            if (c.mode >= CLevel10_Temple::kModeBlue)
+                Temple().SetMinigameMode(true, true);
             ::testing::internal::CaptureStderr();
             LoadText(saved);
             const std::vector<std::string> lines = leveltest::CapturedLines(::testing::internal::GetCapturedStderr());

@@ -72,7 +72,7 @@ bool Continue(testsupport::GameHost& host, walk::Walker& walker, int sceneId) {
     if (!walker.Check(profile && profile->saveDocument && profile->levelNumber == sceneId,
                       "the save is set aside, not continued"))
         return false;
-    game.Command(kCmdSetSceneParameter, profile->state);
+    game.Command(kCmdSetSceneParameter, kNoStartValue);
     game.Command(kCmdGoToScene, profile->levelNumber);
     game.Command(kCmdApplySave, 1);
     return walker.Run("when scene " + std::to_string(sceneId) + "\n") &&

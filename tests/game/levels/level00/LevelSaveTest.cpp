@@ -37,7 +37,8 @@ TEST_F(LevelTest, SavedStateAttributes) {
 }
 
 TEST_F(LevelTest, HandWrittenSavedStates) {
-    // A stage of 1 is saved with its comics running, which the comics' own save restarts.
+    // A stage of 1 is saved with its comics running, which the comics' own save restarts; they
+    // keep the room from the player until they end.
     const struct {
         const char* name;
         const char* state;
@@ -47,23 +48,24 @@ TEST_F(LevelTest, HandWrittenSavedStates) {
         int step;
         bool shown;
         std::size_t warnings;
+        bool interactive;
     } cases[] = {
-        {"last step", "1", "00002 00014 00001 ", true, 1, 14, true, 0},
-        {"hidden display", "0", "00002 00003 00000 ", false, 0, 3, false, 0},
-        {"never started", "0", "00002 -0001 00001 ", false, 0, -1, true, 0},
-        {"finished", "0", "00002 00015 00001 ", false, 0, -1, true, 0},
-        {"past the end", "0", "00002 00016 00001 ", false, 0, -1, true, 1},
-        {"below the start", "0", "00002 -0005 00001 ", false, 0, -1, true, 1},
-        {"a display flag of 7", "0", "00002 00003 00007 ", false, 0, -1, true, 1},
-        {"one value only", "0", "00001 00005 ", false, 0, -1, true, 1},
-        {"count only", "0", "00000 ", false, 0, -1, true, 1},
-        {"no tutorial", "1", nullptr, true, 1, -1, true, 0},
-        {"no state", nullptr, "00002 00001 00001 ", false, 7, 1, true, 0},
+        {"last step", "1", "00002 00014 00001 ", true, 1, 14, true, 0, false},
+        {"hidden display", "0", "00002 00003 00000 ", false, 0, 3, false, 0, true},
+        {"never started", "0", "00002 -0001 00001 ", false, 0, -1, true, 0, true},
+        {"finished", "0", "00002 00015 00001 ", false, 0, -1, true, 0, true},
+        {"past the end", "0", "00002 00016 00001 ", false, 0, -1, true, 1, true},
+        {"below the start", "0", "00002 -0005 00001 ", false, 0, -1, true, 1, true},
+        {"a display flag of 7", "0", "00002 00003 00007 ", false, 0, -1, true, 1, true},
+        {"one value only", "0", "00001 00005 ", false, 0, -1, true, 1, true},
+        {"count only", "0", "00000 ", false, 0, -1, true, 1, true},
+        {"no tutorial", "1", nullptr, true, 1, -1, true, 0, false},
+        {"no state", nullptr, "00002 00001 00001 ", false, 7, 1, true, 0, true},
         // Nothing would end a comics stage without its comics, nor go on from a stage past it.
-        {"the comics stage without its comics", "1", nullptr, false, 0, -1, true, 1},
-        {"past the stages", "2", nullptr, false, 0, -1, true, 1},
-        {"below the stages", "-1", nullptr, true, 0, -1, true, 1},
-        {"no number", "up", nullptr, false, 0, -1, true, 1},
+        {"the comics stage without its comics", "1", nullptr, false, 0, -1, true, 1, true},
+        {"past the stages", "2", nullptr, false, 0, -1, true, 1, true},
+        {"below the stages", "-1", nullptr, true, 0, -1, true, 1, true},
+        {"no number", "up", nullptr, false, 0, -1, true, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +88,7 @@ TEST_F(LevelTest, HandWrittenSavedStates) {
         EXPECT_EQ(Level().GetTutorial().GetCurrentStep(), c.step);
         EXPECT_EQ(Level().GetTutorial().IsStepVisible(), c.shown);
         EXPECT_EQ(warnings.size(), c.warnings) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(Level().IsInteractive(), c.interactive);
     }
 }
 

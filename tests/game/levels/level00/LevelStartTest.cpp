@@ -23,7 +23,9 @@ TEST_F(LevelTest, FreshStartAgainstRestore) {
         {"fresh at the comics", false, 1, 1, true, CLevel00_Raskopki21::kMarkerStartDialogue, false, 1},
         {"no stage given", false, -1, 0, false, CLevel00_Raskopki21::kMarkerStartDialogue, true, 1},
         {"restored at play", true, 0, 0, false, CLevel00_Raskopki21::kMarkerIdle, true, 0},
-        {"restored at the comics", true, 1, 1, false, CLevel00_Raskopki21::kMarkerIdle, false, 0},
+        // Init leaves a stage a save follows to the save's reading, which shuts the room for the
+        // comics it restarts (LevelSaveTest).
+        {"restored at the comics", true, 1, 1, false, CLevel00_Raskopki21::kMarkerIdle, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +94,28 @@ TEST_F(LevelTest, StartDialogueThenTheTutorialIsOfferedASecondAfterItEnds) {
     ASSERT_TRUE(PassUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 200));
     // The menu stays open to the player while the tutorial runs.
     EXPECT_TRUE(Level().CanOpenInGameMenu(false));
+}
+
+// Started in the comics stage, the start dialogue waits for the comics: their end enters the room,
+// and its entry says it. Said at the first frame, under the comics, it once left the stage at the
+// comics for good, their frame drawn over the room.
+TEST_F(LevelTest, AStartInTheComicsSaysTheStartDialogueInTheRoomAfterThem) {
+    ASSERT_TRUE(Build(false, CLevel00_Raskopki21::kComicsStage));
+    Pass();
+    EXPECT_TRUE(Level().IsComicsPlaying());
+    EXPECT_FALSE(Level().IsDialogRunning());
+    EXPECT_EQ(Event(u"after_start_comics"), 0);
+    // The comics' next button, pressed until they end.
+    for (int page = 0; page < 60 && Level().IsComicsPlaying(); ++page) {
+        PassFor(500);
+        Level().OnMouseMove(940, 730, 0);
+        Level().OnLButtonDown(940, 730, 1);
+        Level().OnLButtonUp(940, 730, 0);
+    }
+    ASSERT_FALSE(Level().IsComicsPlaying());
+    ASSERT_TRUE(PassUntil([&] { return Level().GetStage() == 0; }, 3000));
+    ASSERT_TRUE(PassUntil([&] { return Event(u"after_start_comics") == 1; }, 3000));
+    EXPECT_TRUE(Level().IsDialogRunning());
 }
 
 TEST_F(LevelTest, TheTutorialsAnswersReachTheLevel) {

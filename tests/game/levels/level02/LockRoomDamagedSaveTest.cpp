@@ -22,8 +22,8 @@ TEST(LockRoomDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     };
     table.block.Attribute("state", Level002Scene::kStageOpening, Level002Scene::kStageComics)
         .Int("opening pending", -1, 0)
-        .List("swap log", kSwapLogLength, INT_MIN, INT_MAX)
-        .List("swap log", kSwapLogLength, INT_MIN, INT_MAX)
+        .List("swap log's first half", kSwapLogLength, INT_MIN, INT_MAX)
+        .List("swap log's second half", kSwapLogLength, INT_MIN, INT_MAX)
         .Spare("spare")
         .Flag("door opened")
         .Flag("spanner applied")
@@ -51,6 +51,8 @@ TEST(LockRoomDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("lamp lit")
         .Int("opening step", 0, 4)
         .Int("paper stage", 0, 3);
+    table.savedStages = {0, 1, 2, 3};
+    table.find = "id_mus_shkatulka";
     savetable::ExpectEveryRowHolds(table);
 }
 

@@ -35,8 +35,10 @@ protected:
             m_level->PushSaveInt(value);
         for (const std::vector<int>& list : values.vectors)
             m_level->PushSaveIntVector(&list);
+        TiXmlElement user("user_data");
+        user.SetAttribute("state", Level002Scene::kStageRoom);
         ::testing::internal::CaptureStderr();
-        m_level->ReadSavedValues();
+        m_level->LoadLevelState(&user);
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
     }
     Level02SavedValues Saved() {

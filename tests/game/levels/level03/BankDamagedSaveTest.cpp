@@ -44,6 +44,8 @@ TEST(BankDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("package cut")
         .Int("table lid stage", -1, 3)
         .Int("wait-paper counter", 0, 2);
+    table.savedStages = {0, 1, 2, 3, 4, 5};
+    table.find = "obj_inkpot";
     savetable::ExpectEveryRowHolds(table);
 }
 

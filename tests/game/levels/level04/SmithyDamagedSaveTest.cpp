@@ -18,7 +18,7 @@ TEST(SmithyDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     table.level = "smithy";
     table.sceneId = kSceneLevel004Smithy;
     table.startValue = Scene::kModeRoom;
-    table.block.Int("mode", Scene::kModeRoom, Scene::kModeSurvey)
+    table.block.Int("mode", Scene::kModeRoom, Scene::kModeFinishComics)
         .Int("selected top sign", -1, 0)
         .Int("selected bottom sign", -1, 0)
         .Spare("target sign")
@@ -61,6 +61,9 @@ TEST(SmithyDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("plank reminder", -1, 0)
         .Spare("reserved")
         .Int("horseshoe hand-over", -1, 1);
+    table.savedStages = {0, 1, 2, 3};
+    table.unsavedStages = {4, 5};
+    table.find = "obj_plank1";
     savetable::ExpectEveryRowHolds(table);
 }
 

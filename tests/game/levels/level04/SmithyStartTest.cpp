@@ -18,5 +18,15 @@ TEST_F(SmithyTest, StartComicsPlaysWithoutWarnings) {
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"kuznica_podkova1_take"), 1);
 }
 
+// The finish comics' mode goes on only with them: a start in it plays them, or nothing would end
+// it.
+TEST_F(SmithyTest, TheFinishComicsStartPlaysThem) {
+    ASSERT_TRUE(Build(false, Scene::kModeFinishComics));
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(Level().GetMode(), Scene::kModeFinishComics);
+    EXPECT_TRUE(Level().IsComicsPlaying());
+    EXPECT_FALSE(Level().IsInteractionAllowed());
+}
+
 } // namespace
 } // namespace level04test

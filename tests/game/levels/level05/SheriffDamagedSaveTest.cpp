@@ -16,7 +16,7 @@ TEST(SheriffDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     table.level = "sheriff's office";
     table.sceneId = kSceneLevel005Sheriff;
     table.startValue = Level005Scene_Sherif::kModeRoom;
-    table.block.Attribute("state", Level005Scene_Sherif::kModeRoom, Level005Scene_Sherif::kModeComics)
+    table.block.Attribute("state", Level005Scene_Sherif::kModeRoom, Level005Scene_Sherif::kModeFinishComics)
         .Attribute("box_state", Level005Scene_Sherif::kBoxGlassOn, Level005Scene_Sherif::kBoxPieces)
         .Int("no-paper remark", 0, 2)
         .Int("empty-slot remark", 0, 2)
@@ -47,6 +47,11 @@ TEST(SheriffDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("room 2 collections", 0, 1000)
         .List("plate list", level05::kPlateCount, 0, INT_MAX - 1)
         .List("plate slot list", level05::kPlateCount, 0, INT_MAX - 1);
+    table.savedStages = {Level005Scene_Sherif::kModeRoom, Level005Scene_Sherif::kModeStartComics,
+                         Level005Scene_Sherif::kModeLock, Level005Scene_Sherif::kModeFinishComics};
+    table.closeUpStages = {Level005Scene_Sherif::kModeBox};
+    table.unsavedStages = {Level005Scene_Sherif::kModeComics, Level005Scene_Sherif::kStartInBox};
+    table.find = "id_l05_cup";
     savetable::ExpectEveryRowHolds(table);
 }
 

@@ -215,6 +215,49 @@ TEST_F(SheriffSaveTest, RestoredPiecesTakeTheirPlacesFromTheirObjects) {
 
 // The comics' own save restarts a comics before the level's values are read; a comics mode with
 // none running would draw nothing for ever, so the office goes on in the room, taking presses.
+// The ring lock is open from its contact's use until it is left, which its event keeps: its mode
+// without the event would take the room's presses for a lock nobody opened, and the event without
+// the mode (a block that lost it) opens the lock again. The mode read gives the room its input, or
+// keeps it for the lock.
+TEST_F(SheriffSaveTest, TheRingLockAndTheBoxPuzzleModesFollowTheirEvents) {
+    const SheriffSavedValues values = Saved();
+    // The box's puzzle, started by the paper on its lit glass, comes back the same way.
+    const struct {
+        int state;
+        int event;
+        int boxEvent;
+        int mode;
+        std::size_t warnings;
+    } cases[] = {
+        {Level005Scene_Sherif::kModeLock, 1, 0, Level005Scene_Sherif::kModeLock, 0},
+        {Level005Scene_Sherif::kModeLock, 0, 0, Level005Scene_Sherif::kModeRoom, 1},
+        {Level005Scene_Sherif::kModeRoom, 1, 0, Level005Scene_Sherif::kModeLock, 0},
+        {Level005Scene_Sherif::kModeRoom, 0, 1, Level005Scene_Sherif::kModeBox, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.state << ", the lock's event " << c.event << ", the box's "
+                                        << c.boxEvent);
+        m_level.reset();
+        ASSERT_TRUE(Build(true, Level005Scene_Sherif::kModeRoom));
+        SetEvent(level05::kEvRingsMinigameState, c.event);
+        SetEvent(level05::kEvBoxMinigameStarted, c.boxEvent);
+        Level().ClearSaveQueues();
+        for (const int value : values.ints)
+            Level().PushSaveInt(value);
+        for (const std::vector<int>& list : values.vectors)
+            Level().PushSaveIntVector(&list);
+        TiXmlElement element("user_data");
+        element.SetAttribute("state", c.state);
+        element.SetAttribute("box_state", Level005Scene_Sherif::kBoxGlassOn);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Level().LoadLevelState(&element));
+        m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Level().GetMode(), c.mode);
+        EXPECT_EQ(Warnings().size(), c.warnings);
+        EXPECT_EQ(Level().IsInteractive(), c.mode == Level005Scene_Sherif::kModeRoom);
+    }
+}
+
 TEST_F(SheriffSaveTest, AComicsModeGoesOnOnlyWithItsComics) {
     const SheriffSavedValues values = Saved();
     for (const int mode : {Level005Scene_Sherif::kModeStartComics, Level005Scene_Sherif::kModeFinishComics,
@@ -236,9 +279,11 @@ TEST_F(SheriffSaveTest, AComicsModeGoesOnOnlyWithItsComics) {
             ::testing::internal::CaptureStderr();
             ASSERT_TRUE(Level().LoadLevelState(&element));
             m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
-            EXPECT_EQ(Level().GetMode(), running ? mode : Level005Scene_Sherif::kModeRoom);
-            EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
-            EXPECT_EQ(Level().IsInteractive(), !running);
+            // No step of the story enters the comics mode, so no save holds it.
+            const bool kept = running && mode != Level005Scene_Sherif::kModeComics;
+            EXPECT_EQ(Level().GetMode(), kept ? mode : Level005Scene_Sherif::kModeRoom);
+            EXPECT_EQ(Warnings().size(), kept ? 0u : 1u);
+            EXPECT_EQ(Level().IsInteractive(), !kept);
         }
     }
 }

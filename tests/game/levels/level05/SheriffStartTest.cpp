@@ -2,6 +2,8 @@
 // a warning from its demo content.
 #include "tests/game/levels/level05/SheriffTestEnv.h"
 
+#include "game/levels/level05/Level05Names.h"
+
 namespace level05test {
 namespace {
 
@@ -14,11 +16,18 @@ TEST_F(SheriffStartTest, StartValueChoosesTheOpeningMode) {
         bool interactive;
         bool cursorAnimation;
         bool comicsPlays;
+        // The ring lock's event, as its contact sets it.
+        int lockEvent;
     };
+    // A comics mode plays its comics, or nothing would end it; the comics mode no step of the
+    // story enters opens the room.
     const Case cases[] = {
-        {2, Level005Scene_Sherif::kModeStartComics, false, true, true},
-        {666, Level005Scene_Sherif::kModeBox, false, false, false},
-        {0, Level005Scene_Sherif::kModeRoom, true, true, false},
+        {2, Level005Scene_Sherif::kModeStartComics, false, true, true, 0},
+        {666, Level005Scene_Sherif::kModeBox, false, false, false, 0},
+        {0, Level005Scene_Sherif::kModeRoom, true, true, false, 0},
+        {3, Level005Scene_Sherif::kModeLock, false, true, false, 1},
+        {4, Level005Scene_Sherif::kModeFinishComics, false, true, true, 0},
+        {5, Level005Scene_Sherif::kModeRoom, true, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startValue);
@@ -30,6 +39,7 @@ TEST_F(SheriffStartTest, StartValueChoosesTheOpeningMode) {
         EXPECT_EQ(Level().IsCursorAnimationEnabled(), c.cursorAnimation);
         EXPECT_EQ(Level().IsComicsPlaying(), c.comicsPlays);
         EXPECT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxGlassOn);
+        EXPECT_EQ(Event(level05::kEvRingsMinigameState), c.lockEvent);
     }
 }
 

@@ -49,6 +49,8 @@ TEST(RailwayDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("train gone")
         .Flag("last comics slide")
         .Flag("comics fading");
+    table.savedStages = {0, 1, 2, 3};
+    table.find = "obj_lamp";
     savetable::ExpectEveryRowHolds(table);
 }
 

@@ -140,7 +140,7 @@ TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
     values.ints.insert(values.ints.end(), {-1, 0, 0, 0, 0}); // the tail
     values.arrays = {{-1, -1, -1, -1}, {1, 5}, {10, 14}};
     ASSERT_TRUE(Build(false, Scene::kModeRoom));
-    Restore(values);
+    Restore(values, 1);
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), Scene::kModePuzzle);
     EXPECT_EQ(Level().GetConveyorStage(), 2);
@@ -184,6 +184,35 @@ TEST_F(RailwaySaveTest, AComicsModeGoesOnOnlyWithItsComics) {
             EXPECT_EQ(Level().GetMode(), running ? mode : Scene::kModeRoom);
             EXPECT_EQ(Warnings().size(), running ? 0u : 1u);
         }
+    }
+}
+
+// The story opens the puzzle once ("final_state" 1): its mode goes on only after that, and comes
+// back from the event where the block lost it.
+TEST_F(RailwaySaveTest, ThePuzzlesModeFollowsTheStorysOpeningOfIt) {
+    ASSERT_TRUE(Build(false, Scene::kModeRoom));
+    const SavedValues good = Saved();
+    const struct {
+        const char* name;
+        int state;
+        int finalState;
+        int mode;
+        std::size_t warnings;
+    } cases[] = {
+        {"the puzzle opened", Scene::kModePuzzle, 1, Scene::kModePuzzle, 0},
+        {"the puzzle never opened", Scene::kModePuzzle, 0, Scene::kModeRoom, 1},
+        {"the puzzle's mode lost", Scene::kModeRoom, 1, Scene::kModePuzzle, 0},
+        {"the room", Scene::kModeRoom, 0, Scene::kModeRoom, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedValues values = good;
+        values.state = c.state;
+        Restore(values, c.finalState);
+        EXPECT_EQ(Level().GetMode(), c.mode);
+        EXPECT_EQ(Warnings().size(), c.warnings);
+        // The restored screen's entry opens the panel and says the rules again.
+        EXPECT_EQ(Event(kEvFinalState), c.finalState == 1 ? 2 : 0);
     }
 }
 
@@ -236,7 +265,7 @@ TEST_F(RailwaySaveTest, DamagedPuzzleValuesPutTheBoardBackWithAWarning) {
         SavedValues damaged = good;
         damaged.state = Scene::kModePuzzle;
         c.damage(damaged);
-        Restore(damaged);
+        Restore(damaged, 1);
         ASSERT_EQ(Warnings().size(), 1u);
         EXPECT_NE(Warnings()[0].find("railway save: "), std::string::npos);
         EXPECT_NE(Warnings()[0].find("; it starts again"), std::string::npos);

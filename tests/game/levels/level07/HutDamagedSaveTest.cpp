@@ -54,6 +54,9 @@ TEST(HutDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("acid step", 0, 2)
         .Int("diary spread shown", 0, level07::kSpreadCount - 1)
         .Int("snake state", 0, 3);
+    table.savedStages = {0, 1, 2, 3};
+    table.unsavedStages = {666};
+    table.find = "mod_it_lamp";
     savetable::ExpectEveryRowHolds(table);
 }
 

@@ -167,10 +167,11 @@ TEST_F(HutRingLockTest, TheTargetMovesTwoToFivePlacesAndNeverLandsOnTheAvoidedIn
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         m_level.reset();
         EnterReadyLock();
-        SeedRandom(seed * 7919u);
         int previousAvoided = Lock().avoidedIndex;
         for (int drop = 0; drop < 2; ++drop) {
             const int target = Lock().targetIcon;
+            // The drop's draws come from the seed, whatever the frames before it drew.
+            SeedRandom(seed * 7919u + static_cast<std::uint32_t>(drop));
             TurnRing(2, 0.25f);
             const int avoided = Lock().avoidedIndex;
             EXPECT_NE(avoided, previousAvoided) << seed;

@@ -76,7 +76,8 @@ TEST_F(HutSaveTest, RoundTripInTheLockGivesTheSameValues) {
     Lock().ApplyDrag();
     const HutSavedValues before = Saved();
     const int target = Lock().targetIcon;
-    Restore(before, CLevel07_Hizhina::kModeRingLock);
+    // Saved with the lock's event, as the lock set it.
+    Restore(before, CLevel07_Hizhina::kModeRingLock, [&] { m_level->SetEvent(u"safe_minigame_started", 1); });
     EXPECT_EQ(Warnings(), std::vector<std::string>{});
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
     EXPECT_EQ(Lock().targetIcon, target);
@@ -89,6 +90,40 @@ TEST_F(HutSaveTest, RoundTripInTheLockGivesTheSameValues) {
     EXPECT_EQ(after.marks, before.marks);
 }
 
+// The ring lock is open while its event says so, and the diary's viewer while its step does: a
+// mode without them does not come back, and the lock the event keeps open does whatever the block
+// says.
+TEST_F(HutSaveTest, TheLockAndTheViewerModesFollowTheirEventAndStep) {
+    ASSERT_TRUE(Build(false, 1));
+    const HutSavedValues fresh = Saved();
+    constexpr std::size_t kDiaryStepAt = 24;
+    const struct {
+        const char* name;
+        int state;
+        int lockEvent;
+        int diaryStep;
+        int mode;
+        std::size_t warnings;
+    } cases[] = {
+        {"the lock open", CLevel07_Hizhina::kModeRingLock, 1, 0, CLevel07_Hizhina::kModeRingLock, 0},
+        {"the lock shut", CLevel07_Hizhina::kModeRingLock, 0, 0, CLevel07_Hizhina::kModeRoom, 1},
+        {"the lock's mode lost", CLevel07_Hizhina::kModeRoom, 1, 0, CLevel07_Hizhina::kModeRingLock, 0},
+        {"the viewer open", CLevel07_Hizhina::kModeViewer, 0, 1, CLevel07_Hizhina::kModeViewer, 0},
+        {"the viewer left", CLevel07_Hizhina::kModeViewer, 0, 2, CLevel07_Hizhina::kModeRoom, 1},
+        {"the diary not reached", CLevel07_Hizhina::kModeViewer, 0, 0, CLevel07_Hizhina::kModeRoom, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HutSavedValues values = fresh;
+        values.ints[kDiaryStepAt] = c.diaryStep;
+        Restore(values, c.state, [&] { m_level->SetEvent(u"safe_minigame_started", c.lockEvent); });
+        EXPECT_EQ(Level().GetMode(), c.mode);
+        EXPECT_EQ(Warnings().size(), c.warnings) << ::testing::PrintToString(Warnings());
+        // The restored screen's entry opens the lock again.
+        EXPECT_EQ(m_level->Event(u"safe_minigame_started"), c.lockEvent == 1 ? 2 : 0);
+    }
+}
+
 TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     ASSERT_TRUE(Build(false, 1));
     // In the order written: comics step, lock state, sparkle radius; per ring reserved flag,
@@ -96,7 +131,7 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     // target icon, dragged ring, solved; scenario step, books request, diary step, reserved byte;
     // spread, reserved int, action sub-step, acid step, shown spread, snake state.
     const HutSavedValues hand{
-        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 3, 1, 1, 9, 1, 2, 0, 3},
+        {1, 3, 221, 1, 3, 4, 2, 0, 0, -1, 0, 0, 1, -1, 7, -1, 6, -1, 2, 3, -1, 0, 6, 0, 1, 1, 1, 9, 1, 2, 0, 3},
         {0.5f, 0.25f, 0.125f, 0.785398f, 1.0f, 0.0f, 0.0f, 0.0f, -2.0f, -2.0f, 0.0f, 3.14159f, 1.1f, 0.9f, 2.6f,
          -0.75f},
         {{1, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}}};
@@ -135,7 +170,7 @@ TEST_F(HutSaveTest, AHandWrittenSaveLandsEachValueInItsField) {
     EXPECT_FALSE(Lock().solved);
     EXPECT_EQ(Level().GetScenarioStep(), 6);
     EXPECT_EQ(Level().GetBooksStartRequest(), 0);
-    EXPECT_EQ(Level().GetDiaryItemStep(), 3);
+    EXPECT_EQ(Level().GetDiaryItemStep(), 1);
     EXPECT_EQ(Level().GetViewer().currentSpread, 1);
     EXPECT_EQ(Level().GetViewer().reservedInt, 9);
     EXPECT_EQ(Level().GetActionSubStep(), 1);

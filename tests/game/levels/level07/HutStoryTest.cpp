@@ -52,6 +52,22 @@ TEST_F(HutTest, AStartInTheComicsModeOpensTheRoom) {
     EXPECT_FALSE(Level().IsComicsPlaying());
 }
 
+// The starts in the ring lock and the diary set what the story sets opening them: the lock's event
+// and puzzle, the diary's step, which their saves need to come back.
+TEST_F(HutTest, TheLockAndDiaryStartsSetWhatTheStorySets) {
+    for (const int start : {CLevel07_Hizhina::kModeRingLock, CLevel07_Hizhina::kStartRingLock}) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Build(false, start));
+        EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeRingLock);
+        EXPECT_EQ(Event(u"safe_minigame_started"), 1);
+        EXPECT_TRUE(Level().IsMinigameMode());
+    }
+    ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeViewer));
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeViewer);
+    EXPECT_EQ(Level().GetDiaryItemStep(), 1);
+    EXPECT_EQ(Event(u"see_dnevnik"), 1);
+}
+
 // The camp reads 1 whichever way the hut ends, also in a game resumed inside the hut.
 TEST_F(HutStoryTest, TheDiaryTakenAfterTheChestHandsOverToTheCampWithStartValue1) {
     m_host.Game().Command(kCmdSetSceneParameter, CLevel07_Hizhina::kStartRingLock);

@@ -30,6 +30,8 @@ TEST(CampDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Int("well step", -2, 5)
         .Int("dog phase", 0, 4)
         .Flag("brew steam");
+    table.savedStages = {0, 1, 2};
+    table.find = "obj_feather";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

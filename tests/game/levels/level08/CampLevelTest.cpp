@@ -20,11 +20,13 @@ bool AnyLineHas(const std::vector<std::string>& lines, const std::string& part) 
 }
 
 TEST_F(CampTest, StartValueChoosesTheModeAndANonModeIsReadAsTheIntro) {
+    // The letter's start opens it as the story does ("give_detonator" 4), which its save needs.
     const struct {
         int value, mode;
-        bool comics, warned;
+        bool comics, warned, letterOpen;
     } cases[] = {
-        {-1, 1, true, true}, {0, 0, false, false}, {1, 1, true, false}, {2, 2, false, false}, {7, 1, true, true},
+        {-1, 1, true, true, false}, {0, 0, false, false, false}, {1, 1, true, false, false},
+        {2, 2, false, false, true}, {7, 1, true, true, false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Build(c.value, false)) << c.value;
@@ -32,6 +34,7 @@ TEST_F(CampTest, StartValueChoosesTheModeAndANonModeIsReadAsTheIntro) {
         EXPECT_EQ(Camp().IsComicsPlaying(), c.comics) << c.value;
         EXPECT_EQ(AnyLineHas(m_warnings, "start value"), c.warned) << c.value;
         EXPECT_EQ(Camp().saves, 1) << c.value;
+        EXPECT_EQ(Camp().Event(u"give_detonator") == 4, c.letterOpen) << c.value;
     }
     // A saved game plays no comics and asks for no save.
     ASSERT_TRUE(Build(1, true));

@@ -45,6 +45,8 @@ TEST(MineDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Flag("flash")
         .Int("gears on target", 0, CMinigameShaxta::kGearCount)
         .Flag("reported");
+    table.savedStages = {0, 1, 2};
+    table.find = "obj_lamp";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

@@ -218,23 +218,31 @@ TEST_F(MineTest, ASaveDuringTheBugsFlightToTheBoxSendsThemAgain) {
 // has not) is the room; an action's state and its count of blows come back together or not at
 // all. One warning for each.
 TEST_F(MineTest, ARestoredModeOrActionNothingEndsStartsAgain) {
+    // The gear puzzle's mode goes on only while its event says it runs ("minigame_started" 1); the
+    // restored screen's entry starts such a puzzle again, also where the block lost its mode.
     const struct {
         const char* state;
         bool comicsPlaying;
+        bool puzzleStarted;
         int actionState, actionStep;
         int mode, actionStateAfter, actionStepAfter;
         std::size_t warnings;
     } cases[] = {
-        {"0", false, -1, 0, 0, -1, 0, 0}, {"1", true, -1, 0, 1, -1, 0, 0},  {"1", false, -1, 0, 0, -1, 0, 1},
-        {"2", false, -1, 0, 2, -1, 0, 0}, {"3", false, -1, 0, 0, -1, 0, 1}, {"-1", false, -1, 0, 0, -1, 0, 1},
-        {"0", false, 1, 2, 0, 1, 2, 0},   {"0", false, 3, -1, 0, 3, -1, 0}, {"0", false, 4, 1, 0, -1, 0, 1},
-        {"0", false, 1, 3, 0, -1, 0, 1},  {"0", false, -2, 1, 0, -1, 0, 1}, {"0", false, 0, -2, 0, -1, 0, 1},
+        {"0", false, false, -1, 0, 0, -1, 0, 0},  {"1", true, false, -1, 0, 1, -1, 0, 0},
+        {"1", false, false, -1, 0, 0, -1, 0, 1},  {"2", false, true, -1, 0, 2, -1, 0, 0},
+        {"2", false, false, -1, 0, 0, -1, 0, 1},  {"3", false, false, -1, 0, 0, -1, 0, 1},
+        {"-1", false, false, -1, 0, 0, -1, 0, 1}, {"0", false, false, 1, 2, 0, 1, 2, 0},
+        {"0", false, false, 3, -1, 0, 3, -1, 0},  {"0", false, false, 4, 1, 0, -1, 0, 1},
+        {"0", false, false, 1, 3, 0, -1, 0, 1},   {"0", false, false, -2, 1, 0, -1, 0, 1},
+        {"0", false, false, 0, -2, 0, -1, 0, 1},  {"0", false, true, -1, 0, 0, -1, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.actionState) + " " + std::to_string(c.actionStep));
+        SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.actionState) + " " + std::to_string(c.actionStep) +
+                     (c.puzzleStarted ? " puzzle started" : ""));
         BuildInHall();
         if (c.comicsPlaying)
             Mine().PlayComicsByValue(u"id_comics_start", false);
+        Mine().SetEvent(u"minigame_started", c.puzzleStarted ? 1 : 0);
         TiXmlElement element("user_data");
         element.SetAttribute("state", c.state);
         PushHandWrittenSave(Mine(), {0, 0, 0, c.actionState, c.actionStep, 0, 0, 0, -1, 0, 0, 0, 0});
@@ -245,6 +253,7 @@ TEST_F(MineTest, ARestoredModeOrActionNothingEndsStartsAgain) {
         EXPECT_EQ(Mine().GetActionState(), c.actionStateAfter);
         EXPECT_EQ(Mine().GetActionStep(), c.actionStepAfter);
         EXPECT_EQ(lines.size(), c.warnings);
+        EXPECT_EQ(Mine().Event(u"minigame_started"), c.puzzleStarted ? 2 : 0);
     }
 }
 

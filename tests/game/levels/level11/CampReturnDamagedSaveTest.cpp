@@ -21,6 +21,8 @@ TEST(CampReturnDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         return walk::CampReturnStart(walker, "") && walker.Run("wait 1500\n") &&
                walker.PassUntil([&] { return walker.Idle(); }, "the camp taking presses");
     };
+    table.savedStages = {0, 1};
+    table.find = "mod_it_01";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

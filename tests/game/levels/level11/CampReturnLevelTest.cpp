@@ -389,7 +389,8 @@ TEST_F(CampReturnTest, TheFinalItemCollectedReturnsThroughTheTemplesSideSave) {
     for (int i = 0; i < 100 && TargetScene() == kSceneNone; ++i)
         Pass();
     EXPECT_EQ(TargetScene(), kSceneLevel10Temple);
-    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), 3);
+    // The temple reads its stage from the side save.
+    EXPECT_EQ(m_host.Game().Command(kCmdGetSceneParameter, 0), kNoStartValue);
     EXPECT_TRUE(m_host.Game().GetApplySaveFlag());
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
 }

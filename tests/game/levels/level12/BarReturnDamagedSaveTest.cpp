@@ -15,6 +15,8 @@ TEST(BarReturnDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
     table.level = "bar again";
     table.sceneId = kSceneLevel12BarReturn;
     table.block.Attribute("state", 0, 1).Spare("reserved").Int("exit state", -1, 1);
+    table.savedStages = {0, 1};
+    table.find = "obj_mug";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

@@ -22,6 +22,8 @@ TEST(HutReturnDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
                walker.PassUntil([&] { return walker.Value(u"take_all_items") == 1; }, "the intro asked for") &&
                walker.Run("wait 20\n") && walker.PassUntil([&] { return walker.Idle(); }, "the intro over");
     };
+    table.savedStages = {0};
+    table.find = "obj_spoon";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }
 

@@ -8,6 +8,8 @@
 #include "engine/data/XmlDocument.h"
 #include "engine/graphics/RenderWindow.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/ScreenItem.h"
+#include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "tests/game/levels/LevelHostTest.h"
@@ -221,6 +223,9 @@ struct Row {
     // The warnings continuing it may give.
     std::size_t fewestWarnings = 0;
     std::size_t mostWarnings = 0;
+    // A stage row: the level may not be left; with takesFind the find is taken too.
+    bool stage = false;
+    bool takesFind = false;
 };
 
 std::string Number(double value, Place place) {
@@ -301,6 +306,22 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
             rows.push_back({ValueName(value) + " at " + text, Printed(document), (reject ? 1u : 0u) + note, 1 + note});
         }
     }
+
+    const auto stageRow = [&](int stage, const char* kind, std::size_t fewestWarnings, bool takesFind) {
+        TiXmlDocument document(original);
+        const SavedValue& place = table.block.Values().front();
+        const std::string name = ValueName(place) + " at " + std::to_string(stage) + kind;
+        if (!WriteValue(document, place, std::to_string(stage)))
+            rows.push_back({name + ": the save has no such value", "", 1, 0, true, takesFind});
+        else
+            rows.push_back({name, Printed(document), fewestWarnings, 1, true, takesFind});
+    };
+    for (const int stage : table.savedStages)
+        stageRow(stage, "", 0, true);
+    for (const int stage : table.closeUpStages)
+        stageRow(stage, ", a close-up", 0, false);
+    for (const int stage : table.unsavedStages)
+        stageRow(stage, ", never saved", 1, true);
     return rows;
 }
 
@@ -320,6 +341,7 @@ struct Continued {
     std::string saved;
     // The level asked for the next scene: it has ended, nothing is locked.
     bool handedOver = false;
+    int nextScene = kSceneNone;
 };
 
 class SaveContinuer {
@@ -350,7 +372,7 @@ public:
         if (!profile || profile->levelNumber != m_table.sceneId) {
             failure = "the save made does not name the level";
         } else {
-            game.Command(kCmdSetSceneParameter, profile->state);
+            game.Command(kCmdSetSceneParameter, kNoStartValue);
             game.Command(kCmdGoToScene, profile->levelNumber);
             game.Command(kCmdApplySave, 1);
             walk::Walker walker(m_host);
@@ -370,9 +392,9 @@ public:
         return failure.empty() ? failure : failure + " [" + JoinedLines(warnings) + "]";
     }
 
-    // As the main menu continues the profile's save, then as a player goes on and, when leave is
-    // set, leaves.
-    Continued Continue(const std::string& text, bool leave) {
+    // As the main menu continues the profile's save, then as a player goes on (taking the table's
+    // find, with takeFind) and, when leave is set, leaves.
+    Continued Continue(const std::string& text, bool leave, bool takeFind = false) {
         Continued result;
         std::ofstream(m_folder / "profile1.xml", std::ios::binary | std::ios::trunc) << text;
         EGame& game = m_host.Game();
@@ -382,9 +404,10 @@ public:
         SeedRandom(kSeed);
         m_now = kStartMs;
         ::testing::internal::CaptureStderr();
-        result.failure = Play(leave);
+        result.failure = Play(leave, takeFind);
         result.warnings = Warnings(::testing::internal::GetCapturedStderr());
-        result.handedOver = game.GetTargetSceneId() != kSceneNone;
+        result.nextScene = game.GetTargetSceneId();
+        result.handedOver = result.nextScene != kSceneNone;
         if (result.handedOver)
             result.failure.clear();
         else if (result.failure.empty() && leave)
@@ -428,6 +451,8 @@ private:
             if (i == count - 1)
                 Draw(level, read);
             m_now += kFrameMs;
+            // The open in-game menu fades on the game's own clock.
+            platform::clock::AdvanceMilliseconds(kFrameMs);
         }
     }
 
@@ -481,14 +506,38 @@ private:
         return m_host.Game().GetTargetSceneId() == kSceneNone ? shown : 1.0;
     }
 
-    std::string Play(bool leave) {
+    // The menu closed again, the pointer rests on the find a while, and a press takes it.
+    std::string TakeTheFind(GameScene& level) {
+        for (int attempt = 0; attempt < kMenuAttempts && level.GetInGameMenu().IsOpen(); ++attempt) {
+            level.OnKeyDown(platform::input::kVkEscape, 0);
+            level.OnKeyUp(platform::input::kVkEscape, 0);
+            Frames(level, 25);
+        }
+        if (level.GetInGameMenu().IsOpen())
+            return "the in-game menu does not close";
+        const std::u16string find(m_table.find.begin(), m_table.find.end());
+        const CScreenItem* item = level.FindItem(find, -1, false);
+        int x = 0;
+        int y = 0;
+        if (!item || !walk::PointIn(*item, x, y))
+            return "no place to press the find " + m_table.find;
+        level.OnMouseMove(x, y, 0);
+        Frames(level, 35);
+        level.OnLButtonDown(x, y, 1);
+        Frames(level, 1);
+        level.OnLButtonUp(x, y, 0);
+        Frames(level, 150);
+        return level.IsItemPickedUp(find.c_str()) ? std::string() : "the find " + m_table.find + " is not taken";
+    }
+
+    std::string Play(bool leave, bool takeFind) {
         EGame& game = m_host.Game();
         if (!game.GetProfiles().Load(CProfilesData::kFileName))
             return "the profiles do not load";
         ProfileRecord* profile = game.GetCurrentProfile();
         if (!profile || !profile->saveDocument || profile->levelNumber != m_table.sceneId)
             return "the save is set aside, not continued";
-        game.Command(kCmdSetSceneParameter, profile->state);
+        game.Command(kCmdSetSceneParameter, kNoStartValue);
         SceneBuildContext context;
         context.game = &game;
         std::unique_ptr<EAbstractScene> scene = SceneRegistry::Instance().Create(m_table.sceneId, context);
@@ -506,6 +555,12 @@ private:
                    "% of its frame not black)";
         if (!OpenMenu(*level))
             return "the in-game menu does not open on Escape";
+        if (takeFind && !m_table.find.empty()) {
+            if (std::string failure = TakeTheFind(*level); !failure.empty())
+                return failure;
+        }
+        if (!fs::exists(m_folder / "profile1.xml"))
+            return "the save file is deleted";
         // What leaving through the menu writes.
         if (leave && !level->SaveGame(&profile->file, 0))
             return "leaving does not save";
@@ -572,7 +627,12 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
             failures.push_back(name + "not made");
             continue;
         }
-        const Continued first = continuer.Continue(row.text, true);
+        const Continued first = continuer.Continue(row.text, true, row.takesFind);
+        if (row.stage && first.handedOver) {
+            failures.push_back(name + "the level is left for scene " + std::to_string(first.nextScene) + " [" +
+                               JoinedLines(first.warnings) + "]");
+            continue;
+        }
         if (!first.failure.empty()) {
             failures.push_back(name + first.failure + " [" + JoinedLines(first.warnings) + "]");
             continue;

@@ -63,10 +63,19 @@ struct LevelTable {
     int sceneId = 0;
     // What the level before hands over.
     int startValue = 0;
+    // The block's first value is the level's stage.
     BlockLayout block;
     // From the level's start to where its save is made; by default until the level takes presses,
     // its comics and lines clicked through.
     std::function<bool(walk::Walker&)> arrive;
+    // Every stage the level's saves hold, and stages it never saves in (an ending, a start value).
+    // A close-up stage shows a close-up over the room, which the player leaves by its Back: it is
+    // continued like the others, but no find is taken in it.
+    std::vector<int> savedStages;
+    std::vector<int> closeUpStages;
+    std::vector<int> unsavedStages;
+    // A find the save made leaves on the paper.
+    std::string find;
 };
 
 // Plays the level into a save left through the in-game menu, then continues it damaged, row by
@@ -76,8 +85,13 @@ struct LevelTable {
 // level, and given the save: it must draw its room (a frame mostly not black), open its in-game
 // menu on Escape, warn once for a value it cannot take and at most once for one it takes (a text
 // in the queue adds the queue's own note), and leave a file (saved as leaving does) whose values
-// lie in their ranges and which continues again without a word. Gives the failures, one line
-// each; empty when every row holds.
+// lie in their ranges and which continues again without a word.
+//
+// Then the save made with its stage at each of the saved, close-up and unsaved stages: a saved one
+// goes on, or back to the room with one warning where the rest of the save cannot hold it; an
+// unsaved one is refused with one warning. Each but a close-up also takes the find once the menu
+// has closed, and none may leave the level (an ending, another scene) or the file deleted. Gives
+// the failures, one line each; empty when every row holds.
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table);
 // Runs the table and fails the test with every failing row, one line each.
 void ExpectEveryRowHolds(const LevelTable& table);
