@@ -10,7 +10,8 @@
 //   sentence does), which is written, never read off its id. Names made of the id's own English
 //   words ("Lamp" for "id_l02_lamp") are what the id says.
 // - A line that ends by itself (a phrase with a time) stays long enough to be read: 60 ms for
-//   every character of its text, in whole half seconds, never less than a second and a half.
+//   every character of its text, in whole half seconds, never less than a second and a half. A
+//   line that fades in needs the fade on top (tests/e2e/DemoRulesRunTest.cpp sees which do).
 // - No label tells which frame or state of a thing its picture is ("HORN0" and "HORN1", a lone
 //   "0" that counts an animation's frames, a clip's frame number); numbers a player reads as
 //   numbers (a code on a paper, a dial's values, a board's numbered pieces) stay.
@@ -19,6 +20,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
+#include "tests/e2e/DemoReadingTime.h"
 #include "tests/support/DemoGame.h"
 
 #include <gtest/gtest.h>
@@ -159,16 +161,9 @@ struct DemoText {
     std::string text;
 };
 
-// Reading speed: about 16 characters a second. A line's time is given in whole half seconds, and
-// even a word or two needs a moment to be found on the screen.
-constexpr int kReadingMsPerCharacter = 60;
-constexpr int kLineTimeStepMs = 500;
-constexpr int kShortestLineMs = 1500;
-
 // The time a player needs to read the UTF-8 text.
 int ReadingTimeMs(std::string_view text) {
-    const int ms = kReadingMsPerCharacter * static_cast<int>(WideFromUtf8(text).size());
-    return std::max(kShortestLineMs, (ms + kLineTimeStepMs - 1) / kLineTimeStepMs * kLineTimeStepMs);
+    return demoreading::ReadingTimeMs(WideFromUtf8(text));
 }
 
 // Every text of every text table (root "texts"), and every other XML file's root in `others`.
