@@ -17,6 +17,10 @@
 //   (collecting, or giving its final item before the paper slides), the group panel and the
 //   level's group picture lie inside the screen and cover none of the panel's buttons, and the
 //   picture, pulses included, leaves the collected-of-total counter uncovered.
+// - A line that fades in (as every line over the minigame side panel does) is read only once its
+//   letters are whole: a line that ends its dialogue by itself lasts its reading time
+//   (tests/e2e/DemoReadingTime.h) on top of the fade. Whether a line fades is seen on the first
+//   pass of its dialogue, as the levels choose it as they play: one dialogue may show either way.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Strings.h"
@@ -25,6 +29,7 @@
 #include "game/GameLayer.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameScreen.h"
+#include "tests/e2e/DemoReadingTime.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/walk/LevelWalks.h"
@@ -123,7 +128,9 @@ struct Findings {
     std::vector<std::string> unreadableLines;
     std::vector<std::string> storyEntries;
     std::vector<std::string> misplacedGroupPictures;
+    std::vector<std::string> shortFadingLines;
     int groupPicturesSeen = 0;
+    int fadingLinesSeen = 0;
     int linesRead = 0;
     int letterLinesRead = 0;
 };
@@ -147,6 +154,7 @@ public:
             WatchLinks(game.GetCurrentSceneId(), *level);
             WatchLines(game, *level);
             WatchGroupPictures(game.GetCurrentSceneId(), *level);
+            WatchFadingLines(game.GetCurrentSceneId(), *level);
         }
         m_drawn.clear();
     }
@@ -287,6 +295,34 @@ private:
         }
     }
 
+    void WatchFadingLines(int sceneId, GameScene& level) {
+        const DialogRunState& run = level.GetRunState();
+        const bool started =
+            run.running && (!m_dialogueRunning || run.dialogIndex != m_dialogue || run.phraseIndex < m_dialoguePhrase);
+        m_dialogueRunning = run.running;
+        m_dialogue = run.dialogIndex;
+        m_dialoguePhrase = run.phraseIndex;
+        // The fade starts with the dialogue and lasts many passes.
+        if (!started || level.GetPhraseFontA().GetAlpha() == 0xFFu)
+            return;
+        const DialogRecord& dialogue = level.GetDialogs()[static_cast<std::size_t>(run.dialogIndex)];
+        // Only the last phrase's time ends a dialogue, and only the first fades in.
+        if (dialogue.phrases.size() != 1 || dialogue.phrases.front().time == -1 ||
+            !m_fadingLines.emplace(sceneId, dialogue.id).second)
+            return;
+        ++findings.fadingLinesSeen;
+        const DialogPhrase& phrase = dialogue.phrases.front();
+        // The lines as the panel wraps them, joined as it joins them to wrap again.
+        std::u16string text;
+        for (const std::u16string& line : phrase.lines)
+            text += (text.empty() ? u"" : u" ") + line;
+        const int needed = demoreading::ReadingTimeMs(text) + EQelDialogScene::kFadeInMs;
+        if (phrase.time < needed)
+            findings.shortFadingLines.push_back("scene " + std::to_string(sceneId) + ", " + Utf8FromWide(dialogue.id) +
+                                                ": \"" + Utf8FromWide(text) + "\" fades in and lasts " +
+                                                std::to_string(phrase.time) + " ms, not " + std::to_string(needed));
+    }
+
     GameHost& m_host;
     std::vector<Drawn> m_drawn;
     const GameScene* m_level = nullptr;
@@ -301,11 +337,16 @@ private:
     std::set<std::pair<int, std::u16string>> m_entered;
     std::map<std::string, Watched> m_lines;
     std::set<std::string> m_groupPlacesSeen;
+    // The dialogue the last pass showed, and the lines seen fading in, by scene.
+    bool m_dialogueRunning = false;
+    int m_dialogue = -1;
+    int m_dialoguePhrase = 0;
+    std::set<std::pair<int, std::u16string>> m_fadingLines;
 };
 
 class DemoRulesRun : public ::testing::Test {
 protected:
-    // One play for both rules.
+    // One play for every rule.
     static void SetUpTestSuite() {
         s_findings = std::make_unique<Findings>();
         GameHost host;
@@ -357,6 +398,15 @@ TEST_F(DemoRulesRun, EveryGroupShowsItsPicturesWholeOnThePanel) {
     EXPECT_GE(s_findings->groupPicturesSeen, 20);
     for (const std::string& misplaced : s_findings->misplacedGroupPictures)
         ADD_FAILURE() << misplaced;
+}
+
+TEST_F(DemoRulesRun, EveryLineThatFadesInWithItsBoxLastsItsReadingTimeAfterTheFade) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->walkFailure, "");
+    // The minigames' rules and help lines over the side panel in every level that has one.
+    EXPECT_GE(s_findings->fadingLinesSeen, 20);
+    for (const std::string& line : s_findings->shortFadingLines)
+        ADD_FAILURE() << line;
 }
 
 } // namespace

@@ -10,15 +10,20 @@
 //   sentence does), which is written, never read off its id. Names made of the id's own English
 //   words ("Lamp" for "id_l02_lamp") are what the id says.
 // - A line that ends by itself (a phrase with a time) stays long enough to be read: 60 ms for
-//   every character of its text, in whole half seconds, never less than a second and a half.
+//   every character of its text, in whole half seconds, never less than a second and a half. A
+//   line that fades in needs the fade on top (tests/e2e/DemoRulesRunTest.cpp sees which do).
 // - No label tells which frame or state of a thing its picture is ("HORN0" and "HORN1", a lone
 //   "0" that counts an animation's frames, a clip's frame number); numbers a player reads as
 //   numbers (a code on a paper, a dial's values, a board's numbered pieces) stay.
+// - No find's picture is captioned by a number alone (a serial number of the demo's pictures,
+//   the cups' "0"), unless the find's name says that number or names a thing a number is read on
+//   (a coin, a code, a counter, a piece of a board, a pedestal).
 // - Every comics ends on a page with words in its text box.
 // - The loading screens' chapters are spelt out and count up in the order the story plays them.
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
 #include "engine/data/XmlDocument.h"
+#include "tests/e2e/DemoReadingTime.h"
 #include "tests/support/DemoGame.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +95,11 @@ bool IsNumber(const std::string& word) {
     return IsDigit(word.front());
 }
 
+// "postaments" read as "postament"; other words as they are.
+std::string_view Singular(std::string_view word) {
+    return word.ends_with('s') ? word.substr(0, word.size() - 1) : word;
+}
+
 bool EndsAsASentence(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     return last != std::string_view::npos && (text[last] == '.' || text[last] == '!' || text[last] == '?');
@@ -99,10 +109,7 @@ bool EndsAsASentence(std::string_view text) {
 std::string WhyUnreadable(std::string_view text, std::string_view id) {
     const std::vector<std::string> words = WordsOf(text);
     for (const std::string& word : words) {
-        // "postaments" too.
-        const std::string_view singular =
-            word.ends_with('s') ? std::string_view(word).substr(0, word.size() - 1) : word;
-        if (kTransliteratedWords.contains(word) || kTransliteratedWords.contains(singular))
+        if (kTransliteratedWords.contains(word) || kTransliteratedWords.contains(Singular(word)))
             return "\"" + word + "\" is a Russian word in Latin letters";
     }
     const std::vector<std::string> idWords = WordsOf(id);
@@ -159,16 +166,9 @@ struct DemoText {
     std::string text;
 };
 
-// Reading speed: about 16 characters a second. A line's time is given in whole half seconds, and
-// even a word or two needs a moment to be found on the screen.
-constexpr int kReadingMsPerCharacter = 60;
-constexpr int kLineTimeStepMs = 500;
-constexpr int kShortestLineMs = 1500;
-
 // The time a player needs to read the UTF-8 text.
 int ReadingTimeMs(std::string_view text) {
-    const int ms = kReadingMsPerCharacter * static_cast<int>(WideFromUtf8(text).size());
-    return std::max(kShortestLineMs, (ms + kLineTimeStepMs - 1) / kLineTimeStepMs * kLineTimeStepMs);
+    return demoreading::ReadingTimeMs(WideFromUtf8(text));
 }
 
 // Every text of every text table (root "texts"), and every other XML file's root in `others`.
@@ -343,6 +343,26 @@ bool HasLeadingZero(std::string_view label) {
     return label.size() > 1 && label.front() == '0' && std::ranges::all_of(label, IsDigit);
 }
 
+// Things a player reads a number on as a number.
+const std::set<std::string, std::less<>> kNumberedThings = {"code", "coin", "counter", "pedestal", "piece"};
+
+// Why the label of a find's picture reads as a serial or frame number, not as a number the find
+// carries; empty when it does not. A label of numbers alone says nothing to a player unless the
+// find's name says those numbers ("Page 3") or names a thing a number is read on ("Coin").
+std::string WhyFindLabelIsASerialNumber(std::string_view label, std::string_view name) {
+    const std::vector<std::string> words = WordsOf(label);
+    if (words.empty() || !std::ranges::all_of(words, IsNumber))
+        return {};
+    const std::vector<std::string> nameWords = WordsOf(name);
+    const auto named = [&](const std::string& word) { return std::ranges::find(nameWords, word) != nameWords.end(); };
+    const auto numbered = [](const std::string& word) {
+        return kNumberedThings.contains(word) || kNumberedThings.contains(Singular(word));
+    };
+    if (std::ranges::all_of(words, named) || std::ranges::any_of(nameWords, numbered))
+        return {};
+    return "\"" + std::string(label) + "\" is a number alone, which says nothing of \"" + std::string(name) + "\"";
+}
+
 // One object's pictures: for each of its animations (the states it can be in) the labels its
 // frames print, in order; an empty label where a frame prints none.
 using ObjectLabels = std::vector<std::vector<std::string>>;
@@ -378,6 +398,16 @@ std::string WhyLabelsNumberTheirPictures(const ObjectLabels& object) {
         }
     }
     return {};
+}
+
+// The label each generated picture prints, by its picture key (every picture of a series).
+std::map<std::string, std::string> LabelsByPicture() {
+    std::map<std::string, std::string> labels;
+    for (const LabelledItem& item : LabelledItems()) {
+        for (int number = item.first; number < item.first + item.count; ++number)
+            labels[PictureKey(SeriesTarget(item.target, number))] = WithSeriesNumber(item.label, number);
+    }
+    return labels;
 }
 
 // An animation description's pictures (frames and frame series), by animation.
@@ -565,7 +595,6 @@ TEST(DemoTextRules, TheFrameRulesTellTheNumbersAPlayerReadsFromFrameNames) {
 }
 
 TEST(DemoTextRules, NoPictureLabelNamesTheFrameOrStateItShows) {
-    std::map<std::string, std::string> labels;
     for (const LabelledItem& item : LabelledItems()) {
         if (IsShowcase(item.target))
             continue;
@@ -574,9 +603,8 @@ TEST(DemoTextRules, NoPictureLabelNamesTheFrameOrStateItShows) {
             ADD_FAILURE() << item.where << ": \"" << first << "\" glues a word to a number, as a frame's name does";
         if (item.kind == "video" && item.label.find(kSeriesNumber) != std::string::npos)
             ADD_FAILURE() << item.where << ": \"" << item.label << "\" counts the clip's frames";
-        for (int number = item.first; number < item.first + item.count; ++number)
-            labels[PictureKey(SeriesTarget(item.target, number))] = WithSeriesNumber(item.label, number);
     }
+    const std::map<std::string, std::string> labels = LabelsByPicture();
     int labelledObjects = 0;
     for (const fs::path& file : DemoFiles([](const fs::path& path) { return path.extension() == ".xml"; })) {
         XmlDocument document;
@@ -604,6 +632,90 @@ TEST(DemoTextRules, NoPictureLabelNamesTheFrameOrStateItShows) {
     }
     // Every level's things, the panel's and the temple's.
     EXPECT_GE(labelledObjects, 300);
+}
+
+TEST(DemoTextRules, TheFindRuleTellsANumberAFindCarriesFromASerialNumber) {
+    const struct {
+        const char* label;
+        const char* name;
+        bool serial;
+    } cases[] = {
+        {"0", "Beer cup", true},
+        {"17", "Bell", true},
+        {"0 1", "Lever", true},
+        {"12", "Page 3", true},
+        {"3 12", "Page 3", true},
+        // Digits are not the word the name spells.
+        {"10", "Ten beer cups", true},
+        {"3", "Page 3", false},
+        {"1", "Coin", false},
+        {"4512", "Paper with a code", false},
+        {"2", "Pedestals", false},
+        {"5", "Counter", false},
+        {"CUP", "Beer cup", false},
+        {"CUP 2", "Beer cup", false},
+        {"", "Bell", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!WhyFindLabelIsASerialNumber(c.label, c.name).empty(), c.serial) << c.label << " on " << c.name;
+}
+
+// The finds below the element: items with a description of their pictures.
+void CollectFinds(const TiXmlElement& element, std::vector<const TiXmlElement*>& finds) {
+    if (element.ValueStr() == "item" && element.Attribute("filename"))
+        finds.push_back(&element);
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        CollectFinds(*child, finds);
+}
+
+// A find's picture tells the player what to look for; a number alone tells nothing.
+TEST(DemoTextRules, NoFindIsCaptionedByANumberItDoesNotCarry) {
+    std::vector<std::unique_ptr<XmlDocument>> others;
+    std::map<std::string, std::string> names;
+    for (const DemoText& text : TextTables(others))
+        names.emplace(text.id, text.text);
+    // Descriptions by their name in the game folder: below the set's own folder.
+    std::map<std::string, const TiXmlElement*> descriptions;
+    for (const std::unique_ptr<XmlDocument>& document : others) {
+        const std::string where = Where(document->Document().ValueStr());
+        if (const TiXmlElement* set = document->Root("animation_set"))
+            descriptions.emplace(PictureKey(where.substr(where.find('/') + 1)), set);
+    }
+    const std::map<std::string, std::string> labels = LabelsByPicture();
+    int labelledFinds = 0;
+    std::set<std::string> reported;
+    for (const std::unique_ptr<XmlDocument>& document : others) {
+        const TiXmlElement* level = document->Root("level");
+        std::vector<const TiXmlElement*> finds;
+        if (level)
+            CollectFinds(*level, finds);
+        for (const TiXmlElement* find : finds) {
+            const auto description =
+                descriptions.find(PictureKey(std::string("data/anim/") + find->Attribute("filename")));
+            if (description == descriptions.end())
+                continue;
+            const char* title = find->Attribute("title");
+            const auto name = names.find(title ? title : "");
+            const std::string shown = name == names.end() ? std::string(title ? title : "") : name->second;
+            bool labelled = false;
+            for (const std::vector<std::string>& animation : AnimationPictures(*description->second)) {
+                for (const std::string& picture : animation) {
+                    const auto label = labels.find(picture);
+                    if (label == labels.end() || IsShowcase(picture))
+                        continue;
+                    labelled = true;
+                    const std::string why = WhyFindLabelIsASerialNumber(label->second, shown);
+                    const std::string what = Where(document->Document().ValueStr()) + ": " + picture;
+                    if (!why.empty() && reported.insert(what).second)
+                        ADD_FAILURE() << what << ": " << why;
+                }
+            }
+            labelledFinds += labelled ? 1 : 0;
+        }
+    }
+    // The bar's finds and key items, the returns' finds and the aspect level's coin: the other
+    // levels' finds print no label.
+    EXPECT_GE(labelledFinds, 50);
 }
 
 // Whether the slide shows text in the comics' text box.
