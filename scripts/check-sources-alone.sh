@@ -18,10 +18,10 @@ CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 
 # A prelude for each set of the flags that shape what its headers declare: the macros other than
 # our own (VORREL_*, which no outside header reads), the optimisation level (__OPTIMIZE__ switches
-# the C library's inline functions) and the language options. Each source takes the prelude of
-# its own flags, so clang validates the prelude against the command and the two never disagree
-# on a macro. GoogleTest's package gives the targets that link it GTEST_HAS_PTHREAD: only their
-# preludes hold it. Templates are instantiated once in the prelude rather than in every parse.
+# the C library's inline functions), the language and target options. Each source takes the
+# prelude of its own flags, so clang validates the prelude against the command and the two never
+# disagree on a macro. GoogleTest's package gives the targets that link it GTEST_HAS_PTHREAD: only
+# their preludes hold it. Templates are instantiated once in the prelude rather than in every parse.
 #
 # Out: the prelude builds, then the parses (each a folder and a command, NUL-separated), made
 # from the build's compile commands: no object written, the prelude first.
@@ -36,7 +36,7 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
         count = split(command, words, " ")
         flags = ""
         for (i = 2; i <= count; i++) {
-            if (words[i] ~ /^-[DU]/ && words[i] !~ /^-[DU]VORREL_/ || words[i] ~ /^-(O|std=|f)/) {
+            if (words[i] ~ /^-[DU]/ && words[i] !~ /^-[DU]VORREL_/ || words[i] ~ /^-(O|std=|f|m|pthread$)/) {
                 flags = flags " " words[i]
             }
         }
@@ -49,9 +49,9 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
         flags = prelude_flags(command)
         if (!(flags in prelude)) {
             prelude[flags] = out "/source-check-prelude-" ++count ".pch"
-            header = scripts (flags ~ / -DGTEST_HAS_PTHREAD[ =]/ ? "/source-check-test-prelude.h" : "/source-check-prelude.h")
-            printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s -o %s%c", folder, 0, flags, header,
-                prelude[flags], 0 >preludes
+            header = flags ~ / -DGTEST_HAS_PTHREAD([ =]|$)/ ? "source-check-test-prelude.h" : "source-check-prelude.h"
+            printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s/%s -o %s%c", folder, 0, flags,
+                scripts, header, prelude[flags], 0 >preludes
         }
         sub(/ /, " -fsyntax-only -include-pch " prelude[flags] " ", command)
         printf "%s%c%s%c", folder, 0, command, 0 >parses
