@@ -1,5 +1,5 @@
 // What scripts/check-sources-alone.sh parses once for every source: the standard library and
-// the third-party headers the sources share.
+// the third-party headers the sources share (GoogleTest, for the tests, is in the test prelude).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -29,5 +29,4 @@
 #include <variant>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -46,17 +46,21 @@ report_costs() {
 trap report_costs EXIT
 
 stage install bash scripts/install-deps.sh --tests
+
+# The heap of every process from here on asks for huge pages, where the system grants them on
+# request, and keeps its freed memory instead of handing it back to the system to be faulted in
+# afresh. The test processes build and drop levels all the time: the freed memory serves the next
+# level (it was a fifth of the end-to-end runs' CPU time) and they take a quarter of the page
+# faults. clang's parses of the check below spend a third less CPU time (most of their system
+# time was page faults), the compilers of the builds a twentieth. The sanitizers' own allocator
+# ignores these settings.
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864
+export GLIBC_TUNABLES+=:glibc.malloc.hugetlb=1
+
 # First, as it is the quickest to fail: the builds below compile each target as one file.
 stage alone-check bash scripts/check-sources-alone.sh
 stage build bash scripts/build.sh
-# The test processes build and drop levels all the time: their freed memory stays with the C
-# library for the next level instead of going back to the system and being faulted in afresh
-# (a fifth of the end-to-end runs' CPU time). The heap also asks for huge pages, where the system
-# grants them on request: those runs then take a quarter of the page faults.
-keep_freed_memory=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864
-keep_freed_memory+=:glibc.malloc.hugetlb=1
-stage test env GLIBC_TUNABLES=$keep_freed_memory ctest --test-dir build --output-on-failure --parallel "$jobs" \
-    --timeout 600
+stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
 # Leaks in the system's own libraries (display and sound drivers, font configuration) are
 # theirs to fix and are suppressed by library name; ours never are. The options apply to the
