@@ -1,5 +1,4 @@
 #include "tests/support/walk/TempleWalk.h"
-#include <cstdio>
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -84,12 +83,8 @@ bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_vi
                     return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
                            gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
                 },
-                "the gadget pointing at a group item")) {
-            printf("DBG taken=%d idle=%d en=%d tgt=%d vis=%d fade=%d can=%d group=%d\n", taken(), walker.Idle(),
-                   gadget.IsEnabled(), gadget.HasTarget(), gadget.IsVisible(), (int)gadget.GetFadeState(),
-                   temple->CanInteractNow(nullptr), (int)temple->GetGroupState());
+                "the gadget pointing at a group item"))
             return false;
-        }
         const PointF target = gadget.GetTarget();
         const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
         if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
