@@ -405,16 +405,17 @@ bool ContentGenerator::RunLine(const std::vector<std::string>& words) {
         // pack:data/fonts/<name>: the three forms next to each other, the atlas where fonts
         // look for their textures (data/tex/fonts/).
         int scale = 1;
-        if (!takeInt("scale", 1, scale) || !noLeftovers())
+        int top = 0;
+        if (!takeInt("scale", 1, scale) || !takeInt("top", 0, top) || !noLeftovers())
             return false;
-        if (scale < 1 || scale > 8)
-            return Fail("scale must be 1 to 8");
+        if (scale < 1 || scale > 8 || top < 0 || top > 32)
+            return Fail("scale must be 1 to 8 and top 0 to 32");
         if (!target.starts_with(kPackPrefix))
             return Fail("fonts are read from the pack only");
         const std::string base = target.substr(kPackPrefix.size());
         const std::string name = base.substr(base.rfind('/') + 1);
         const std::string textureName = name + ".png";
-        const FontAtlas atlas = BuildFontAtlas(scale);
+        const FontAtlas atlas = BuildFontAtlas(scale, top);
         std::vector<std::uint8_t> picture;
         if (!EncodeImage(atlas.picture, textureName, picture, error))
             return Fail(error);

@@ -264,11 +264,12 @@ void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, 
     }
 }
 
-FontAtlas BuildFontAtlas(int scale) {
+FontAtlas BuildFontAtlas(int scale, int top) {
     FontAtlas atlas;
     atlas.scale = scale < 1 ? 1 : scale;
+    atlas.top = top < 0 ? 0 : top;
     const int boxWidth = BoxWidth(atlas.scale);
-    const int boxHeight = kGlyphRows * atlas.scale;
+    const int boxHeight = atlas.top + kGlyphRows * atlas.scale;
     // A transparent gutter round every box keeps neighbours out of a filtered edge.
     const int cellWidth = boxWidth + 2;
     const int cellHeight = boxHeight + 2;
@@ -286,7 +287,7 @@ FontAtlas BuildFontAtlas(int scale) {
         box.y = (i / kAtlasColumns) * cellHeight + 1;
         box.width = boxWidth;
         box.height = boxHeight;
-        DrawGlyph(atlas.picture, box.x, box.y, atlas.scale, 0xFFFFFFFFu, box.code);
+        DrawGlyph(atlas.picture, box.x, box.y + atlas.top, atlas.scale, 0xFFFFFFFFu, box.code);
         atlas.boxes.push_back(box);
     }
     return atlas;
@@ -322,7 +323,8 @@ std::string FontXmlForm(const FontAtlas& atlas, std::string_view textureName) {
     std::string out = "<?xml version=\"1.0\"?>\r\n<font>\r\n";
     out += Format("  <info face=\"Demo\" size=\"%d\"/>\r\n", kGlyphRows * atlas.scale);
     out += Format("  <common lineHeight=\"%d\" base=\"%d\" scaleW=\"%d\" scaleH=\"%d\" pages=\"1\"/>\r\n",
-                  kGlyphRows * atlas.scale, 7 * atlas.scale, atlas.picture.Width(), atlas.picture.Height());
+                  atlas.top + kGlyphRows * atlas.scale, atlas.top + 7 * atlas.scale, atlas.picture.Width(),
+                  atlas.picture.Height());
     out += "  <pages>\r\n    <page id=\"0\" file=\"" + media::XmlEscape(textureName) + "\"/>\r\n  </pages>\r\n";
     out += Format("  <chars count=\"%d\">\r\n", static_cast<int>(atlas.boxes.size()));
     for (const FontAtlas::Box& box : atlas.boxes)

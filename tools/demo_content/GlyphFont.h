@@ -29,7 +29,9 @@ void DrawGlyphText(Canvas& canvas, int x, int y, int scale, std::uint32_t argb, 
 
 // A font atlas: white glyphs on a transparent picture, one cell per character, and where each
 // character's box lies. A box is the glyph plus one blank column (scale pixels) on its right,
-// so every character advances by the box width in all three font forms.
+// so every character advances by the box width in all three font forms, and top blank rows
+// above it, as the ascent of a taller face leaves above its letters (places that a level's code
+// fixes for a real face's lines then hold the demo's letters as they held the face's).
 struct FontAtlas {
     struct Box {
         char32_t code = 0;
@@ -39,11 +41,12 @@ struct FontAtlas {
         int height = 0;
     };
     int scale = 1;
+    int top = 0;
     Canvas picture{0, 0};
     std::vector<Box> boxes;
 };
 
-FontAtlas BuildFontAtlas(int scale);
+FontAtlas BuildFontAtlas(int scale, int top = 0);
 
 // The three file forms of a font over the atlas "fonts/<textureName>" (below data\tex\).
 // The line form: "Bitmap=" and "Char=" lines, CR LF line ends.

@@ -72,7 +72,7 @@ std::vector<CodeAnswer> AskAll(EFont& font) {
 // each font kept a full table of 65,535 codes. Glyphs are the printable ASCII characters and the
 // Cyrillic letters; animations are numbered in code order.
 TEST_F(FontEnvTest, DemoFontAnswersEveryCodeAsBefore) {
-    const std::u16string font = u"myriadpro_cond_25";
+    const std::u16string font = u"myriadpro_cond_light_17";
     for (auto& entry : testsupport::DemoPackEntries(
              {}, {}, [&](const std::u16string& name) { return name.find(font) != std::u16string::npos; }))
         AddEntry(entry.first, entry.second);
