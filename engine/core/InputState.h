@@ -21,6 +21,8 @@ struct EInputState {
     std::uint16_t lastKey = 0;
 
     void Clear() { *this = EInputState{}; }
+    // Field by field: the block's padding bytes are not part of its state.
+    bool operator==(const EInputState&) const = default;
 
     // The position fields change only on moves; the previous position stays readable during
     // the move's handling, so the caller updates the block after dispatching.

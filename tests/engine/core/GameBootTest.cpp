@@ -23,7 +23,6 @@
 #include "tests/engine/core/GameTestEnv.h"
 #include "tests/support/WavWriter.h"
 
-#include <cstring>
 #include <optional>
 
 namespace gametest {
@@ -355,7 +354,7 @@ TEST_F(GameBootTest, ResetPutsAllEngineStateBack) {
     EXPECT_EQ(GameObject(), nullptr);
     EXPECT_EQ(GetSoundCueHost(), nullptr);
     const EInputState fresh;
-    EXPECT_EQ(std::memcmp(&GlobalInputState(), &fresh, sizeof fresh), 0);
+    EXPECT_TRUE(GlobalInputState() == fresh);
     EXPECT_EQ(InputStatePointer, nullptr);
     EXPECT_EQ(RandomInt(), firstRandom);
     EXPECT_EQ(RandomInt(), secondRandom);
