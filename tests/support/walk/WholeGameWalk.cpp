@@ -150,7 +150,7 @@ bool PlayToTheTemple(Walker& walker, const std::function<void(int level)>& conti
 
 bool PlayTheCampReturn(Walker& walker, const std::function<void(int level)>& continued) {
     EGame& game = walker.Host().Game();
-    return CampReturnStart(walker, "") && walker.Run("wait 1000\n") && CampReturnTent(walker) &&
+    return CampReturnStart(walker, "") && CampReturnTent(walker) &&
            LeaveAndContinueLevel(walker, continued, kSceneLevel11IndiansReturn) && CampReturnDigSite(walker) &&
            CampReturnCave(walker) &&
            walker.PassUntil(
