@@ -49,9 +49,6 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     ASSERT_NE(office, nullptr);
     EXPECT_TRUE(office->IsInteractive());
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(level05::kEvSherifRichagi), 1);
-    // The diary opened on the levers' scheme: closed again to go on.
-    ASSERT_TRUE(walker.PassUntil([&] { return office->IsDiaryOpen(); }, "the diary open"));
-    office->OnCloseButton();
     bool railwayAsked = false;
     walker.afterPass = [&] {
         railwayAsked = railwayAsked || m_host.Game().GetTargetSceneId() == kSceneLevel006Railroad;

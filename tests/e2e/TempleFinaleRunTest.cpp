@@ -51,7 +51,7 @@ protected:
                     walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel11IndiansReturn; },
                                      "the camp", 3000))
             << walker.Failure();
-        ASSERT_TRUE(walk::CampReturnStart(walker, "") && walker.Run("wait 1000\n") && walk::CampReturnTent(walker) &&
+        ASSERT_TRUE(walk::CampReturnStart(walker, "") && walk::CampReturnTent(walker) &&
                     walk::CampReturnDigSite(walker) && walk::CampReturnCave(walker))
             << walker.Failure();
     }

@@ -53,9 +53,8 @@ TEST_F(TempleReturnRun, TheTempleGoesToTheCampAndComesBackThroughItsSideSave) {
     EXPECT_TRUE(std::filesystem::is_regular_file(sideSave));
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
 
-    // As long as the camp's own run gives the gadget before its first crystal.
-    ASSERT_TRUE(walk::CampReturnStart(walker, "") && walker.Run("wait 1000\n")) << walker.Failure();
-    ASSERT_TRUE(walk::CampReturnTent(walker) && walk::CampReturnDigSite(walker) && walk::CampReturnCave(walker))
+    ASSERT_TRUE(walk::CampReturnStart(walker, "") && walk::CampReturnTent(walker) && walk::CampReturnDigSite(walker) &&
+                walk::CampReturnCave(walker))
         << walker.Failure();
     ASSERT_TRUE(walker.PassUntil([&] { return Temple() != nullptr; }, "the temple again", 3000)) << walker.Failure();
     ASSERT_TRUE(walker.PassUntil([&] { return Temple()->IsComicsPlaying(); }, "the after-return comics"))

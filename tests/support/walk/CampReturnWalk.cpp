@@ -40,7 +40,8 @@ int CountCollected(Walker& walker, std::initializer_list<const char16_t*> ids) {
 }
 
 // Crystals lie hidden until the gadget finds them: the pointer goes where the gadget points,
-// which shows the crystal there, and presses it; until each of them is taken.
+// which shows the crystal there, and presses it; until each of them is taken. The gadget takes
+// presses only once its fly-in has ended: one while it flies in is lost, as a player's is.
 bool TakeCrystals(Walker& walker, std::initializer_list<const char16_t*> ids) {
     CLevel11_IndeezReturn* camp = CampReturn(walker);
     if (!walker.Check(camp != nullptr, "not in the camp"))
@@ -49,7 +50,7 @@ bool TakeCrystals(Walker& walker, std::initializer_list<const char16_t*> ids) {
         const CGudget& gadget = camp->GetGudget();
         if (!walker.PassUntil(
                 [&] {
-                    return walker.Idle() && gadget.HasTarget() && gadget.IsVisible() &&
+                    return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
                            gadget.GetFadeState() == CGudget::kShown;
                 },
                 "the gadget pointing at a crystal"))

@@ -209,11 +209,17 @@ bool SheriffBoxPieces(Walker& walker, const std::string& capture) {
 
 bool SheriffBoxClosed(Walker& walker) {
     Level005Scene_Sherif* office = Office(walker);
-    return walker.PassUntil([&] { return office->GetBoxEndState() == 4; }, "the scheme shown", 400) &&
-           LinesOver(walker) &&
-           walker.PassUntil([&] { return office->GetMode() == Level005Scene_Sherif::kModeRoom; }, "the box closed",
-                            400) &&
-           walker.CheckValue(level05::kEvYaschikState, 666);
+    if (!walker.PassUntil([&] { return office->GetBoxEndState() == 4; }, "the scheme shown", 400) ||
+        !LinesOver(walker) ||
+        !walker.PassUntil([&] { return office->GetMode() == Level005Scene_Sherif::kModeRoom; }, "the box closed",
+                          400) ||
+        !walker.CheckValue(level05::kEvYaschikState, 666))
+        return false;
+    // The diary, opened on the levers' scheme, takes every press until it is closed.
+    if (!walker.PassUntil([&] { return office->IsDiaryOpen(); }, "the diary open on the scheme"))
+        return false;
+    office->OnCloseButton();
+    return true;
 }
 
 bool SheriffRingLock(Walker& walker, const std::string& capture) {
@@ -364,11 +370,6 @@ bool PlayBankToSheriff(Walker& walker, const std::function<void()>& platesContin
     if (!SheriffArrival(walker) || !SheriffFinds(walker) || !walker.LeaveAndContinue(kSceneLevel005Sheriff) ||
         !SheriffBoxToPieces(walker) || !SheriffBoxPieces(walker, "") || !SheriffBoxClosed(walker))
         return false;
-    // The diary opened on the levers' scheme: closed again to go on.
-    Level005Scene_Sherif* office = Office(walker);
-    if (!walker.PassUntil([&] { return office && office->IsDiaryOpen(); }, "the diary open"))
-        return false;
-    office->OnCloseButton();
     if (!SheriffRingLock(walker, "") || !SheriffBrushAndLever(walker) || !SheriffLeversOpen(walker) ||
         !SheriffPlates(walker, 0, 4) || !walker.LeaveAndContinue(kSceneLevel005Sheriff))
         return false;

@@ -21,7 +21,8 @@ bool SheriffBoxToPieces(Walker& walker);
 // The nine pieces carried to their places, a pair first, the rest beside locked neighbours;
 // captured as `capture` with three pieces still loose, when a name is given.
 bool SheriffBoxPieces(Walker& walker, const std::string& capture);
-// The solved box's scheme shown, its remark clicked through, the box closed into the room.
+// The solved box's scheme shown, its remark clicked through, the box closed into the room, and
+// the diary it opens there on the levers' scheme closed again.
 bool SheriffBoxClosed(Walker& walker);
 // The back room's safe: the ring lock opened and its rings set from the inside out by drags
 // worked out from the lock's drawn angles (ring 0's drag captured half way as `capture`, when

@@ -2,7 +2,6 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
-#include "game/levels/level05/Level05Scene.h"
 #include "game/levels/level06/Level06Scene.h"
 #include "game/levels/level07/Level07Scene.h"
 #include "game/levels/level09/Level09Scene.h"
@@ -62,11 +61,6 @@ bool PlayTheSheriff(Walker& walker, const Look& look) {
         !LeaveAndContinueLevel(walker, look, kSceneLevel005Sheriff) || !SheriffBoxToPieces(walker) ||
         !SheriffBoxPieces(walker, "") || !SheriffBoxClosed(walker))
         return false;
-    // The solved box opens the diary on the levers' scheme: closed again to go on.
-    auto* office = dynamic_cast<Level005Scene_Sherif*>(walker.Scene());
-    if (!walker.PassUntil([&] { return office && office->IsDiaryOpen(); }, "the diary open on the scheme"))
-        return false;
-    office->OnCloseButton();
     return SheriffRingLock(walker, "") && SheriffBrushAndLever(walker) && SheriffLeversOpen(walker) &&
            SheriffPlates(walker, 0, 8) && SheriffLeversAndCage(walker) && SheriffFinish(walker);
 }
@@ -156,7 +150,7 @@ bool PlayToTheTemple(Walker& walker, const std::function<void(int level)>& conti
 
 bool PlayTheCampReturn(Walker& walker, const std::function<void(int level)>& continued) {
     EGame& game = walker.Host().Game();
-    return CampReturnStart(walker, "") && walker.Run("wait 1000\n") && CampReturnTent(walker) &&
+    return CampReturnStart(walker, "") && CampReturnTent(walker) &&
            LeaveAndContinueLevel(walker, continued, kSceneLevel11IndiansReturn) && CampReturnDigSite(walker) &&
            CampReturnCave(walker) &&
            walker.PassUntil(
