@@ -4,7 +4,6 @@
 // ten are taken and handed over, the menu opens, and the save it leaves continues without a word.
 // The window closed while the menu fades in or out, the question answered no: the level takes the
 // next press, and a press where the question's yes stood leaves nothing.
-#include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDir.h"
@@ -103,21 +102,6 @@ std::vector<std::string> StderrLines(const std::string& text) {
     return lines;
 }
 
-// At least half of the room, above the panel, is more than black.
-bool HallDrawn(const fs::path& capture) {
-    platform::gfx::PixelBuffer frame;
-    if (!platform::gfx::DecodeImageFile(capture, frame) || frame.width < 1024 || frame.height < 660)
-        return false;
-    std::size_t lit = 0;
-    for (int y = 0; y < 660; ++y) {
-        for (int x = 0; x < 1024; ++x) {
-            const std::uint32_t p = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
-            lit += ((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8 ? 1 : 0;
-        }
-    }
-    return lit * 2 > 1024u * 660u;
-}
-
 TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
     BarHome home;
     const testsupport::ProgramRun left = home.Run(IntoTheCups() + kLeaveByMenu, "VORREL_START=2:-1");
@@ -140,7 +124,7 @@ TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
     EXPECT_NE(lines[0].find("no group collection where the level's events say one runs; it starts again"),
               std::string::npos)
         << lines[0];
-    EXPECT_TRUE(HallDrawn(home.Captured("continued"))) << "nothing of the room drawn";
+    EXPECT_TRUE(testsupport::RoomDrawn(home.Captured("continued"))) << "nothing of the room drawn";
     for (int cup = 1; cup <= 10; ++cup)
         EXPECT_EQ(home.SavedItem("mod_it_id_beer_cup" + std::to_string(cup), "state"), "7") << "cup " << cup;
     EXPECT_EQ(home.SavedEvent("beer_cups_given"), "1");
@@ -151,7 +135,7 @@ TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
         home.Run(ContinuedFromTheMainMenu() + "move 512 160\nwait 600\ncapture again\n" + kLeaveByMenu);
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
-    EXPECT_TRUE(HallDrawn(home.Captured("again")));
+    EXPECT_TRUE(testsupport::RoomDrawn(home.Captured("again")));
 }
 
 // The question's no stands at (512, 350), its yes at (512, 400).

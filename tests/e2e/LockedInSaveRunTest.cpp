@@ -128,22 +128,6 @@ int SavedItemState(const fs::path& save, const std::string& id) {
     return -1;
 }
 
-// At least half of the room, above the panel, is more than black.
-bool RoomDrawn(const fs::path& capture) {
-    platform::gfx::PixelBuffer frame;
-    if (!platform::gfx::DecodeImageFile(capture, frame) || frame.width < 1024 || frame.height < 660)
-        return false;
-    std::size_t lit = 0;
-    for (int y = 0; y < 660; ++y) {
-        for (int x = 0; x < 1024; ++x) {
-            const std::uint32_t p = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
-            if (((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8)
-                ++lit;
-        }
-    }
-    return lit * 2 > 1024u * 660u;
-}
-
 // What a continue must show, and the one warning it may give.
 struct Continued {
     std::string script;
@@ -163,7 +147,7 @@ void ExpectContinued(const GameHome& home, const Continued& expected) {
     } else {
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_TRUE(RoomDrawn(home.Captured("continued"))) << "nothing of the room drawn";
+    EXPECT_TRUE(testsupport::RoomDrawn(home.Captured("continued"))) << "nothing of the room drawn";
     if (expected.find) {
         EXPECT_EQ(SavedItemState(home.SaveFile(), expected.find), 7) << expected.find << " not taken";
     }

@@ -5,6 +5,8 @@
 
 #include <sys/wait.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -38,6 +40,23 @@ std::map<std::string, platform::gfx::PixelBuffer> ReadCaptures(const std::filesy
             captures[name] = std::move(frame);
     }
     return captures;
+}
+
+bool RoomDrawn(const std::filesystem::path& capture) {
+    constexpr int kWidth = 1024;
+    constexpr int kAbovePanel = 660;
+    platform::gfx::PixelBuffer frame;
+    if (!platform::gfx::DecodeImageFile(capture, frame) || frame.width < kWidth || frame.height < kAbovePanel)
+        return false;
+    std::size_t lit = 0;
+    for (int y = 0; y < kAbovePanel; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+            if (((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8)
+                ++lit;
+        }
+    }
+    return lit * 2 > static_cast<std::size_t>(kWidth) * kAbovePanel;
 }
 
 std::string ScriptThroughTheStartUp() {

@@ -31,6 +31,10 @@ ProgramRun RunGameScript(const std::filesystem::path& program, const std::filesy
 std::map<std::string, platform::gfx::PixelBuffer> ReadCaptures(const std::filesystem::path& folder,
                                                                const std::vector<std::string>& names);
 
+// Whether a capture of the game program shows a room: at least half of the screen above the
+// panel is more than black.
+bool RoomDrawn(const std::filesystem::path& capture);
+
 // Input script steps through the start-up as fast as it lets a player: each logo cut short,
 // the intro clip skipped, and one click once the menu has loaded behind the first loading screen
 // (at a point where the menu has nothing). On the script's clock the loading takes the same

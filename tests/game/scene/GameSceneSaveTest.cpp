@@ -604,6 +604,12 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"-1\""), true, true,
          GameScene::kGroupAppearing, 1},
         {"running, leaving", Task::kRunning, leaving, false, true, GameScene::kGroupLeaving, 0},
+        {"running, still appearing", Task::kRunning,
+         Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"0\""), false, true,
+         GameScene::kGroupAppearing, 0},
+        {"running, giving its final item", Task::kRunning,
+         Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"3\""), false, true,
+         GameScene::kGroupFinalItem, 0},
         {"running, the block removed, nothing to start it with", Task::kRunning, withoutBlock, true, false,
          GameScene::kGroupOff, 0, false},
         {"silent, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
@@ -624,8 +630,9 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         EXPECT_EQ(loaded.starts, row.started ? 1 : 0);
         EXPECT_EQ(loaded.IsGroupModeActive(), row.active);
         EXPECT_EQ(loaded.GetGroupState(), row.state);
-        // Only a collection on looks for its items alone, and then the scene takes no other.
-        EXPECT_EQ(loaded.GetFindFilter(), row.active && row.state != GameScene::kGroupAppearing
+        // Only a collection on looks for its items alone, and then the scene takes no other; one
+        // started again looks for them once it has appeared, one restored at once.
+        EXPECT_EQ(loaded.GetFindFilter(), row.active && (row.state != GameScene::kGroupAppearing || !row.started)
                                               ? GroupTaskLevel::kNuggets
                                               : std::vector<std::u16string>{});
         EXPECT_EQ(loaded.IsCollectByClick(), !row.active);
