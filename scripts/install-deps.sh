@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing. With --tests,
-# also clang, which checks every source alone (scripts/check-sources-alone.sh); with --fuzz,
-# clang and its libFuzzer runtime, which only local fuzzing (scripts/fuzz.sh) uses.
+# also clang and its sanitizer runtimes: clang checks every source alone
+# (scripts/check-sources-alone.sh) and compiles the sanitizer build; with --fuzz, clang and the
+# same runtimes (libFuzzer among them), which local fuzzing (scripts/fuzz.sh) uses.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
 case "${1:-}" in
---tests) packages+=(clang) ;;
+--tests) packages+=(clang libclang-rt-14-dev) ;;
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 

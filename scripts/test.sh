@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every source compiles on its own (under clang), builds
-# everything and runs every test twice: the normal build in build/, then the whole suite again in build-sanitize/ under AddressSanitizer (leaks count as
-# failures) and UndefinedBehaviorSanitizer, stopping at the first report. At the end (also when a
+# everything and runs every test twice: the normal build in build/, then the whole suite again in
+# build-sanitize/, built by clang, under AddressSanitizer (leaks count as failures) and
+# UndefinedBehaviorSanitizer, stopping at the first report. At the end (also when a
 # stage fails) it prints what each stage cost: wall time and the CPU time of its processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,14 +71,23 @@ stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeo
 # pages; the kernel's page faults were most of the pass's system time. For the same reason the
 # allocator keeps its free pages instead of handing them back every five seconds, only for the
 # next level to fault them in again (a twentieth of the pass or more); no check depends on either.
+# clang's runtime follows each thread's dynamic TLS through __tls_get_addr, and with this C library
+# it misreads a block's bounds: the leak check at exit then scans a range that is not mapped and
+# stops the process (a level that loads its images on short-lived threads). Without the
+# interception those blocks are heap blocks like any other, reached through the thread's own
+# vector of them, and our code's thread-local data is in the static TLS, which is still scanned.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1
+ASAN_OPTIONS+=:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # -O1 builds much faster than the normal -O2 and still runs the suite quickly; -g1 keeps file and
-# line in the reports at about half the compile time of -g.
+# line in the reports at about half the compile time of -g. clang, which the check above already
+# needs, compiles the instrumented code in about half the CPU time GCC takes; the normal build
+# stays GCC's, so both compilers' warnings still count.
 build_sanitize() {
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-        -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+        -DVORREL_SANITIZE=ON -DVORREL_WERROR=ON -DVORREL_BUILD_BENCH=OFF
     cmake --build build-sanitize --parallel "$jobs"
 }
 stage build-sanitize build_sanitize
