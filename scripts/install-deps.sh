@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing. With --tests,
-# also clang and its sanitizer runtimes: clang checks every source alone
-# (scripts/check-sources-alone.sh) and compiles the sanitizer build; with --fuzz, clang and the
-# same runtimes (libFuzzer among them), which local fuzzing (scripts/fuzz.sh) uses.
+# Installs the Debian packages the build needs, and only those that are missing. With --tests or
+# --fuzz, also clang and its runtimes (the sanitizers, libFuzzer): the tests check every source
+# alone with clang (scripts/check-sources-alone.sh) and build the sanitizer build with it; local
+# fuzzing (scripts/fuzz.sh) builds with it too.
 set -euo pipefail
 
 packages=(
@@ -12,8 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
 case "${1:-}" in
---tests) packages+=(clang libclang-rt-14-dev) ;;
---fuzz) packages+=(clang libclang-rt-14-dev) ;;
+--tests | --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()
