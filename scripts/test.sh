@@ -72,8 +72,8 @@ stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeo
 # allocator keeps its free pages instead of handing them back every five seconds, only for the
 # next level to fault them in again (a twentieth of the pass or more); no check depends on either.
 # clang's runtime follows each thread's dynamic TLS through __tls_get_addr, and with this C library
-# it misreads a block's bounds: the leak check at exit then scans a range that is not mapped and
-# stops the process (a level that loads its images on short-lived threads). Without the
+# it can record a block with bounds that are not mapped: the leak check at exit then stops the
+# process as it scans them (the camp continued from a save did, every time). Without the
 # interception those blocks are heap blocks like any other, reached through the thread's own
 # vector of them, and our code's thread-local data is in the static TLS, which is still scanned.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1
