@@ -36,7 +36,8 @@ inputs=(build-fuzz/tests/fuzz/seeds/"$target")
 if [ -d "tests/fuzz/$target" ]; then
     inputs+=("tests/fuzz/$target")
 fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
+# Dynamic TLS is left to the heap scan, as in scripts/test.sh's sanitizer pass (see there).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exec "build-fuzz/tests/fuzz/fuzz_$target" "${options[@]}" "$@" "$corpus" "${inputs[@]}"
