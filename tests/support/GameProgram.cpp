@@ -51,7 +51,7 @@ bool RoomDrawn(const std::filesystem::path& capture) {
     std::size_t lit = 0;
     for (int y = 0; y < kAbovePanel; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t p = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+            const std::uint32_t p = frame.At(x, y);
             if (((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8)
                 ++lit;
         }
