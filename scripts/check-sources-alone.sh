@@ -13,7 +13,7 @@ out=build-alone
 mkdir -p "$out"
 
 CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORREL_UNITY_BUILD=OFF \
-    -DVORREL_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log" 2>&1 ||
+    -DVORREL_PRECOMPILED_HEADERS=OFF -DVORREL_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/configure.log" 2>&1 ||
     { cat "$out/configure.log"; exit 1; }
 
 # A prelude for each set of the flags that shape what its headers declare: the macros other than

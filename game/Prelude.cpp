@@ -1,0 +1,1 @@
+// The game modules' precompiled headers are built with this target's flags; it has no code.
