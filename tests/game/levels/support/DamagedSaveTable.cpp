@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -171,20 +172,34 @@ std::pair<TiXmlElement*, const char*> Holder(TiXmlElement* user, const SavedValu
     return {nullptr, nullptr};
 }
 
-// The value's text in the file; empty when the file does not hold it.
-std::optional<std::string> ReadValue(TiXmlDocument& document, const SavedValue& value) {
-    const auto [element, attribute] = Holder(UserData(document), value);
-    const char* text = element ? element->Attribute(attribute) : nullptr;
-    if (!text)
-        return std::nullopt;
-    if (value.place == Place::kAttribute)
-        return std::string(text);
-    const std::vector<std::string> pieces = Pieces(text);
-    const std::size_t at = static_cast<std::size_t>(value.place == Place::kListEntry ? value.entry : value.index);
-    if (at >= pieces.size())
-        return std::nullopt;
-    return pieces[at];
-}
+// The values of one saved block. Each holder's text is split once: the block's lists hold
+// hundreds of numbers, and splitting them again for every value was most of a table's time.
+class SavedBlockText {
+public:
+    explicit SavedBlockText(TiXmlDocument& document) : m_user(UserData(document)) {}
+
+    // The value's text in the file; empty when the file does not hold it.
+    std::optional<std::string> Read(const SavedValue& value) {
+        const auto [element, attribute] = Holder(m_user, value);
+        const char* text = element ? element->Attribute(attribute) : nullptr;
+        if (!text)
+            return std::nullopt;
+        if (value.place == Place::kAttribute)
+            return std::string(text);
+        auto [split, added] = m_pieces.try_emplace({element, attribute});
+        if (added)
+            split->second = Pieces(text);
+        const std::vector<std::string>& pieces = split->second;
+        const std::size_t at = static_cast<std::size_t>(value.place == Place::kListEntry ? value.entry : value.index);
+        if (at >= pieces.size())
+            return std::nullopt;
+        return pieces[at];
+    }
+
+private:
+    TiXmlElement* m_user;
+    std::map<std::pair<const TiXmlElement*, std::string>, std::vector<std::string>> m_pieces;
+};
 
 bool WriteValue(TiXmlDocument& document, const SavedValue& value, const std::string& text) {
     const auto [element, attribute] = Holder(UserData(document), value);
@@ -580,9 +595,10 @@ std::string OutOfRange(const LevelTable& table, const std::string& saved) {
     TiXmlDocument document;
     if (!Parse(document, saved) || !UserData(document))
         return "the saved file holds no block";
+    SavedBlockText block(document);
     std::string wrong;
     for (const SavedValue& value : table.block.Values()) {
-        const std::optional<std::string> text = ReadValue(document, value);
+        const std::optional<std::string> text = block.Read(value);
         if (!text) {
             if (value.place != Place::kListEntry)
                 wrong += " " + ValueName(value) + " missing;";
