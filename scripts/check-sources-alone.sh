@@ -24,19 +24,21 @@ CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 # disagree on a macro. GoogleTest's package gives the targets that link it GTEST_HAS_PTHREAD: only
 # their preludes hold it. Templates are instantiated once in the prelude rather than in every parse.
 #
-# The game scene's header brings in some fifty of our own headers, two thirds of a parse of the
-# sources that include it. Those sources take a scene prelude: theirs, then the scene's header,
-# built with the whole command of the sources that share it (our macros and include folders too).
-# A source that includes the scene's header anywhere may then use what it declares before its own
-# include; and clang forgets the unused private fields of what a precompiled header declares, so
-# the sources of the scene's own headers keep the plain prelude, where those fields are still seen.
+# A few of our headers bring in much of the tree: the game scene's (some fifty of our headers, two
+# thirds of a parse of the sources that include it) and the test hosts'. A source that includes
+# some of them (directly or through our other headers) takes a shared prelude: its own, then
+# those headers, built with the whole command of the sources that share it (our macros and include
+# folders too). Such a source may then use what they declare before its own include. clang forgets
+# the unused private fields of what a precompiled header declares, so the sources of the headers
+# these bring in keep the plain prelude, where those fields are still seen.
 #
 # Out: the prelude builds, then the parses (each a folder and a command, NUL-separated), made
 # from the build's compile commands: no object written, the prelude first.
 prelude_builds=$out/source-check-preludes
 parses=$out/source-check-parses
-scene_header=game/scene/GameScene.h
-scene_sources=$out/source-check-scene-sources
+shared_headers=(game/scene/GameScene.h tests/support/GameHost.h tests/game/levels/LevelHostTest.h)
+# Each source that takes shared headers, and which (a path, then the headers: one line each).
+shared_sources=$out/source-check-shared-sources
 
 # The files that include one of the given headers (named from the root, as our includes are).
 includers() {
@@ -44,26 +46,36 @@ includers() {
     pattern=$(printf '%s\n' "$@" | sed 's/[.]/\\./g' | paste -sd '|')
     grep -rlE --include='*.h' --include='*.cpp' "^#include \"($pattern)\"" bench engine game platform tests tools || true
 }
-# The headers that bring in the scene's header, directly or through one another.
-scene_users=("$scene_header")
-while :; do
-    mapfile -t found < <({ printf '%s\n' "${scene_users[@]}"; includers "${scene_users[@]}" | grep '[.]h$'; } | sort -u)
-    ((${#found[@]} > ${#scene_users[@]})) || break
-    scene_users=("${found[@]}")
-done
-# The scene's header and ours that it includes: their sources keep the plain prelude.
-mapfile -t scene_closure < <(clang++ -std=c++20 -I. -Iplatform/include -MM -x c++ "$scene_header" |
-    tr ' \\' '\n\n' | grep '[.]h$')
-includers "${scene_users[@]}" | grep '[.]cpp$' | while read -r source; do
-    for header in "${scene_closure[@]}"; do
-        [[ $header == "${source%.cpp}.h" ]] && continue 2
+# The sources that include the header, directly or through our other headers.
+sources_including() {
+    local users=("$1") found
+    while :; do
+        mapfile -t found < <({ printf '%s\n' "${users[@]}"; includers "${users[@]}" | grep '[.]h$'; } | sort -u)
+        ((${#found[@]} > ${#users[@]})) || break
+        users=("${found[@]}")
     done
-    echo "$PWD/$source"
-done >"$scene_sources"
+    includers "${users[@]}" | grep '[.]cpp$'
+}
+# The shared headers and ours that they include: the sources of these keep the plain prelude.
+mapfile -t brought_in < <(for header in "${shared_headers[@]}"; do
+    clang++ -std=c++20 -I. -Iplatform/include -MM -x c++ "$header" | tr ' \\' '\n\n' | grep '[.]h$'
+done | sort -u)
+for header in "${shared_headers[@]}"; do
+    sources_including "$header" | sed "s|\$| $header|"
+done | sort -s -k1,1 | awk -v root="$PWD" -v kept="$(printf '%s\n' "${brought_in[@]}")" '
+    BEGIN { split(kept, headers, "\n"); for (i in headers) keeps_plain[headers[i]] = 1 }
+    { stem = $1; sub(/[.]cpp$/, ".h", stem) }
+    stem in keeps_plain { next }
+    $1 != source { if (source != "") print root "/" source line; source = $1; line = "" }
+    { line = line " " $2 }
+    END { if (source != "") print root "/" source line }' >"$shared_sources"
 
 awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -v parses="$parses" \
-    -v scene_header="$scene_header" -v scene_sources="$scene_sources" '
-    BEGIN { while ((getline line <scene_sources) > 0) takes_scene[line] = 1 }
+    -v shared_sources="$shared_sources" '
+    BEGIN { while ((getline line <shared_sources) > 0) { file = line; sub(/ .*/, "", file); sub(/^[^ ]* /, "", line); shared[file] = line } }
+    # The file is read twice: first to count the sources of each shared prelude, as one that fewer
+    # than four would take costs more to build than they save.
+    FNR == 1 { pass++ }
     function unescaped(text) {
         gsub(/\\\\/, "\001", text); gsub(/\\"/, "\"", text); gsub(/\001/, "\\", text)
         return text
@@ -86,31 +98,44 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
         sub(/^  "command": "/, ""); sub(/",$/, ""); command = unescaped($0)
         sub(/ -o [^ ]+/, "", command); sub(/ -c /, " ", command)
         flags = prelude_flags(command)
-        if (!(flags in prelude)) {
-            prelude[flags] = out "/source-check-prelude-" ++count ".pch"
-            printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s -o %s%c", folder, 0, flags,
-                prelude_header(flags), prelude[flags], 0 >preludes
-        }
-        pch = prelude[flags]
     }
     # The file comes after the command in each entry; the command ends in it.
     /^  "file": / {
         sub(/^  "file": "/, ""); sub(/",?$/, ""); file = unescaped($0)
-        if (file in takes_scene) {
+        if (file in shared) {
             whole = substr(command, 1, length(command) - length(file) - 1)
-            if (!(whole in scene)) {
-                scene[whole] = out "/source-check-scene-prelude-" ++scenes
-                printf "#include \"%s\"\n#include \"%s\"\n", prelude_header(flags), scene_header >(scene[whole] ".h")
-                close(scene[whole] ".h")
+            key = whole " " shared[file]
+            if (pass == 1) {
+                ++takers[key]
+                next
+            }
+        }
+        if (pass == 1)
+            next
+        if (file in shared && takers[key] >= 4) {
+            if (!(key in prelude)) {
+                prelude[key] = stem = out "/source-check-shared-prelude-" ++count
+                printf "#include \"%s\"\n", prelude_header(flags) >(stem ".h")
+                headers = split(shared[file], included, " ")
+                for (i = 1; i <= headers; i++)
+                    printf "#include \"%s\"\n", included[i] >(stem ".h")
+                close(stem ".h")
                 build = whole
                 sub(/ /, " -fpch-instantiate-templates -x c++-header ", build)
-                printf "%s%c%s %s.h -o %s.pch%c", folder, 0, build, scene[whole], scene[whole], 0 >preludes
+                printf "%s%c%s %s.h -o %s.pch%c", folder, 0, build, stem, stem, 0 >preludes
             }
-            pch = scene[whole] ".pch"
+            pch = prelude[key] ".pch"
+        } else {
+            if (!(flags in prelude)) {
+                prelude[flags] = out "/source-check-prelude-" ++count ".pch"
+                printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s -o %s%c", folder, 0, flags,
+                    prelude_header(flags), prelude[flags], 0 >preludes
+            }
+            pch = prelude[flags]
         }
         sub(/ /, " -fsyntax-only -include-pch " pch " ", command)
         printf "%s%c%s%c", folder, 0, command, 0 >parses
-    }' "$out/compile_commands.json"
+    }' "$out/compile_commands.json" "$out/compile_commands.json"
 
 run_all() {
     xargs -0 -n 2 -P "$jobs" sh -c 'cd "$1" && eval "$2"' check-source <"$1"
