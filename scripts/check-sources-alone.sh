@@ -6,7 +6,7 @@
 # under both compilers. The standard library, TinyXML and (for the targets that link it)
 # GoogleTest are parsed once, from a precompiled prelude, which is most of what parsing every
 # source alone would cost; a source that leaves out one of their includes is not caught. The
-# sources that include the game scene's header take it from a prelude too (see below).
+# sources that include our heaviest shared headers take those from a prelude too (see below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -105,13 +105,12 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
         if (file in shared) {
             whole = substr(command, 1, length(command) - length(file) - 1)
             key = whole " " shared[file]
-            if (pass == 1) {
-                ++takers[key]
-                next
-            }
         }
-        if (pass == 1)
+        if (pass == 1) {
+            if (file in shared)
+                ++takers[key]
             next
+        }
         if (file in shared && takers[key] >= 4) {
             if (!(key in prelude)) {
                 prelude[key] = stem = out "/source-check-shared-prelude-" ++count
