@@ -25,8 +25,9 @@ CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 # their preludes hold it. Templates are instantiated once in the prelude rather than in every parse.
 #
 # A few of our headers bring in much of the tree: the game scene's (some fifty of our headers, two
-# thirds of a parse of the sources that include it), the test hosts' and the scene base's (which
-# most sources of the engine and the front end include without the game scene: 0.3 CPU-s a parse).
+# thirds of a parse of the sources that include it), the test hosts', and two that most sources of
+# the engine and the front end include without the game scene's: the scene base's and the game
+# object's (each 0.3 CPU-s a parse).
 # A source that includes some of them (directly or through our other headers) takes a shared
 # prelude: its own, then those headers, built with the whole command of the sources that share it
 # (our macros and include folders too). Such a source may then use what they declare before its
@@ -38,7 +39,8 @@ CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 # from the build's compile commands: no object written, the prelude first.
 prelude_builds=$out/source-check-preludes
 parses=$out/source-check-parses
-shared_headers=(game/scene/GameScene.h tests/support/GameHost.h tests/game/levels/LevelHostTest.h engine/scene/AbstractScene.h)
+shared_headers=(game/scene/GameScene.h tests/support/GameHost.h tests/game/levels/LevelHostTest.h engine/scene/AbstractScene.h
+    engine/core/Game.h)
 # Each source that takes shared headers, and which (a path, then the headers: one line each).
 shared_sources=$out/source-check-shared-sources
 
