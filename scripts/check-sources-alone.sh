@@ -7,9 +7,13 @@
 # GoogleTest are parsed once, from a precompiled prelude, which is most of what parsing every
 # source alone would cost; a source that leaves out one of their includes is not caught. The
 # sources that include our heaviest shared headers take those from a prelude too (see below).
+# At the end, scripts/check-sources-alone-faults.sh proves that the parses still catch the faults
+# this check is for.
+#
+# VORREL_JOBS sets how many parses run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${VORREL_JOBS:-$(nproc)}
 out=build-alone
 mkdir -p "$out"
 
@@ -32,8 +36,9 @@ CXX=clang++ CC=clang cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 # prelude: its own, then those headers, built with the whole command of the sources that share it
 # (our macros and include folders too). Such a source may then use what they declare before its
 # own include. clang forgets the unused private fields of what a precompiled header declares, so
-# the sources of the headers these bring in keep the plain prelude, where those fields are still
-# seen.
+# every header a shared prelude brings in is also parsed where those fields are still seen, on the
+# plain prelude: the header with a source of its own name through that source, which keeps the
+# plain prelude; any other once on its own, with the command of a source that includes it.
 #
 # Out: the prelude builds, then the parses (each a folder and a command, NUL-separated), made
 # from the build's compile commands: no object written, the prelude first.
@@ -43,6 +48,11 @@ shared_headers=(game/scene/GameScene.h tests/support/GameHost.h tests/game/level
     engine/core/Game.h)
 # Each source that takes shared headers, and which (a path, then the headers: one line each).
 shared_sources=$out/source-check-shared-sources
+# Each of our headers a shared header brings in (itself included), and the first shared header
+# that does: one line each.
+brought_in=$out/source-check-brought-in
+# The compile commands, a line each: folder, command and file, tab-separated (jq's escapes).
+commands=$out/source-check-commands
 
 # The files that include one of the given headers (named from the root, as our includes are).
 includers() {
@@ -60,28 +70,48 @@ sources_including() {
     done
     includers "${users[@]}" | grep '[.]cpp$'
 }
-# The shared headers and ours that they include: the sources of these keep the plain prelude.
-mapfile -t brought_in < <(for header in "${shared_headers[@]}"; do
-    clang++ -std=c++20 -I. -Iplatform/include -MM -x c++ "$header" | tr ' \\' '\n\n' | grep '[.]h$'
-done | sort -u)
+
+for header in "${shared_headers[@]}"; do
+    # A header that clang cannot follow would leave its closure out of the parses below unseen.
+    if ! dependencies=$(clang++ -std=c++20 -I. -Iplatform/include -MM -x c++ "$header"); then
+        echo "check-sources-alone: cannot list the headers $header includes" >&2
+        exit 1
+    fi
+    tr ' \\' '\n\n' <<<"$dependencies" | grep '[.]h$' | grep -v '^/' | sed "s|\$| $header|"
+done | awk '!seen[$1]++' >"$brought_in"
+
 for header in "${shared_headers[@]}"; do
     sources_including "$header" | sed "s|\$| $header|"
-done | sort -s -k1,1 | awk -v root="$PWD" -v kept="$(printf '%s\n' "${brought_in[@]}")" '
-    BEGIN { split(kept, headers, "\n"); for (i in headers) keeps_plain[headers[i]] = 1 }
+done | sort -s -k1,1 | awk -v root="$PWD" -v brought_in="$brought_in" '
+    BEGIN { while ((getline line <brought_in) > 0) { sub(/ .*/, "", line); keeps_plain[line] = 1 } }
     { stem = $1; sub(/[.]cpp$/, ".h", stem) }
     stem in keeps_plain { next }
     $1 != source { if (source != "") print root "/" source line; source = $1; line = "" }
     { line = line " " $2 }
     END { if (source != "") print root "/" source line }' >"$shared_sources"
 
-awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -v parses="$parses" \
-    -v shared_sources="$shared_sources" '
-    BEGIN { while ((getline line <shared_sources) > 0) { file = line; sub(/ .*/, "", file); sub(/^[^ ]* /, "", line); shared[file] = line } }
+jq -r '.[] | [.directory, (.command // (.arguments | map(@sh) | join(" "))), .file] | @tsv' \
+    "$out/compile_commands.json" >"$commands"
+
+awk -F '\t' -v out="$PWD/$out" -v root="$PWD" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" \
+    -v parses="$parses" -v shared_sources="$shared_sources" -v brought_in="$brought_in" '
+    BEGIN {
+        while ((getline line <shared_sources) > 0) { file = line; sub(/ .*/, "", file); sub(/^[^ ]* /, "", line); shared[file] = line }
+        # The headers with no source of their own name, by the shared header that brings them in.
+        while ((getline line <brought_in) > 0) {
+            split(line, fields, " ")
+            stem = fields[1]; sub(/[.]h$/, "", stem)
+            if ((getline probe <(stem ".cpp")) < 0)
+                alone[fields[2]] = alone[fields[2]] " " fields[1]
+            close(stem ".cpp")
+        }
+    }
     # The file is read twice: first to count the sources of each shared prelude, as one that fewer
     # than four would take costs more to build than they save.
     FNR == 1 { pass++ }
-    function unescaped(text) {
-        gsub(/\\\\/, "\001", text); gsub(/\\"/, "\"", text); gsub(/\001/, "\\", text)
+    function untsv(text) {
+        gsub(/\\\\/, "\001", text); gsub(/\\t/, "\t", text); gsub(/\\n/, "\n", text); gsub(/\\r/, "\r", text)
+        gsub(/\001/, "\\", text)
         return text
     }
     function prelude_flags(command, words, count, i, flags) {
@@ -97,24 +127,46 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
     function prelude_header(flags) {
         return scripts "/" (flags ~ / -DGTEST_HAS_PTHREAD([ =]|$)/ ? "source-check-test-prelude.h" : "source-check-prelude.h")
     }
-    /^  "directory": / { sub(/^  "directory": "/, ""); sub(/",$/, ""); folder = unescaped($0) }
-    /^  "command": / {
-        sub(/^  "command": "/, ""); sub(/",$/, ""); command = unescaped($0)
+    function plain_prelude(folder, flags) {
+        if (!(flags in prelude)) {
+            prelude[flags] = out "/source-check-prelude-" ++count ".pch"
+            printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s -o %s%c", folder, 0, flags,
+                prelude_header(flags), prelude[flags], 0 >preludes
+        }
+        return prelude[flags]
+    }
+    {
+        folder = untsv($1); command = untsv($2); file = untsv($3)
         sub(/ -o [^ ]+/, "", command); sub(/ -c /, " ", command)
         flags = prelude_flags(command)
-    }
-    # The file comes after the command in each entry; the command ends in it.
-    /^  "file": / {
-        sub(/^  "file": "/, ""); sub(/",?$/, ""); file = unescaped($0)
-        if (file in shared) {
-            whole = substr(command, 1, length(command) - length(file) - 1)
+        # The command ends in the file.
+        whole = substr(command, 1, length(command) - length(file) - 1)
+        if (file in shared)
             key = whole " " shared[file]
+    }
+    pass == 1 {
+        if (file in shared)
+            ++takers[key]
+        next
+    }
+    # The first source that takes a shared header parses the headers it brings in that have no
+    # source of their own, each on its own.
+    file in shared {
+        headers = split(shared[file], included, " ")
+        for (i = 1; i <= headers; i++) {
+            if (!(included[i] in alone))
+                continue
+            pch = plain_prelude(folder, flags)
+            count_alone = split(alone[included[i]], lone, " ")
+            for (j = 1; j <= count_alone; j++) {
+                command_alone = whole
+                sub(/ /, " -fsyntax-only -include-pch " pch " ", command_alone)
+                printf "%s%c%s -x c++-header %s/%s%c", folder, 0, command_alone, root, lone[j], 0 >parses
+            }
+            delete alone[included[i]]
         }
-        if (pass == 1) {
-            if (file in shared)
-                ++takers[key]
-            next
-        }
+    }
+    {
         if (file in shared && takers[key] >= 4) {
             if (!(key in prelude)) {
                 prelude[key] = stem = out "/source-check-shared-prelude-" ++count
@@ -129,16 +181,17 @@ awk -v out="$PWD/$out" -v scripts="$PWD/scripts" -v preludes="$prelude_builds" -
             }
             pch = prelude[key] ".pch"
         } else {
-            if (!(flags in prelude)) {
-                prelude[flags] = out "/source-check-prelude-" ++count ".pch"
-                printf "%s%cclang++%s -fpch-instantiate-templates -x c++-header %s -o %s%c", folder, 0, flags,
-                    prelude_header(flags), prelude[flags], 0 >preludes
-            }
-            pch = prelude[flags]
+            pch = plain_prelude(folder, flags)
         }
         sub(/ /, " -fsyntax-only -include-pch " pch " ", command)
         printf "%s%c%s%c", folder, 0, command, 0 >parses
-    }' "$out/compile_commands.json" "$out/compile_commands.json"
+    }
+    END {
+        for (header in alone) {
+            printf "check-sources-alone: no source takes %s, so the headers it brings in go unparsed\n", header >"/dev/stderr"
+            exit 1
+        }
+    }' "$commands" "$commands"
 
 run_all() {
     xargs -0 -n 2 -P "$jobs" sh -c 'cd "$1" && eval "$2"' check-source <"$1"
@@ -146,3 +199,4 @@ run_all() {
 run_all "$prelude_builds"
 run_all "$parses"
 echo "Every source compiles on its own."
+bash scripts/check-sources-alone-faults.sh "$parses"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing. With --tests or
 # --fuzz, also clang and its runtimes (the sanitizers, libFuzzer): the tests check every source
-# alone with clang (scripts/check-sources-alone.sh) and build the sanitizer build with it; local
-# fuzzing (scripts/fuzz.sh) builds with it too.
+# alone with clang (scripts/check-sources-alone.sh, which reads the build's compile commands with
+# jq) and build the sanitizer build with it; local fuzzing (scripts/fuzz.sh) builds with it too.
 set -euo pipefail
 
 packages=(
@@ -12,7 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
 )
 case "${1:-}" in
---tests | --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+--tests) packages+=(clang libclang-rt-14-dev jq) ;;
+--fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (the build also generates the demo game folder,
-# build/demo_game), and runs the game on the demo content: in a window when there is a
+# Installs what is missing, builds the game and the demo game folder (build/demo_game), only
+# what playing needs, and runs the game on the demo content: in a window when there is a
 # display, headless otherwise, stopped after a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh game demo_content_folder
 # The game runs from its game folder: the one holding data/data_eng.pak.
 cd build/demo_game
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VORREL_HEADLESS:-0}" = "0" ]; then

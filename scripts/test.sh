@@ -4,10 +4,12 @@
 # build-sanitize/, built by clang, under AddressSanitizer (leaks count as failures) and
 # UndefinedBehaviorSanitizer, stopping at the first report. At the end (also when a
 # stage fails) it prints what each stage cost: wall time and the CPU time of its processes.
+# VORREL_JOBS sets how many jobs run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+export VORREL_JOBS=${VORREL_JOBS:-$(nproc)}
+jobs=$VORREL_JOBS
 
 # What each stage cost: name, wall seconds, user and system CPU seconds of every process it ran.
 costs=()
@@ -60,6 +62,30 @@ export GLIBC_TUNABLES+=:glibc.malloc.hugetlb=1
 
 # First, as it is the quickest to fail: the builds below compile each target as one file.
 stage alone-check bash scripts/check-sources-alone.sh
+
+# The play command builds only what playing needs: the game, the demo game folder and the
+# libraries they link, no test program nor benchmark. Read from the build's own record of what it
+# built, which holds only this run's work in a fresh build folder (a clean clone, as in CI); the
+# build below then builds the rest into the same folder.
+play_builds_only_the_game() {
+    VORREL_HEADLESS=1 bash scripts/play.sh || return 1
+    local built extra expected
+    built=$(awk 'NR > 1 { print $4 }' build/.ninja_log)
+    for expected in game/game demo_game/data/data_eng.pak; do
+        grep -qx "$expected" <<<"$built" || { echo "The play command did not build $expected." >&2; return 1; }
+    done
+    extra=$(grep -E '^(tests|bench)/' <<<"$built" || true)
+    if [ -n "$extra" ]; then
+        echo "The play command built more than playing needs, such as:" >&2
+        head -n 5 <<<"$extra" >&2
+        return 1
+    fi
+}
+if [ -e build ]; then
+    echo "build/ exists: the play command's check needs a fresh build folder and is left out."
+else
+    stage play play_builds_only_the_game
+fi
 stage build bash scripts/build.sh
 stage test ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 

@@ -2,11 +2,11 @@
 // stops it: it ends by itself with 0, the level saved with the play up to the signal and the
 // profiles written.
 #include "tests/support/DemoGame.h"
+#include "tests/support/SignalledGame.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,15 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testsupport::HasEnded;
+using testsupport::RunUntilMarkerThenSignal;
+using testsupport::SignalAndWait;
+using testsupport::SignalledRun;
+using testsupport::StartGameProgram;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizers' own work at exit is not the game's.
-constexpr auto kEndsWithin = std::chrono::seconds(5);
-#else
-constexpr auto kEndsWithin = std::chrono::seconds(1);
-#endif
-// Waiting for a game that ignores the signal stops here; the run then counts as not ended.
-constexpr auto kGiveUpAfter = std::chrono::seconds(20);
+// How soon the game ends is bench/session_end_bench's to measure: a bound on the wall clock here
+// would fail on a busy machine. A game that ignores the signal is still not ended when the wait
+// gives up.
 constexpr auto kMarkerDeadline = std::chrono::seconds(120);
 
 const char* const kUserFolder = "Vorrel/Vorrel Demo";
@@ -61,124 +61,11 @@ std::string StartUpClicks() {
     return menu == std::string::npos ? clicks : clicks.erase(menu);
 }
 
-struct SignalledRun {
-    bool markerSeen = false;
-    // The game ended before the signal was sent.
-    bool endedEarly = false;
-    // It ended after the signal, before the test gave up.
-    bool ended = false;
-    // Its exit status when it exited; -1 when a signal ended it.
-    int status = -1;
-    Clock::duration toEnd{};
-    std::string err;
-};
-
-// Starts the game program in the demo game folder with the environment given, stderr into the
-// home's "stderr.txt"; -1 when it cannot be started.
-pid_t StartGameProgram(const testsupport::TempDir& home, const std::vector<std::string>& environment) {
-    const fs::path errFile = home.Path() / "stderr.txt";
-    const fs::path gameFolder = testsupport::BuiltDemoGame();
-    // Everything the child needs is made before the fork: between fork and exec only
-    // async-signal-safe calls.
-    std::vector<std::string> variables = environment;
-    variables.push_back("XDG_DATA_HOME=" + home.Path().string());
-    for (char** each = environ; *each; ++each) {
-        const std::string_view inherited(*each);
-        const std::string_view name = inherited.substr(0, inherited.find('='));
-        bool overridden = false;
-        for (const std::string& variable : variables)
-            overridden = overridden || std::string_view(variable).substr(0, variable.find('=')) == name;
-        if (!overridden)
-            variables.emplace_back(inherited);
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigset_t none;
-    sigemptyset(&none);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Whatever the test process inherited, the game starts with the signals' defaults.
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int each : {SIGTERM, SIGINT, SIGHUP})
-            sigaction(each, &byDefault, nullptr);
-        const int out = open("/dev/null", O_WRONLY);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(gameFolder.c_str()) != 0)
-            _exit(127);
-        char* const argv[] = {const_cast<char*>(VORREL_GAME_EXE), nullptr};
-        execve(VORREL_GAME_EXE, argv, envp.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Whether the game has ended; its status into the run when it has.
-bool HasEnded(pid_t pid, SignalledRun& run) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) != pid)
-        return false;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return true;
-}
-
-// Sends the signal (twice when asked, as `timeout` does: to the game, then to its process group)
-// and waits for the end; a game still running when the test gives up is killed.
-void SignalAndWait(pid_t pid, int sig, bool twice, SignalledRun& run) {
-    kill(pid, sig);
-    if (twice)
-        kill(pid, sig);
-    const Clock::time_point signalled = Clock::now();
-    while (!(run.ended = HasEnded(pid, run)) && Clock::now() - signalled < kGiveUpAfter)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    run.toEnd = Clock::now() - signalled;
-    if (!run.ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
-
-// Starts the game program headless, waits until the marker file exists, calls atMarker, sends the
-// signal and waits for the end.
-SignalledRun RunUntilMarkerThenSignal(const testsupport::TempDir& home, const std::vector<std::string>& environment,
-                                      const fs::path& marker, int sig, bool twice,
-                                      const std::function<void()>& atMarker) {
-    SignalledRun run;
-    const pid_t pid = StartGameProgram(home, environment);
-    if (pid < 0)
-        return run;
-    const Clock::time_point started = Clock::now();
-    while (!fs::exists(marker) && Clock::now() - started < kMarkerDeadline) {
-        if (HasEnded(pid, run)) {
-            run.endedEarly = true;
-            run.err = testsupport::ReadFileText(home.Path() / "stderr.txt");
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.markerSeen = fs::exists(marker);
-    if (run.markerSeen && atMarker)
-        atMarker();
-    if (HasEnded(pid, run))
-        run.endedEarly = true;
-    else
-        SignalAndWait(pid, run.markerSeen ? sig : SIGKILL, twice, run);
-    run.err = testsupport::ReadFileText(home.Path() / "stderr.txt");
-    return run;
-}
-
 void ExpectEndedBySignalWithZero(const SignalledRun& run) {
     ASSERT_TRUE(run.markerSeen) << run.err;
     ASSERT_FALSE(run.endedEarly) << "the game ended before the signal, status " << run.status << "\n" << run.err;
     ASSERT_TRUE(run.ended) << "the game went on after the signal";
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.toEnd, kEndsWithin) << std::chrono::duration_cast<std::chrono::milliseconds>(run.toEnd).count()
-                                      << " ms";
     EXPECT_EQ(run.err, "");
 }
 
@@ -236,7 +123,7 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
                 fs::remove(userFolder / "profiles.xml");
         };
         const SignalledRun run =
-            RunUntilMarkerThenSignal(home, environment, marker, c.signal, c.signalTwice, dropProfiles);
+            RunUntilMarkerThenSignal(VORREL_GAME_EXE, home, environment, marker, c.signal, c.signalTwice, dropProfiles);
         ExpectEndedBySignalWithZero(run);
         const std::string profiles = testsupport::ReadFileText(userFolder / "profiles.xml");
         EXPECT_TRUE(profiles.starts_with("<?xml")) << profiles;
@@ -264,7 +151,7 @@ TEST(GameProgramSessionEnd, ASignalWhileTheGameStartsEndsItWithZero) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         testsupport::TempDir home;
-        const pid_t pid = StartGameProgram(home, {"VORREL_HEADLESS=1"});
+        const pid_t pid = StartGameProgram(VORREL_GAME_EXE, home, {"VORREL_HEADLESS=1"});
         ASSERT_GT(pid, 0);
         SignalledRun run;
         const Clock::time_point started = Clock::now();
