@@ -4,12 +4,10 @@
 #include "engine/data/EventSystem.h"
 #include "engine/scene/AbstractScene.h"
 #include "game/frontend/LogoGlint.h"
+#include "game/frontend/MenuScreens.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
-class CMMBaseScene;
 class CIGMainScene;
 class CIGExitScene;
 class CMMOptionsScene;
@@ -107,7 +105,7 @@ private:
     LogoGlint m_logo;
     int m_currentIndex = -1;
     CMMBaseScene* m_current = nullptr;
-    std::vector<std::unique_ptr<CMMBaseScene>> m_screens;
+    MenuScreens m_screens;
     CProfilesData* m_profiles = nullptr;
     bool m_visible = false;
     int m_musicTrack = -1;

@@ -85,6 +85,8 @@ public:
     event_system::CEventPublisher* Publisher() { return this; }
 
 protected:
+    // The end of a closing fade, after the buttons were enabled again.
+    virtual void OnFadeFinished() {}
     // Publishes a plain event with the id on the screen's publisher.
     void PublishEvent(int id);
     // A caption's position from the menu file, held within a screen beyond each edge, where it
