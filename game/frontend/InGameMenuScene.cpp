@@ -148,7 +148,7 @@ void CInGameMenuScene::ShowScreen(int index, bool animate) {
     m_currentIndex = index;
     m_current = next;
     next->RemoveAllListeners();
-    next->OnMouseMove(CMMBaseScene::kNowhere, CMMBaseScene::kNowhere, 0);
+    next->ResetHover();
     auto subscribe = [&](std::initializer_list<int> ids) {
         for (int id : ids)
             next->Subscribe(id, this);

@@ -88,6 +88,13 @@ void CMMBaseScene::StopFade() {
     EnableButtons();
 }
 
+void CMMBaseScene::ResetHover() {
+    OnMouseMove(kNowhere, kNowhere, 0);
+    for (int number = 0; number < GetButtonCount(); ++number)
+        if (EButton* button = GetButtonObject(number))
+            button->HoverUnderPointer();
+}
+
 void CMMBaseScene::EnableButtons() {
     m_closing = false;
     for (int number = 0; number < GetButtonCount(); ++number)

@@ -125,7 +125,7 @@ void CMainMenuScene::ShowScreen(int screen) {
     m_currentNumber = screen;
     m_current = next;
     next->RemoveAllListeners();
-    next->OnMouseMove(CMMBaseScene::kNowhere, CMMBaseScene::kNowhere, 0);
+    next->ResetHover();
 
     auto subscribe = [&](std::initializer_list<int> ids) {
         for (int id : ids)
