@@ -7,6 +7,7 @@
 #include "game/frontend/MenuScreens.h"
 
 #include <string>
+#include <utility>
 
 class CIGMainScene;
 class CIGExitScene;
