@@ -76,11 +76,24 @@ void EButton::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_toggleMode)
         Show(kStateNormal, 0);
+    HoverUnderPointer();
+}
+
+void EButton::SetVisible(bool visible) {
+    const bool appears = visible && !IsVisible();
+    EAniObject::SetVisible(visible);
+    if (appears)
+        HoverUnderPointer();
+}
+
+void EButton::HoverUnderPointer() {
+    if (!IsVisible() || !m_enabled || m_state != kStateNormal)
+        return;
     int x = m_lastMouseX;
     int y = m_lastMouseY;
     if (const PointerSource& source = PointerSourceSlot())
         source(x, y);
-    if (HitTest(x, y) && m_enabled && m_state == kStateNormal)
+    if (HitTest(x, y))
         Show(kStateHover, 1);
 }
 

@@ -22,8 +22,8 @@ public:
         int height = 0;
     };
 
-    // Where SetEnabled looks for the mouse: the game's input state. Without one it uses the
-    // last position the button itself was given.
+    // Where a button shown or enabled looks for the mouse: the game's input state. Without one
+    // it uses the last position the button itself was given.
     using PointerSource = std::function<void(int& x, int& y)>;
     static void SetPointerSource(PointerSource source);
 
@@ -34,6 +34,8 @@ public:
     void Update(std::uint32_t now) override;
     int OnLButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
+    // Shown under the pointer, it is hovered at once.
+    void SetVisible(bool visible) override;
     // Reads "button_params" > "focus_rect" from the description's root element.
     bool LoadParams(const TiXmlElement* element) override;
 
@@ -46,7 +48,11 @@ public:
     bool WasClicked();
 
     bool IsEnabled() const { return m_enabled; }
+    // Enabled under the pointer, it is hovered at once.
     void SetEnabled(bool enabled);
+    // Hovered when shown, enabled and in its normal state with the pointer on it: a button that
+    // comes under a still pointer takes the press there without waiting for a move.
+    void HoverUnderPointer();
     void SetToggleMode(bool on) { m_toggleMode = on; }
     bool IsChecked() const { return m_toggleMode && m_state == kStatePressed; }
     // False, with nothing changed, outside toggle mode or while hidden.

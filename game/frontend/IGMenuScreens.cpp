@@ -38,12 +38,7 @@ int CIGFadingScreen::HandleMessage(int message, int parameter) {
     return CMMBaseScene::HandleMessage(message, parameter);
 }
 
-void CIGFadingScreen::EnableButtons() {
-    OnFadeFinished();
-}
-
 void CIGFadingScreen::OnFadeFinished() {
-    CMMBaseScene::EnableButtons();
     PublishEvent(FadeFinishedEvent());
 }
 

@@ -18,10 +18,11 @@ public:
     static constexpr int kFadeOut = 300 << 8;
 
     int HandleMessage(int message, int parameter) override;
-    // The end of a fade also says so with the screen's fade-finished event.
-    void EnableButtons() override;
-    void OnFadeFinished();
     virtual int FadeFinishedEvent() const = 0;
+
+protected:
+    // Says so with the screen's fade-finished event.
+    void OnFadeFinished() override;
 };
 
 // The in-game menu's main screen: return, options, exit.

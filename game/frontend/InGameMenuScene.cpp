@@ -24,10 +24,7 @@ CInGameMenuScene::CInGameMenuScene() = default;
 
 CInGameMenuScene::~CInGameMenuScene() {
     m_current = nullptr;
-    for (std::unique_ptr<CMMBaseScene>& screen : m_screens)
-        if (screen)
-            screen->RemoveAllObjects(true);
-    m_screens.clear();
+    m_screens.RemoveAll(true);
 }
 
 bool CInGameMenuScene::Init() {
@@ -42,12 +39,9 @@ bool CInGameMenuScene::Init() {
     SetObjectParam(m_logo.sparkle, kObjVisible, 0, 0);
     m_logo.points = {{532.0f, 211.0f}, {432.0f, 246.0f}};
 
-    m_screens.push_back(std::make_unique<CIGMainScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CIGOptionsScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CIGExitScene>());
-    m_screens.back()->Init();
+    m_screens.Add<CIGMainScene>();
+    m_screens.Add<CIGOptionsScene>();
+    m_screens.Add<CIGExitScene>();
     ShowScreen(kMainScreen, false);
 
     m_cues.AddCue(kHoverCue, u"sounds/01/smm_000.ogg", 0);
@@ -58,21 +52,19 @@ bool CInGameMenuScene::Init() {
 }
 
 CMMBaseScene* CInGameMenuScene::GetScreen(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_screens.size()))
-        return nullptr;
-    return m_screens[static_cast<std::size_t>(index)].get();
+    return m_screens.Get(index);
 }
 
 CIGMainScene* CInGameMenuScene::MainScreen() const {
-    return static_cast<CIGMainScene*>(GetScreen(kMainScreen));
+    return m_screens.Get<CIGMainScene>(kMainScreen);
 }
 
 CMMOptionsScene* CInGameMenuScene::OptionsScreen() const {
-    return static_cast<CMMOptionsScene*>(GetScreen(kOptionsScreen));
+    return m_screens.Get<CMMOptionsScene>(kOptionsScreen);
 }
 
 CIGExitScene* CInGameMenuScene::ExitScreen() const {
-    return static_cast<CIGExitScene*>(GetScreen(kExitScreen));
+    return m_screens.Get<CIGExitScene>(kExitScreen);
 }
 
 void CInGameMenuScene::PlayCue(const char16_t* cue) {
@@ -156,7 +148,7 @@ void CInGameMenuScene::ShowScreen(int index, bool animate) {
     m_currentIndex = index;
     m_current = next;
     next->RemoveAllListeners();
-    next->OnMouseMove(CMMBaseScene::kNowhere, CMMBaseScene::kNowhere, 0);
+    next->ResetHover();
     auto subscribe = [&](std::initializer_list<int> ids) {
         for (int id : ids)
             next->Subscribe(id, this);

@@ -4,12 +4,11 @@
 #include "engine/data/EventSystem.h"
 #include "engine/scene/AbstractScene.h"
 #include "game/frontend/LogoGlint.h"
+#include "game/frontend/MenuScreens.h"
 
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
-class CMMBaseScene;
 class CIGMainScene;
 class CIGExitScene;
 class CMMOptionsScene;
@@ -107,7 +106,7 @@ private:
     LogoGlint m_logo;
     int m_currentIndex = -1;
     CMMBaseScene* m_current = nullptr;
-    std::vector<std::unique_ptr<CMMBaseScene>> m_screens;
+    MenuScreens m_screens;
     CProfilesData* m_profiles = nullptr;
     bool m_visible = false;
     int m_musicTrack = -1;

@@ -85,7 +85,14 @@ void CMMBaseScene::StopFade() {
     for (int handle : m_buttons)
         if (EAniObject* button = GetAniObject(handle))
             button->StopFade();
-    CMMBaseScene::EnableButtons();
+    EnableButtons();
+}
+
+void CMMBaseScene::ResetHover() {
+    OnMouseMove(kNowhere, kNowhere, 0);
+    for (int number = 0; number < GetButtonCount(); ++number)
+        if (EButton* button = GetButtonObject(number))
+            button->HoverUnderPointer();
 }
 
 void CMMBaseScene::EnableButtons() {
@@ -168,6 +175,8 @@ void CMMBaseScene::Update(std::uint32_t now) {
     }
     // Without a background there is no fade to wait for; the screen must not stay closing.
     const EAniObject* background = GetAniObject(m_background);
-    if (m_closing && (!background || !background->IsFading()))
+    if (m_closing && (!background || !background->IsFading())) {
         EnableButtons();
+        OnFadeFinished();
+    }
 }

@@ -70,6 +70,9 @@ public:
     // Ends a running fade where it stands, without its fade-finished notice: the buttons are
     // enabled again and the screen is no longer closing.
     void StopFade();
+    // For a screen becoming its host's current one: no button keeps a hover look from before,
+    // and one under the still pointer is hovered at once, so that a press there counts.
+    void ResetHover();
 
     // -1 for a number outside the list.
     int GetButton(int number) const;
@@ -85,6 +88,8 @@ public:
     event_system::CEventPublisher* Publisher() { return this; }
 
 protected:
+    // The end of a closing fade, after the buttons were enabled again.
+    virtual void OnFadeFinished() {}
     // Publishes a plain event with the id on the screen's publisher.
     void PublishEvent(int id);
     // A caption's position from the menu file, held within a screen beyond each edge, where it

@@ -40,13 +40,8 @@ CMainMenuScene::~CMainMenuScene() {
 
 void CMainMenuScene::RemoveAllObjects(bool free) {
     m_current = nullptr;
-    for (std::unique_ptr<CMMBaseScene>& screen : m_screens) {
-        if (screen)
-            screen->RemoveAllObjects(free);
-        screen.reset();
-    }
+    m_screens.RemoveAll(free);
     EAbstractScene::RemoveAllObjects(free);
-    m_screens.clear();
 }
 
 bool CMainMenuScene::Init() {
@@ -62,25 +57,17 @@ bool CMainMenuScene::Init() {
 }
 
 void CMainMenuScene::CreateScreens() {
-    m_screens.clear();
-    m_screens.push_back(std::make_unique<CMMMainScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMExitScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMAuthorsScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMOptionsScene>());
-    m_screens.back()->Init();
-    m_screens.back()->Subscribe(CMMOptionsSceneEvent::kSoundVolume, this);
-    m_screens.back()->Subscribe(CMMOptionsSceneEvent::kSfxVolume, this);
-    m_screens.push_back(std::make_unique<CMMNewProfileScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMChangePlayerScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMDeleteProfileScene>());
-    m_screens.back()->Init();
-    m_screens.push_back(std::make_unique<CMMMessageScene>());
-    m_screens.back()->Init();
+    m_screens = {};
+    m_screens.Add<CMMMainScene>();
+    m_screens.Add<CMMExitScene>();
+    m_screens.Add<CMMAuthorsScene>();
+    CMMOptionsScene& options = m_screens.Add<CMMOptionsScene>();
+    options.Subscribe(CMMOptionsSceneEvent::kSoundVolume, this);
+    options.Subscribe(CMMOptionsSceneEvent::kSfxVolume, this);
+    m_screens.Add<CMMNewProfileScene>();
+    m_screens.Add<CMMChangePlayerScene>();
+    m_screens.Add<CMMDeleteProfileScene>();
+    m_screens.Add<CMMMessageScene>();
 }
 
 void CMainMenuScene::RegisterCues() {
@@ -95,33 +82,31 @@ void CMainMenuScene::PlayCue(const char16_t* cue, std::uint32_t delayMs) {
 }
 
 CMMBaseScene* CMainMenuScene::GetScreen(int screen) const {
-    if (screen < 0 || screen >= static_cast<int>(m_screens.size()))
-        return nullptr;
-    return m_screens[static_cast<std::size_t>(screen)].get();
+    return m_screens.Get(screen);
 }
 
 CMMMainScene* CMainMenuScene::MainScreen() const {
-    return static_cast<CMMMainScene*>(GetScreen(kMainScreen));
+    return m_screens.Get<CMMMainScene>(kMainScreen);
 }
 
 CMMAuthorsScene* CMainMenuScene::AuthorsScreen() const {
-    return static_cast<CMMAuthorsScene*>(GetScreen(kAuthorsScreen));
+    return m_screens.Get<CMMAuthorsScene>(kAuthorsScreen);
 }
 
 CMMOptionsScene* CMainMenuScene::OptionsScreen() const {
-    return static_cast<CMMOptionsScene*>(GetScreen(kOptionsScreen));
+    return m_screens.Get<CMMOptionsScene>(kOptionsScreen);
 }
 
 CMMNewProfileScene* CMainMenuScene::NewProfileScreen() const {
-    return static_cast<CMMNewProfileScene*>(GetScreen(kNewProfileScreen));
+    return m_screens.Get<CMMNewProfileScene>(kNewProfileScreen);
 }
 
 CMMChangePlayerScene* CMainMenuScene::ChangePlayerScreen() const {
-    return static_cast<CMMChangePlayerScene*>(GetScreen(kChangePlayerScreen));
+    return m_screens.Get<CMMChangePlayerScene>(kChangePlayerScreen);
 }
 
 CMMMessageScene* CMainMenuScene::MessageScreen() const {
-    return static_cast<CMMMessageScene*>(GetScreen(kMessageScreen));
+    return m_screens.Get<CMMMessageScene>(kMessageScreen);
 }
 
 int CMainMenuScene::CurrentProfileIndex() const {
@@ -140,7 +125,7 @@ void CMainMenuScene::ShowScreen(int screen) {
     m_currentNumber = screen;
     m_current = next;
     next->RemoveAllListeners();
-    next->OnMouseMove(CMMBaseScene::kNowhere, CMMBaseScene::kNowhere, 0);
+    next->ResetHover();
 
     auto subscribe = [&](std::initializer_list<int> ids) {
         for (int id : ids)

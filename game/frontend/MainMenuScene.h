@@ -4,12 +4,12 @@
 #include "engine/data/EventSystem.h"
 #include "engine/scene/AbstractScene.h"
 #include "game/frontend/LogoGlint.h"
+#include "game/frontend/MenuScreens.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
-class CMMBaseScene;
 class CMMMainScene;
 class CMMExitScene;
 class CMMAuthorsScene;
@@ -155,7 +155,7 @@ private:
     bool m_musicStarted = false;
     bool m_hovered = false;
     int m_mode = kModeMenu;
-    std::vector<std::unique_ptr<CMMBaseScene>> m_screens;
+    MenuScreens m_screens;
     int m_currentNumber = -1;
     CMMBaseScene* m_current = nullptr;
     CProfilesData* m_profiles = nullptr;

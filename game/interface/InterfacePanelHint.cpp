@@ -29,6 +29,21 @@ constexpr int kHintNone = 0;
 constexpr int kHintUsed = 2;
 constexpr int kHintShown = 3;
 
+// An entry the pointer lights, at any point of its light: a press that comes with the pointer,
+// before the light has faded in, is meant for the entry all the same. An entry appearing, taken,
+// cleared or changing its lock takes no light.
+bool LitByPointer(const PanelFindListEntry& entry) {
+    switch (entry.state) {
+    case PanelFindListEntry::kNormal:
+    case PanelFindListEntry::kLightFadingIn:
+    case PanelFindListEntry::kLightPulsing:
+    case PanelFindListEntry::kLightFadingOut:
+        return entry.shown;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool InterfacePanelScene::SetHintState(int kind, bool ready) {
@@ -167,11 +182,12 @@ bool InterfacePanelScene::ChooseHintTarget(int x, int y) {
     for (std::size_t i = 0; i < places; ++i) {
         PanelFindListEntry& entry = m_findList[i];
         const Rect place{entry.placeLeft + dx, entry.placeTop + dy, entry.placeRight + dx, entry.placeBottom + dy};
-        // Only an entry the pointer rested on: its light pulses.
-        if (!entry.shown || !place.Contains(x, y) || entry.state != PanelFindListEntry::kLightPulsing)
+        if (!place.Contains(x, y) || !LitByPointer(entry))
             continue;
-        entry.state = PanelFindListEntry::kLightFadingOut;
-        entry.stateStart = -1;
+        if (entry.state != PanelFindListEntry::kNormal) {
+            entry.state = PanelFindListEntry::kLightFadingOut;
+            entry.stateStart = -1;
+        }
         CScreenItem* item = entry.item;
         UncheckWordHintButton();
         const int answer = OnFindEntryChosen(item);

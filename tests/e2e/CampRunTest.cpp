@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -103,6 +104,46 @@ TEST_F(CampRun, FromTheIntroThroughTheBrewAndTheLetterToTheHutRevisit) {
     run.captures = std::move(walker.captures);
     testsupport::ExpectCapturedGoldens(run.captures,
                                        {"e2e_camp_fire_night", "e2e_camp_letter", "e2e_camp_well_rising"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The hint's choice made as a quick player makes it: the pointer comes onto the paper's first
+// place and presses at once, before the place has lit. The find is chosen, the choice ends and
+// the hint marks the find on the site.
+TEST_F(CampRun, AFindChosenForTheHintByAQuickPressEndsTheChoice) {
+    Start(1);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    const std::vector<std::u16string_view> finds{u"obj_feather", u"obj_pipe", u"obj_bead"};
+    ASSERT_TRUE(walk::CampIntro(walker) && walker.TakeListedFinds(finds) &&
+                walker.PassUntil(
+                    [&] {
+                        return walker.Idle() && std::all_of(finds.begin(), finds.end(), [&](std::u16string_view id) {
+                                   const CScreenItem* item = Camp()->FindItem(id, -1, false);
+                                   return item && item->state == CScreenItem::kStateCollected;
+                               });
+                    },
+                    "the three finds collected"))
+        << walker.Failure();
+    CLevel08_Indeez* camp = Camp();
+    ASSERT_TRUE(walker.Run("click 225 718\nwait 1000\n")) << walker.Failure();
+    ASSERT_TRUE(camp->IsWordHintChoosing());
+    const CScreenItem* first = camp->GetFindList().at(0).item;
+
+    ASSERT_TRUE(walker.Run("click 350 720\nwait 1000\ncapture e2e_camp_quick_hint_choice\n")) << walker.Failure();
+    EXPECT_FALSE(camp->IsWordHintChoosing());
+    EXPECT_TRUE(camp->IsWordHintCharging());
+    CScreenItem* hinted = nullptr;
+    EXPECT_EQ(camp->GetHintState(&hinted), 0);
+    EXPECT_EQ(hinted, first);
+    // The menu answers Escape again.
+    ASSERT_TRUE(walker.Run("key Escape\nwait 500\n")) << walker.Failure();
+    EXPECT_TRUE(camp->IsInGameMenuOpen());
+
+    GameHost::ScriptRun run;
+    run.captures = std::move(walker.captures);
+    testsupport::ExpectCapturedGoldens(run.captures, {"e2e_camp_quick_hint_choice"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

@@ -236,7 +236,7 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
         static_cast<int>(now) - m_startDialogueEnd > 1000) {
         SetEvent(u"after_start_comics", 3);
         m_tutorial.Start();
-        InterfacePanelScene::SetHintSpeed(3.0f);
+        InterfacePanelScene::SetHintSpeed(kTutorialHintSpeed);
     }
     if (m_portalPhase > 0) {
         UpdateObject(now, m_sparks);
@@ -592,7 +592,7 @@ bool CLevel00_Raskopki21::OnEvent(void* sender, event_system::CEvent* event) {
             SetInteractive(true);
             EnableButtons(true);
             SetEvent(u"tutorial_skip", 1);
-            InterfacePanelScene::SetHintSpeed(1.0f);
+            InterfacePanelScene::SetHintSpeed(kPlayHintSpeed);
             if (Event(u"rukzak_state") == 1)
                 Say(u"id_dlg_rukzak");
             break;

@@ -48,6 +48,9 @@ public:
     // The tutorial's steps that wait in the word hint's choice (a find, an inventory item).
     static constexpr int kTutorialStepChooseFind = 5;
     static constexpr int kTutorialStepChooseItem = 11;
+    // The word hint recharges three times as fast while the tutorial runs.
+    static constexpr float kTutorialHintSpeed = 3.0f;
+    static constexpr float kPlayHintSpeed = 1.0f;
 
     CLevel00_Raskopki21();
     ~CLevel00_Raskopki21() override;

@@ -80,4 +80,6 @@ void CLevel00_Raskopki21::RestoreTutorial(LevelSaveReader& read, const char* sav
     if (values[0] == kTutorialStepChooseFind || values[0] == kTutorialStepChooseItem)
         --values[0];
     m_tutorial.RestoreState(values);
+    if (m_tutorial.IsActive())
+        InterfacePanelScene::SetHintSpeed(kTutorialHintSpeed);
 }

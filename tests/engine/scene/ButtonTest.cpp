@@ -249,6 +249,57 @@ TEST_F(ButtonTest, HiddenAndDisabledButtons) {
     }
 }
 
+// A button that comes under a pointer that does not move is hovered at once, so the press there
+// counts; shown or enabled, the pointer is read where the window has it.
+TEST_F(ButtonTest, ShownOrEnabledUnderTheStillPointerItTakesThePress) {
+    int pointerX = 150;
+    EButton::SetPointerSource([&](int& x, int& y) {
+        x = pointerX;
+        y = 150;
+    });
+    const struct {
+        const char* name;
+        bool toggle;
+        // How it comes: shown, or enabled while shown.
+        bool shown;
+        bool enabled;
+        int pointerX;
+        bool hovered;
+    } cases[] = {
+        {"shown under the pointer", false, true, true, 150, true},
+        {"a check box shown under the pointer", true, true, true, 150, true},
+        {"shown beside the pointer", false, true, true, 50, false},
+        {"shown disabled under the pointer", false, true, false, 150, false},
+        {"enabled under the pointer", false, false, true, 150, true},
+        {"enabled beside the pointer", false, false, true, 50, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = MakeButton(c.toggle);
+        pointerX = c.pointerX;
+        if (c.shown) {
+            button->SetVisible(false);
+            button->SetEnabled(c.enabled);
+            // Hidden, it takes no hover look from being enabled.
+            EXPECT_EQ(button->GetState(), EButton::kStateNormal);
+            button->SetVisible(true);
+        } else {
+            button->SetEnabled(false);
+            button->SetEnabled(c.enabled);
+        }
+        EXPECT_EQ(button->GetState(), c.hovered ? EButton::kStateHover : EButton::kStateNormal);
+        EXPECT_EQ(button->GetCurrentAnimation(), c.hovered ? 1 : 0);
+
+        // The press where the pointer stands, with no move before it.
+        button->OnLButtonDown(pointerX, 150, 0);
+        EXPECT_EQ(button->GetState() == EButton::kStatePressed, c.hovered);
+        for (const std::uint32_t t : {0u, 100u, 120u})
+            button->Update(t);
+        // A check box reports every press inside it, pressed or not.
+        EXPECT_EQ(button->WasClicked(), c.hovered || (c.toggle && c.enabled));
+    }
+}
+
 TEST_F(ButtonTest, CodeDrivenLooks) {
     {
         SCOPED_TRACE("SetChecked");

@@ -1,5 +1,6 @@
 // The in-game menu in a stand-in for the level that owns it.
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/scene/Button.h"
@@ -342,6 +343,48 @@ TEST_F(InGameMenuTest, TheLogoGlintsOverTheMainScreenAtItsTwoPlacesByTurns) {
         EXPECT_EQ(places[i].y, ys[i]);
     }
     RenderScene(*owner);
+}
+
+// The pointer stays where the player pressed: a button of the screen that comes there takes the
+// next press without a move.
+TEST_F(InGameMenuTest, AButtonThatComesUnderTheStillPointerTakesThePress) {
+    const struct {
+        const char* name;
+        int screen;
+        int button;
+        // The button of the screen that comes, lying under the pointer.
+        int nextScreen;
+        int nextButton;
+        int endScreen;
+        bool left;
+    } cases[] = {
+        {"leave, then yes", CInGameMenuScene::kMainScreen, CIGMainScene::kExit, CInGameMenuScene::kExitScreen,
+         CIGExitScene::kYes, CInGameMenuScene::kExitScreen, true},
+        {"no, then options", CInGameMenuScene::kExitScreen, CIGExitScene::kNo, CInGameMenuScene::kMainScreen,
+         CIGMainScene::kOptions, CInGameMenuScene::kOptionsScreen, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.reset();
+        Restart();
+        Build();
+        owner->Escape(false);
+        Menu().ShowScreen(c.screen, false);
+        const auto [x, y] = fetest::ButtonCentre(*Screen(c.screen).GetButtonObject(c.button));
+        ASSERT_TRUE(Screen(c.nextScreen).GetButtonObject(c.nextButton)->HitTest(x, y));
+        GlobalInputState().OnMouseMove(x, y);
+        Click(c.screen, c.button);
+        ASSERT_EQ(Menu().GetCurrentScreenIndex(), c.nextScreen);
+        EXPECT_EQ(Screen(c.nextScreen).GetButtonObject(c.nextButton)->GetState(), EButton::kStateHover);
+
+        m_game->commands.clear();
+        owner->OnLButtonDown(x, y, 1);
+        owner->OnLButtonUp(x, y, 0);
+        Pass(400);
+        EXPECT_EQ(Menu().GetCurrentScreenIndex(), c.endScreen);
+        EXPECT_EQ(owner->saveFiles.size(), c.left ? 1u : 0u);
+        EXPECT_EQ(m_game->GetTargetSceneId(), c.left ? kSceneMainMenu : 0);
+    }
 }
 
 TEST_F(InGameMenuTest, TheHoverFlagFollowsEnabledButtons) {

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/EntryPoint.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "engine/core/ProfilesData.h"
 #include "engine/core/SceneRegistry.h"
 #include "engine/data/Strings.h"
@@ -642,6 +643,40 @@ TEST_F(MainMenuHostTest, TheHoverSoundPlaysOnceWhenThePointerGoesStraightFromBut
         fetest::ButtonCentre(*menu->GetScreen(CMainMenuScene::kDeleteProfileScreen)->GetButtonObject(0));
     menu->OnMouseMove(xd, yd, 0);
     EXPECT_FALSE(CueSounding(CMainMenuScene::kHoverCue));
+}
+
+// A screen shown with one of its buttons under the still pointer: the button takes the press
+// there without a move, and no hover sound plays, as the pointer came onto no button.
+TEST_F(MainMenuHostTest, AScreenShownUnderTheStillPointerTakesThePressWithoutAHoverSound) {
+    const struct {
+        int screen;
+        int button;
+    } cases[] = {
+        {CMainMenuScene::kExitScreen, CMMExitScene::kNo},
+        {CMainMenuScene::kMainScreen, CMMMainScene::kOptions},
+        {CMainMenuScene::kChangePlayerScreen, CMMChangePlayerScene::kNewProfile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Restart();
+        Build({"Ann"}, "Ann");
+        menu->ShowScreen(CMainMenuScene::kAuthorsScreen);
+        MixAway();
+        CMMBaseScene& screen = *menu->GetScreen(c.screen);
+        EButton& button = *screen.GetButtonObject(c.button);
+        const auto [x, y] = fetest::ButtonCentre(button);
+        GlobalInputState().OnMouseMove(x, y);
+        menu->ShowScreen(c.screen);
+        EXPECT_EQ(button.GetState(), EButton::kStateHover);
+        EXPECT_FALSE(CueSounding(CMainMenuScene::kHoverCue));
+
+        fetest::EventRecorder clicks;
+        clicks.Listen(*screen.Publisher(), {c.button});
+        menu->OnLButtonDown(x, y, 1);
+        menu->OnLButtonUp(x, y, 0);
+        fetest::Updates(*menu, now, 400);
+        EXPECT_EQ(clicks.ids, std::vector<int>{c.button});
+    }
 }
 
 TEST_F(MainMenuHostTest, ARealClickOnAButtonChangesTheScreenAndClicks) {

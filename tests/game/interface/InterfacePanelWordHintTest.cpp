@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -221,9 +222,6 @@ TEST_F(WordHintTest, ChoosingAFindListEntry) {
         EnterChoice();
         m_panel->findEntryAnswer = c.answer;
         m_panel->canUseFindEntry = c.canUse;
-        // An entry the pointer has not rested on is not chosen.
-        EXPECT_EQ(m_panel->Press(425, 722), -1);
-        EXPECT_TRUE(m_panel->IsWordHintChoosing());
         m_panel->Move(350, 722);
         RunUntil(m_now + 100, kWordHintStep);
         m_panel->Take();
@@ -234,6 +232,43 @@ TEST_F(WordHintTest, ChoosingAFindListEntry) {
         EXPECT_FALSE(HintButton()->IsChecked());
         RunUntil(m_now + 20, kWordHintStep);
         EXPECT_EQ(m_panel->IsWordHintCharging(), c.answer == 2);
+    }
+}
+
+// A press on a find chooses it whatever its light has reached, also with the pointer only just
+// come, before an update has lit it; on an entry that takes no light the choice goes on.
+TEST_F(WordHintTest, AFindIsChosenWhateverItsLightHasReached) {
+    const struct {
+        const char* name;
+        int state;
+        bool shown;
+        bool chosen;
+    } cases[] = {
+        {"not lit yet", PanelFindListEntry::kNormal, true, true},
+        {"its light fading in", PanelFindListEntry::kLightFadingIn, true, true},
+        {"its light pulsing", PanelFindListEntry::kLightPulsing, true, true},
+        {"its light fading out", PanelFindListEntry::kLightFadingOut, true, true},
+        {"appearing", PanelFindListEntry::kAppearing, true, false},
+        {"its lock changing", PanelFindListEntry::kLockChanged, true, false},
+        {"taken", PanelFindListEntry::kTaken, true, false},
+        {"cleared", PanelFindListEntry::kCleared, true, false},
+        {"not shown", PanelFindListEntry::kNormal, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MakePanel());
+        m_panel->FillFindList(3);
+        EnterChoice();
+        m_panel->findEntryAnswer = 2;
+        PanelFindListEntry& entry = m_panel->FindListEntry(1);
+        entry.state = c.state;
+        entry.shown = c.shown;
+        m_panel->Move(425, 722);
+        m_panel->Press(425, 722);
+        const std::vector<std::string> log = m_panel->Take();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "find entry chosen item2"), c.chosen ? 1 : 0);
+        EXPECT_EQ(m_panel->IsWordHintChoosing(), !c.chosen);
+        EXPECT_EQ(HintButton()->IsChecked(), !c.chosen);
     }
 }
 

@@ -73,6 +73,7 @@ public:
     PointF CaptionBoxSize() const { return m_captionBoxSize; }
     bool Blinking() const { return m_blinking; }
     int HoveredPlace() const { return m_hoveredPlace; }
+    PanelFindListEntry& FindListEntry(int i) { return m_findList[static_cast<std::size_t>(i)]; }
     int CrossOutTimer() const { return m_crossOutTimer; }
     PointF PaperCurrentPoint() const { return *m_paperCurrent; }
     int Handle(const char* name) const;

@@ -1,4 +1,5 @@
 // The prologue's part of a saved game: "state", "tutorial_save" and its nine queued values.
+#include "game/levels/level00/Level00Paths.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
 
 #include <tinyxml.h>
@@ -89,6 +90,35 @@ TEST_F(LevelTest, HandWrittenSavedStates) {
         EXPECT_EQ(Level().GetTutorial().IsStepVisible(), c.shown);
         EXPECT_EQ(warnings.size(), c.warnings) << ::testing::PrintToString(warnings);
         EXPECT_EQ(Level().IsInteractive(), c.interactive);
+    }
+}
+
+// A tutorial continued at any step recharges the word hint as fast as the one the level started;
+// one never started or already ended keeps the speed of play.
+TEST_F(LevelTest, ARestoredTutorialGivesTheHintTheSpeedOfTheStartedOne) {
+    ASSERT_TRUE(Build(false));
+    const float beforeStart = Level().GetHintSpeed();
+    Pass();
+    ASSERT_TRUE(PassUntil([&] { return !Level().IsDialogRunning(); }));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
+    const float started = Level().GetHintSpeed();
+    ASSERT_NE(started, beforeStart);
+    Level().GetTutorial().Finish();
+    const float ended = Level().GetHintSpeed();
+
+    for (int step = -1; step <= CTutorialScene::kStepCount; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(Build(true, 0));
+        TiXmlElement element("user_data");
+        element.SetAttribute("state", "0");
+        element.SetAttribute("tutorial_save", level00::FormatTutorialSave({step, 1}).c_str());
+        element.SetAttribute("group_int", "0 0 0 0 0 0 0 0 -1 ");
+        Level().ClearSaveQueues();
+        Level().ReadSaveInts(&element, nullptr);
+        ASSERT_TRUE(Level().LoadLevelState(&element));
+        const bool running = step >= 0 && step < CTutorialScene::kStepCount;
+        EXPECT_EQ(Level().GetTutorial().IsActive(), running);
+        EXPECT_EQ(Level().GetHintSpeed(), step < 0 ? beforeStart : running ? started : ended);
     }
 }
 

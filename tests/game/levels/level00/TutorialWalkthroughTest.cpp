@@ -160,7 +160,8 @@ protected:
             return reaches(10) && FramesUntil([&] { return InInventory(0) == Item(u"kit_00"); });
         }
         case 10:
-            if (!FramesUntil([&] { return !Level().IsWordHintCharging(); }, 20000))
+            // The hint used at step 5 recharges in the tutorial's 20 s, also in a continued game.
+            if (!FramesUntil([&] { return !Level().IsWordHintCharging(); }, 1000))
                 return false;
             Press(227, 720);
             return reaches(11, 50);
