@@ -1,6 +1,7 @@
 // The group collection of every level whose demo runs one (the temple runs three), saved while
-// it runs and continued with its group block removed, naming an object the level does not have,
-// or in a state no collection has: the level says so once and the collection can be finished. The
+// it runs and continued as saved and with its group block damaged (removed, naming an object, an
+// item or a final item the level does not have, or in a state no collection has): the level says
+// nothing of the block as saved, once of a damaged one, and the collection can be finished. The
 // hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
 // nothing starts the planks, which lie on three screens).
 #include "tests/game/levels/groups/GroupSaveRows.h"
@@ -42,28 +43,30 @@ bool GadgetIn(walk::Walker& walker) {
     return walker.PassUntil([&] { return walker.Scene() && walker.Scene()->GetGudget().IsEnabled(); }, "the gadget in");
 }
 
-void ExpectRowsHold(const GroupLevel& level) {
-    const std::vector<std::string> failures = grouprows::RunGroupRows(level);
+void ExpectNoFailures(const std::vector<std::string>& failures) {
     std::string lines;
     for (const std::string& failure : failures)
         lines += "\n  " + failure;
     EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
 }
 
+void ExpectRowsHold(const GroupLevel& level) {
+    ExpectNoFailures(grouprows::RunGroupRows(level));
+}
+
 TEST(GroupSaveRows, TheBarsCups) {
-    ExpectRowsHold({"the bar's cups",
-                    kSceneLevel001,
-                    -1,
-                    kSceneLevel002,
-                    [](walk::Walker& walker) {
-                        return walker.Run("when scene 2\n") && walker.ReadComics("the start comics");
-                    },
-                    [](walk::Walker& walker) {
-                        return TakeGroupItems(
-                            walker, [&] { return walker.Value(u"beer_cups_state") == 2 && walker.Idle(); },
-                            "the cups handed over");
-                    },
-                    {}});
+    ExpectRowsHold(
+        {"the bar's cups",
+         kSceneLevel001,
+         -1,
+         kSceneLevel002,
+         [](walk::Walker& walker) { return walker.Run("when scene 2\n") && walker.ReadComics("the start comics"); },
+         [](walk::Walker& walker) {
+             return TakeGroupItems(
+                 walker, [&] { return walker.Value(u"beer_cups_state") == 2 && walker.Idle(); },
+                 "the cups handed over");
+         },
+         {}});
 }
 
 TEST(GroupSaveRows, TheRailwaysHooks) {
@@ -179,6 +182,36 @@ TEST(GroupSaveRows, TheHutsGlueAgain) {
                             "the glue given");
                     },
                     {}});
+}
+
+// The bar's second visit runs no collection: a running block put into its save is refused, and
+// the hall's finds, the key and the hand-over to the mine follow as ever. A leaving block whose
+// final item is the key would otherwise give it, and the level would end at once.
+TEST(GroupSaveRows, TheBarAgainRefusesACollection) {
+    const grouprows::ForeignBlock blocks[] = {
+        {"a block leaving with the key as its final item",
+         {"obj_mug", "obj_bottle"},
+         "kit_00__1",
+         GameScene::kGroupLeaving},
+        {"a block collecting the hall's finds",
+         {"obj_mug", "obj_key_ring", "obj_bottle"},
+         "kit_00__1",
+         GameScene::kGroupCollecting},
+    };
+    const GroupLevel level{"the bar again",
+                           kSceneLevel12BarReturn,
+                           0,
+                           kSceneLevel09Mine,
+                           [](walk::Walker& walker) { return walk::BarReturnStart(walker, ""); },
+                           [](walk::Walker& walker) {
+                               return walker.CheckValue(u"count_taked_items", 0) && walk::BarReturnFinds(walker) &&
+                                      walk::BarReturnKey(walker) &&
+                                      walker.PassUntil(
+                                          [&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel09Mine; },
+                                          "the mine asked for", 1500);
+                           },
+                           {}};
+    ExpectNoFailures(grouprows::RunForeignBlockRows(level, blocks));
 }
 
 // The temple's three gadget groups: the blue room's spheres, the green room's cells and the red
