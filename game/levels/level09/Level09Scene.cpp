@@ -55,14 +55,19 @@ const std::vector<std::u16string>& PlankIds() {
 CLevel09_Shaxta::CLevel09_Shaxta() {
     for (int& handle : m_emitters)
         handle = -1;
-    bool mended = false;
-    const int start = level_family::StartStageFromGame();
-    m_stage = StartModeFromValue(start, mended);
-    if (mended)
-        m_refusedStartValue = start;
+    TakeStartStage(false);
 }
 
 CLevel09_Shaxta::~CLevel09_Shaxta() = default;
+
+// A start value that is no mode of the mine starts it in its comics.
+void CLevel09_Shaxta::MendStartMode() {
+    bool mended = false;
+    const int start = m_stage;
+    m_stage = StartModeFromValue(start, mended);
+    if (mended)
+        engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays", start);
+}
 
 // ---- Small helpers ----
 
@@ -143,9 +148,7 @@ bool CLevel09_Shaxta::Init() {
     }
     // A continued mine takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed()) {
-        if (m_refusedStartValue)
-            engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays",
-                               *m_refusedStartValue);
+        MendStartMode();
         EQelDialogScene::SetDialogMode(0, true);
         if (m_stage == kModeGearPuzzle) {
             StartGearPuzzle();

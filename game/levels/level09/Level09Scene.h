@@ -7,7 +7,6 @@
 #include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,9 @@ class TiXmlElement;
 // water).
 class CLevel09_Shaxta : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "mine";
+
     // The emitters, in creation order.
     enum EmitterId {
         kSmokePuff,
@@ -170,6 +172,8 @@ private:
     bool UpdateBoomerang(std::uint32_t now);
     // The red crystal's pickaxe, or the green one's.
     bool UpdatePickaxe(std::uint32_t now, bool red);
+    // A fresh start's stage made one of the level's modes, with a warning when it was none.
+    void MendStartMode();
     void StartSparks(PointF at, float angleMin, float angleMax, std::uint32_t colour);
     void PuffSmoke(PointF at, int width, int height, int ms);
 
@@ -177,7 +181,6 @@ private:
     CLightBugs m_bugSwarm;
     CLightBugs m_guideBug;
 
-    std::optional<int> m_refusedStartValue;
     int m_finishComicsPlaying = 0;
     bool m_gearPuzzleClosed = false;
     bool m_startComicsDone = false;

@@ -28,6 +28,9 @@ class TiXmlElement;
 // drawing, input), Level10TempleHooks.cpp (events, launchers, screen hooks, panel hooks).
 class CLevel10_Temple : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "temple";
+
     enum Mode {
         kModeRoom = 0,
         kModeComics = 1,
