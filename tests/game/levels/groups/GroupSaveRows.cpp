@@ -7,6 +7,7 @@
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -67,14 +68,6 @@ bool SavedRunning(TiXmlDocument& document) {
     return items && items->FirstChildElement("item") &&
            group->QueryIntAttribute("group_mode_state", &state) == TIXML_SUCCESS &&
            state >= GameScene::kGroupAppearing && state <= GameScene::kGroupFinalItem;
-}
-
-std::string Printed(const TiXmlDocument& document) {
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    document.Accept(&printer);
-    return printer.CStr();
 }
 
 // The profile's save continued as the main menu continues it, on until the level is current.
@@ -190,7 +183,7 @@ void ContinueRow(const GroupLevel& level, const TiXmlDocument& document, const s
         return;
     }
     std::ofstream(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml", std::ios::binary | std::ios::trunc)
-        << Printed(document);
+        << savetable::PrintedAsSaved(document);
     ::testing::internal::CaptureStderr();
     const bool finished = Continue(host, walker, level.sceneId) && level.finish(walker);
     std::vector<std::string> warnings;

@@ -9,6 +9,7 @@
 #include "engine/core/GameCodes.h"
 #include "game/levels/level13/Level13Names.h"
 #include "game/scene/GameScene.h"
+#include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +44,8 @@ bool GadgetIn(walk::Walker& walker) {
     return walker.PassUntil([&] { return walker.Scene() && walker.Scene()->GetGudget().IsEnabled(); }, "the gadget in");
 }
 
-void ExpectNoFailures(const std::vector<std::string>& failures) {
-    std::string lines;
-    for (const std::string& failure : failures)
-        lines += "\n  " + failure;
-    EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
-}
-
 void ExpectRowsHold(const GroupLevel& level) {
-    ExpectNoFailures(grouprows::RunGroupRows(level));
+    savetable::ExpectNoFailingRows(grouprows::RunGroupRows(level));
 }
 
 TEST(GroupSaveRows, TheBarsCups) {
@@ -211,7 +205,7 @@ TEST(GroupSaveRows, TheBarAgainRefusesACollection) {
                                           "the mine asked for", 1500);
                            },
                            {}};
-    ExpectNoFailures(grouprows::RunForeignBlockRows(level, blocks));
+    savetable::ExpectNoFailingRows(grouprows::RunForeignBlockRows(level, blocks));
 }
 
 // The temple's three gadget groups: the blue room's spheres, the green room's cells and the red
