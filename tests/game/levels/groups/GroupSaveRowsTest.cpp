@@ -3,7 +3,8 @@
 // item or a final item the level does not have, or in a state no collection has): the level says
 // nothing of the block as saved, once of a damaged one, and the collection can be finished. The
 // hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
-// nothing starts the planks, which lie on three screens).
+// nothing starts the planks, which lie on three screens). Then running blocks put into saves
+// where the level's events say no collection runs: refused once, and the level played on.
 #include "tests/game/levels/groups/GroupSaveRows.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -203,6 +204,34 @@ TEST(GroupSaveRows, TheBarAgainRefusesACollection) {
                                       walker.PassUntil(
                                           [&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel09Mine; },
                                           "the mine asked for", 1500);
+                           },
+                           {}};
+    savetable::ExpectNoFailingRows(grouprows::RunForeignBlockRows(level, blocks));
+}
+
+// The railway before the box gives its hooks: the hooks' block, saved as if they ran, is refused,
+// and the story starts the hooks' own collection, which the player finishes.
+TEST(GroupSaveRows, TheRailwayRefusesItsHooksBeforeTheBoxGivesThem) {
+    const std::vector<std::string> hooks{"mod_it_id_mod_it_00", "mod_it_id_mod_it_01", "mod_it_id_mod_it_02",
+                                         "mod_it_id_mod_it_03", "mod_it_id_mod_it_04", "mod_it_id_mod_it_05"};
+    const grouprows::ForeignBlock blocks[] = {
+        {"the hooks collecting", hooks, "id_kit_06", GameScene::kGroupCollecting},
+    };
+    const GroupLevel level{"the railway before its hooks",
+                           kSceneLevel006Railroad,
+                           0,
+                           kSceneLevel07Hut,
+                           [](walk::Walker& walker) { return walker.Run("when scene 8\n"); },
+                           [](walk::Walker& walker) {
+                               return walker.CheckValue(u"collect_kruks_start", 0) &&
+                                      EndDialogueWith(walker, {{u"box_state", 1}, {u"box_lock_click", 1}}) &&
+                                      TakeGroupItems(
+                                          walker,
+                                          [&] {
+                                              return walker.Value(u"find_kruk_mode") == 1 &&
+                                                     walker.Collected(u"id_kit_06") && walker.Idle();
+                                          },
+                                          "the hooks given");
                            },
                            {}};
     savetable::ExpectNoFailingRows(grouprows::RunForeignBlockRows(level, blocks));
