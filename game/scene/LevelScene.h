@@ -184,6 +184,11 @@ protected:
         if (stage != kNoStartValue || !keepDefaultWithoutOne)
             m_stage = stage;
     }
+    // A fresh start's stage through the level's mend, which makes any value one of its stages; a
+    // value it had to mend gives one warning ("levels/level08: start value 7 is no mode of the
+    // camp; the intro comics plays"). A level continued from a save leaves its stage to the save.
+    void MendStartStage(int (*mend)(int value, bool& mended), const char* levelPath, const char* levelName,
+                        const char* insteadPlays);
 
     // The frame's first part: the music, then the open in-game menu on the raw clock (the game
     // clock stands while it is open). Whether the player may act now, menu closed, is the answer.

@@ -59,15 +59,6 @@ CLevel08_Indeez::CLevel08_Indeez() {
 
 CLevel08_Indeez::~CLevel08_Indeez() = default;
 
-// A start value that is no mode of the camp starts it in its comics.
-void CLevel08_Indeez::MendStartMode() {
-    bool mended = false;
-    const int start = m_stage;
-    m_stage = StartModeFromValue(start, mended);
-    if (mended)
-        engine::LogWarning("levels/level08: start value %d is no mode of the camp; the intro comics plays", start);
-}
-
 // ---- Small helpers ----
 
 int CLevel08_Indeez::Contact(const char16_t* id, bool anywhere) {
@@ -260,7 +251,7 @@ bool CLevel08_Indeez::Init() {
     EQelDialogScene::AddPersonPosition({280.0f, 157.0f});
     // A continued camp takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed())
-        MendStartMode();
+        MendStartStage(StartModeFromValue, "levels/level08", "the camp", "the intro comics");
     if (m_stage == kModeComics && !IsIntroSuppressed())
         ComicsScene::PlayComicsByValue(u"id_comics_start");
     // A start at the letter opens it as the story does, which its save and its restore read.

@@ -174,8 +174,6 @@ private:
     void UpdateSawStrokes();
     void WellBucketInWater();
     void TreeDone();
-    // A fresh start's stage made one of the level's modes, with a warning when it was none.
-    void MendStartMode();
     void Swing(int object, float degrees);
     void Strike(int hammer, const char16_t* staple);
     void Impact(int hammer);

@@ -60,15 +60,6 @@ CLevel09_Shaxta::CLevel09_Shaxta() {
 
 CLevel09_Shaxta::~CLevel09_Shaxta() = default;
 
-// A start value that is no mode of the mine starts it in its comics.
-void CLevel09_Shaxta::MendStartMode() {
-    bool mended = false;
-    const int start = m_stage;
-    m_stage = StartModeFromValue(start, mended);
-    if (mended)
-        engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays", start);
-}
-
 // ---- Small helpers ----
 
 void CLevel09_Shaxta::EnterAgain() {
@@ -148,7 +139,7 @@ bool CLevel09_Shaxta::Init() {
     }
     // A continued mine takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed()) {
-        MendStartMode();
+        MendStartStage(StartModeFromValue, "levels/level09", "the mine", "the start comics");
         EQelDialogScene::SetDialogMode(0, true);
         if (m_stage == kModeGearPuzzle) {
             StartGearPuzzle();

@@ -172,8 +172,6 @@ private:
     bool UpdateBoomerang(std::uint32_t now);
     // The red crystal's pickaxe, or the green one's.
     bool UpdatePickaxe(std::uint32_t now, bool red);
-    // A fresh start's stage made one of the level's modes, with a warning when it was none.
-    void MendStartMode();
     void StartSparks(PointF at, float angleMin, float angleMax, std::uint32_t colour);
     void PuffSmoke(PointF at, int width, int height, int ms);
 
