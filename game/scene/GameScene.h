@@ -428,13 +428,17 @@ public:
     CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
     // What a level's events say of its group collection. A save's group block only records the
     // collection; the events decide whether it runs: a restore starts a running one the block
-    // lost again, and drops a collecting one the events have ended. kNone leaves the block as
-    // it is (no collection yet, or a step the events cannot tell).
-    enum class GroupTask { kNone, kRunning, kEnded };
+    // lost again, drops a collecting one the events have ended, and refuses one where the events
+    // say none runs (kNone: no collection yet, or a level that has none). kAsSaved leaves the
+    // block as it is, for a step the events cannot tell.
+    enum class GroupTask { kNone, kRunning, kEnded, kAsSaved };
     virtual GroupTask GetGroupTaskByEvents();
     // The level's collection started as its story starts it; the story calls it, and a restore
     // whose save lost the collection the events say runs.
     virtual void StartGroupTask();
+    // Whether a saved collection's final item is one the level's collections give: by default an
+    // item of the level.
+    virtual bool IsGroupFinalItemOfLevel(const std::u16string& id);
 
     // ---- Random-click penalty (GameScenePenalty.cpp) ----
     static constexpr unsigned kClickLimit = 5;
@@ -793,6 +797,10 @@ public:
     // was started again. warned: the restore has already said what was wrong with the block.
     bool ReconcileGroupTask(const char* saveName, bool warned);
     void DropRestoredGroup();
+    // Undoes a restored collection whole: the group as the level was built, the object the block
+    // named as it stood before the block moved it.
+    void RefuseRestoredGroup();
+    void RememberGroupBeforeBlock(int blockObject);
     // Fills "game_scene".
     bool WriteGameSceneState(TiXmlElement* gameScene);
     // Reads "game_scene" below the element.
@@ -961,6 +969,21 @@ protected:
     bool m_groupSuspended = false;
     PointF m_groupPanelPosition = kGroupPanelRest;
     CScreenItem* m_gudgetTargetItem = nullptr;
+    // The group as the level stood before a save's group block was applied, for a refusal that
+    // comes once the level's events are known.
+    struct GroupBeforeBlock {
+        int object = -1;
+        int state = kGroupOff;
+        std::u16string finalItemId;
+        bool fade = false;
+        // The object the block named.
+        int blockObject = -1;
+        PointF position;
+        int orientation = 0;
+        bool visible = false;
+        std::uint8_t alpha = 255;
+    };
+    GroupBeforeBlock m_groupBeforeBlock;
 
     // ---- Random-click penalty ----
     // Puts the system pointer at a scene point, through the window's mapping.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,10 @@ GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
 
 void GameScene::StartGroupTask() {}
 
+bool GameScene::IsGroupFinalItemOfLevel(const std::u16string& id) {
+    return FindItem(id, -1, false) != nullptr;
+}
+
 bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
     switch (GetGroupTaskByEvents()) {
     case GroupTask::kRunning:
@@ -147,9 +152,50 @@ bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
         }
         return false;
     case GroupTask::kNone:
+        // The block's collection is none of this point of the level: its items would limit the
+        // find list, and its final item would move the story on.
+        if (IsGroupModeActive()) {
+            engine::LogWarning("%s: a group collection in state %d where the level's events say none runs; it is "
+                               "not restored",
+                               saveName, m_groupState);
+            RefuseRestoredGroup();
+        }
+        return false;
+    case GroupTask::kAsSaved:
         break;
     }
     return false;
+}
+
+void GameScene::RememberGroupBeforeBlock(int blockObject) {
+    GroupBeforeBlock before;
+    before.object = m_groupObject;
+    before.state = m_groupState;
+    before.finalItemId = m_groupFinalItemId;
+    before.fade = m_groupFade;
+    before.blockObject = blockObject;
+    if (const EAniObject* object = GetAniObject(blockObject)) {
+        before.position = object->GetPosition();
+        before.orientation = object->GetOrientation();
+        before.visible = object->IsVisible();
+        before.alpha = object->GetAlpha();
+    }
+    m_groupBeforeBlock = std::move(before);
+}
+
+void GameScene::RefuseRestoredGroup() {
+    DropRestoredGroup();
+    const GroupBeforeBlock& before = m_groupBeforeBlock;
+    if (EAniObject* object = GetAniObject(before.blockObject)) {
+        object->SetPositionVector(before.position);
+        object->SetOrientation(before.orientation);
+        object->SetVisible(before.visible);
+        object->SetAlpha(before.alpha);
+    }
+    m_groupObject = before.object;
+    m_groupState = before.state;
+    m_groupFinalItemId = before.finalItemId;
+    m_groupFade = before.fade;
 }
 
 // Undoes what resuming the saved collection set up, leaving things as its end would have.

@@ -297,6 +297,26 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
                            DocumentName(groupMode), state, ids.size());
         return false;
     }
+    // A collection waits for every one of its items and gives its final item at the end: an id
+    // the level lacks is never taken, and the collection never ends.
+    std::u16string finalItemId = m_groupFinalItemId;
+    if (groupMode->Attribute("group_final_item"))
+        finalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
+    if (collecting) {
+        std::string lacked;
+        for (const std::u16string& id : ids) {
+            if (lacked.empty() && !FindItem(id, -1, false))
+                lacked = "group item \"" + Utf8FromWide(id) + "\"";
+        }
+        if (lacked.empty() && !finalItemId.empty() && !IsGroupFinalItemOfLevel(finalItemId))
+            lacked = "group final item \"" + Utf8FromWide(finalItemId) + "\"";
+        if (!lacked.empty()) {
+            engine::LogWarning("%s: %s is not in the level; the group collection is not restored",
+                               DocumentName(groupMode), lacked.c_str());
+            return false;
+        }
+    }
+    RememberGroupBeforeBlock(groupObject);
     m_groupItemIds = std::move(ids);
     m_groupObject = groupObject;
     if (EAniObject* object = GetAniObject(m_groupObject)) {
@@ -304,8 +324,7 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
                             static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_y", -200)));
         object->SetOrientation(EAniObject::kOrientCentre);
     }
-    if (groupMode->Attribute("group_final_item"))
-        m_groupFinalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
+    m_groupFinalItemId = std::move(finalItemId);
     m_groupState = state;
     m_groupFade = ReadFlag(groupMode, "fade_group_start_mode", true);
 

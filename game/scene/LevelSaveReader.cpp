@@ -186,17 +186,19 @@ const char* LevelSaveReader::SavedScreen() const {
     return common ? common->Attribute("current_scene") : nullptr;
 }
 
+void LevelSaveReader::WarnRejected(bool quiet, std::string_view what, const char* remedy) const {
+    if (!quiet)
+        engine::LogWarning("%s save: %.*s; %s", m_levelName, static_cast<int>(what.size()), what.data(), remedy);
+}
+
 void LevelSaveReader::Reject(const char* what, int value) {
-    if (!Quiet())
-        engine::LogWarning("%s save: %s %d does not fit the rest; it starts again", m_levelName, what, value);
+    WarnRejected(Quiet(), std::string(what) + " " + std::to_string(value) + " does not fit the rest", kStartsAgain);
 }
 
-void LevelSaveReader::Reject(const char* what) {
-    if (!Quiet())
-        engine::LogWarning("%s save: %s; it starts again", m_levelName, what);
+void LevelSaveReader::Reject(std::string_view what, const char* remedy) {
+    WarnRejected(Quiet(), what, remedy);
 }
 
-void LevelSaveReader::RejectAgainstEvents(const std::string& what) {
-    if (!Quiet() && !m_level.IsGameStateFresh())
-        engine::LogWarning("%s save: %s", m_levelName, what.c_str());
+void LevelSaveReader::RejectAgainstEvents(std::string_view what, const char* remedy) {
+    WarnRejected(Quiet() || m_level.IsGameStateFresh(), what, remedy);
 }

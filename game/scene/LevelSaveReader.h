@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameScene;
@@ -61,14 +62,16 @@ public:
     // The next list whole, at most maxLength entries, each inside [low, high].
     bool List(const char* what, std::vector<int>& values, std::size_t maxLength, int low, int high);
 
-    // A check of the level's own across several values: the same warning, then the level resets
-    // that part itself.
+    // What a rejection says the level does with the part, unless it says otherwise.
+    static constexpr const char* kStartsAgain = "it starts again";
+
+    // A check of the level's own across several values: one warning "<level> save: <what>;
+    // <remedy>", then the level mends that part itself as the remedy says.
     void Reject(const char* what, int value);
-    // The same with the level's own words for what does not fit.
-    void Reject(const char* what);
-    // A value that does not fit the save's events, mended as what says: kept back also where the
-    // save had no game state, whose one warning covers it (the events are then the level's start).
-    void RejectAgainstEvents(const std::string& what);
+    void Reject(std::string_view what, const char* remedy = kStartsAgain);
+    // The same for a value that does not fit the save's events: kept back also where the save had
+    // no game state, whose one warning covers it (the events are then the level's start).
+    void RejectAgainstEvents(std::string_view what, const char* remedy = kStartsAgain);
 
     // The queue ran out before a read.
     bool Ended() const { return m_ended; }
@@ -79,6 +82,7 @@ public:
 private:
     // Warnings are kept back while the game scene hands over the fresh block.
     bool Quiet() const;
+    void WarnRejected(bool quiet, std::string_view what, const char* remedy) const;
     bool InRange(const char* what, int value, int low, int high);
     bool IsListed(const char* what, int value, std::span<const int> allowed);
     // The attribute's number; false (with a warning) when it is there but no number.

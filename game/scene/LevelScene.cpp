@@ -1,5 +1,6 @@
 #include "game/scene/LevelScene.h"
 
+#include "engine/data/Log.h"
 #include "game/interface/HintParticles.h"
 #include "game/scene/LevelSaveReader.h"
 
@@ -108,4 +109,13 @@ bool CLevelScene::ReturnStageThatDoesNotFit(LevelSaveReader& read, bool fits, co
     read.Reject(what, m_stage);
     m_stage = roomStage;
     return true;
+}
+
+void CLevelScene::MendStartStage(int (*mend)(int value, bool& mended), const char* levelPath, const char* levelName,
+                                 const char* insteadPlays) {
+    bool mended = false;
+    const int start = m_stage;
+    m_stage = mend(start, mended);
+    if (mended)
+        engine::LogWarning("%s: start value %d is no mode of %s; %s plays", levelPath, start, levelName, insteadPlays);
 }

@@ -44,20 +44,20 @@ inline int ReadInt(std::string_view text) {
     return number_text::IntOr(text, 0);
 }
 
-// The start stage the game object holds for the next level; -1 when there is no game object.
+// The start stage the game object holds for the next level; none without a game object.
 inline int StartStageFromGame() {
     EGame* game = GetGame();
-    return game ? game->Command(kCmdGetSceneParameter, 0) : -1;
+    return game ? game->Command(kCmdGetSceneParameter, 0) : kNoStartValue;
 }
 
-// The next level through the loading screen, with its start stage unless that is -1. The game
+// The next level through the loading screen, with its start stage unless there is none. The game
 // object carries the request out after this pass, so the order of the two does not matter.
 inline void GoOn(int sceneId, int startStage) {
     EGame* game = GetGame();
     if (!game)
         return;
     game->Command(kCmdGoToScene, sceneId);
-    if (startStage != -1)
+    if (startStage != kNoStartValue)
         game->Command(kCmdSetSceneParameter, startStage);
 }
 
@@ -177,13 +177,18 @@ protected:
     // with one warning, what names the stage in it.
     bool ReturnStageThatDoesNotFit(LevelSaveReader& read, bool fits, const char* what, int roomStage);
 
-    // The stage the game object holds for this level; with keepDefaultOnMinusOne a -1 leaves the
-    // constructor's default.
-    void TakeStartStage(bool keepDefaultOnMinusOne) {
+    // The stage the game object holds for this level; with keepDefaultWithoutOne no start value
+    // (kNoStartValue) leaves the constructor's default.
+    void TakeStartStage(bool keepDefaultWithoutOne) {
         const int stage = level_family::StartStageFromGame();
-        if (stage != -1 || !keepDefaultOnMinusOne)
+        if (stage != kNoStartValue || !keepDefaultWithoutOne)
             m_stage = stage;
     }
+    // A fresh start's stage through the level's mend, which makes any value one of its stages; a
+    // value it had to mend gives one warning ("levels/level08: start value 7 is no mode of the
+    // camp; the intro comics plays"). A level continued from a save leaves its stage to the save.
+    void MendStartStage(int (*mend)(int value, bool& mended), const char* levelPath, const char* levelName,
+                        const char* insteadPlays);
 
     // The frame's first part: the music, then the open in-game menu on the raw clock (the game
     // clock stands while it is open). Whether the player may act now, menu closed, is the answer.

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ void ExpectDialShowsTheWindows(const platform::gfx::PixelBuffer& frame) {
     }
     int hidden = 0;
     for (int hand = 0; hand < 60; ++hand) {
-        const float angle = static_cast<float>(hand) * 6.0f * 3.14159265f / 180.0f;
+        const float angle = static_cast<float>(hand) * 6.0f * std::numbers::pi_v<float> / 180.0f;
         const std::uint32_t mark = frame.At(static_cast<int>(std::lround(kCentreX + kBand * std::sin(angle))),
                                             static_cast<int>(std::lround(kCentreY - kBand * std::cos(angle))));
         int shown = -1;

@@ -29,6 +29,8 @@ public:
     // The yard's nuggets are collected as a group on the first entry, with the gadget.
     void OnScreenEntered(const std::u16string* screenId) override;
     void BeginGroupMode() override;
+    // No event follows the yard's collection: a save's group block says whether it runs.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kAsSaved; }
 
     // Runs that play something else in the yard leave the collection out.
     bool groupInYard = true;

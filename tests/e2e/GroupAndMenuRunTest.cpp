@@ -1,7 +1,8 @@
 // The bar's cups and its in-game menu on the real game program, `build/game/game` in the generated
 // demo folder, driven by input scripts. The bar left while its cups are collected and continued
-// from a save without its group block: the room is drawn, the cups come back with one warning, all
-// ten are taken and handed over, the menu opens, and the save it leaves continues without a word.
+// from a save whose group block is gone or names a cup the bar lacks: the room is drawn, the cups
+// come back with one warning, all ten are taken and handed over, the menu opens, and the save it
+// leaves continues without a word.
 // The window closed while the menu fades in or out, the question answered no: the level takes the
 // next press, and a press where the question's yes stood leaves nothing.
 #include "tests/support/DemoGame.h"
@@ -13,6 +14,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,14 +82,17 @@ public:
                    ? ""
                    : text.substr(at + key.size(), text.find('"', at + key.size()) - at - key.size());
     }
-    // The save without its group collection's block.
-    bool RemoveGroupBlock() const {
+    // The save with its group collection's block changed by damage.
+    bool DamageGroupBlock(const std::function<void(TiXmlElement& group)>& damage) const {
         TiXmlDocument document;
         if (!document.LoadFile(SaveFile().string().c_str()) || !document.RootElement())
             return false;
         TiXmlElement* data = document.RootElement()->FirstChildElement("game_scene_data");
         TiXmlElement* group = data ? data->FirstChildElement("group_mode") : nullptr;
-        return group && data->RemoveChild(group) && document.SaveFile(SaveFile().string().c_str());
+        if (!group)
+            return false;
+        damage(*group);
+        return document.SaveFile(SaveFile().string().c_str());
     }
 
 private:
@@ -102,13 +107,15 @@ std::vector<std::string> StderrLines(const std::string& text) {
     return lines;
 }
 
-TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
+// The bar left in its cups, its save damaged, continued: one line, the cups all taken and handed
+// over, and the save the menu leaves continues without a word.
+void ContinueFromADamagedGroupBlock(const std::function<void(TiXmlElement& group)>& damage, const char* warning) {
     BarHome home;
     const testsupport::ProgramRun left = home.Run(IntoTheCups() + kLeaveByMenu, "VORREL_START=2:-1");
     ASSERT_EQ(left.status, 0) << left.err;
     ASSERT_EQ(left.err, "");
     ASSERT_EQ(home.SavedEvent("collect_cups_state"), "3");
-    ASSERT_TRUE(home.RemoveGroupBlock());
+    ASSERT_TRUE(home.DamageGroupBlock(damage));
 
     std::string cups;
     for (const auto& point : kCupPoints)
@@ -121,9 +128,7 @@ TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
                                    << continued.err;
     const std::vector<std::string> lines = StderrLines(continued.err);
     ASSERT_EQ(lines.size(), 1u) << continued.err;
-    EXPECT_NE(lines[0].find("no group collection where the level's events say one runs; it starts again"),
-              std::string::npos)
-        << lines[0];
+    EXPECT_NE(lines[0].find(warning), std::string::npos) << lines[0];
     EXPECT_TRUE(testsupport::RoomDrawn(home.Captured("continued"))) << "nothing of the room drawn";
     for (int cup = 1; cup <= 10; ++cup)
         EXPECT_EQ(home.SavedItem("mod_it_id_beer_cup" + std::to_string(cup), "state"), "7") << "cup " << cup;
@@ -136,6 +141,30 @@ TEST(GroupAndMenuRun, TheBarContinuedWithoutItsGroupBlockCollectsItsCups) {
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     EXPECT_TRUE(testsupport::RoomDrawn(home.Captured("again")));
+}
+
+// The block removed, or naming a cup the bar does not have (which no press could ever take):
+// either way the cups start again with one line.
+TEST(GroupAndMenuRun, TheBarContinuedFromADamagedGroupBlockCollectsItsCups) {
+    const struct {
+        const char* what;
+        std::function<void(TiXmlElement& group)> damage;
+        const char* warning;
+    } rows[] = {
+        {"the block removed", [](TiXmlElement& group) { group.Parent()->RemoveChild(&group); },
+         "no group collection where the level's events say one runs; it starts again"},
+        {"an item the bar lacks",
+         [](TiXmlElement& group) {
+             TiXmlElement item("item");
+             item.SetAttribute("id", "obj_no_such_thing");
+             group.FirstChildElement("items")->InsertEndChild(item);
+         },
+         "group item \"obj_no_such_thing\" is not in the level; the group collection is not restored"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ContinueFromADamagedGroupBlock(row.damage, row.warning);
+    }
 }
 
 // The question's no stands at (512, 350), its yes at (512, 400).

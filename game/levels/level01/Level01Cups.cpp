@@ -41,13 +41,14 @@ void Level001Scene::OnPanelNotify(int count) {
 }
 
 // The cups run from the paper's end until they are delivered; once the barman has them the group
-// only leaves.
+// only leaves. While he speaks of them the collection waits for his line's end: started again it
+// would give the cups a second time, so the block stands as saved.
 GameScene::GroupTask Level001Scene::GetGroupTaskByEvents() {
     if (Event(u"beer_cups_state") == 2 || m_cupDeliveryStep >= 3)
         return GroupTask::kEnded;
-    if (Event(u"collect_cups_state") == 3 && m_cupDeliveryStep < 2)
-        return GroupTask::kRunning;
-    return GroupTask::kNone;
+    if (Event(u"collect_cups_state") != 3)
+        return GroupTask::kNone;
+    return m_cupDeliveryStep < 2 ? GroupTask::kRunning : GroupTask::kAsSaved;
 }
 
 void Level001Scene::StartGroupTask() {

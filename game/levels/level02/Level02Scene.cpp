@@ -482,7 +482,7 @@ void Level002Scene::AskForBarIfDone() {
     if (m_wentOn || !AreAllItemsCollected() || Event(u"key_steam_to_door_zamok") != 2)
         return;
     m_wentOn = true;
-    level_family::GoOn(kSceneLevel001, -1);
+    level_family::GoOn(kSceneLevel001, kNoStartValue);
 }
 
 void Level002Scene::OnScreenItemsCollected(std::u16string) {
@@ -509,7 +509,7 @@ void Level002Scene::SetSceneLocked(bool locked) {
     GameScene::SetSceneLocked(locked);
     if (!locked && Event(u"key_steam_to_door_zamok") == 2 && Event(u"take_all_items_and_objects") == 1 && !m_wentOn) {
         m_wentOn = true;
-        level_family::GoOn(kSceneLevel001, -1);
+        level_family::GoOn(kSceneLevel001, kNoStartValue);
     }
 }
 

@@ -125,7 +125,7 @@ public:
     // The saved values in their order through the game scene's save queue, and back; reading
     // checks each restored index and state.
     void WriteSavedValues();
-    void ReadSavedValues();
+    void ReadSavedValues(LevelSaveReader& read);
     // The queue's rows, in the order written and read; the timer's rows clear timer and the safe
     // board's rows clear board when one is not taken.
     LevelSaveFields SaveFields(bool& timer, bool& board);

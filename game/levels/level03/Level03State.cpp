@@ -37,7 +37,7 @@ bool Level003Scene::LoadLevelState(const TiXmlElement* element) {
                                   "the dynamite's mode after its letter", kModeRoom);
         timerNotStarted = m_stage == kModeTimer && Event(u"dynamite_game_started") != 1;
     }
-    ReadSavedValues();
+    ReadSavedValues(read);
     if (timerNotStarted)
         m_timerStartPending = 0;
     EMinigameHelpScene::StartHintCharge();
@@ -64,8 +64,7 @@ void Level003Scene::WriteSavedValues() {
     WriteSaveFields(*this, SaveFields(timer, board));
 }
 
-void Level003Scene::ReadSavedValues() {
-    LevelSaveReader read(*this, nullptr, kSaveName);
+void Level003Scene::ReadSavedValues(LevelSaveReader& read) {
     bool timer = true;
     bool board = true;
     ReadSaveFields(read, SaveFields(timer, board));

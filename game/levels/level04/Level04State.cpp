@@ -114,7 +114,7 @@ void Level004Scene_Kuznica::CheckRestoredBoard(LevelSaveReader& read) {
         if (lever.state == SmithyLever::kMoving)
             lever.state = SmithyLever::kIdle;
         if (lever.state == SmithyLever::kLocked && lever.currentNotch != table.right) {
-            read.Reject("a lever locked off its right notch is released");
+            read.Reject("a lever locked off its right notch", "it is released");
             lever.state = SmithyLever::kIdle;
         }
         lever.stepStart = -1;
@@ -140,7 +140,7 @@ void Level004Scene_Kuznica::CheckRestoredBoard(LevelSaveReader& read) {
             matched.push_back(e);
     }
     if (matched != m_matchedList || m_matchedCount != static_cast<int>(matched.size()))
-        read.Reject("the matched levers are not the locked ones; rebuilt from them");
+        read.Reject("the matched levers are not the locked ones", "they are rebuilt from them");
     m_matchedList = matched;
     m_matchedCount = static_cast<int>(matched.size());
     if (m_lastMatch != -1 && std::find(m_matchedList.begin(), m_matchedList.end(), m_lastMatch) == m_matchedList.end())
@@ -156,20 +156,20 @@ void Level004Scene_Kuznica::CheckRestoredStory(LevelSaveReader& read) {
     const int ladder = Event(u"lestniza_state");
     if (m_focusStage != 0 && ladder != 2) {
         read.RejectAgainstEvents("\"lestniza_state\" " + std::to_string(ladder) +
-                                 " where the ladder's sparkles have run; the ladder is taken as mended");
+                                     " where the ladder's sparkles have run",
+                                 "the ladder is taken as mended");
         SetEvent(u"lestniza_state", 2);
         SetEvent(u"collect_planki_all", 1);
     }
     if (m_horseshoeStage != -1 && Event(u"xlebniza_state") == 0) {
         const CScreenItem* horseshoe = FindItem(kItemPodkova, -1, false);
         if (horseshoe && horseshoe->state != CScreenItem::kStateNotActive) {
-            read.RejectAgainstEvents(
-                "\"xlebniza_state\" 0 where the horseshoe is out of the bread bin; the bin is taken "
-                "as open");
+            read.RejectAgainstEvents("\"xlebniza_state\" 0 where the horseshoe is out of the bread bin",
+                                     "the bin is taken as open");
             SetEvent(u"xlebniza_state", 1);
         } else {
             read.RejectAgainstEvents("horseshoe stage " + std::to_string(m_horseshoeStage) +
-                                     " with the bread bin shut; it starts again");
+                                     " with the bread bin shut");
             m_horseshoeStage = -1;
         }
     }

@@ -132,7 +132,7 @@ public:
     // The saved values in their order through the game scene's save queue, and back; reading
     // checks each restored order and handle (Level05State.cpp).
     void WriteSavedValues();
-    void ReadSavedValues();
+    void ReadSavedValues(LevelSaveReader& read);
     // The queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
 

@@ -79,7 +79,7 @@ bool Level005Scene_Sherif::LoadLevelState(const TiXmlElement* element) {
         SetEvent(kEvMinigameRychagsMode, 333);
     if (Event(kEvRingsMinigameState) == 1)
         SetEvent(kEvRingsMinigameState, 2);
-    ReadSavedValues();
+    ReadSavedValues(read);
     if (m_stage == kModeLock)
         GameScene::Update(0);
     return true;
@@ -100,8 +100,7 @@ void Level005Scene_Sherif::WriteSavedValues() {
     WriteSaveFields(*this, SaveFields());
 }
 
-void Level005Scene_Sherif::ReadSavedValues() {
-    LevelSaveReader read(*this, nullptr, kSaveName);
+void Level005Scene_Sherif::ReadSavedValues(LevelSaveReader& read) {
     const std::vector<int> builtPlates = m_plateObjects;
     const std::vector<int> builtSlots = m_plateSlotObjects;
     ReadSaveFields(read, SaveFields());

@@ -2,6 +2,11 @@
 
 #include "engine/audio/SoundCueTable.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
 // The names the railway's script uses: screens, contact objects, items, events, dialogues and
 // cues.
 namespace level06 {
@@ -27,6 +32,20 @@ inline constexpr const char16_t* kItemChestKey = u"id_kit_03";
 inline constexpr const char16_t* kItemRag = u"id_kit_04";
 inline constexpr const char16_t* kItemMop = u"id_kit_05";
 inline constexpr const char16_t* kItemHooks = u"id_kit_06";
+
+// The six hooks the box gives. They are found as group items, their names with the group prefix
+// ("mod_it_id_mod_it_00"); the group's end leaves their bare names off the find list.
+inline constexpr std::array<std::u16string_view, 6> kHookNames{u"id_mod_it_00", u"id_mod_it_01", u"id_mod_it_02",
+                                                               u"id_mod_it_03", u"id_mod_it_04", u"id_mod_it_05"};
+inline constexpr std::u16string_view kHookGroupPrefix = u"mod_it_";
+
+// The hooks' names, each after prefix.
+inline std::vector<std::u16string> HookIds(std::u16string_view prefix) {
+    std::vector<std::u16string> ids;
+    for (const std::u16string_view name : kHookNames)
+        ids.push_back(std::u16string(prefix) + std::u16string(name));
+    return ids;
+}
 
 inline constexpr const char16_t* kEvStartDialog = u"start_dialog";
 inline constexpr const char16_t* kEvTakeAllItems = u"take_all_items";

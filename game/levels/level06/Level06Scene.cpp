@@ -48,9 +48,8 @@ bool Level006Scene_Railroad::Init() {
         if (!LoadRailSwitchPuzzle())
             return false;
     }
-    std::vector<std::u16string> found{u"mod_it_id_mod_it_00", u"mod_it_id_mod_it_01", u"mod_it_id_mod_it_02",
-                                      u"mod_it_id_mod_it_03", u"mod_it_id_mod_it_04", u"mod_it_id_mod_it_05"};
-    ResetFindList(&found, true);
+    std::vector<std::u16string> hooks = HookIds(kHookGroupPrefix);
+    ResetFindList(&hooks, true);
     EQelDialogScene::SetDialogMode(0, true);
     SetObjectParam(ContactObject(kCoMop), kObjAlpha, 0, 0);
     SetObjectParam(ContactObject(kCoOreHeap), kObjAlpha, 0, 0);

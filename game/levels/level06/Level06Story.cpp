@@ -39,9 +39,7 @@ GameScene::GroupTask Level006Scene_Railroad::GetGroupTaskByEvents() {
 }
 
 void Level006Scene_Railroad::StartGroupTask() {
-    const std::vector<std::u16string> hooks{u"mod_it_id_mod_it_00", u"mod_it_id_mod_it_01", u"mod_it_id_mod_it_02",
-                                            u"mod_it_id_mod_it_03", u"mod_it_id_mod_it_04", u"mod_it_id_mod_it_05"};
-    StartGroupMode(hooks, ContactObject(kCoHookGroup), kItemHooks, true);
+    StartGroupMode(HookIds(kHookGroupPrefix), ContactObject(kCoHookGroup), kItemHooks, true);
     SetInteractive(true);
 }
 
@@ -50,8 +48,7 @@ void Level006Scene_Railroad::EndGroupMode(bool clearFilter) {
     SetEvent(kEvFindHookMode, 1);
     InterfacePanelScene::StartCollectAllEffect(false);
     InterfacePanelScene::SetInventoryOpenNow(false);
-    std::vector<std::u16string> hooks{u"id_mod_it_00", u"id_mod_it_01", u"id_mod_it_02",
-                                      u"id_mod_it_03", u"id_mod_it_04", u"id_mod_it_05"};
+    std::vector<std::u16string> hooks = HookIds(u"");
     ResetFindList(&hooks, false);
     SetScreenFindFilter(nullptr);
 }

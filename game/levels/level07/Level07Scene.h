@@ -85,7 +85,7 @@ public:
     // The saved values in their order through the game scene's save queue, and back; reading
     // checks the restored indexes.
     void WriteSavedValues();
-    void ReadSavedValues();
+    void ReadSavedValues(LevelSaveReader& read);
     // The queue's rows, in the order written and read; the lock's rows clear lock when one is not
     // taken.
     LevelSaveFields SaveFields(bool& lock);

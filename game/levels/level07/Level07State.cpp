@@ -33,7 +33,7 @@ bool CLevel07_Hizhina::LoadLevelState(const TiXmlElement* element) {
         m_stage = kModeRingLock;
         SetEvent(u"safe_minigame_started", 2);
     }
-    ReadSavedValues();
+    ReadSavedValues(read);
     // The diary's viewer is open from the diary's flight until its last spread is left.
     ReturnStageThatDoesNotFit(read, m_stage != kModeViewer || m_diaryItemStep == 1,
                               "the diary viewer's mode with the diary not open", kModeRoom);
@@ -45,8 +45,7 @@ void CLevel07_Hizhina::WriteSavedValues() {
     WriteSaveFields(*this, SaveFields(lock));
 }
 
-void CLevel07_Hizhina::ReadSavedValues() {
-    LevelSaveReader read(*this, nullptr, kSaveName);
+void CLevel07_Hizhina::ReadSavedValues(LevelSaveReader& read) {
     // The lock is one whole: a value it cannot take and it starts afresh.
     bool lock = true;
     ReadSaveFields(read, SaveFields(lock));

@@ -54,11 +54,7 @@ constexpr std::uint32_t kEarthBrown = 0xFF6F442Bu;
 CLevel08_Indeez::CLevel08_Indeez() {
     for (int& handle : m_own)
         handle = -1;
-    bool mended = false;
-    const int start = level_family::StartStageFromGame();
-    m_stage = StartModeFromValue(start, mended);
-    if (mended)
-        m_refusedStartValue = start;
+    TakeStartStage(false);
 }
 
 CLevel08_Indeez::~CLevel08_Indeez() = default;
@@ -254,9 +250,8 @@ bool CLevel08_Indeez::Init() {
     EQelDialogScene::AddPersonPosition({168.0f, 481.0f});
     EQelDialogScene::AddPersonPosition({280.0f, 157.0f});
     // A continued camp takes its mode from its save, which says itself what it cannot use.
-    if (m_refusedStartValue && !IsIntroSuppressed())
-        engine::LogWarning("levels/level08: start value %d is no mode of the camp; the intro comics plays",
-                           *m_refusedStartValue);
+    if (!IsIntroSuppressed())
+        MendStartStage(StartModeFromValue, "levels/level08", "the camp", "the intro comics");
     if (m_stage == kModeComics && !IsIntroSuppressed())
         ComicsScene::PlayComicsByValue(u"id_comics_start");
     // A start at the letter opens it as the story does, which its save and its restore read.

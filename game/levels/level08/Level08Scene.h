@@ -6,7 +6,6 @@
 #include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,9 @@ class TiXmlElement;
 // calls, each in one place).
 class CLevel08_Indeez : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "camp";
+
     CLevel08_Indeez();
     ~CLevel08_Indeez() override;
 
@@ -177,7 +179,6 @@ private:
     void Impact(int hammer);
     void StartDust(Own which, PointF at, int ms);
 
-    std::optional<int> m_refusedStartValue;
     int m_startMarker = -1;
     int m_comicsKind = 0;
     int m_letterFlightStep = 0;

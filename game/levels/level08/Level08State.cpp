@@ -26,7 +26,7 @@ bool CLevel08_Indeez::SaveLevelState(TiXmlElement* element) {
 bool CLevel08_Indeez::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "camp");
+    LevelSaveReader read(*this, element, kSaveName);
     read.Attribute("state", m_stage, kModeRoom, kModeLetter, kModeRoom);
     ReadSaveFields(read, SaveFields());
     CheckRestoredMode(read);

@@ -55,11 +55,7 @@ const std::vector<std::u16string>& PlankIds() {
 CLevel09_Shaxta::CLevel09_Shaxta() {
     for (int& handle : m_emitters)
         handle = -1;
-    bool mended = false;
-    const int start = level_family::StartStageFromGame();
-    m_stage = StartModeFromValue(start, mended);
-    if (mended)
-        m_refusedStartValue = start;
+    TakeStartStage(false);
 }
 
 CLevel09_Shaxta::~CLevel09_Shaxta() = default;
@@ -143,9 +139,7 @@ bool CLevel09_Shaxta::Init() {
     }
     // A continued mine takes its mode from its save, which says itself what it cannot use.
     if (!IsIntroSuppressed()) {
-        if (m_refusedStartValue)
-            engine::LogWarning("levels/level09: start value %d is no mode of the mine; the start comics plays",
-                               *m_refusedStartValue);
+        MendStartStage(StartModeFromValue, "levels/level09", "the mine", "the start comics");
         EQelDialogScene::SetDialogMode(0, true);
         if (m_stage == kModeGearPuzzle) {
             StartGearPuzzle();

@@ -7,7 +7,6 @@
 #include "game/scene/LevelSaveFields.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,9 @@ class TiXmlElement;
 // water).
 class CLevel09_Shaxta : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "mine";
+
     // The emitters, in creation order.
     enum EmitterId {
         kSmokePuff,
@@ -177,7 +179,6 @@ private:
     CLightBugs m_bugSwarm;
     CLightBugs m_guideBug;
 
-    std::optional<int> m_refusedStartValue;
     int m_finishComicsPlaying = 0;
     bool m_gearPuzzleClosed = false;
     bool m_startComicsDone = false;

@@ -21,7 +21,7 @@ bool CLevel09_Shaxta::SaveLevelState(TiXmlElement* element) {
 bool CLevel09_Shaxta::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "mine");
+    LevelSaveReader read(*this, element, kSaveName);
     // The gear puzzle runs from its start until it is closed, which the events keep.
     const bool puzzleStarted = Event(u"minigame_started") == 1;
     read.Attribute("state", m_stage, kModeRoom, kModeGearPuzzle, kModeRoom);

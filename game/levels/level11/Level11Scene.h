@@ -18,6 +18,9 @@ class TiXmlElement;
 // Level11State.cpp (saving).
 class CLevel11_IndeezReturn : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "camp again";
+
     CLevel11_IndeezReturn();
     ~CLevel11_IndeezReturn() override;
 

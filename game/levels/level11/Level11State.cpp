@@ -18,7 +18,7 @@ bool CLevel11_IndeezReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel11_IndeezReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "camp again");
+    LevelSaveReader read(*this, element, kSaveName);
     // A stage the level does not have would draw no room and no comics.
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
     ReturnComicsStageWithoutComics(read, m_stage == kStageComics, kStagePlay);

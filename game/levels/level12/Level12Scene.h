@@ -17,6 +17,9 @@ class TiXmlElement;
 // input, hooks) and Level12State.cpp (saving).
 class CLevel12_BarReturn : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "bar again";
+
     CLevel12_BarReturn();
     ~CLevel12_BarReturn() override;
 

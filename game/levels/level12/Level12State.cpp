@@ -18,7 +18,7 @@ bool CLevel12_BarReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel12_BarReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "bar again");
+    LevelSaveReader read(*this, element, kSaveName);
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
     ReadSaveFields(read, SaveFields());
     // After its comics ended the comics stage waits for the entry that follows, not for them.

@@ -92,7 +92,7 @@ void CLevel13_HizhinaReturn::Update(std::uint32_t now) {
 }
 
 void CLevel13_HizhinaReturn::Render(const SpriteHolder& holder) {
-    RenderFrame(holder, m_stage == 0 ? LevelBackdrop::kRoom : LevelBackdrop::kNothing, [] {});
+    RenderFrame(holder, m_stage == kStageRoom ? LevelBackdrop::kRoom : LevelBackdrop::kNothing, [] {});
 }
 
 int CLevel13_HizhinaReturn::OnLButtonDown(int x, int y, int keys) {

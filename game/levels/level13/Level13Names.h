@@ -16,6 +16,9 @@ namespace level13 {
 
 inline constexpr const char16_t* kParamFile = u"levels/level13_init_params.xml";
 
+// The level's one stage (its saved "state"), in which the hut is drawn.
+inline constexpr int kStageRoom = 0;
+
 inline constexpr std::u16string_view kScrRoom = u"id_room";
 inline constexpr std::u16string_view kScrShkaf = u"id_shkaf";
 inline constexpr std::u16string_view kScrPodval1 = u"id_podval1";

@@ -21,6 +21,9 @@ class TiXmlElement;
 // (hints and the held statuettes), Level13Contacts.cpp (the use hooks' dispatch).
 class CLevel13_HizhinaReturn : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "hut again";
+
     // The game scene's timed-step start before any step ran.
     static constexpr std::uint32_t kNoStepStart = static_cast<std::uint32_t>(-1);
 

@@ -1,6 +1,7 @@
 // The hut's return saved: the stage as "state", then the glue's start, the tool step and the
 // reply index through the save queue.
 #include "engine/scene/SceneParamCodes.h"
+#include "game/levels/level13/Level13Names.h"
 #include "game/levels/level13/Level13Scene.h"
 #include "game/scene/LevelSaveReader.h"
 
@@ -17,9 +18,8 @@ bool CLevel13_HizhinaReturn::SaveLevelState(TiXmlElement* element) {
 bool CLevel13_HizhinaReturn::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "hut again");
-    // Only stage 0 draws the hut.
-    read.Attribute("state", m_stage, 0, 0, 0);
+    LevelSaveReader read(*this, element, kSaveName);
+    read.Attribute("state", m_stage, level13::kStageRoom, level13::kStageRoom, level13::kStageRoom);
     SetObjectParam(m_flashlightLight, kObjVisible, Event(u"podval_enter_state") == 1 ? 1 : 0, 0);
     ReadSaveFields(read, SaveFields());
     return true;

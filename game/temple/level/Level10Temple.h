@@ -28,6 +28,9 @@ class TiXmlElement;
 // drawing, input), Level10TempleHooks.cpp (events, launchers, screen hooks, panel hooks).
 class CLevel10_Temple : public CLevelScene {
 public:
+    // Names the level in the warnings about its save.
+    static constexpr const char* kSaveName = "temple";
+
     enum Mode {
         kModeRoom = 0,
         kModeComics = 1,
@@ -432,6 +435,7 @@ public:
     void EndGroupMode(bool clearFilter) override;
     GroupTask GetGroupTaskByEvents() override;
     void StartGroupTask() override;
+    bool IsGroupFinalItemOfLevel(const std::u16string& id) override;
     void OnContactObjectUsed(const std::u16string* contactId, bool fromClick) override;
     void OnItemUsed(const std::u16string* contactId, bool fromClick, const EventList* before) override;
     void OnContactObjectActionDone(const std::u16string* contactId) override;
@@ -485,9 +489,17 @@ protected:
     int HintAt(int mode, PointF point);
     // Marks the find list shown; the gadget group starts once the marked places have faded out.
     void StartGadgetListFade();
-    // Which of the gadget's three groups the story has reached (0 blue room, 1 green room, 2 red
-    // room); -1 before the first and between the first two.
-    int GadgetGroupNow();
+    // The gadget's three groups in the story's order, and none before the first and between the
+    // first two.
+    enum GadgetGroupIndex { kNoGadgetGroup = -1, kBlueRoomGroup = 0, kGreenRoomGroup = 1, kRedRoomGroup = 2 };
+    static constexpr int kGadgetGroupCount = 3;
+    // The green room's cells by "level_state": waiting for the gadget's sweep, collected with the
+    // gadget lit again, and over once the tablet is handed over.
+    static constexpr int kGreenCellsWaiting = 10;
+    static constexpr int kGreenCellsCollecting = 11;
+    static constexpr int kGreenCellsDone = 12;
+    // Which of the gadget's groups the story has reached.
+    GadgetGroupIndex GadgetGroupNow();
 
     int m_boxTeleportStart = -1;
     int m_spheresTimer = -1;

@@ -111,7 +111,7 @@ void CLevel10_Temple::StartGadgetListFade() {
 void CLevel10_Temple::OnCollectAllEnd() {
     if (Event(u"start_collect_for_rect") == 1)
         SetEvent(u"start_collect_for_rect", 2);
-    if (Event(u"level_state") == 10 && Event(u"start_collect_for_rect") == 0)
+    if (Event(u"level_state") == kGreenCellsWaiting && Event(u"start_collect_for_rect") == 0)
         SetEvent(u"start_collect_for_rect", 1);
     if (Event(u"start_collect_gudget_in_red_room") == 1 && Event(u"task_run_time_gate") == 1 &&
         Event(u"collect_all_red_crystals") == 0)
@@ -124,12 +124,12 @@ void CLevel10_Temple::OnCollectAllEnd() {
         ShowGudget(true, 0, 1);
         Cue(kCueAura);
         SetEvent(u"level_state", 1);
-    } else if (state == 10) {
+    } else if (state == kGreenCellsWaiting) {
         ShowGudget(true, 1, 0);
-        SetEvent(u"level_state", 11);
+        SetEvent(u"level_state", kGreenCellsCollecting);
         Cue(kCueAura);
     }
-    if ((IsCurrentScreen(u"id_room2") && Event(u"level_state") == 12) ||
+    if ((IsCurrentScreen(u"id_room2") && Event(u"level_state") == kGreenCellsDone) ||
         (IsCurrentScreen(u"id_room4") && Event(u"start_collect_gudget_in_red_room") == 1)) {
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
         SetEvent(u"start_collect_gudget_in_red_room", 2);
@@ -150,12 +150,12 @@ void CLevel10_Temple::OnPanelNotify(int count) {
     }
 }
 
-int CLevel10_Temple::GadgetGroupNow() {
+CLevel10_Temple::GadgetGroupIndex CLevel10_Temple::GadgetGroupNow() {
     if (Event(u"start_collect_gudget_in_red_room") != 0)
-        return 2;
+        return kRedRoomGroup;
     if (m_gudgetStep == 4)
-        return 1;
-    return m_gudgetStep == 1 ? 0 : -1;
+        return kGreenRoomGroup;
+    return m_gudgetStep == 1 ? kBlueRoomGroup : kNoGadgetGroup;
 }
 
 // The blue room's spheres run while the room's state is at most 1 and end with the group; the
@@ -164,45 +164,56 @@ int CLevel10_Temple::GadgetGroupNow() {
 GameScene::GroupTask CLevel10_Temple::GetGroupTaskByEvents() {
     const int state = Event(u"level_state");
     switch (GadgetGroupNow()) {
-    case 0:
+    case kBlueRoomGroup:
         if (Event(u"find_spheres") == 2)
             return GroupTask::kEnded;
         return state <= 1 ? GroupTask::kRunning : GroupTask::kNone;
-    case 1:
-        if (state >= 12)
+    case kGreenRoomGroup:
+        if (state >= kGreenCellsDone)
             return GroupTask::kEnded;
-        return state == 10 || state == 11 ? GroupTask::kRunning : GroupTask::kNone;
-    case 2: {
-        const CScreenItem* crystal = FindItem(GadgetGroupAt(2).finalItem, CScreenItem::kKindItem, false);
+        return state == kGreenCellsWaiting || state == kGreenCellsCollecting ? GroupTask::kRunning : GroupTask::kNone;
+    case kRedRoomGroup: {
+        const CScreenItem* crystal = FindItem(GadgetGroupAt(kRedRoomGroup).finalItem, CScreenItem::kKindItem, false);
         const bool ended =
             Event(u"old_device_state") != 0 || (crystal && crystal->state == CScreenItem::kStateCollected);
         return ended ? GroupTask::kEnded : GroupTask::kRunning;
     }
-    default:
-        return GroupTask::kNone;
+    case kNoGadgetGroup:
+        break;
     }
+    return GroupTask::kNone;
+}
+
+// The blue room's group names a final item the temple does not have: it ends giving nothing.
+bool CLevel10_Temple::IsGroupFinalItemOfLevel(const std::u16string& id) {
+    for (int index = 0; index < kGadgetGroupCount; ++index) {
+        if (id == GadgetGroupAt(index).finalItem)
+            return true;
+    }
+    return GameScene::IsGroupFinalItemOfLevel(id);
 }
 
 // The group the story has reached, with its gadget: the red room's comes with the group; the
 // other two come with the paper's sweep, which may end before the list has faded or after, so
 // they are shown here only where the story has shown them and they are not shown yet.
 void CLevel10_Temple::StartGroupTask() {
-    const int index = GadgetGroupNow();
-    if (index < 0)
+    const GadgetGroupIndex index = GadgetGroupNow();
+    if (index == kNoGadgetGroup)
         return;
     const GadgetGroup& group = GadgetGroupAt(index);
     const int progress = group.progressInTree ? TreeObject(group.progress) : RootObject(group.progress);
-    if (index != 2)
+    if (index != kRedRoomGroup)
         m_progressAni = progress;
     StartGroupMode(group.ids, progress, group.finalItem, true);
     const int state = Event(u"level_state");
-    const bool sweptIn = (index == 0 && state >= 1) || (index == 1 && state == 11);
-    if (index == 2 || (sweptIn && !GetGudget().IsDrawn()))
+    const bool sweptIn =
+        (index == kBlueRoomGroup && state >= 1) || (index == kGreenRoomGroup && state == kGreenCellsCollecting);
+    if (index == kRedRoomGroup || (sweptIn && !GetGudget().IsDrawn()))
         ShowGudget(true, group.gadgetValue, group.gadgetExtra);
 }
 
 void CLevel10_Temple::EndGroupMode(bool clearFilter) {
-    clearFilter = clearFilter || Event(u"level_state") == 11 || IsCurrentScreen(u"id_room4");
+    clearFilter = clearFilter || Event(u"level_state") == kGreenCellsCollecting || IsCurrentScreen(u"id_room4");
     GameScene::EndGroupMode(clearFilter);
     SetInventoryOpenNow(false);
     const int state = Event(u"level_state");
@@ -215,8 +226,8 @@ void CLevel10_Temple::EndGroupMode(bool clearFilter) {
         m_spheresAppearing = true;
         SetEvent(u"find_spheres", 2);
         Cue(u"3 сферы вращаются");
-    } else if (state == 11) {
-        SetEvent(u"level_state", 12);
+    } else if (state == kGreenCellsCollecting) {
+        SetEvent(u"level_state", kGreenCellsDone);
         SetEvent(u"old_paz_state", 3);
     }
 }

@@ -147,7 +147,7 @@ void CLevel10_Temple::OnContactObjectActionDone(const std::u16string* contactId)
         SetPlayerControl(false);
     if (is(u"cobj_35__2", u"old_paz_state", 2)) {
         SetPlayerControl(true);
-        SetEvent(u"level_state", 10);
+        SetEvent(u"level_state", kGreenCellsWaiting);
         SetInventoryOpen(false, false, false, 0, 300);
         StartCollectAllEffect(false);
         StartGadgetListFade();

@@ -158,7 +158,7 @@ void CLevel10_Temple::WriteFadeCycles() {
 bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     if (!element)
         return false;
-    LevelSaveReader read(*this, element, "temple");
+    LevelSaveReader read(*this, element, kSaveName);
     // The closing title ends the game and is never saved: a save cannot ask for it.
     read.Attribute("state", m_stage, kModeRoom, kModeLast, kModeRoom);
     read.Attribute("comics_state", m_comicsState, 0, kComicsFinish, 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,7 @@ TEST_F(FontDrawTest, TheDrawnLineObserverSeesTheBoxOfEachLine) {
 
 TEST_F(FontDrawTest, RotationMovesThePenAlongTheLine) {
     // A half turn runs the line to the left; each character turns about its own corner.
-    m_font->SetRotation(3.14159265f);
+    m_font->SetRotation(std::numbers::pi_v<float>);
     const auto frame = Draw(u"A\u0430", 500.0f, 300.0f, 0);
     EXPECT_EQ(frame.At(497, 290), kRed);
     EXPECT_EQ(frame.At(484, 290), kBlue);

@@ -46,6 +46,8 @@ public:
         PushSaveIntVector(&list);
         return true;
     }
+    // No event follows a collection of the demo level: a save's group block says whether it runs.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kAsSaved; }
     bool LoadLevelState(const TiXmlElement* element) override {
         if (!element)
             return false;
@@ -559,8 +561,8 @@ public:
 };
 
 // A save's group block against what the level's events say of the collection: a collection that
-// runs comes back whatever became of its block, one that has ended stays ended, and with the
-// events silent the block decides.
+// runs comes back whatever became of its block, one that has ended stays ended, one where none
+// runs is refused, and with the events unable to tell the block decides.
 TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
     using Task = GameScene::GroupTask;
     const std::u16string yard = u"id_yard";
@@ -600,6 +602,12 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         {"running, its state out of range", Task::kRunning,
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"5\""), true, true,
          GameScene::kGroupAppearing, 1},
+        {"running, an item the level lacks", Task::kRunning,
+         Replace(collecting, "<item id=\"mod_it_02\"", "<item id=\"obj_no_such_thing\""), true, true,
+         GameScene::kGroupAppearing, 1},
+        {"running, a final item the level lacks", Task::kRunning,
+         Replace(collecting, "group_final_item=\"kit_coin\"", "group_final_item=\"obj_no_such_thing\""), true, true,
+         GameScene::kGroupAppearing, 1},
         {"running, its items in the state of a group off", Task::kRunning,
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"-1\""), true, true,
          GameScene::kGroupAppearing, 1},
@@ -612,8 +620,15 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
          GameScene::kGroupFinalItem, 0},
         {"running, the block removed, nothing to start it with", Task::kRunning, withoutBlock, true, false,
          GameScene::kGroupOff, 0, false},
-        {"silent, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
-        {"silent, collecting", Task::kNone, collecting, false, true, GameScene::kGroupCollecting, 0},
+        {"none runs, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
+        {"none runs, collecting", Task::kNone, collecting, false, false, GameScene::kGroupOff, 1},
+        {"none runs, leaving", Task::kNone, leaving, false, false, GameScene::kGroupOff, 1},
+        {"none runs, an item the level lacks", Task::kNone,
+         Replace(collecting, "<item id=\"mod_it_02\"", "<item id=\"obj_no_such_thing\""), false, false,
+         GameScene::kGroupOff, 1},
+        {"untold, the block removed", Task::kAsSaved, withoutBlock, false, false, GameScene::kGroupOff, 0},
+        {"untold, collecting", Task::kAsSaved, collecting, false, true, GameScene::kGroupCollecting, 0},
+        {"untold, leaving", Task::kAsSaved, leaving, false, true, GameScene::kGroupLeaving, 0},
         {"ended, collecting", Task::kEnded, collecting, false, false, GameScene::kGroupDone, 1},
         {"ended, leaving", Task::kEnded, leaving, false, true, GameScene::kGroupLeaving, 0},
         {"ended, the block removed", Task::kEnded, withoutBlock, false, false, GameScene::kGroupOff, 0},
@@ -625,6 +640,9 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         ASSERT_TRUE(loaded.Init());
         loaded.task = row.task;
         loaded.startable = row.startable;
+        const EAniObject* tray = loaded.GetAniObject(loaded.tray);
+        const PointF builtAt = tray->GetPosition();
+        const bool builtVisible = tray->IsVisible();
         const std::vector<std::string> warnings = LoadInto(loaded, row.save);
         EXPECT_EQ(warnings.size(), row.warnings) << (warnings.empty() ? "" : warnings[0]);
         EXPECT_EQ(loaded.starts, row.started ? 1 : 0);
@@ -641,6 +659,12 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         // the collection's own end does: this one slid in, so at its rest point.
         EXPECT_EQ(loaded.GetAniObject(loaded.tray)->GetPosition().y == GameScene::kGroupObjectRest.y,
                   row.state == GameScene::kGroupDone);
+        // A collection that never came back leaves its group object as the level built it.
+        if (row.state == GameScene::kGroupOff) {
+            EXPECT_EQ(tray->GetPosition().x, builtAt.x);
+            EXPECT_EQ(tray->GetPosition().y, builtAt.y);
+            EXPECT_EQ(tray->IsVisible(), builtVisible);
+        }
     }
 }
 

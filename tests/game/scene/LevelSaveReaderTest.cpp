@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,37 @@ TEST_F(LevelSaveReaderTest, FloatsAreTakenInsideTheirRange) {
         });
         EXPECT_EQ(angle, c.taken ? c.saved : 1.0f);
         EXPECT_EQ(warnings.size(), c.taken ? 0u : 1u);
+    }
+}
+
+// A rejection says what does not fit and what the level does about it: the part starts again
+// unless the level says otherwise.
+TEST_F(LevelSaveReaderTest, ARejectionSaysWhatDoesNotFitAndWhatTheLevelDoes) {
+    const struct {
+        const char* what;
+        std::function<void(LevelSaveReader&)> reject;
+        const char* warning;
+    } rows[] = {
+        {"a value", [](LevelSaveReader& read) { read.Reject("lid stage", 5); },
+         "lid stage 5 does not fit the rest; it starts again"},
+        {"the level's words", [](LevelSaveReader& read) { read.Reject("the lid is off its hinge"); },
+         "the lid is off its hinge; it starts again"},
+        {"the level's words and remedy",
+         [](LevelSaveReader& read) { read.Reject("the lid is off its hinge", "it shuts"); },
+         "the lid is off its hinge; it shuts"},
+        {"against the events",
+         [](LevelSaveReader& read) { read.RejectAgainstEvents("\"lid_state\" 0 where the lid is open"); },
+         "\"lid_state\" 0 where the lid is open; it starts again"},
+        {"against the events, with a remedy",
+         [](LevelSaveReader& read) {
+             read.RejectAgainstEvents("\"lid_state\" 0 where the lid is open", "the lid is taken as open");
+         },
+         "\"lid_state\" 0 where the lid is open; the lid is taken as open"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(Read({}, row.reject),
+                  std::vector<std::string>{std::string("warning: test level save: ") + row.warning});
     }
 }
 

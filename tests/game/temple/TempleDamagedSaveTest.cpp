@@ -64,8 +64,10 @@ TEST(TempleDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Int("statuette return step", -1, -1)
         .Int("sarcophagus state", -1, 21);
     table.arrive = [](walk::Walker& walker) { return walk::TempleFirstArrival(walker); };
-    table.savedStages = {0, 1, 2, 3, 4, 5, 6};
-    table.unsavedStages = {7, 666};
+    table.savedStages = {CLevel10_Temple::kModeRoom,  CLevel10_Temple::kModeComics, CLevel10_Temple::kModeBlue,
+                         CLevel10_Temple::kModeGreen, CLevel10_Temple::kModeRed,    CLevel10_Temple::kModeSpiders,
+                         CLevel10_Temple::kModeLast};
+    table.unsavedStages = {CLevel10_Temple::kModeClosingTitle, CLevel10_Temple::kModeFifthRoomStart};
     table.find = "obj_room01_0";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }

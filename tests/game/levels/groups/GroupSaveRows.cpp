@@ -7,6 +7,7 @@
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/LevelHostTest.h"
+#include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,24 @@ constexpr const char* kLeaveScript =
 struct Damage {
     const char* what;
     std::function<void(TiXmlElement& group)> apply;
+    // What the continue says: nothing of a block as the game wrote it, one line of a damaged one.
+    std::size_t warnings = 1;
 };
 
+constexpr const char* kNoSuchItem = "obj_no_such_thing";
+
 const Damage kDamages[] = {
+    {"as saved", [](TiXmlElement&) {}, 0},
     {"the block removed", [](TiXmlElement& group) { group.Parent()->RemoveChild(&group); }},
     {"its item unknown", [](TiXmlElement& group) { group.SetAttribute("ani_group_item", 9999); }},
     {"its state out of range", [](TiXmlElement& group) { group.SetAttribute("group_mode_state", 7); }},
+    {"a group item the level lacks",
+     [](TiXmlElement& group) {
+         TiXmlElement item("item");
+         item.SetAttribute("id", kNoSuchItem);
+         group.FirstChildElement("items")->InsertEndChild(item);
+     }},
+    {"a final item the level lacks", [](TiXmlElement& group) { group.SetAttribute("group_final_item", kNoSuchItem); }},
 };
 
 TiXmlElement* GroupBlock(TiXmlDocument& document) {
@@ -54,14 +68,6 @@ bool SavedRunning(TiXmlDocument& document) {
     return items && items->FirstChildElement("item") &&
            group->QueryIntAttribute("group_mode_state", &state) == TIXML_SUCCESS &&
            state >= GameScene::kGroupAppearing && state <= GameScene::kGroupFinalItem;
-}
-
-std::string Printed(const TiXmlDocument& document) {
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    document.Accept(&printer);
-    return printer.CStr();
 }
 
 // The profile's save continued as the main menu continues it, on until the level is current.
@@ -133,31 +139,76 @@ bool TakeWithTheGadget(walk::Walker& walker, const std::vector<std::u16string>& 
     return true;
 }
 
-std::vector<std::string> RunGroupRows(const GroupLevel& level) {
-    // Each row in a game of its own: a collection finished hands the game over to the next level.
-    const auto start = [&](testsupport::GameHost& host) {
-        auto next = std::make_shared<testsupport::LevelStandInRecord>();
-        if (!testsupport::PrepareDemoLevelStart(host, level.sceneId, level.startValue, [next, id = level.nextSceneId] {
-                testsupport::RegisterLevelStandIn(id, next);
-            }))
-            return false;
-        if (level.prepare)
-            level.prepare(host.UserFolder(testsupport::kDemoProfileTitle).string());
-        return host.Start();
-    };
-    std::string baseline;
-    {
-        testsupport::GameHost host;
-        if (!start(host))
-            return {level.name + ": the game does not start"};
-        walk::Walker walker(host);
-        if (!level.arrive(walker) ||
-            !walker.PassUntil([&] { return Collecting(walker); }, "the collection taking presses") ||
-            !walker.Run(kLeaveScript))
-            return {level.name + ": no save made in the collection: " + walker.Failure()};
-        baseline = testsupport::ReadFileText(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
-        host.Shutdown();
+namespace {
+
+// A game of its own for each row: a collection finished hands the game over to the next level.
+bool StartLevel(testsupport::GameHost& host, const GroupLevel& level) {
+    auto next = std::make_shared<testsupport::LevelStandInRecord>();
+    if (!testsupport::PrepareDemoLevelStart(host, level.sceneId, level.startValue, [next, id = level.nextSceneId] {
+            testsupport::RegisterLevelStandIn(id, next);
+        }))
+        return false;
+    if (level.prepare)
+        level.prepare(host.UserFolder(testsupport::kDemoProfileTitle).string());
+    return host.Start();
+}
+
+// The level played to where arrive leaves it, on until ready holds, then left through the in-game
+// menu: the profile's save; empty, with the failure, when none was made.
+std::string SaveMade(const GroupLevel& level, const std::function<bool(walk::Walker&)>& ready, std::string& failure) {
+    testsupport::GameHost host;
+    if (!StartLevel(host, level)) {
+        failure = "the game does not start";
+        return "";
     }
+    walk::Walker walker(host);
+    if (!level.arrive(walker) || !walker.PassUntil([&] { return ready(walker); }, "the level ready to save") ||
+        !walker.Run(kLeaveScript)) {
+        failure = walker.Failure();
+        return "";
+    }
+    std::string save = testsupport::ReadFileText(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
+    host.Shutdown();
+    return save;
+}
+
+// The document continued in a new game and the level finished from there: a failure line for
+// each thing that did not hold.
+void ContinueRow(const GroupLevel& level, const TiXmlDocument& document, const std::string& name,
+                 std::size_t expectedWarnings, std::vector<std::string>& failures) {
+    testsupport::GameHost host;
+    walk::Walker walker(host);
+    if (!StartLevel(host, level) || !walker.Run("when scene " + std::to_string(level.sceneId) + "\n")) {
+        failures.push_back(name + "the game does not start: " + walker.Failure());
+        return;
+    }
+    std::ofstream(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml", std::ios::binary | std::ios::trunc)
+        << savetable::PrintedAsSaved(document);
+    ::testing::internal::CaptureStderr();
+    const bool finished = Continue(host, walker, level.sceneId) && level.finish(walker);
+    std::vector<std::string> warnings;
+    for (const std::string& line : leveltest::CapturedLines(::testing::internal::GetCapturedStderr()))
+        if (!line.empty())
+            warnings.push_back(line);
+    if (!finished)
+        failures.push_back(name + "not finished: " + walker.Failure());
+    if (warnings.size() != expectedWarnings) {
+        std::string lines;
+        for (const std::string& line : warnings)
+            lines += " | " + line;
+        failures.push_back(name + std::to_string(warnings.size()) + " warnings, expected " +
+                           std::to_string(expectedWarnings) + lines);
+    }
+    host.Shutdown();
+}
+
+} // namespace
+
+std::vector<std::string> RunGroupRows(const GroupLevel& level) {
+    std::string failure;
+    const std::string baseline = SaveMade(level, Collecting, failure);
+    if (baseline.empty())
+        return {level.name + ": no save made in the collection: " + failure};
     TiXmlDocument original;
     original.Parse(baseline.c_str());
     if (!SavedRunning(original))
@@ -165,33 +216,41 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
 
     std::vector<std::string> failures;
     for (const Damage& damage : kDamages) {
-        const std::string name = level.name + ", " + damage.what + ": ";
         TiXmlDocument document(original);
         damage.apply(*GroupBlock(document));
-        testsupport::GameHost host;
-        walk::Walker walker(host);
-        if (!start(host) || !walker.Run("when scene " + std::to_string(level.sceneId) + "\n")) {
-            failures.push_back(name + "the game does not start: " + walker.Failure());
-            continue;
+        ContinueRow(level, document, level.name + ", " + damage.what + ": ", damage.warnings, failures);
+    }
+    return failures;
+}
+
+std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<const ForeignBlock> blocks) {
+    std::string failure;
+    const std::string baseline = SaveMade(
+        level, [](walk::Walker& walker) { return walker.Idle(); }, failure);
+    if (baseline.empty())
+        return {level.name + ": no save made: " + failure};
+    TiXmlDocument original;
+    original.Parse(baseline.c_str());
+    if (!GroupBlock(original) || SavedRunning(original))
+        return {level.name + ": the save made holds a collection under way, or no group block"};
+
+    std::vector<std::string> failures;
+    for (const ForeignBlock& block : blocks) {
+        TiXmlDocument document(original);
+        TiXmlElement& group = *GroupBlock(document);
+        TiXmlElement items("items");
+        for (const std::string& id : block.items) {
+            TiXmlElement item("item");
+            item.SetAttribute("id", id);
+            items.InsertEndChild(item);
         }
-        std::ofstream(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml",
-                      std::ios::binary | std::ios::trunc)
-            << Printed(document);
-        ::testing::internal::CaptureStderr();
-        const bool finished = Continue(host, walker, level.sceneId) && level.finish(walker);
-        std::vector<std::string> warnings;
-        for (const std::string& line : leveltest::CapturedLines(::testing::internal::GetCapturedStderr()))
-            if (!line.empty())
-                warnings.push_back(line);
-        if (!finished)
-            failures.push_back(name + "the collection not finished: " + walker.Failure());
-        if (warnings.size() != 1) {
-            std::string lines;
-            for (const std::string& line : warnings)
-                lines += " | " + line;
-            failures.push_back(name + std::to_string(warnings.size()) + " warnings, expected one" + lines);
-        }
-        host.Shutdown();
+        if (TiXmlElement* saved = group.FirstChildElement("items"))
+            group.ReplaceChild(saved, items);
+        else
+            group.InsertEndChild(items);
+        group.SetAttribute("group_final_item", block.finalItem);
+        group.SetAttribute("group_mode_state", block.state);
+        ContinueRow(level, document, level.name + ", " + block.what + ": ", 1, failures);
     }
     return failures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,10 @@ namespace walk {
 class Walker;
 }
 
-// A level's group collection saved while it runs, then continued with its group block damaged:
-// removed, naming an object the level does not have, and with a state no collection has. Each
-// continue must say so once and let the player finish the collection.
+// A level's group collection saved while it runs, then continued as saved and with its group
+// block damaged: removed, naming an object, an item or a final item the level does not have, and
+// with a state no collection has. The continue as saved says nothing, each damaged one says so
+// once; every one lets the player finish the collection.
 namespace grouprows {
 
 struct GroupLevel {
@@ -31,6 +33,20 @@ struct GroupLevel {
 
 // The failures, one line each; empty when every row holds.
 std::vector<std::string> RunGroupRows(const GroupLevel& level);
+
+// A running group block put into a save the level made where its events say no collection runs:
+// its items, its final item and its state.
+struct ForeignBlock {
+    const char* what;
+    std::vector<std::string> items;
+    std::string finalItem;
+    int state = 0;
+};
+
+// The level saved once arrive has brought it to where it takes presses, then continued with each
+// block put in: each continue says once that it is not restored, and finish plays the level on to
+// its end. The failures, one line each.
+std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<const ForeignBlock> blocks);
 
 // Every group item still to be found on the current screen pressed where it lies, then on until
 // done holds.

@@ -1,13 +1,16 @@
 // The group collection of every level whose demo runs one (the temple runs three), saved while
-// it runs and continued with its group block removed, naming an object the level does not have,
-// or in a state no collection has: the level says so once and the collection can be finished. The
+// it runs and continued as saved and with its group block damaged (removed, naming an object, an
+// item or a final item the level does not have, or in a state no collection has): the level says
+// nothing of the block as saved, once of a damaged one, and the collection can be finished. The
 // hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
-// nothing starts the planks, which lie on three screens).
+// nothing starts the planks, which lie on three screens). Then running blocks put into saves
+// where the level's events say no collection runs: refused once, and the level played on.
 #include "tests/game/levels/groups/GroupSaveRows.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level13/Level13Names.h"
 #include "game/scene/GameScene.h"
+#include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -43,27 +46,22 @@ bool GadgetIn(walk::Walker& walker) {
 }
 
 void ExpectRowsHold(const GroupLevel& level) {
-    const std::vector<std::string> failures = grouprows::RunGroupRows(level);
-    std::string lines;
-    for (const std::string& failure : failures)
-        lines += "\n  " + failure;
-    EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
+    savetable::ExpectNoFailingRows(grouprows::RunGroupRows(level));
 }
 
 TEST(GroupSaveRows, TheBarsCups) {
-    ExpectRowsHold({"the bar's cups",
-                    kSceneLevel001,
-                    -1,
-                    kSceneLevel002,
-                    [](walk::Walker& walker) {
-                        return walker.Run("when scene 2\n") && walker.ReadComics("the start comics");
-                    },
-                    [](walk::Walker& walker) {
-                        return TakeGroupItems(
-                            walker, [&] { return walker.Value(u"beer_cups_state") == 2 && walker.Idle(); },
-                            "the cups handed over");
-                    },
-                    {}});
+    ExpectRowsHold(
+        {"the bar's cups",
+         kSceneLevel001,
+         -1,
+         kSceneLevel002,
+         [](walk::Walker& walker) { return walker.Run("when scene 2\n") && walker.ReadComics("the start comics"); },
+         [](walk::Walker& walker) {
+             return TakeGroupItems(
+                 walker, [&] { return walker.Value(u"beer_cups_state") == 2 && walker.Idle(); },
+                 "the cups handed over");
+         },
+         {}});
 }
 
 TEST(GroupSaveRows, TheRailwaysHooks) {
@@ -179,6 +177,64 @@ TEST(GroupSaveRows, TheHutsGlueAgain) {
                             "the glue given");
                     },
                     {}});
+}
+
+// The bar's second visit runs no collection: a running block put into its save is refused, and
+// the hall's finds, the key and the hand-over to the mine follow as ever. A leaving block whose
+// final item is the key would otherwise give it, and the level would end at once.
+TEST(GroupSaveRows, TheBarAgainRefusesACollection) {
+    const grouprows::ForeignBlock blocks[] = {
+        {"a block leaving with the key as its final item",
+         {"obj_mug", "obj_bottle"},
+         "kit_00__1",
+         GameScene::kGroupLeaving},
+        {"a block collecting the hall's finds",
+         {"obj_mug", "obj_key_ring", "obj_bottle"},
+         "kit_00__1",
+         GameScene::kGroupCollecting},
+    };
+    const GroupLevel level{"the bar again",
+                           kSceneLevel12BarReturn,
+                           0,
+                           kSceneLevel09Mine,
+                           [](walk::Walker& walker) { return walk::BarReturnStart(walker, ""); },
+                           [](walk::Walker& walker) {
+                               return walker.CheckValue(u"count_taked_items", 0) && walk::BarReturnFinds(walker) &&
+                                      walk::BarReturnKey(walker) &&
+                                      walker.PassUntil(
+                                          [&] { return walker.Host().Game().GetCurrentSceneId() == kSceneLevel09Mine; },
+                                          "the mine asked for", 1500);
+                           },
+                           {}};
+    savetable::ExpectNoFailingRows(grouprows::RunForeignBlockRows(level, blocks));
+}
+
+// The railway before the box gives its hooks: the hooks' block, saved as if they ran, is refused,
+// and the story starts the hooks' own collection, which the player finishes.
+TEST(GroupSaveRows, TheRailwayRefusesItsHooksBeforeTheBoxGivesThem) {
+    const std::vector<std::string> hooks{"mod_it_id_mod_it_00", "mod_it_id_mod_it_01", "mod_it_id_mod_it_02",
+                                         "mod_it_id_mod_it_03", "mod_it_id_mod_it_04", "mod_it_id_mod_it_05"};
+    const grouprows::ForeignBlock blocks[] = {
+        {"the hooks collecting", hooks, "id_kit_06", GameScene::kGroupCollecting},
+    };
+    const GroupLevel level{"the railway before its hooks",
+                           kSceneLevel006Railroad,
+                           0,
+                           kSceneLevel07Hut,
+                           [](walk::Walker& walker) { return walker.Run("when scene 8\n"); },
+                           [](walk::Walker& walker) {
+                               return walker.CheckValue(u"collect_kruks_start", 0) &&
+                                      EndDialogueWith(walker, {{u"box_state", 1}, {u"box_lock_click", 1}}) &&
+                                      TakeGroupItems(
+                                          walker,
+                                          [&] {
+                                              return walker.Value(u"find_kruk_mode") == 1 &&
+                                                     walker.Collected(u"id_kit_06") && walker.Idle();
+                                          },
+                                          "the hooks given");
+                           },
+                           {}};
+    savetable::ExpectNoFailingRows(grouprows::RunForeignBlockRows(level, blocks));
 }
 
 // The temple's three gadget groups: the blue room's spheres, the green room's cells and the red

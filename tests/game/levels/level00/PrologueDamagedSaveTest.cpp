@@ -22,7 +22,7 @@ TEST(PrologueDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     table.startValue = 0;
     // The tutorial holds the prologue until its first steps are done.
     table.arrive = walk::PrologueFirstSteps;
-    table.block.Attribute("state", 0, Level::kComicsStage)
+    table.block.Attribute("state", Level::kRoomStage, Level::kComicsStage)
         .Int("comics list", Level::kComicsStart, Level::kComicsTeleport)
         .Int("transmitter flight phase", 0, 4)
         .Int("fade phase", 0, Level::kFadeDone)
@@ -50,8 +50,8 @@ TEST(PrologueDamagedSave, EveryStageOfItsSaveContinuesAsTheMainMenuContinuesIt) 
             opening += "wait 1200\nclick 600 740\n";
         return walker.Run(opening + "wait 1500\n");
     };
-    table.block.Attribute("state", 0, Level::kComicsStage);
-    table.savedStages = {0, Level::kComicsStage};
+    table.block.Attribute("state", Level::kRoomStage, Level::kComicsStage);
+    table.savedStages = {Level::kRoomStage, Level::kComicsStage};
     table.find = "obj_coin";
     savetable::ExpectEveryRowHolds(table);
 }

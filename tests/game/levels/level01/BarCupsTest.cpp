@@ -99,10 +99,16 @@ TEST_F(CupsTest, NoticesOutsideTheFadeDoNothing) {
 }
 
 TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
+    using Task = GameScene::GroupTask;
+    // What a restore makes of a saved group block at each step: none before the cups, the cups
+    // running until they are delivered, the block as saved while the barman speaks of them, and
+    // ended from his line's end on.
+    EXPECT_EQ(Bar().GetGroupTaskByEvents(), Task::kNone);
     FillPaper(7);
     Bar().OnDialogEnd(m_now);
     Bar().OnPanelNotify(7);
     ASSERT_EQ(Bar().groupStarts.size(), 1u);
+    EXPECT_EQ(Bar().GetGroupTaskByEvents(), Task::kRunning);
     EXPECT_EQ(Bar().groupObjects[0], Bar().GetOwn(Level001Scene::kCupsPaper));
     EXPECT_TRUE(Bar().IsGroupModeActive());
     // The group panel fades in where the paper was; collecting begins after it.
@@ -122,6 +128,7 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     CupsLanded();
     EXPECT_FALSE(Bar().CanFinishGroupMode());
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 2);
+    EXPECT_EQ(Bar().GetGroupTaskByEvents(), Task::kAsSaved);
     EXPECT_EQ(Bar().commands, (std::vector<Command>{{u"id_co_jacon", 6, 0, 0}}));
     EXPECT_FALSE(Bar().IsInventoryOpen());
     EXPECT_FALSE(Bar().CanFinishGroupMode());
@@ -132,6 +139,7 @@ TEST_F(CupsTest, DeliveryAndTheClosingSweep) {
     Bar().CancelDialog();
     Bar().OnDialogEnd(m_now);
     EXPECT_EQ(Bar().GetCupDeliveryStep(), 3);
+    EXPECT_EQ(Bar().GetGroupTaskByEvents(), Task::kEnded);
     EXPECT_EQ(Bar().GetGroupState(), GameScene::kGroupLeaving);
     EXPECT_TRUE(Bar().IsCollectAllRunning());
     // The group ends without its clear flag: the level's own sweep brings the list back.

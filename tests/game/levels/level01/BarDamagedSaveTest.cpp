@@ -21,7 +21,8 @@ TEST(BarDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("left barrel step", 0, 4)
         .Int("right barrel step", 0, 4)
         .Int("cup delivery step", 0, 4);
-    table.savedStages = {0, 1, 2, 3, 4};
+    table.savedStages = {Level001Scene::kViewHall, Level001Scene::kViewMachine, Level001Scene::kViewRecipe,
+                         Level001Scene::kViewStartComics, Level001Scene::kViewFinishComics};
     table.find = "mod_it_id_beer_cup1";
     savetable::ExpectEveryRowHolds(table);
 }

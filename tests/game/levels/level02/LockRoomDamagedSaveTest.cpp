@@ -47,11 +47,12 @@ TEST(LockRoomDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("lock state", Level002Scene::kLockStartKey, Level002Scene::kLockMechanism)
         .Flag("lock left")
         .Int("lock mechanism step", 0, 2)
-        .Int("shuffle count", 0, 18)
+        .Int("shuffle count", 0, Level002Scene::kShuffleSwaps)
         .Flag("lamp lit")
         .Int("opening step", 0, 4)
         .Int("paper stage", 0, 3);
-    table.savedStages = {0, 1, 2, 3};
+    table.savedStages = {Level002Scene::kStageOpening, Level002Scene::kStageRoom, Level002Scene::kStageLock,
+                         Level002Scene::kStageComics};
     table.find = "id_mus_shkatulka";
     savetable::ExpectEveryRowHolds(table);
 }

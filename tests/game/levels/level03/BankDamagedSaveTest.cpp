@@ -44,7 +44,9 @@ TEST(BankDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("package cut")
         .Int("table lid stage", -1, 3)
         .Int("wait-paper counter", 0, 2);
-    table.savedStages = {0, 1, 2, 3, 4, 5};
+    table.savedStages = {Level003Scene::kModeTimer,       Level003Scene::kModeRoom,
+                         Level003Scene::kModeSafe,        Level003Scene::kModeStartComics,
+                         Level003Scene::kModeEnterComics, Level003Scene::kModeEndComics};
     table.find = "obj_inkpot";
     savetable::ExpectEveryRowHolds(table);
 }

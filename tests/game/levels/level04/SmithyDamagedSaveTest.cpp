@@ -61,8 +61,8 @@ TEST(SmithyDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("plank reminder", -1, 0)
         .Spare("reserved")
         .Int("horseshoe hand-over", -1, 1);
-    table.savedStages = {0, 1, 2, 3};
-    table.unsavedStages = {4, 5};
+    table.savedStages = {Scene::kModeRoom, Scene::kModeBoard, Scene::kModeStartComics, Scene::kModeFinishComics};
+    table.unsavedStages = {Scene::kModeStartInRoom2, Scene::kModeSurvey};
     table.find = "obj_plank1";
     savetable::ExpectEveryRowHolds(table);
 }

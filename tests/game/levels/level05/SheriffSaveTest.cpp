@@ -3,6 +3,7 @@
 // the ring lock, and restored values that the box and the plates could not use.
 #include "engine/scene/AniObject.h"
 #include "game/levels/level05/Level05Names.h"
+#include "game/scene/LevelSaveReader.h"
 #include "tests/game/levels/level05/SheriffTestEnv.h"
 
 #include <tinyxml.h>
@@ -51,7 +52,8 @@ protected:
         for (const std::vector<int>& list : values.vectors)
             Level().PushSaveIntVector(&list);
         ::testing::internal::CaptureStderr();
-        Level().ReadSavedValues();
+        LevelSaveReader read(Level(), nullptr, Level005Scene_Sherif::kSaveName);
+        Level().ReadSavedValues(read);
         m_warnings = CapturedLines(::testing::internal::GetCapturedStderr());
     }
     PointF GlassAt(int piece) {

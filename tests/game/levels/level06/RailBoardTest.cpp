@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -149,7 +150,7 @@ TEST(RailBoard, SwapsTakeThreeHundredMsAndPulsesStayInTheirRange) {
         EXPECT_FLOAT_EQ(p.t, c.t) << c.elapsed;
         EXPECT_EQ(p.done, c.done) << c.elapsed;
     }
-    const float pi = 3.14159265f;
+    const float pi = std::numbers::pi_v<float>;
     const struct {
         int elapsed;
         float pulse;
@@ -213,8 +214,8 @@ TEST(RailMotion, TheLeverWaitsASecondThenTurnsInOne) {
         EXPECT_FLOAT_EQ(LeverReturnProgress(c.elapsed), c.back) << c.elapsed;
     }
     // -47 and 39 degrees.
-    EXPECT_NEAR(kLeverAngle * 180.0f / 3.14159265f, -47.0f, 0.0001f);
-    EXPECT_NEAR(kConveyorAngle * 180.0f / 3.14159265f, 39.0f, 0.0001f);
+    EXPECT_NEAR(kLeverAngle * 180.0f / std::numbers::pi_v<float>, -47.0f, 0.0001f);
+    EXPECT_NEAR(kConveyorAngle * 180.0f / std::numbers::pi_v<float>, 39.0f, 0.0001f);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST(RailwayDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("train gone")
         .Flag("last comics slide")
         .Flag("comics fading");
-    table.savedStages = {0, 1, 2, 3};
+    table.savedStages = {Scene::kModeRoom, Scene::kModePuzzle, Scene::kModeStartComics, Scene::kModeFinishComics};
     table.find = "obj_lamp";
     savetable::ExpectEveryRowHolds(table);
 }

@@ -54,8 +54,9 @@ TEST(HutDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("acid step", 0, 2)
         .Int("diary spread shown", 0, level07::kSpreadCount - 1)
         .Int("snake state", 0, 3);
-    table.savedStages = {0, 1, 2, 3};
-    table.unsavedStages = {666};
+    table.savedStages = {CLevel07_Hizhina::kModeComics, CLevel07_Hizhina::kModeRoom, CLevel07_Hizhina::kModeRingLock,
+                         CLevel07_Hizhina::kModeViewer};
+    table.unsavedStages = {CLevel07_Hizhina::kStartRingLock};
     table.find = "mod_it_lamp";
     savetable::ExpectEveryRowHolds(table);
 }

@@ -1,6 +1,7 @@
 // The camp continued from its own save with each saved value damaged and its block removed, cut
 // short or written twice.
 #include "engine/core/GameCodes.h"
+#include "game/levels/level08/Level08Motion.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ TEST(CampDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
     savetable::LevelTable table;
     table.level = "camp";
     table.sceneId = kSceneLevel08Indians;
-    table.block.Attribute("state", 0, 2)
+    table.block.Attribute("state", level08::kModeRoom, level08::kModeLetter)
         .Int("start marker", -1, 666)
         .Int("comics kind", 0, 1)
         .Int("letter flight step", 0, 2)
@@ -30,7 +31,7 @@ TEST(CampDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Int("well step", -2, 5)
         .Int("dog phase", 0, 4)
         .Flag("brew steam");
-    table.savedStages = {0, 1, 2};
+    table.savedStages = {level08::kModeRoom, level08::kModeComics, level08::kModeLetter};
     table.find = "obj_feather";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }

@@ -1,6 +1,7 @@
 // The mine continued from its own save with each saved value damaged and its block removed, cut
 // short or written twice: the level's values, then the gear puzzle's.
 #include "engine/core/GameCodes.h"
+#include "game/levels/level09/Level09Motion.h"
 #include "game/levels/level09/MinigameShaxta.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
@@ -17,7 +18,7 @@ TEST(MineDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
     savetable::LevelTable table;
     table.level = "mine";
     table.sceneId = kSceneLevel09Mine;
-    table.block.Attribute("state", 0, 2)
+    table.block.Attribute("state", level09::kModeRoom, level09::kModeGearPuzzle)
         .Flag("finish comics")
         .Flag("gear puzzle closed")
         .Flag("finish comics pending")
@@ -45,7 +46,7 @@ TEST(MineDamagedSave, EveryDamagedValueContinuesWithTheMenu) {
         .Flag("flash")
         .Int("gears on target", 0, CMinigameShaxta::kGearCount)
         .Flag("reported");
-    table.savedStages = {0, 1, 2};
+    table.savedStages = {level09::kModeRoom, level09::kModeComics, level09::kModeGearPuzzle};
     table.find = "obj_lamp";
     EXPECT_EQ(savetable::RunDamagedSaveTable(table), std::vector<std::string>{});
 }

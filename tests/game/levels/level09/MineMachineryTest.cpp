@@ -5,6 +5,7 @@
 #include "tests/game/levels/level09/MineLevelEnv.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace level09test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(MineTest, TheHookSpinsWithTheSquareOfItsTimeAndLiftsTheLadderFromThreeQua
     EXPECT_FLOAT_EQ(before.y, 349.0f) << "the ladder stays where the demo file puts it";
     m_level->Act(start + 1740, u"cobj_17");
     m_level->Act(start + 1990, u"cobj_17");
-    const float eased = std::sin(0.5f * 3.14159265f / 2.0f);
+    const float eased = std::sin(0.5f * std::numbers::pi_v<float> / 2.0f);
     EXPECT_NEAR(m_level->ContactAni(u"cobj_07")->GetPosition().y, 351.0f - 130.0f * eased, 1e-3f);
     EXPECT_NEAR(m_level->ContactAni(u"cobj_10")->GetPosition().y, 349.0f - 130.0f * eased, 1e-3f);
     EXPECT_FLOAT_EQ(m_level->ContactAni(u"cobj_07")->GetPosition().x, 730.0f);

@@ -4,6 +4,7 @@
 #include "tests/game/levels/level13/HutReturnTestEnv.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace level13test {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(HutReturnTest, ChairScriptStepsAndWaits) {
     }
     EXPECT_GE(t - (t0 + 520), 700u) << "the razor turns for 700 ms";
     EXPECT_LE(t - (t0 + 520), 760u) << "a frame to start, a frame to notice";
-    EXPECT_NEAR((razor->GetRotation() - before) * 180.0f / 3.14159265f, 80.0f, 1e-3f) << "by +80 degrees";
+    EXPECT_NEAR((razor->GetRotation() - before) * 180.0f / std::numbers::pi_v<float>, 80.0f, 1e-3f) << "by +80 degrees";
     EXPECT_FALSE(Hut().Act(t, u"cobj_03"));
     EXPECT_EQ(Hut().GetToolStep(), 2);
     EXPECT_FALSE(Hut().Act(t + 300, u"cobj_03"));

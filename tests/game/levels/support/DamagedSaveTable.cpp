@@ -218,14 +218,6 @@ bool WriteValue(TiXmlDocument& document, const SavedValue& value, const std::str
     return true;
 }
 
-std::string Printed(const TiXmlDocument& document) {
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    document.Accept(&printer);
-    return printer.CStr();
-}
-
 bool Parse(TiXmlDocument& document, const std::string& text) {
     return ParseXmlText(document, text, "damaged_save.xml", TIXML_DEFAULT_ENCODING);
 }
@@ -283,7 +275,7 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
         // A level that keeps no lists (or no values) has no block to cut short of one.
         if (!user || !damage(*user))
             return;
-        rows.push_back({name, Printed(document), 1, 1});
+        rows.push_back({name, PrintedAsSaved(document), 1, 1});
     };
     damaged("the block removed", [](TiXmlElement& user) { return user.Parent()->RemoveChild(&user); });
     damaged("the block written twice",
@@ -318,7 +310,8 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
             const bool attribute = value.place == Place::kAttribute;
             const bool reject = number ? !Inside(value, *number) : attribute || !Inside(value, 0.0);
             const std::size_t note = number || attribute ? 0 : 1;
-            rows.push_back({ValueName(value) + " at " + text, Printed(document), (reject ? 1u : 0u) + note, 1 + note});
+            rows.push_back(
+                {ValueName(value) + " at " + text, PrintedAsSaved(document), (reject ? 1u : 0u) + note, 1 + note});
         }
     }
 
@@ -329,7 +322,7 @@ std::vector<Row> Rows(const LevelTable& table, const std::string& baseline) {
         if (!WriteValue(document, place, std::to_string(stage)))
             rows.push_back({name + ": the save has no such value", "", 1, 0, true, takesFind});
         else
-            rows.push_back({name, Printed(document), fewestWarnings, 1, true, takesFind});
+            rows.push_back({name, PrintedAsSaved(document), fewestWarnings, 1, true, takesFind});
     };
     for (const int stage : table.savedStages)
         stageRow(stage, "", 0, true);
@@ -675,12 +668,23 @@ std::vector<std::string> RunDamagedSaveTable(const LevelTable& table) {
     return failures;
 }
 
-void ExpectEveryRowHolds(const LevelTable& table) {
-    const std::vector<std::string> failures = RunDamagedSaveTable(table);
+void ExpectNoFailingRows(const std::vector<std::string>& failures) {
     std::string lines;
     for (const std::string& failure : failures)
         lines += "\n  " + failure;
     EXPECT_TRUE(failures.empty()) << failures.size() << " rows fail:" << lines;
+}
+
+void ExpectEveryRowHolds(const LevelTable& table) {
+    ExpectNoFailingRows(RunDamagedSaveTable(table));
+}
+
+std::string PrintedAsSaved(const TiXmlDocument& document) {
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    document.Accept(&printer);
+    return printer.CStr();
 }
 
 } // namespace savetable

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
+
 namespace walk {
 class Walker;
 }
@@ -95,5 +97,10 @@ struct LevelTable {
 std::vector<std::string> RunDamagedSaveTable(const LevelTable& table);
 // Runs the table and fails the test with every failing row, one line each.
 void ExpectEveryRowHolds(const LevelTable& table);
+// Fails the test with every failure given, one line each.
+void ExpectNoFailingRows(const std::vector<std::string>& failures);
+
+// The document printed as the game prints its saves.
+std::string PrintedAsSaved(const TiXmlDocument& document);
 
 } // namespace savetable
