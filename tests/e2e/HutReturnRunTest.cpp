@@ -24,6 +24,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,31 @@ TEST(HutReturnProgramRun, TheCachesKeyPressedUnderTheShutLidKeepsTheHut) {
     EXPECT_EQ(saved("level_events", "event", "name", "shkaf_open_state", "value"), "6");
     EXPECT_EQ(saved("level_events", "event", "name", "kryshka_state", "value"), "0");
     EXPECT_EQ(saved("level_events", "event", "name", "level_state", "value"), "0");
+}
+
+// The paper at the hut's first start, on the game program: left through the menu at once and
+// continued, the paper is the same (the room's two finds, none of the cellar's).
+TEST(HutReturnProgramRun, TheFirstPaperIsTheOneAContinueShows) {
+    testsupport::TempDir home;
+    const std::string leave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                              "when scene 14\nwait 500\n";
+    const std::string look = "move 512 160\nwait 600\ncapture ";
+    const std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 19\nwait 4000\n" + look +
+                               "first\n" + leave + "wait 1000\nclick 747 430\nwhen scene 19\nwait 1500\n" + look +
+                               "continued\n" + leave;
+    const std::filesystem::path captures = home.Path() / "captures";
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("first_paper.txt", script), captures, "VORREL_START=19:0");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto shots = testsupport::ReadCaptures(captures, {"first", "continued"});
+    ASSERT_EQ(shots.size(), 2u);
+    // The paper's seven places.
+    int differing = 0;
+    for (int y = 680; y < 765; ++y)
+        for (int x = 300; x < 860; ++x)
+            differing += shots.at("first").At(x, y) != shots.at("continued").At(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
