@@ -643,6 +643,11 @@ public:
 
     // The list for the current situation, handed to the panel; animate lets new entries fade in.
     bool RebuildFindList(bool animate);
+    // The collect mode with no filter: the list is the current screen's (or its parent collect
+    // screen's), not the whole level's.
+    bool IsFindListCollecting() const;
+    // Where the list's walk starts: the collect screen then, else the root.
+    CGameScreen* FindListStartScreen() const;
     bool BuildFindRecords(CGameScreen* screen, std::vector<FindListRecord>& records, int kind, bool collect,
                           bool nested);
     void ApplyStageOrder(std::vector<FindListRecord>& records, std::vector<FindListSwap>& history,

@@ -66,19 +66,24 @@ bool GameScene::PassesFindFilter(const CScreenItem& item) const {
 
 // ---- Building ----
 
-bool GameScene::RebuildFindList(bool animate) {
-    const bool collect = m_level.settings.collectMode && m_findFilter.empty();
-    CGameScreen* start = m_rootScreen;
-    if (collect && m_currentScreen) {
-        start = m_currentScreen;
-        const std::u16string& parent = start->parentCollectScreen;
-        if (!parent.empty() && parent != start->id) {
-            if (CGameScreen* named = FindScreen(parent, m_rootScreen))
-                start = named;
-        }
+bool GameScene::IsFindListCollecting() const {
+    return m_level.settings.collectMode && m_findFilter.empty();
+}
+
+CGameScreen* GameScene::FindListStartScreen() const {
+    if (!IsFindListCollecting() || !m_currentScreen)
+        return m_rootScreen;
+    const std::u16string& parent = m_currentScreen->parentCollectScreen;
+    if (!parent.empty() && parent != m_currentScreen->id) {
+        if (CGameScreen* named = FindScreen(parent, m_rootScreen))
+            return named;
     }
+    return m_currentScreen;
+}
+
+bool GameScene::RebuildFindList(bool animate) {
     const int kind = GetScreenStage() == 1 ? CScreenItem::kKindItem : CScreenItem::kKindObject;
-    BuildFindRecords(start, m_findRecords, kind, collect, false);
+    BuildFindRecords(FindListStartScreen(), m_findRecords, kind, IsFindListCollecting(), false);
     const std::vector<std::u16string>& stage = GetCurrentFindStage();
     ApplyStageOrder(m_findRecords, m_swapHistory, stage, !m_swapHistory.empty());
     RefillVisiblePlaces(m_findRecords, m_swapHistory);
@@ -306,7 +311,9 @@ void GameScene::ResetFindList(std::vector<std::u16string>* ids, bool reset) {
         }
         m_findExclusions = *ids;
     }
-    BuildFindRecords(m_rootScreen, m_findRecords, CScreenItem::kKindObject, false, false);
+    // Under the collect mode the list holds the collect screen's finds, as every rebuild does:
+    // another screen's cannot be found where the player stands.
+    BuildFindRecords(FindListStartScreen(), m_findRecords, CScreenItem::kKindObject, IsFindListCollecting(), false);
     m_swapHistory.clear();
     const std::vector<std::u16string>& stage = GetCurrentFindStage();
     ApplyStageOrder(m_findRecords, m_swapHistory, stage, false);

@@ -5,26 +5,42 @@
 // the second cellar's statuettes and its glue collection, the five postaments (the first tried
 // with a wrong statuette) and the cache, whose key leads to the request for the bar with its
 // start value, which a stand-in for the bar takes. A game left with a statuette placed
-// continues there.
+// continues there. The cache's key pressed under the shut lid stays where it is, on the game
+// object and on the game program; the first paper lists the room's finds only, as a continue does.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/levels/level13/Level13Names.h"
 #include "game/levels/level13/Level13Scene.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using testsupport::GameHost;
+
+// The paper as the player sees it: each place's id, "-" after one not shown, "!" after a locked
+// one.
+std::vector<std::string> Paper(const GameScene& scene) {
+    std::vector<std::string> places;
+    for (const PanelFindListEntry& entry : scene.GetFindList())
+        places.push_back(walk::Narrow(entry.id) + (entry.shown ? "" : "-") + (entry.locked ? "!" : ""));
+    return places;
+}
 
 class HutReturnRun : public ::testing::Test {
 protected:
@@ -96,6 +112,125 @@ TEST_F(HutReturnRun, AGameLeftWithAStatuettePlacedContinuesThere) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_bar->builds, 0);
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The cupboard opens before anything else: the cache's key lies under the shut lid, where a
+// press takes nothing and the paper shows it locked; once the statuettes are down and the lid has
+// slid, the paper frees it and the same key ends the level.
+TEST_F(HutReturnRun, TheCachesKeyStaysUnderTheShutLidUntilTheLidSlides) {
+    Start(0);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::HutReturnCupboard(walker) && walk::HutReturnPressTheShutCache(walker, "e2e_hutreturn_cache_shut"))
+        << walker.Failure();
+    ASSERT_NE(Hut(), nullptr);
+    EXPECT_EQ(walker.Value(u"kryshka_state"), 0);
+    EXPECT_EQ(m_host.Game().GetTargetSceneId(), kSceneNone);
+    EXPECT_EQ(Paper(*Hut()),
+              (std::vector<std::string>{"kit_01", "kit_01__1", "kit_00__1", "kit_03__1!", "none-", "none-", "none-"}));
+
+    ASSERT_TRUE(walk::HutReturnIntoTheDarkCellar(walker) && walk::HutReturnSecondCellar(walker) &&
+                walk::HutReturnStatuettesAndGlue(walker))
+        << walker.Failure();
+    for (int postament = 0; postament < 5; ++postament)
+        ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, postament)) << walker.Failure() << " at " << postament;
+    ASSERT_TRUE(walker.PassUntil([&] { return walker.Value(u"kryshka_state") == level13::kCacheOpen && walker.Idle(); },
+                                 "the cache open"))
+        << walker.Failure();
+    const std::vector<std::string> paper = Paper(*Hut());
+    EXPECT_NE(std::find(paper.begin(), paper.end(), "kit_03__1"), paper.end()) << ::testing::PrintToString(paper);
+    ASSERT_TRUE(walk::HutReturnCache(walker)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return m_bar->builds == 1; }, "the bar built", 1500)) << walker.Failure();
+    testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_hutreturn_cache_shut"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The room's paper lists the room's two finds; the dark cellar's wait for the cellar. A continue
+// at once shows the same paper.
+TEST_F(HutReturnRun, TheFirstPaperListsTheRoomsFindsAsAContinueDoes) {
+    Start(0);
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(
+        walker.Run("when scene 19\n") &&
+        walker.PassUntil([&] { return walker.Value(u"take_all_items") == 1 && walker.Idle(); }, "the intro over"))
+        << walker.Failure();
+    const std::vector<std::string> room{"obj_spoon", "obj_bell", "none-", "none-", "none-", "none-", "none-"};
+    ASSERT_NE(Hut(), nullptr);
+    EXPECT_EQ(Paper(*Hut()), room);
+    ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel13HutReturn) && walker.Run("wait 1000\n")) << walker.Failure();
+    ASSERT_NE(Hut(), nullptr);
+    EXPECT_EQ(Paper(*Hut()), room);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The six clicks, on the game program as a player starts it: the spoon and the bell, the
+// brick, the cupboard, the key on the cache. The hut stays; left through the menu, its save keeps
+// the key in the cache and the cache shut.
+TEST(HutReturnProgramRun, TheCachesKeyPressedUnderTheShutLidKeepsTheHut) {
+    testsupport::TempDir home;
+    const std::string script = testsupport::ScriptThroughTheStartUp() +
+                               "when scene 19\nwait 4000\n"
+                               "click 138 615\nwait 3000\nclick 578 595\nwait 4000\n"
+                               "click 230 360\nwait 10000\n"
+                               "click 120 320\nwait 5000\n"
+                               "move 520 230\nwait 200\nclick 520 230\nwait 6000\n"
+                               "expect scene 19\n"
+                               "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                               "when scene 14\nwait 500\n";
+    const testsupport::ProgramRun run =
+        testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("six_clicks.txt", script),
+                                   home.Path() / "captures", "VORREL_START=19:0");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    TiXmlDocument save;
+    ASSERT_TRUE(save.LoadFile((home.Path() / "Vorrel" / testsupport::kDemoProfileTitle / "profile1.xml").string()));
+    const TiXmlHandle root(save.RootElement());
+    const TiXmlElement* common = root.FirstChildElement("common_data").ToElement();
+    ASSERT_NE(common, nullptr);
+    EXPECT_STREQ(common->Attribute("level_number"), "19");
+    const auto saved = [&](const char* list, const char* child, const char* key, const char* id, const char* value) {
+        const TiXmlElement* parent = root.FirstChildElement("game_scene_data").FirstChildElement(list).ToElement();
+        if (parent && std::string(list) == "level_events")
+            parent = parent->FirstChildElement("events");
+        for (const TiXmlElement* e = parent ? parent->FirstChildElement(child) : nullptr; e;
+             e = e->NextSiblingElement(child)) {
+            if (e->Attribute(key) && std::string(e->Attribute(key)) == id)
+                return std::string(e->Attribute(value) ? e->Attribute(value) : "-");
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(saved("items", "item", "id_name", "kit_03__1", "state"), "1");
+    EXPECT_EQ(saved("items", "item", "id_name", "obj_spoon", "state"), "7");
+    EXPECT_EQ(saved("level_events", "event", "name", "shkaf_open_state", "value"), "6");
+    EXPECT_EQ(saved("level_events", "event", "name", "kryshka_state", "value"), "0");
+    EXPECT_EQ(saved("level_events", "event", "name", "level_state", "value"), "0");
+}
+
+// The paper at the hut's first start, on the game program: left through the menu at once and
+// continued, the paper is the same (the room's two finds, none of the cellar's).
+TEST(HutReturnProgramRun, TheFirstPaperIsTheOneAContinueShows) {
+    testsupport::TempDir home;
+    const std::string leave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                              "when scene 14\nwait 500\n";
+    const std::string look = "move 512 160\nwait 600\ncapture ";
+    const std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 19\nwait 4000\n" + look +
+                               "first\n" + leave + "wait 1000\nclick 747 430\nwhen scene 19\nwait 1500\n" + look +
+                               "continued\n" + leave;
+    const std::filesystem::path captures = home.Path() / "captures";
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("first_paper.txt", script), captures, "VORREL_START=19:0");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto shots = testsupport::ReadCaptures(captures, {"first", "continued"});
+    ASSERT_EQ(shots.size(), 2u);
+    // The paper's seven places.
+    int differing = 0;
+    for (int y = 680; y < 765; ++y)
+        for (int x = 300; x < 860; ++x)
+            differing += shots.at("first").At(x, y) != shots.at("continued").At(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

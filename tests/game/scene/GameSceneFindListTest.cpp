@@ -436,6 +436,61 @@ TEST_F(FindListTest, TheSweepTellsTheLevelOnceEverythingIsCollected) {
     EXPECT_EQ(Level().Logged("all collected").size(), 2u);
 }
 
+// Under the collect mode: a room with two finds named by the stage and five random places, a
+// close-up that lists with the room, and a cellar that lists its own finds.
+std::string CollectLevel(const std::string& collectMode) {
+    const auto sub = [](int left, const std::string& screen, const std::string& items) {
+        return "<subscreen><regions><region left=\"" + std::to_string(left) +
+               "\" top=\"300\" width=\"100\" height=\"100\"/></regions>"
+               "<screen filename=\"levels/demo01/shelf/shelf_back.xml\" " +
+               screen + "><items_list>" + items + "</items_list></screen></subscreen>";
+    };
+    std::string stage = "<item id=\"f2\"/><item id=\"f1\"/>";
+    for (int i = 0; i < 5; ++i)
+        stage += "<item id=\"random_object\"/>";
+    return "<level><init_data events=\"levels/demo01_events.xml\" " + collectMode +
+           "/><first_find_list_objects><priority_items_list7><stage>" + stage +
+           "</stage></priority_items_list7></first_find_list_objects><screens>"
+           "<screen filename=\"levels/demo01/room/room_back.xml\" id=\"id_root\"><items_list>" +
+           Item("f1", "object", "active", 100) + Item("f2", "object", "active", 150) +
+           Item("k1", "item", "active", 350) + "</items_list><subscreens>" +
+           sub(0, "id=\"id_close\" parent_collect_screen=\"id_root\"", Item("c1", "object", "active", 100)) +
+           sub(200, "id=\"id_cellar\"",
+               Item("d1", "object", "active", 100) + Item("d2", "object", "active", 150) +
+                   Item("d3", "object", "active", 200)) +
+           "</subscreens></screen></screens></level>";
+}
+
+using CollectModeListTest = TakingTest;
+
+// A reset, as a level's start makes one, lists what a rebuild on the same screen lists.
+TEST_F(CollectModeListTest, AResetListsTheFindsOfTheScreenWhereThePlayerIs) {
+    struct Row {
+        const char* mode;
+        const char16_t* screen;
+        Strings paper;
+    };
+    const std::string collect = "objects_collect_mode=\"only_current_screen\"";
+    const Row rows[] = {
+        {"", u"id_root", {"f2", "f1", "c1", "d1", "d2", "d3", "none-"}},
+        {"", u"id_cellar", {"f2", "f1", "c1", "d1", "d2", "d3", "none-"}},
+        {collect.c_str(), u"id_root", {"f2", "f1", "c1", "none-", "none-", "none-", "none-"}},
+        {collect.c_str(), u"id_close", {"f2", "f1", "c1", "none-", "none-", "none-", "none-"}},
+        {collect.c_str(), u"id_cellar", {"d1", "d2", "d3", "none-", "none-", "none-", "none-"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.mode) + " " + Utf8FromWide(row.screen));
+        Build(CollectLevel(row.mode));
+        ASSERT_EQ(m_warnings, Strings{});
+        ASSERT_TRUE(m_recording->GoToScreen(row.screen, -1, nullptr, false, false));
+        std::vector<std::u16string> none;
+        m_recording->ResetFindList(&none, true);
+        EXPECT_EQ(Paper(*m_recording), row.paper);
+        m_recording->RebuildFindList(false);
+        EXPECT_EQ(Paper(*m_recording), row.paper);
+    }
+}
+
 TEST_F(FindListTest, AllCollectedOpensTheStripOnceTheFindsAreDone) {
     Level().SetInventoryOpenNow(false);
     Level().OnAllItemsCollected();

@@ -83,6 +83,21 @@ bool HutReturnCupboard(Walker& walker) {
            UntilHutReturnQuiet(walker, "the room given back");
 }
 
+bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture) {
+    CLevel13_HizhinaReturn* hut = HutReturnOf(walker);
+    CScreenItem* key = hut ? hut->FindItem(level13::kItemCacheKey, -1, false) : nullptr;
+    int x = 0;
+    int y = 0;
+    return walker.Check(key != nullptr, "no cache key") && walker.Press(120, 320) &&
+           UntilOnHutReturnScreen(walker, u"id_shkaf") &&
+           walker.Check(PointIn(*key, x, y), "no point inside the key") && walker.Press(x, y) &&
+           walker.Run("wait 1000\n") &&
+           walker.Check(!walker.Collected(level13::kItemCacheKey), "the cache's key taken under the shut lid") &&
+           walker.CheckValue(u"level_state", 0) &&
+           (capture.empty() || walker.Run("wait 20\ncapture " + capture + "\n")) &&
+           HutReturnBack(walker, u"id_room");
+}
+
 bool HutReturnIntoTheDarkCellar(Walker& walker) {
     return walker.Press(120, 320) && UntilOnHutReturnScreen(walker, u"id_shkaf") &&
            walker.CheckValue(u"first_zoom_to_shkaf", 1) && UntilHutReturnQuiet(walker, "the cupboard's remark over") &&

@@ -2,6 +2,8 @@
 
 #include "tests/support/walk/Walker.h"
 
+#include <string>
+
 // The return to the hut (scene 19) played by presses, part by part: each part starts where the
 // one before it left the game; false, with the walker's failure, when what must have happened
 // did not.
@@ -9,6 +11,10 @@ namespace walk {
 
 // From the intro: the room's finds, the brick turned and the cupboard sunk open.
 bool HutReturnCupboard(Walker& walker);
+// Into the cupboard while the cache is shut: its key pressed where it lies, under the lid, is
+// not taken and the level goes on (the cupboard captured as `capture` then, when one is named);
+// back to the room.
+bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture = {});
 // Into the cupboard for the flashlight and the owl statuette, back to the room, the flashlight
 // on the cellar hatch: the dark first cellar, lit around the pointer.
 bool HutReturnIntoTheDarkCellar(Walker& walker);

@@ -147,6 +147,8 @@ TEST_F(HutPostamentTest, CacheOpensLatchByLatchThenTheLid) {
     CScreenItem* key = Item(kItemCacheKey);
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->keyForLocked);
+    // Locked in the cache until the lid has slid.
+    EXPECT_FALSE(key->IsTakeable(nullptr));
     const PointF lid = Hut().Ani(kLid)->GetPosition();
     Pass();
     ASSERT_EQ(Event(u"kryshka_state"), 100);
@@ -172,6 +174,7 @@ TEST_F(HutPostamentTest, CacheOpensLatchByLatchThenTheLid) {
     EXPECT_FLOAT_EQ(Hut().Ani(kLid)->GetPosition().x, lid.x - 184.0f);
     EXPECT_FLOAT_EQ(Hut().Ani(kLid)->GetPosition().y, lid.y + 6.0f);
     EXPECT_FALSE(key->keyForLocked);
+    EXPECT_TRUE(key->IsTakeable(nullptr));
     EXPECT_FALSE(Hut().Ani(u"cobj_07")->IsVisible());
     EXPECT_TRUE(Hut().IsInteractive());
     const std::vector<std::u16string> cues = CueNames();
