@@ -364,7 +364,7 @@ std::string WhyCaptionIsNoName(std::string_view caption) {
     if (words.size() == 1 && words.front().size() == 1 && IsLetter(words.front().front()))
         return "a single letter names nothing";
     for (const std::vector<std::string>& name : kPictureKindNames) {
-        if (!std::ranges::search(words, name).empty())
+        if (std::search(words.begin(), words.end(), name.begin(), name.end()) != words.end())
             return "\"" + name.back() + "\" names the picture, not a thing in it";
     }
     if (words.empty() || !kStateWords.contains(words.back()))
