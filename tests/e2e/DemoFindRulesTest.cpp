@@ -4,7 +4,9 @@
 // the back button too on a sub-screen). Each item that goes on the find list brings the
 // picture the list draws, its animation 3, centred in the list's place; each key item that stays
 // in the inventory, the picture the inventory draws, its animation 2, centred in its place (both
-// rows draw from the place's top-left corner).
+// rows draw from the place's top-left corner). The inventory also holds what two items make when
+// combined (the tutorial's glass of water, made of the empty glass and the bottle): a thing of a
+// new look, found on no screen, whose picture is held to the same place.
 #include "engine/core/Game.h"
 #include "engine/data/DataPack.h"
 #include "engine/data/Strings.h"
@@ -128,6 +130,21 @@ protected:
             << offset.y << ") is not centred in its " << cell << " x " << cell << " place";
     }
 
+    // What combining items makes lands in the inventory, as a key item taken does.
+    void CheckMadeItems(const std::string& level, const LevelModel& model) {
+        for (const BuiltUpItemRecipe& recipe : model.recipes) {
+            for (const std::unique_ptr<CScreenItem>& made : recipe.result) {
+                const std::string where = level + ", made by combining, " + Utf8FromWide(made->id);
+                ASSERT_TRUE(made->LoadResources(m_items.get())) << where;
+                EAniObject* picture = m_items->GetAniObject(made->object);
+                ASSERT_NE(picture, nullptr) << where << ": no picture";
+                if (StaysInTheInventory(*made))
+                    ExpectCentredIcon(where, *picture, kInventoryAnimation);
+                ++m_made;
+            }
+        }
+    }
+
     void CheckScreen(const std::string& level, CGameScreen& screen) {
         const bool subScreen = screen.parentScreen != nullptr;
         for (const std::unique_ptr<CScreenItem>& item : screen.items) {
@@ -156,6 +173,7 @@ protected:
     LevelPanel m_panel;
     std::unique_ptr<leveltest::TestLevelOwner> m_items;
     int m_checked = 0;
+    int m_made = 0;
 };
 
 TEST_F(DemoFindRules, EveryItemIsTakenWhereItIsDrawnClearOfThePanel) {
@@ -175,10 +193,13 @@ TEST_F(DemoFindRules, EveryItemIsTakenWhereItIsDrawnClearOfThePanel) {
             ASSERT_TRUE(screen->LoadResources(m_items.get()));
             CheckScreen(level, *screen);
         }
+        CheckMadeItems(level, model);
         m_items->RemoveAllObjects(true);
     }
     // Every level brings items to find.
     EXPECT_GE(m_checked, 200);
+    // The glass of water, the demo level's knife and coin, the aspect level's lit map.
+    EXPECT_GE(m_made, 4);
 }
 
 } // namespace

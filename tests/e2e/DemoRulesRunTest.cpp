@@ -17,6 +17,10 @@
 //   (collecting, or giving its final item before the paper slides), the group panel and the
 //   level's group picture lie inside the screen and cover none of the panel's buttons, and the
 //   picture, pulses included, leaves the collected-of-total counter uncovered.
+// - A page over the minigame side panel keeps room above it in its box: between the box's top
+//   and the letters of the page's first line lie at least as many rows of the box's paper as the
+//   lock room's pages have (the lock moves its text lower than the other levels do, and a page
+//   of several lines starts higher than a page of one).
 // - A line that fades in (as every line over the minigame side panel does) is read only once its
 //   letters are whole: a line that ends its dialogue by itself lasts its reading time
 //   (tests/e2e/DemoReadingTime.h) on top of the fade. Whether a line fades is seen on the first
@@ -60,6 +64,13 @@ constexpr int kPassesBetweenLooks = 10;
 constexpr int kLooksPerLine = 20;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+// Rows of paper a side-panel page keeps over its letters, as the lock room's pages do, and how
+// far two colours of one paper may lie apart in a channel.
+constexpr int kRoomOverASidePanelPage = 12;
+constexpr int kShade = 16;
+// A line fading in shows its letters well from this alpha on, its box its paper from this one.
+constexpr std::uint32_t kLettersShowAlpha = 0x80u;
+constexpr std::uint8_t kBoxShowsAlpha = 0xC0u;
 
 int Brightness(std::uint32_t argb) {
     const int r = static_cast<int>((argb >> 16) & 0xFFu);
@@ -115,6 +126,43 @@ std::string MisplacedBecause(const GameScene& level, const platform::gfx::Rect& 
     return {};
 }
 
+// Whether two colours differ by no more than a shade (a paper under a faint tint is one paper).
+bool LooksAlike(std::uint32_t a, std::uint32_t b) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > kShade)
+            return false;
+    }
+    return true;
+}
+
+// The rows of paper over the line's letters, up to the first row of the line's span that shows
+// anything else (the box's edge, or what lies above a box the letters leave); -1 while the line's
+// middle row shows no letters yet. The letters are every pixel of another colour than the paper's,
+// so a line still fading in is measured as well; the paper's colour is taken beside the line's
+// start, where the box shows it.
+int PaperRowsOver(const platform::gfx::PixelBuffer& frame, const platform::gfx::Rect& area) {
+    if (area.left < 1 || area.top < 0 || area.right > frame.width || area.bottom > frame.height)
+        return -1;
+    const int middle = (area.top + area.bottom) / 2;
+    const std::uint32_t paper = frame.At(area.left - 1, middle);
+    const auto showsMore = [&](int y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (!LooksAlike(frame.At(x, y), paper))
+                return true;
+        }
+        return false;
+    };
+    if (!showsMore(middle))
+        return -1;
+    int y = middle;
+    while (y >= 0 && showsMore(y))
+        --y;
+    int rows = 0;
+    while (y - rows >= 0 && !showsMore(y - rows))
+        ++rows;
+    return rows;
+}
+
 std::string Describe(int scene, const EFont::DrawnLine& line) {
     return "scene " + std::to_string(scene) + ": \"" + Utf8FromWide(std::u16string(line.text)) + "\" at (" +
            std::to_string(line.area.left) + ", " + std::to_string(line.area.top) + ")-(" +
@@ -129,6 +177,8 @@ struct Findings {
     std::vector<std::string> storyEntries;
     std::vector<std::string> misplacedGroupPictures;
     std::vector<std::string> shortFadingLines;
+    std::vector<std::string> crampedSidePanelPages;
+    int sidePanelPagesSeen = 0;
     int groupPicturesSeen = 0;
     int fadingLinesSeen = 0;
     int linesRead = 0;
@@ -155,8 +205,21 @@ public:
             WatchLines(game, *level);
             WatchGroupPictures(game.GetCurrentSceneId(), *level);
             WatchFadingLines(game.GetCurrentSceneId(), *level);
+            WatchSidePanelPages(game.GetCurrentSceneId(), *level);
         }
         m_drawn.clear();
+    }
+
+    // What the side-panel pages kept over them, once the play is over.
+    void ConcludeSidePanelPages() {
+        for (const auto& [page, rows] : m_sidePanelRoom) {
+            if (rows < 0)
+                continue;
+            ++findings.sidePanelPagesSeen;
+            if (rows < kRoomOverASidePanelPage)
+                findings.crampedSidePanelPages.push_back(page + " has " + std::to_string(rows) +
+                                                         " rows of its box over its letters");
+        }
     }
 
     Findings findings;
@@ -269,6 +332,29 @@ private:
         }
     }
 
+    void WatchSidePanelPages(int sceneId, GameScene& level) {
+        const EAniObject* box = level.GetAniObject(level.GetBack());
+        if (level.GetDialogMode() != 1 || !level.GetLayout().backVisible || !box || box->GetCurrentAnimation() != 1 ||
+            box->GetAlpha() < kBoxShowsAlpha || level.IsScreenFadeRunning() || level.GetInGameMenu().IsOpen())
+            return;
+        // A page is measured on every pass while its box and letters show well, as they fade in
+        // (a page a walk leaves early may never show whole); a box still a little clear lets the
+        // ground through, which can only hide paper, so the most rows any pass finds count.
+        const Drawn* first = nullptr;
+        for (const Drawn& drawn : m_drawn) {
+            if (drawn.line.font == &level.GetPhraseFontA() && (drawn.line.colour >> 24) >= kLettersShowAlpha &&
+                (!first || drawn.line.area.top < first->line.area.top))
+                first = &drawn;
+        }
+        if (!first)
+            return;
+        const std::string what = "scene " + std::to_string(sceneId) + ": \"" + Utf8FromWide(first->text) + "\"";
+        int& room = m_sidePanelRoom.try_emplace(what, -1).first->second;
+        if (room >= kRoomOverASidePanelPage)
+            return;
+        room = std::max(room, PaperRowsOver(m_host.Frame(), first->line.area));
+    }
+
     void WatchGroupPictures(int sceneId, GameScene& level) {
         const int state = level.GetGroupState();
         if ((state != GameScene::kGroupCollecting && state != GameScene::kGroupFinalItem) ||
@@ -337,6 +423,8 @@ private:
     std::set<std::pair<int, std::u16string>> m_entered;
     std::map<std::string, Watched> m_lines;
     std::set<std::string> m_groupPlacesSeen;
+    // The most rows of paper seen over each side-panel page.
+    std::map<std::string, int> m_sidePanelRoom;
     // The dialogue the last pass showed, and the lines seen fading in, by scene.
     bool m_dialogueRunning = false;
     int m_dialogue = -1;
@@ -359,6 +447,7 @@ protected:
             const auto continued = [](int) {};
             const bool played = walk::PlayToTheTemple(walker, continued) && walk::TempleToTheCamp(walker) &&
                                 walk::PlayTheCampReturn(walker, continued) && walk::TempleFromTheCampToTheEnd(walker);
+            watch.ConcludeSidePanelPages();
             *s_findings = watch.findings;
             if (!played)
                 s_findings->walkFailure = walker.Failure().empty() ? "the walk stopped" : walker.Failure();
@@ -388,6 +477,15 @@ TEST_F(DemoRulesRun, EveryLineOfADialogueOrALetterReadsOnItsBox) {
     EXPECT_GE(s_findings->letterLinesRead, 30);
     for (const std::string& line : s_findings->unreadableLines)
         ADD_FAILURE() << line;
+}
+
+TEST_F(DemoRulesRun, EveryPageOverTheSidePanelKeepsRoomAboveItInItsBox) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->walkFailure, "");
+    // The minigames' rules and help lines in every level that has one.
+    EXPECT_GE(s_findings->sidePanelPagesSeen, 10);
+    for (const std::string& page : s_findings->crampedSidePanelPages)
+        ADD_FAILURE() << page;
 }
 
 TEST_F(DemoRulesRun, EveryGroupShowsItsPicturesWholeOnThePanel) {

@@ -15,6 +15,11 @@
 // - No label tells which frame or state of a thing its picture is ("HORN0" and "HORN1", a lone
 //   "0" that counts an animation's frames, a clip's frame number); numbers a player reads as
 //   numbers (a code on a paper, a dial's values, a board's numbered pieces) stay.
+// - A caption names the thing a player sees, in words: none names the kind of picture or screen
+//   it is drawn on ("LOADING SCREEN", "LOGO ONE OF THREE", "MAIN MENU BACKDROP": a screen needs no
+//   caption), none is a single letter ("M" for a mug), and a caption that says a thing's state
+//   says it before the thing, as a player reads it ("OPEN SUITCASE", "LIT LAMP"), never after it
+//   as a file's name does ("SUITCASE OPEN"), nor alone ("OPEN").
 // - No find's picture is captioned by a number alone (a serial number of the demo's pictures,
 //   the cups' "0"), unless the find's name says that number or names a thing a number is read on
 //   (a coin, a code, a counter, a piece of a board, a pedestal).
@@ -343,6 +348,32 @@ bool HasLeadingZero(std::string_view label) {
     return label.size() > 1 && label.front() == '0' && std::ranges::all_of(label, IsDigit);
 }
 
+// What names the kind of picture or screen a caption is drawn on, not a thing in it ("FULL SCREEN"
+// names an option, "LOADING SCREEN" a screen).
+const std::vector<std::vector<std::string>> kPictureKindNames = {
+    {"backdrop"}, {"background"},        {"comics"}, {"icon"},   {"logo"},
+    {"minigame"}, {"loading", "screen"}, {"sprite"}, {"texture"}};
+
+// Words that say which state a thing is in.
+const std::set<std::string, std::less<>> kStateWords = {"blown", "broken", "clean", "closed", "cut",
+                                                        "empty", "full",   "lit",   "moved",  "open"};
+
+// Why the caption does not name what a player sees in words; empty when it does.
+std::string WhyCaptionIsNoName(std::string_view caption) {
+    const std::vector<std::string> words = WordsOf(caption);
+    if (words.size() == 1 && words.front().size() == 1 && IsLetter(words.front().front()))
+        return "a single letter names nothing";
+    for (const std::vector<std::string>& name : kPictureKindNames) {
+        if (std::search(words.begin(), words.end(), name.begin(), name.end()) != words.end())
+            return "\"" + name.back() + "\" names the picture, not a thing in it";
+    }
+    if (words.empty() || !kStateWords.contains(words.back()))
+        return {};
+    if (words.size() == 1)
+        return "a state alone names no thing";
+    return "the state \"" + words.back() + "\" follows the thing, as in a file's name; a player reads it before";
+}
+
 // Things a player reads a number on as a number.
 const std::set<std::string, std::less<>> kNumberedThings = {"code", "coin", "counter", "pedestal", "piece"};
 
@@ -634,6 +665,71 @@ TEST(DemoTextRules, NoPictureLabelNamesTheFrameOrStateItShows) {
     EXPECT_GE(labelledObjects, 300);
 }
 
+TEST(DemoTextRules, TheCaptionRuleTellsNamesOfThingsFromNamesOfPictures) {
+    const struct {
+        const char* caption;
+        bool names;
+    } cases[] = {
+        {"OPEN SUITCASE", true},
+        {"LIT LAMP", true},
+        {"BROKEN VASE", true},
+        {"GEARS IN PLACE", true},
+        {"TENT BY DAY", true},
+        {"RED KEY", true},
+        {"A SNAKE!", true},
+        {"3", true},
+        {"12", true},
+        {"?", true},
+        {"MUG", true},
+        {"FULL SCREEN", true},
+        {"LOCKED IN", true},
+        // A state after its thing, or alone.
+        {"SUITCASE OPEN", false},
+        {"LAMP LIT", false},
+        {"VASE BROKEN", false},
+        {"HORN BLOWN", false},
+        {"PACKAGE CUT", false},
+        {"HAT MOVED", false},
+        {"DOOR CLOSED", false},
+        {"FRAMES EMPTY", false},
+        {"GLASS FULL", false},
+        {"OPEN", false},
+        {"CLEAN", false},
+        // A letter.
+        {"M", false},
+        // The picture's kind.
+        {"LOADING SCREEN", false},
+        {"LOGO ONE OF THREE", false},
+        {"MAIN MENU BACKDROP", false},
+        {"TEMPLE LAST MINIGAME", false},
+        {"COMICS", false},
+        {"HALL BACKGROUND", false},
+        {"KEY ICON", false},
+        {"LAMP SPRITE", false},
+        {"WOOD TEXTURE", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WhyCaptionIsNoName(c.caption).empty(), c.names) << c.caption;
+}
+
+TEST(DemoTextRules, EveryCaptionNamesWhatAPlayerSeesInWords) {
+    int captions = 0;
+    for (const LabelledItem& item : LabelledItems()) {
+        if (IsShowcase(item.target))
+            continue;
+        ++captions;
+        for (int number = item.first; number < item.first + item.count; ++number) {
+            const std::string caption = WithSeriesNumber(item.label, number);
+            const std::string why = WhyCaptionIsNoName(caption);
+            if (!why.empty()) {
+                ADD_FAILURE() << item.where << ": \"" << caption << "\": " << why;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(captions, 500);
+}
+
 TEST(DemoTextRules, TheFindRuleTellsANumberAFindCarriesFromASerialNumber) {
     const struct {
         const char* label;
@@ -713,9 +809,9 @@ TEST(DemoTextRules, NoFindIsCaptionedByANumberItDoesNotCarry) {
             labelledFinds += labelled ? 1 : 0;
         }
     }
-    // The bar's finds and key items, the returns' finds and the aspect level's coin: the other
-    // levels' finds print no label.
-    EXPECT_GE(labelledFinds, 50);
+    // The bar's finds and key items, the returns' finds (but the camp's crystals) and the coins of
+    // the aspect level and the demo level: the other levels' finds print no label.
+    EXPECT_GE(labelledFinds, 45);
 }
 
 // Whether the slide shows text in the comics' text box.
