@@ -175,7 +175,8 @@ TEST(RoomMinigameFrame, ASkipInAnyStateFadesThePiecesShrinksTheEffectsAndReports
         [&] {
             for (const std::uint32_t skipAfter : {0u, 40u, 600u, 2000u}) {
                 [&] {
-                    SCOPED_TRACE(testing::Message() << room.number << " after " << skipAfter);
+                    SCOPED_TRACE(testing::Message()
+                                 << "room " << room.number << ", skip " << skipAfter << " ms after the start");
                     MinigameHost host(room.number);
                     ASSERT_TRUE(host.Init());
                     TempleRoomMinigame& scene = Room(host);
@@ -226,7 +227,8 @@ TEST(RoomMinigameFrame, OnlyTheBlueRoomHandsOutItsCueTableAndOnlyItsRightButtonS
         // The right press at once (before the first frame) and in the opening.
         for (const std::uint32_t pressAfter : {0u, 200u}) {
             [&] {
-                SCOPED_TRACE(testing::Message() << room.number << " pressed after " << pressAfter);
+                SCOPED_TRACE(testing::Message()
+                             << "room " << room.number << ", right press " << pressAfter << " ms after the start");
                 MinigameHost host(room.number);
                 ASSERT_TRUE(host.Init());
                 TempleRoomMinigame& scene = Room(host);

@@ -1,5 +1,6 @@
-// The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
-// crystal, and the knife's sequence, on the demo temple with the level's own script.
+// The green room's chain and motion steps, the chain's waits for what the player watches, the
+// stairway's flight, the second statue's items, the red room's pedestal and crystal, and the
+// knife's sequence, on the demo temple with the level's own script.
 #include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
