@@ -79,9 +79,12 @@ protected:
 
 TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
     BuildIn(u"id_room3");
-    const CScreenItem* ring = Temple().FindItemById(u"kit_00__2", CScreenItem::kKindItem, false);
+    // The ring on the lift, locked as a level's data may have it.
+    CScreenItem* ring = Temple().FindItemById(u"kit_00__2", CScreenItem::kKindItem, false);
     ASSERT_NE(ring, nullptr);
     ASSERT_EQ(ring->state, CScreenItem::kStateNotActive);
+    ring->locked = true;
+    ring->keyForLocked = true;
     SetEvent(u"level_state", 16);
     std::vector<int> seen{16};
     auto note = [&] {
@@ -97,6 +100,7 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
         },
         30000));
     EXPECT_FALSE(ring->locked);
+    EXPECT_FALSE(ring->keyForLocked);
     EXPECT_EQ(ring->state, CScreenItem::kStateNotActive)
         << "the lift's arrival only unlocks the ring on it: it must not show or be taken before its time";
     SetEvent(u"level_state", 34);
