@@ -139,40 +139,54 @@ TEST_F(OptionsScreenTest, TheCursorBoxSwitchesTheSystemCursor) {
 TEST_F(OptionsScreenTest, FullScreenAndWideScreenBoxesKeepTheWideChoiceAcrossAWindow) {
     Build();
     ERenderWindow& window = *m_game->GetRenderWindow();
-    ASSERT_TRUE(window.IsFullScreen());
-    settings.fullscreen = 1;
-    settings.widescreen = 0;
-    screen.SetSettings(&settings);
-    EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), 255);
+    // Wide screen chosen with its box, or already on in the settings the screen is given (the
+    // choice the full screen remembers not yet stored): a window forgets it, full screen brings
+    // it back.
+    const struct {
+        const char* what;
+        int wide;
+        bool pressWide;
+    } starts[] = {{"wide turned on with its box", 0, true}, {"wide already on in the settings", 1, false}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_TRUE(window.IsFullScreen());
+        settings = ProfileSettings{};
+        settings.fullscreen = 1;
+        settings.widescreen = start.wide;
+        screen.SetSettings(&settings);
+        EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), 255);
 
-    // Wide screen on: the desktop's size.
-    EXPECT_EQ(PressBox(CMMOptionsScene::kWideScreenBox), 0);
-    EXPECT_EQ(settings.widescreen, 1);
-    EXPECT_EQ(settings.memberWideForFullscreen, 1);
-    EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 0);
-    EXPECT_EQ(window.GetWidth(), 1280);
-    EXPECT_TRUE(window.IsFullScreen());
+        // Wide screen on: the desktop's size.
+        if (start.pressWide) {
+            EXPECT_EQ(PressBox(CMMOptionsScene::kWideScreenBox), 0);
+            EXPECT_EQ(settings.widescreen, 1);
+            EXPECT_EQ(settings.memberWideForFullscreen, 1);
+            EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 0);
+            EXPECT_EQ(window.GetWidth(), 1280);
+            EXPECT_TRUE(window.IsFullScreen());
+        }
 
-    // To a window: 1024x768, wide screen off and greyed, the choice remembered.
-    EXPECT_EQ(PressBox(CMMOptionsScene::kFullScreenBox), 0);
-    EXPECT_EQ(settings.fullscreen, 0);
-    EXPECT_EQ(settings.widescreen, 0);
-    EXPECT_EQ(settings.memberWideForFullscreen, 1);
-    EXPECT_FALSE(window.IsFullScreen());
-    EXPECT_EQ(window.GetWidth(), 1024);
-    EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 1);
-    EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), CMMOptionsScene::kGreyAlpha);
-    EXPECT_EQ(PressBox(CMMOptionsScene::kWideScreenBox), -1);
-    EXPECT_EQ(settings.widescreen, 0);
+        // To a window: 1024x768, wide screen off and greyed, the choice remembered.
+        EXPECT_EQ(PressBox(CMMOptionsScene::kFullScreenBox), 0);
+        EXPECT_EQ(settings.fullscreen, 0);
+        EXPECT_EQ(settings.widescreen, 0);
+        EXPECT_EQ(settings.memberWideForFullscreen, 1);
+        EXPECT_FALSE(window.IsFullScreen());
+        EXPECT_EQ(window.GetWidth(), 1024);
+        EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 1);
+        EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), CMMOptionsScene::kGreyAlpha);
+        EXPECT_EQ(PressBox(CMMOptionsScene::kWideScreenBox), -1);
+        EXPECT_EQ(settings.widescreen, 0);
 
-    // Back to full screen: the remembered choice returns.
-    EXPECT_EQ(PressBox(CMMOptionsScene::kFullScreenBox), 0);
-    EXPECT_EQ(settings.fullscreen, 1);
-    EXPECT_EQ(settings.widescreen, 1);
-    EXPECT_TRUE(window.IsFullScreen());
-    EXPECT_EQ(window.GetWidth(), 1280);
-    EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 0);
-    EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), 255);
+        // Back to full screen: the remembered choice returns.
+        EXPECT_EQ(PressBox(CMMOptionsScene::kFullScreenBox), 0);
+        EXPECT_EQ(settings.fullscreen, 1);
+        EXPECT_EQ(settings.widescreen, 1) << "back in full screen, wide screen comes back off";
+        EXPECT_TRUE(window.IsFullScreen());
+        EXPECT_EQ(window.GetWidth(), 1280);
+        EXPECT_EQ(BoxAnimation(CMMOptionsScene::kWideScreenBox), 0);
+        EXPECT_EQ(BoxAlpha(CMMOptionsScene::kWideScreenBox), 255);
+    }
 }
 
 // Desktops without a 1024x768 mode: full screen gets the desktop's mode whatever is asked for,

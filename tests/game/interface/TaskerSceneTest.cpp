@@ -161,6 +161,20 @@ TEST_F(TaskerSceneTest, ShowingThePageClearsTheNewsUntilTheNextChange) {
     EXPECT_TRUE(m_tasker.HasNews());
 }
 
+// A task that ends while nothing else changes is news too: the diary opens on the tasks and
+// lights their mark.
+TEST_F(TaskerSceneTest, ATaskThatEndsAloneIsNews) {
+    ASSERT_TRUE(m_tasker.ReadTaskerData(Parse(kTasks)));
+    // A and C open and are seen on the page.
+    m_tasker.SetShown(true, &GlobalStore(), &LevelStore());
+    EXPECT_EQ(Order(), "B0 D0 A1 C1 ");
+    EXPECT_FALSE(m_tasker.HasNews());
+    // A's empty end holds at the next check; nothing opens.
+    m_tasker.SetShown(false, &GlobalStore(), &LevelStore());
+    EXPECT_EQ(Order(), "B0 D0 A2 C1 ");
+    EXPECT_TRUE(m_tasker.HasNews()) << "a finished task does not count as news";
+}
+
 TEST_F(TaskerSceneTest, SavedStateHoldsEveryTaskWithItsTermsAndReplacesTheLevelsTasks) {
     ASSERT_TRUE(m_tasker.ReadTaskerData(Parse(
         R"(<level><tasker_data font_filename="myriadpro_cond_light_17.xml"><targets>

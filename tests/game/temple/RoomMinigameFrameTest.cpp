@@ -168,13 +168,15 @@ TEST(RoomMinigameFrame, EveryRoomsCuesFindTheirSoundsInTheDemoGame) {
     }
 }
 
-// Skips sent in the opening, in play and after the puzzle is solved, for the three rooms.
+// Skips sent at once (before the first frame), in the opening, in play and after the puzzle is
+// solved, for the three rooms.
 TEST(RoomMinigameFrame, ASkipInAnyStateFadesThePiecesShrinksTheEffectsAndReportsOnce) {
     for (const RoomCase& room : kRooms) {
         [&] {
-            for (const std::uint32_t skipAfter : {40u, 600u, 2000u}) {
+            for (const std::uint32_t skipAfter : {0u, 40u, 600u, 2000u}) {
                 [&] {
-                    SCOPED_TRACE(testing::Message() << room.number << " after " << skipAfter);
+                    SCOPED_TRACE(testing::Message()
+                                 << "room " << room.number << ", skip " << skipAfter << " ms after the start");
                     MinigameHost host(room.number);
                     ASSERT_TRUE(host.Init());
                     TempleRoomMinigame& scene = Room(host);
@@ -222,19 +224,23 @@ TEST(RoomMinigameFrame, TheSkipWaitsForTheFirstPieceAndThenForTheLinesToShrink) 
 
 TEST(RoomMinigameFrame, OnlyTheBlueRoomHandsOutItsCueTableAndOnlyItsRightButtonSkips) {
     for (const RoomCase& room : kRooms) {
-        [&] {
-            SCOPED_TRACE(room.number);
-            MinigameHost host(room.number);
-            ASSERT_TRUE(host.Init());
-            TempleRoomMinigame& scene = Room(host);
-            const bool blue = room.number == 1;
-            EXPECT_EQ(MinigameCueTable(&scene) != nullptr, blue);
-            for (int code : {int{kMinigameCueTable}, int{kMinigameStart}, 7})
-                EXPECT_EQ(host.Message(code), blue ? 0 : -1) << code;
-            host.Pass(200);
-            EXPECT_EQ(host.RightPress(500, 400), -1);
-            EXPECT_EQ(scene.GetState() == TempleRoomMinigame::kStateSkip, blue);
-        }();
+        // The right press at once (before the first frame) and in the opening.
+        for (const std::uint32_t pressAfter : {0u, 200u}) {
+            [&] {
+                SCOPED_TRACE(testing::Message()
+                             << "room " << room.number << ", right press " << pressAfter << " ms after the start");
+                MinigameHost host(room.number);
+                ASSERT_TRUE(host.Init());
+                TempleRoomMinigame& scene = Room(host);
+                const bool blue = room.number == 1;
+                EXPECT_EQ(MinigameCueTable(&scene) != nullptr, blue);
+                for (int code : {int{kMinigameCueTable}, int{kMinigameStart}, 7})
+                    EXPECT_EQ(host.Message(code), blue ? 0 : -1) << code;
+                host.Pass(pressAfter);
+                EXPECT_EQ(host.RightPress(500, 400), -1);
+                EXPECT_EQ(scene.GetState() == TempleRoomMinigame::kStateSkip, blue);
+            }();
+        }
     }
 }
 

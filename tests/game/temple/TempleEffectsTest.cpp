@@ -196,14 +196,28 @@ TEST_F(TempleEffectsTest, TheTeleportOpensFromItsNinthRingAtDoubleSpeed) {
     EXPECT_EQ(Scale(teleport, teleport.GetRing(19)).x, 0.0f);
     teleport.Update(1510);
     EXPECT_GT(Scale(teleport, teleport.GetRing(19)).x, 0.0f);
-    // The foot's peaks.
+    // The foot's peaks, and when each is reached and dark again: it fades out from its peak at
+    // once, over 500 ms of game time.
     int peaks[5] = {};
+    std::uint32_t peakAt[5] = {};
+    std::uint32_t darkAt[5] = {};
     for (std::uint32_t t = 1520; t < 5000; t += 10) {
         teleport.Update(t);
-        for (int n = 0; n < 5; ++n)
-            peaks[n] = std::max(peaks[n], AlphaOf(teleport, teleport.GetRing(30 + n)));
+        for (int n = 0; n < 5; ++n) {
+            const int alpha = AlphaOf(teleport, teleport.GetRing(30 + n));
+            if (alpha > peaks[n]) {
+                peaks[n] = alpha;
+                peakAt[n] = t;
+            }
+            if (alpha == 0 && peaks[n] > 0 && darkAt[n] == 0)
+                darkAt[n] = t;
+        }
     }
     EXPECT_EQ(std::vector<int>(peaks, peaks + 5), (std::vector<int>{128, 147, 166, 185, 204}));
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(peakAt[n], 3250u) << "foot ring " << n;
+        EXPECT_EQ(darkAt[n], 3750u) << "foot ring " << n << " does not fade out from its peak at once";
+    }
     EXPECT_FALSE(teleport.GetTweener().IsRunning() && teleport.GetTweener().GetTweenCount() > 0);
     for (int i = 0; i < CTempleTeleportParticles::kRingCount; ++i)
         EXPECT_EQ(AlphaOf(teleport, teleport.GetRing(i)), 0) << i;

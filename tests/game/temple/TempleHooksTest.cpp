@@ -346,10 +346,25 @@ TEST_F(TempleHooksTest, AShakeMovesEveryObjectByAtMostAPixelAndPutsItBack) {
     std::vector<PointF> home;
     for (const PointF* target : targets)
         home.push_back(*target);
+    // The swing at a few moments after the shake's first frame: sideways sin 43 t, up and down
+    // sin(67 t + pi/3), the same for every object.
+    const struct {
+        std::uint32_t after;
+        float dx;
+        float dy;
+    } swings[] = {{0, 0.0f, 0.8660254f}, {100, -0.9161659f, 0.9943040f}, {250, -0.9699979f, -0.8685943f}};
     float largest = 0.0f;
     bool moved = false;
     for (std::uint32_t now = 1000; now <= 1300; now += 10) {
         t.UpdateScreenShake(now);
+        for (const auto& swing : swings) {
+            if (now - 1000 != swing.after)
+                continue;
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                EXPECT_NEAR(targets[i]->x - home[i].x, swing.dx, 1e-3f) << "sideways at " << swing.after << " ms";
+                EXPECT_NEAR(targets[i]->y - home[i].y, swing.dy, 1e-3f) << "up and down at " << swing.after << " ms";
+            }
+        }
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const float dx = std::fabs(targets[i]->x - home[i].x);
             const float dy = std::fabs(targets[i]->y - home[i].y);

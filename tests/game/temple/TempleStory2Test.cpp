@@ -1,5 +1,6 @@
-// The green room's chain and motion steps, the stairway's flight, the red room's pedestal and
-// crystal, and the knife's sequence, on the demo temple with the level's own script.
+// The green room's chain and motion steps, the chain's waits for what the player watches, the
+// stairway's flight, the second statue's items, the red room's pedestal and crystal, and the
+// knife's sequence, on the demo temple with the level's own script.
 #include "engine/data/Strings.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/ParticleSystem2d.h"
@@ -44,6 +45,8 @@ public:
     using CLevel10_Temple::m_stonesStep;
     using CLevel10_Temple::RunLevelStateBranch;
     using CLevel10_Temple::RunRedCrystalWatchers;
+    using CLevel10_Temple::ScriptFade;
+    using CLevel10_Temple::ScriptMoveBy;
 
 protected:
     bool SaveNow() override { return true; }
@@ -76,6 +79,12 @@ protected:
 
 TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
     BuildIn(u"id_room3");
+    // The ring on the lift, locked as a level's data may have it.
+    CScreenItem* ring = Temple().FindItemById(u"kit_00__2", CScreenItem::kKindItem, false);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->state, CScreenItem::kStateNotActive);
+    ring->locked = true;
+    ring->keyForLocked = true;
     SetEvent(u"level_state", 16);
     std::vector<int> seen{16};
     auto note = [&] {
@@ -90,6 +99,10 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
             return seen.back() == 33;
         },
         30000));
+    EXPECT_FALSE(ring->locked);
+    EXPECT_FALSE(ring->keyForLocked);
+    EXPECT_EQ(ring->state, CScreenItem::kStateNotActive)
+        << "the lift's arrival only unlocks the ring on it: it must not show or be taken before its time";
     SetEvent(u"level_state", 34);
     seen.push_back(34);
     ASSERT_TRUE(PassUntil(
@@ -119,6 +132,42 @@ TEST_F(TempleStory2Test, TheGreenRoomChainRunsItsValuesInOrderToTheStairway) {
             ASSERT_NE(Contact(id), nullptr);
             EXPECT_EQ(Contact(id)->drawMode, CContactObject::kDrawSuperFront);
         }();
+    }
+}
+
+// A chain step that waits for a piece the player watches starts only once that piece has
+// finished moving or fading in, however long it takes.
+TEST_F(TempleStory2Test, ChainStepsWaitForThePieceThePlayerWatches) {
+    enum Busy { kMoving, kFading };
+    const struct {
+        const char* what;
+        const char16_t* screen;
+        int value;
+        const char16_t* piece;
+        Busy busy;
+        int next;
+    } waits[] = {
+        {"the passage opens before the stair's last step has landed", u"id_room", 6, u"cobj_19", kMoving, 7},
+        {"the gate's seal blinks before the gate has faded in", u"id_room3", 2601, u"cobj_40__2", kFading, 26},
+    };
+    constexpr int kBusyMs = 600;
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(Utf8FromWide(wait.piece));
+        BuildIn(wait.screen);
+        StoryTemple& temple = Temple();
+        const int piece = Object(wait.piece);
+        ASSERT_NE(piece, -1);
+        if (wait.busy == kMoving) {
+            temple.ScriptMoveBy(piece, 0, -10, kBusyMs);
+        } else {
+            temple.SetObjectParam(piece, kObjAlpha, 0, 0);
+            temple.ScriptFade(piece, 255, kBusyMs);
+        }
+        SetEvent(u"level_state", wait.value);
+        const std::uint32_t start = m_now;
+        ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") != wait.value; }, 3000));
+        EXPECT_EQ(Event(u"level_state"), wait.next);
+        EXPECT_GE(m_now - start, static_cast<std::uint32_t>(kBusyMs)) << wait.what;
     }
 }
 
@@ -172,14 +221,26 @@ TEST_F(TempleStory2Test, TheGreenRaysComeWithTheirBeamsAndGoWithThemAndTheGateRa
 
 TEST_F(TempleStory2Test, TheGatePiecesDropTogetherThenPartUnequally) {
     BuildIn(u"id_room3");
-    const PointF left = Position(u"cobj_40__2");
-    const PointF right = Position(u"cobj_41__2");
+    // The left pair parts 87 px to the left, the right pair 173 px to the right.
+    struct {
+        const char* what;
+        const char16_t* id;
+        int apart;
+        PointF from{};
+    } pieces[] = {{"left gate piece cobj_40__2", u"cobj_40__2", -87},
+                  {"left gate piece cobj_42__2", u"cobj_42__2", -87},
+                  {"right gate piece cobj_41__2", u"cobj_41__2", 173},
+                  {"right gate piece cobj_43__2", u"cobj_43__2", 173}};
+    for (auto& piece : pieces)
+        piece.from = Position(piece.id);
     SetEvent(u"level_state", 28);
     ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 33; }, 10000));
-    EXPECT_EQ(Position(u"cobj_40__2").x, static_cast<float>(static_cast<int>(left.x) - 87));
-    EXPECT_EQ(Position(u"cobj_40__2").y, static_cast<float>(static_cast<int>(left.y) + 21));
-    EXPECT_EQ(Position(u"cobj_41__2").x, static_cast<float>(static_cast<int>(right.x) + 173));
-    EXPECT_EQ(Position(u"cobj_41__2").y, static_cast<float>(static_cast<int>(right.y) + 21));
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(Position(piece.id).x, static_cast<float>(static_cast<int>(piece.from.x) + piece.apart))
+            << piece.what << " has not parted by " << piece.apart << " px";
+        EXPECT_EQ(Position(piece.id).y, static_cast<float>(static_cast<int>(piece.from.y) + 21))
+            << piece.what << " has not dropped by 21 px";
+    }
 }
 
 TEST_F(TempleStory2Test, TheSwayFlickersWithinItsAlphasAndLetsTheScriptOnInItsWindow) {
@@ -245,6 +306,23 @@ TEST_F(TempleStory2Test, TheSwayFlickersWithinItsAlphasAndLetsTheScriptOnInItsWi
     temple.GreenSwayStep(start + 3000);
     EXPECT_EQ(Position(u"cobj_06__2").x, before.x);
     EXPECT_EQ(Event(u"level_state"), 19);
+}
+
+// The fall starts from where the rise ended: risen short, the stones would jump when they fall.
+// ("cobj_30__2", the seventh, is centred on itself when the stones are freed.)
+TEST_F(TempleStory2Test, TheStonesRise135PixelsBeforeTheyAreFreed) {
+    BuildIn(u"id_room3");
+    const char16_t* stones[] = {u"cobj_26__2", u"cobj_27__2", u"cobj_28__2",
+                                u"cobj_29__2", u"cobj_31__2", u"cobj_33__2"};
+    std::vector<PointF> from;
+    for (const char16_t* stone : stones)
+        from.push_back(Position(stone));
+    SetEvent(u"level_state", 20);
+    ASSERT_TRUE(PassUntil([&] { return Event(u"level_state") == 22; }, 5000));
+    for (std::size_t i = 0; i < std::size(stones); ++i) {
+        EXPECT_EQ(Position(stones[i]).x, from[i].x) << Utf8FromWide(stones[i]);
+        EXPECT_EQ(Position(stones[i]).y, from[i].y - 135.0f) << Utf8FromWide(stones[i]) << " has not risen 135 px";
+    }
 }
 
 TEST_F(TempleStory2Test, TheStonesFallInOneSecondAndTheirDustEndsTheStep) {
@@ -313,7 +391,7 @@ TEST_F(TempleStory2Test, TheLiftGlowsThenDriftsAboutItsRaisedPlace) {
         std::uint32_t at;
         int before;
         int after;
-    } toForty[] = {{1000, 39, 39}, {1001, 39, 40}, {1500, 38, 38}};
+    } toForty[] = {{1000, 39, 39}, {1001, 39, 40}, {1500, 38, 38}, {1500, 41, 41}};
     for (const auto& row : toForty) {
         SetEvent(u"level_state", row.before);
         temple.LiftFloatStep(start + row.at);
@@ -323,6 +401,12 @@ TEST_F(TempleStory2Test, TheLiftGlowsThenDriftsAboutItsRaisedPlace) {
     temple.LiftFloatStep(start + 1125);
     EXPECT_EQ(Ani(u"cobj_23__2")->GetAlpha(), 165);
     EXPECT_EQ(Ani(u"cobj_24__2")->GetAlpha(), 217);
+
+    // Risen (41), the lift hovers on from the phase its float clock has reached.
+    temple.RunLevelStateBranch(41, start + 2345);
+    ASSERT_EQ(Event(u"level_state"), 42);
+    EXPECT_NEAR(temple.m_liftFloatSeconds, 2.345f, 1e-4f)
+        << "the hover does not go on from the float clock's seconds: the lift jumps as it starts to hover";
 
     // Floating with a phase of 0.5 s, 1.5 s after the start: g is 1.
     temple.m_liftPhase = 2;
@@ -345,6 +429,7 @@ TEST_F(TempleStory2Test, TheStairwayFliesInThreeOverlappingGroupsAndOpensTheRedR
     EXPECT_EQ(Event(u"level_state"), 43);
     EXPECT_EQ(Event(u"lift_flying"), 1);
     ASSERT_NE(Contact(u"cobj_11__2"), nullptr);
+    ASSERT_NE(Contact(u"cobj_14__2"), nullptr);
     ASSERT_NE(Contact(u"cobj_19__2"), nullptr);
     const PointF first = temple.m_flyingStartPositions[0];
     const PointF last = temple.m_flyingStartPositions[8];
@@ -358,8 +443,8 @@ TEST_F(TempleStory2Test, TheStairwayFliesInThreeOverlappingGroupsAndOpensTheRedR
         const char* what;
         std::uint32_t at = 0;
     };
-    Moment moments[] = {
-        {"group 0 in front"}, {"group 1 flies"}, {"group 2 flies"}, {"group 2 in front"}, {"level_state 44"}};
+    Moment moments[] = {{"group 0 in front"}, {"group 1 flies"},    {"group 1 in front"},
+                        {"group 2 flies"},    {"group 2 in front"}, {"level_state 44"}};
     auto mark = [&](Moment& moment, bool now, std::uint32_t t) {
         if (now && moment.at == 0)
             moment.at = t;
@@ -368,17 +453,19 @@ TEST_F(TempleStory2Test, TheStairwayFliesInThreeOverlappingGroupsAndOpensTheRedR
         temple.LiftFlightStep(start + t);
         mark(moments[0], Contact(u"cobj_11__2")->drawMode == CContactObject::kDrawSuperFront, t);
         mark(moments[1], temple.m_liftFlightStep[1] == 2, t);
-        mark(moments[2], temple.m_liftFlightStep[2] == 3, t);
-        mark(moments[3], Contact(u"cobj_19__2")->drawMode == CContactObject::kDrawSuperFront, t);
-        mark(moments[4], Event(u"level_state") == 44, t);
+        mark(moments[2], Contact(u"cobj_14__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[3], temple.m_liftFlightStep[2] == 3, t);
+        mark(moments[4], Contact(u"cobj_19__2")->drawMode == CContactObject::kDrawSuperFront, t);
+        mark(moments[5], Event(u"level_state") == 44, t);
         if (t == 1000) {
             // Half-way: the straight path plus the 75-pixel dip.
             EXPECT_NEAR(Position(u"cobj_11__2").x, first.x + (547.0f - first.x) * 0.5f, 0.01f);
             EXPECT_NEAR(Position(u"cobj_11__2").y, first.y + (441.0f - first.y) * 0.5f + 75.0f, 0.01f);
         }
     }
-    const std::uint32_t expected[] = {1010, 1010, 2020, 3830, 4030};
-    for (std::size_t i = 0; i < 5; ++i)
+    // The first group comes in front half-way, the others only near their end.
+    const std::uint32_t expected[] = {1010, 1010, 2820, 2020, 3830, 4030};
+    for (std::size_t i = 0; i < std::size(moments); ++i)
         EXPECT_EQ(moments[i].at, expected[i]) << moments[i].what;
     EXPECT_EQ(temple.m_liftFlightStep, (std::array<int, 3>{2, 3, 4}));
     EXPECT_EQ(Event(u"red_room_open"), 1);
@@ -439,25 +526,33 @@ TEST_F(TempleStory2Test, TheCrystalTurnsOneRadianASecondFromTheBeam) {
     EXPECT_NEAR(Ani(u"cobj_03__3")->GetRotation(), 3.141f, 1e-4f);
 }
 
-// The beam rises only when both boxes stand shown on the pedestal.
+// The beam rises only when both tails are back and both boxes stand shown on the pedestal.
 TEST_F(TempleStory2Test, ThePedestalWaitsForBothBoxesToShow) {
     const struct {
+        const char* what;
+        int leftTail;
+        int rightTail;
         bool leftFading;
         bool rightFading;
         bool rises;
-    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    } cases[] = {{"both tails back, both boxes shown", 2, 2, false, false, true},
+                 {"the left box still fading in", 2, 2, true, false, false},
+                 {"the right box still fading in", 2, 2, false, true, false},
+                 {"only the left tail back", 2, 0, false, false, false},
+                 {"only the right tail back", 0, 2, false, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.leftFading << c.rightFading);
+        SCOPED_TRACE(c.what);
         BuildIn(u"id_room4");
         StoryTemple& temple = Temple();
-        SetEvents({{u"left_postament_tail", 2}, {u"right_postament_tail", 2}});
+        SetEvents({{u"left_postament_tail", c.leftTail}, {u"right_postament_tail", c.rightTail}});
         if (c.leftFading)
             temple.SetObjectParam(Object(u"cobj_05__3"), kObjFadeTo, 255, 500);
         if (c.rightFading)
             temple.SetObjectParam(Object(u"cobj_06__3"), kObjFadeTo, 255, 500);
         temple.RedRoomStep(m_now);
-        EXPECT_EQ(Event(u"postament_crystal_show"), c.rises ? 2 : 0);
-        EXPECT_EQ(Event(u"left_postament_tail"), c.rises ? 3 : 2);
+        EXPECT_EQ(Event(u"postament_crystal_show"), c.rises ? 2 : 0) << "the light beam and crystals";
+        EXPECT_EQ(Event(u"left_postament_tail"), c.rises ? 3 : c.leftTail);
+        EXPECT_EQ(Event(u"right_postament_tail"), c.rises ? 3 : c.rightTail);
     }
 }
 
@@ -658,8 +753,20 @@ TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
     BuildIn(u"id_room2");
     StoryTemple& temple = Temple();
     SetEvent(u"statuya2_state", 289);
-    ASSERT_NE(temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false), nullptr);
-    const float raisedKeyTop = temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false)->takeRegion.top;
+    // The two items the statue hands out: where each then stands, and how far its take region is
+    // raised (only the key on the raised hand is taken higher up).
+    struct Handed {
+        const char16_t* id;
+        float x;
+        float y;
+        float raised;
+        float top = 0;
+    } handed[] = {{u"kit_01__1", 130, 554, 0}, {u"kit_02__1", 526, 553, 48}};
+    for (Handed& item : handed) {
+        const CScreenItem* kit = temple.FindItemById(item.id, CScreenItem::kKindItem, false);
+        ASSERT_NE(kit, nullptr);
+        item.top = kit->takeRegion.top;
+    }
     Pass(20);
     const std::uint32_t first = m_now - 20;
     ASSERT_TRUE(PassUntil([&] { return Event(u"statuya2_state") == 2; }, 3000));
@@ -670,14 +777,15 @@ TEST_F(TempleStory2Test, TheSecondStatueWaitsASecondAndTheRedLaunchTwo) {
     EXPECT_GE(m_now - lifted, 1980u);
     EXPECT_EQ(Event(u"move_cats"), 1);
     EXPECT_TRUE(temple.IsInteractive());
-    CScreenItem* kit = temple.FindItemById(u"kit_01__1", CScreenItem::kKindItem, false);
-    ASSERT_NE(kit, nullptr);
-    EXPECT_EQ(kit->state, CScreenItem::kStateActive);
-    // The key on the statue's raised hand is taken where it now stands.
-    EXPECT_EQ(temple.FindItemById(u"kit_02__1", CScreenItem::kKindItem, false)->takeRegion.top, raisedKeyTop - 48);
-    EXPECT_FALSE(kit->locked);
-    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().x, 130.0f);
-    EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().y, 554.0f);
+    for (const Handed& item : handed) {
+        SCOPED_TRACE(Utf8FromWide(item.id));
+        const CScreenItem* kit = temple.FindItemById(item.id, CScreenItem::kKindItem, false);
+        EXPECT_EQ(kit->state, CScreenItem::kStateActive);
+        EXPECT_FALSE(kit->locked);
+        EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().x, item.x);
+        EXPECT_EQ(temple.GetAniObject(kit->object)->GetPosition().y, item.y);
+        EXPECT_EQ(kit->takeRegion.top, item.top - item.raised) << "its click area is not where the item stands";
+    }
 
     // The red launch: once, on the first frame more than 2 s after the first that sees it.
     temple.m_redLaunchPending = true;

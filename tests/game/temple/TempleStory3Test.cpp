@@ -101,6 +101,8 @@ TEST_F(TempleStory3Test, TheSceptreRingWakesTheStatue) {
     Pass();
     EXPECT_EQ(Event(u"level_state"), 3);
     EXPECT_EQ(Dialog(), u"id_dlg_statuya_talk");
+    // Awake, the statue hands the pointer back for its talk.
+    EXPECT_TRUE(Temple().IsCursorVisible()) << "the pointer stays hidden through the statue's first talk";
 }
 
 // Only an empty-hand click on the red room's lever slot, before it was marked, marks it.
