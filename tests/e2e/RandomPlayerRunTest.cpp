@@ -7,17 +7,24 @@
 // failing run names its seed and writes its script, which replays the run here
 // (tests/random_player, --replay) and in the game program. More seeds by hand: random_player.
 #include "engine/core/GameCodes.h"
+#include "tests/game/support/LevelStart.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/walk/RandomChecks.h"
 #include "tests/support/walk/RandomPlayer.h"
+#include "tests/support/walk/TempleArrivalWalk.h"
+#include "tests/support/walk/TempleFinaleWalk.h"
+#include "tests/support/walk/WholeGameWalk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +154,7 @@ TEST(RandomPlayerRun, ItsScriptReplaysTheRun) {
     ASSERT_TRUE(played.faults.empty()) << randomplay::Describe(played.faults);
     const randomplay::RunReport replayed = ReplayRandomScript(start, played.script);
     EXPECT_TRUE(replayed.faults.empty()) << randomplay::Describe(replayed.faults);
+    EXPECT_EQ(played.endState, replayed.endState);
     // Past the header (which says how the script came about) the records agree line by line.
     const auto body = [](const std::string& script) { return script.substr(script.find("\n\n")); };
     const auto strip = [](std::string text) {
@@ -225,6 +233,36 @@ TEST(RandomPlayerRun, AHandOverBeforeTheLevelsEndingStepIsAFault) {
     ASSERT_FALSE(shortcut.faults.empty()) << "the shortcut went unnoticed";
     EXPECT_EQ(shortcut.faults.front().check, "early hand-over") << randomplay::Describe(shortcut.faults);
     EXPECT_FALSE(shortcut.finished);
+}
+
+// The endings' table agrees with the story: the whole demo game played as a player plays it
+// (each level left through the menu and continued once on the way) hands every level over at
+// its ending step, and each is judged so.
+TEST(RandomPlayerRun, TheStoryHandsEveryLevelOverAtItsEndingStep) {
+    testsupport::GameHost host;
+    ASSERT_TRUE(testsupport::PrepareDemoGame(host));
+    ASSERT_TRUE(host.Start());
+    std::vector<randomplay::EndingWatch> watches;
+    std::vector<int> levels;
+    for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
+        if (std::find(levels.begin(), levels.end(), start.scene) != levels.end())
+            continue;
+        levels.push_back(start.scene);
+        watches.emplace_back(randomplay::LevelStart{start.what, start.scene, -1});
+    }
+    walk::Walker walker(host);
+    walker.afterPass = [&] {
+        for (randomplay::EndingWatch& watch : watches)
+            watch.AfterPass(host.Game());
+    };
+    ASSERT_TRUE(walk::PlayToTheTemple(walker) && walk::TempleToTheCamp(walker) && walk::PlayTheCampReturn(walker) &&
+                walk::TempleFromTheCampToTheEnd(walker))
+        << walker.Failure();
+    for (std::size_t level = 0; level < watches.size(); ++level) {
+        SCOPED_TRACE("scene " + std::to_string(levels[level]));
+        EXPECT_FALSE(watches[level].Early()) << watches[level].Early()->detail;
+        EXPECT_TRUE(watches[level].Finished());
+    }
 }
 
 } // namespace

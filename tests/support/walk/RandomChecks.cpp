@@ -41,7 +41,7 @@ struct LevelEnding {
 const std::array<LevelEnding, 16> kEndings{{
     {kSceneLevel00Excavation, kSceneLevel002, "the teleport comics",
      [](const Reached& s) { return s.Seen({u"id_comics_teleport"}); }},
-    {kSceneLevel001, kSceneLevel002, "the farewell comics",
+    {kSceneLevel001, kSceneLevel003, "the farewell comics",
      [](const Reached& s) {
          return s.Seen({u"id_comics_finish", u"id_comics_finish_only_bye", u"id_comics_finish_without_bye"});
      }},
@@ -59,8 +59,8 @@ const std::array<LevelEnding, 16> kEndings{{
      [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
     {kSceneLevel07Hut, kSceneLevel08Indians, "the chest open and the diary read",
      [](const Reached& s) { return s.Event(u"sunduk_state") == 2 && s.Event(u"see_dnevnik") != 0; }},
-    {kSceneLevel08Indians, kSceneLevel13HutReturn, "every find taken and every task done",
-     [](const Reached& s) { return s.Event(u"takeall1_doall1") != 0; }},
+    {kSceneLevel08Indians, kSceneLevel13HutReturn, "the detonator given",
+     [](const Reached& s) { return s.Event(u"give_detonator") == 4; }},
     {kSceneLevel09Mine, kSceneLevel10Temple, "the finish comics",
      [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
     {kSceneLevel10Temple, kSceneLevel11IndiansReturn, "the key item's comics",

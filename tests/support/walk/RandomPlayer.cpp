@@ -160,6 +160,8 @@ public:
         RunReport report = std::move(m_report);
         report.script = header + report.script;
         report.finished = m_watch.Finished();
+        if (m_runner)
+            report.endState = "at " + std::to_string(Now()) + " ms: " + DescribeState(Game());
         return report;
     }
     void CountBurst() { ++m_report.bursts; }

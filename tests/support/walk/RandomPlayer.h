@@ -46,6 +46,8 @@ struct RunReport {
     int bursts = 0;
     // The level handed over to the next one at its ending story step (or the game ended).
     bool finished = false;
+    // Where the run left the game: the clock and the state in one line; a replay ends alike.
+    std::string endState;
 };
 
 struct PlaySettings {
