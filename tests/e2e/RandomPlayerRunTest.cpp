@@ -238,7 +238,7 @@ TEST(RandomPlayerRun, AHandOverBeforeTheLevelsEndingStepIsAFault) {
 // The endings' table agrees with the story: the whole demo game played as a player plays it
 // (each level left through the menu and continued once on the way) hands every level over at
 // its ending step, and each is judged so.
-TEST(RandomPlayerRun, TheStoryHandsEveryLevelOverAtItsEndingStep) {
+TEST(RandomPlayerEndings, TheStoryHandsEveryLevelOverAtItsEndingStep) {
     testsupport::GameHost host;
     ASSERT_TRUE(testsupport::PrepareDemoGame(host));
     ASSERT_TRUE(host.Start());

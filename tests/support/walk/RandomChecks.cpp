@@ -2,6 +2,7 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "game/frontend/MMBaseScene.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/support/ComicsPages.h"
 #include "tests/support/walk/RandomBurst.h"
@@ -99,6 +100,13 @@ std::u16string PlayingComics(GameScene& level) {
                                                                  : std::u16string();
 }
 
+// Open and not on its way out: an Escape while it fades out opens it again.
+bool MenuSteady(GameScene& level) {
+    CInGameMenuScene& menu = level.GetInGameMenu();
+    const CMMBaseScene* main = menu.GetScreen(CInGameMenuScene::kMainScreen);
+    return menu.IsVisible() && !(main && main->IsClosing());
+}
+
 bool SidePanelReady(GameScene& level) {
     const EMinigameHelpScene& side = level;
     int x = 0;
@@ -166,7 +174,7 @@ Answer FindAnswer(EGame& game, int levelScene) {
     if (!level)
         return Answer::kNone;
     if (level->IsInGameMenuOpen())
-        return Answer::kMenuOpen;
+        return MenuSteady(*level) ? Answer::kMenuOpen : Answer::kNone;
     if (level->IsWordHintChoosing())
         return Answer::kHintChoice;
     if (level->DnevnikScene::IsDiaryOpen()) {

@@ -102,6 +102,7 @@ public:
         m_report.script += kExpect + std::string(what) + "\n";
         if (std::optional<Fault> fault = CheckExpectation(Game(), m_start.scene, what, m_markedPage))
             return Stop(std::move(*fault));
+        ++m_report.expectationsMet;
         return true;
     }
 
@@ -376,6 +377,13 @@ std::vector<std::string> SplitBlocks(std::string_view script) {
     return blocks;
 }
 
+int CountExpectations(std::string_view script) {
+    int count = 0;
+    for (std::size_t at = script.find(kExpect); at != std::string_view::npos; at = script.find(kExpect, at + 1))
+        count += at == 0 || script[at - 1] == '\n' ? 1 : 0;
+    return count;
+}
+
 std::string JoinBlocks(const std::vector<std::string>& blocks) {
     std::string script;
     for (const std::string& block : blocks)
@@ -508,11 +516,16 @@ RunReport Replay(testsupport::GameHost& host, const LevelStart& start, std::stri
 std::string Shorten(const LevelStart& start, const RunReport& report) {
     if (report.faults.empty())
         return report.script;
+    // The same fault at the same place: the script's last expectation failing (or, for a fault no
+    // expectation names, after every expectation held), not one before it.
     const std::string& check = report.faults.front().check;
+    const int unmet = CountExpectations(report.script) - report.expectationsMet;
     const auto stillFails = [&](const std::vector<std::string>& blocks) {
+        const std::string script = JoinBlocks(blocks);
         testsupport::GameHost host;
-        const RunReport again = Replay(host, start, JoinBlocks(blocks));
-        return !again.faults.empty() && again.faults.front().check == check;
+        const RunReport again = Replay(host, start, script);
+        return !again.faults.empty() && again.faults.front().check == check &&
+               CountExpectations(script) - again.expectationsMet == unmet;
     };
     std::vector<std::string> blocks = SplitBlocks(report.script);
     // The first blocks (the header and the start-up) and the last (where the fault showed) stay;

@@ -44,6 +44,8 @@ struct RunReport {
     // Empty when the game answered after every burst. The run stops at the first.
     std::vector<Fault> faults;
     int bursts = 0;
+    // The expectations that held.
+    int expectationsMet = 0;
     // The level handed over to the next one at its ending story step (or the game ended).
     bool finished = false;
     // Where the run left the game: the clock and the state in one line; a replay ends alike.
