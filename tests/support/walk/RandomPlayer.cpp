@@ -10,6 +10,7 @@
 #include "tools/input_script/InputScript.h"
 #include "tools/input_script/ScriptRunner.h"
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -19,6 +20,9 @@ namespace {
 
 // Longer than any line, fade, take or machine of the demo levels runs without a press.
 constexpr int kAnswerWithinMs = 60'000;
+// A check starts once the game has answered alike this long: a button's press is served when its
+// press look ends, so a press of the burst may still be on its way.
+constexpr int kQuietMs = 600;
 // A line or a title card still up after this long is pressed on.
 constexpr int kPressLinesAfterMs = 1'000;
 // The skip button of a side panel fills within this.
@@ -106,6 +110,11 @@ public:
         return true;
     }
 
+    // Whether the expectation holds now; nothing written.
+    bool Holds(std::string_view what) {
+        return !CheckExpectation(Game(), m_start.scene, what, m_markedPage).has_value();
+    }
+
     void MarkPage() {
         m_report.script += std::string(kMarkPage) + "\n";
         m_markedPage = PageSignature(Game());
@@ -117,9 +126,15 @@ public:
         const std::int64_t start = Now();
         std::int64_t since = start;
         std::int64_t linePressed = start;
+        Answer steady = Answer::kNone;
+        std::int64_t steadySince = start;
         while (!Over()) {
             const Answer answer = FindAnswer(Game(), m_start.scene);
-            if (answer != Answer::kNone) {
+            if (answer != steady) {
+                steady = answer;
+                steadySince = Now();
+            }
+            if (answer != Answer::kNone && Now() - steadySince >= kQuietMs) {
                 Waited(since);
                 return answer;
             }
@@ -219,112 +234,140 @@ std::string PressOn(int x, int y) {
     return "move " + PointText(x, y) + "\nwait 100\nclick " + PointText(x, y) + "\n";
 }
 
-// Escape opens the in-game menu; once more closes it. A first Escape the level did not take is
-// tried again when the level answers again: the state may have changed in the pass that read it.
-void CheckEscape(Session& session) {
-    session.Note("check: Escape opens the in-game menu");
-    session.Expect("menu allowed");
-    session.Run(std::string("key Escape\n") + kSettleAfterKey);
-    GameScene* level = session.CurrentLevel();
-    if (level && !level->IsInGameMenuOpen()) {
-        session.Note("the menu stayed shut: again once the level answers");
-        const Answer again = session.Settle();
-        if (again != Answer::kMenuAllowed && again != Answer::kSidePanel)
-            return;
-        session.Expect("menu allowed");
-        session.Run(std::string("key Escape\n") + kSettleAfterKey);
+// What a check does: where the game stands before (an expectation), the press, what the press
+// must bring (an expectation). A press the game did not take is tried once more when the game
+// answers alike again: the state may have moved on while the press was on its way (a button
+// acts when its press look ends), and only the second press's failure counts.
+struct Press {
+    const char* before;
+    std::function<std::string()> steps;
+    const char* after;
+    // A comics page is marked before each press.
+    bool marksPage = false;
+};
+
+bool PressAndExpect(Session& session, Answer answer, const Press& press) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            session.Note("not taken: once more when the game answers alike");
+            if (session.Settle() != answer)
+                return false;
+        }
+        // A button the scene no longer shows is no press to check.
+        const std::string steps = press.steps();
+        if (steps.empty())
+            return false;
+        session.Expect(press.before);
+        if (press.marksPage)
+            session.MarkPage();
+        session.Run(steps);
+        if (attempt == 1 || session.Holds(press.after))
+            break;
     }
-    session.Expect("menu open");
-    session.Run(std::string("key Escape\n") + kSettleAfterKey);
-    session.Expect("menu closed");
+    return session.Expect(press.after);
 }
 
-// The button pressed, then what it opened expected, closed again (Escape for the menu, the close
-// button for the diary) and expected shut.
-void CheckButtonOpens(Session& session, int handle, const char* what, bool diary) {
-    GameScene* level = session.CurrentLevel();
-    int x = 0;
-    int y = 0;
-    if (!level || !ButtonPlace(*level, handle, x, y))
+// The press on a button of the current level, wherever it stands when the press is written; the
+// fallback point where the button does not show (none: no press).
+std::function<std::string()> PressLevelButton(Session& session, std::function<int(GameScene&)> handle,
+                                              Pointer fallback = {-1, -1}) {
+    return [&session, handle = std::move(handle), fallback] {
+        GameScene* level = session.CurrentLevel();
+        int x = fallback.x;
+        int y = fallback.y;
+        if (level && !ButtonPlace(*level, handle(*level), x, y) && fallback.x < 0)
+            return std::string();
+        session.PointerAt() = {x, y};
+        return PressOn(x, y) + kSettleAfterKey;
+    };
+}
+
+std::string EscapeKey() {
+    return std::string("key Escape\n") + kSettleAfterKey;
+}
+
+// Escape opens the in-game menu; once more closes it.
+void CheckEscape(Session& session, Answer answer) {
+    session.Note("check: Escape opens the in-game menu");
+    if (PressAndExpect(session, answer, {"menu allowed", EscapeKey, "menu open"})) {
+        session.Run(EscapeKey());
+        session.Expect("menu closed");
+    }
+}
+
+// The side panel's menu button opens the in-game menu (Escape closes it); its diary button opens
+// the diary (the diary's close button closes it).
+void CheckSidePanelButton(Session& session, bool diary) {
+    session.Note(diary ? "check: the side panel's diary button opens the diary"
+                       : "check: the side panel's menu button opens the menu");
+    const auto button = [diary](GameScene& level) {
+        const EMinigameHelpScene& side = level;
+        return diary ? side.GetDiaryButton() : side.GetMainMenuButton();
+    };
+    if (!PressAndExpect(session, Answer::kSidePanel,
+                        {"side panel up", PressLevelButton(session, button), diary ? "diary open" : "menu open"}))
         return;
-    session.Note(std::string("check: ") + what);
-    session.Expect("side panel up");
-    session.Run(PressOn(x, y) + kSettleAfterKey);
-    session.PointerAt() = {x, y};
-    session.Expect(diary ? "diary open" : "menu open");
     if (!diary) {
-        session.Run(std::string("key Escape\n") + kSettleAfterKey);
+        session.Run(EscapeKey());
         session.Expect("menu closed");
         return;
     }
-    level = session.CurrentLevel();
-    if (level && ButtonPlace(*level, level->GetDiaryCloseButton(), x, y)) {
-        session.Run(PressOn(x, y) + kSettleAfterKey);
-        session.PointerAt() = {x, y};
-        session.Expect("diary closed");
-    }
+    session.Run(PressLevelButton(session, [](GameScene& level) { return level.GetDiaryCloseButton(); })());
+    session.Expect("diary closed");
 }
 
 // The check the answer asks for; false once the run is over.
 bool CheckAnswer(Session& session, Answer answer, RandomSource& random) {
-    GameScene* level = session.CurrentLevel();
-    int x = 0;
-    int y = 0;
     switch (answer) {
     case Answer::kNone:
         break;
-    case Answer::kMenuOpen:
+    case Answer::kMenuOpen: {
         // From another of its screens Escape goes back to the main one first.
         session.Note("check: Escape closes the in-game menu");
+        GameScene* level = session.CurrentLevel();
         if (level && level->GetInGameMenu().GetCurrentScreenIndex() != CInGameMenuScene::kMainScreen) {
             session.Expect("menu on another screen");
-            session.Run(std::string("key Escape\n") + kSettleAfterKey);
+            session.Run(EscapeKey());
         }
-        session.Expect("menu on its main screen");
-        session.Run(std::string("key Escape\n") + kSettleAfterKey);
-        session.Expect("menu closed");
+        PressAndExpect(session, answer, {"menu on its main screen", EscapeKey, "menu closed"});
         break;
+    }
     case Answer::kHintChoice:
         session.Note("check: the hint button again ends the hint's choice");
-        session.Expect("hint choosing");
-        session.Run(PressOn(kWordHint.x, kWordHint.y) + kSettleAfterKey);
-        session.PointerAt() = {kWordHint.x, kWordHint.y};
-        session.Expect("hint choice over");
+        PressAndExpect(session, answer,
+                       {"hint choosing",
+                        [&session] {
+                            session.PointerAt() = kWordHint;
+                            return PressOn(kWordHint.x, kWordHint.y) + kSettleAfterKey;
+                        },
+                        "hint choice over"});
         break;
     case Answer::kDiaryOpen:
-        if (level && ButtonPlace(*level, level->GetDiaryCloseButton(), x, y)) {
-            session.Note("check: the diary's close button closes it");
-            session.Expect("diary open");
-            session.Run(PressOn(x, y) + kSettleAfterKey);
-            session.PointerAt() = {x, y};
-            session.Expect("diary closed");
-        }
+        session.Note("check: the diary's close button closes it");
+        PressAndExpect(session, answer,
+                       {"diary open",
+                        PressLevelButton(session, [](GameScene& level) { return level.GetDiaryCloseButton(); }),
+                        "diary closed"});
         break;
     case Answer::kComicsPage:
+        // Where the comics has no NEXT button, a press on the picture turns the page.
         session.Note("check: NEXT turns the comics page");
-        session.Expect("page shown");
-        session.MarkPage();
-        if (!level || !ButtonPlace(*level, level->GetComicsNextButton(), x, y)) {
-            x = 512;
-            y = 384;
-        }
-        session.Run(PressOn(x, y) + "wait 1000\n");
-        session.PointerAt() = {x, y};
-        session.Expect("page turned");
+        PressAndExpect(
+            session, answer,
+            {"page shown",
+             PressLevelButton(session, [](GameScene& level) { return level.GetComicsNextButton(); }, {512, 384}),
+             "page turned", true});
         break;
     case Answer::kSidePanel: {
-        const EMinigameHelpScene* side = level;
         const int pick = random.Below(3);
-        if (side && pick == 0)
-            CheckButtonOpens(session, side->GetMainMenuButton(), "the side panel's menu button opens the menu", false);
-        else if (side && pick == 1)
-            CheckButtonOpens(session, side->GetDiaryButton(), "the side panel's diary button opens the diary", true);
+        if (pick < 2)
+            CheckSidePanelButton(session, pick == 1);
         else
-            CheckEscape(session);
+            CheckEscape(session, answer);
         break;
     }
     case Answer::kMenuAllowed:
-        CheckEscape(session);
+        CheckEscape(session, answer);
         break;
     case Answer::kMainMenu:
         if (session.Left()) {
