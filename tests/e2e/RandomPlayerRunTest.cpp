@@ -5,7 +5,9 @@
 // menu opens and closes, a comics page turns on NEXT, a minigame's side panel takes its buttons,
 // the hint's choice ends) and no level may hand over before the story step that ends it. A
 // failing run names its seed and writes its script, which replays the run here
-// (tests/random_player, --replay) and in the game program. More seeds by hand: random_player.
+// (tests/random_player, --replay) and in the game program. More seeds by hand: random_player. The
+// seeds and shortest scripts of faults not mended yet wait for their mends
+// (VORREL_RANDOM_KNOWN_FAULTS=1 runs them).
 #include "engine/core/GameCodes.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameProgram.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,71 +33,106 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A seed's run at a start. A run that meets a fault someone is mending names it: it stays out of
-// the runs until the mend lands (VORREL_RANDOM_KNOWN_FAULTS=1 runs it), and then comes back in by
-// losing its name.
+// A start's seeds. Each answers throughout today.
 struct RandomSeedRun {
     int scene;
     int value;
-    std::uint64_t seed;
-    const char* knownFault = nullptr;
+    std::array<std::uint64_t, 2> seeds;
 };
 
-// One seed a start, each one that answers throughout today; the last rows meet the faults being
-// mended.
 const RandomSeedRun kRandomSeedRuns[] = {
-    {kSceneLevel00Excavation, 0, 1},
-    {kSceneLevel00Excavation, 1, 1},
-    {kSceneLevel001, -1, 1},
-    {kSceneLevel002, 0, 2},
-    {kSceneLevel002, 1, 1},
-    {kSceneLevel002, 2, 1},
-    {kSceneLevel002, 3, 2},
-    {kSceneLevel003, 0, 1},
-    {kSceneLevel003, 1, 1},
-    {kSceneLevel003, 2, 1},
-    {kSceneLevel003, 3, 1},
-    {kSceneLevel003, 4, 1},
-    {kSceneLevel003, 5, 1},
-    {kSceneLevel004Smithy, 0, 1},
-    {kSceneLevel004Smithy, 1, 1},
-    {kSceneLevel004Smithy, 2, 1},
-    {kSceneLevel004Smithy, 3, 1},
-    {kSceneLevel004Smithy, 4, 1},
-    {kSceneLevel005Sheriff, 0, 1},
-    {kSceneLevel005Sheriff, 1, 1},
-    {kSceneLevel005Sheriff, 2, 1},
-    {kSceneLevel005Sheriff, 3, 1},
-    {kSceneLevel005Sheriff, 4, 1},
-    {kSceneLevel006Railroad, 0, 1},
-    {kSceneLevel006Railroad, 1, 1},
-    {kSceneLevel006Railroad, 2, 1},
-    {kSceneLevel006Railroad, 3, 1},
-    {kSceneLevel07Hut, 1, 1},
-    {kSceneLevel07Hut, 2, 1},
-    {kSceneLevel07Hut, 3, 1},
-    {kSceneLevel08Indians, 0, 1},
-    {kSceneLevel08Indians, 1, 1},
-    {kSceneLevel08Indians, 2, 1},
-    {kSceneLevel09Mine, 0, 1},
-    {kSceneLevel09Mine, 1, 1},
-    {kSceneLevel09Mine, 2, 1},
-    {kSceneLevel10Temple, 0, 1},
-    {kSceneLevel10Temple, 1, 1},
-    {kSceneLevel10Temple, 2, 1},
-    {kSceneLevel10Temple, 3, 1},
-    {kSceneLevel10Temple, 4, 1},
-    {kSceneLevel10Temple, 5, 1},
-    {kSceneLevel10Temple, 6, 1},
-    {kSceneLevel10Temple, 7, 1},
-    {kSceneLevel10Temple, 666, 1},
-    {kSceneLevel11IndiansReturn, 0, 1},
-    {kSceneLevel11IndiansReturn, 1, 1},
-    {kSceneLevel12BarReturn, 0, 1},
-    {kSceneLevel12BarReturn, 1, 1},
-    {kSceneLevel13HutReturn, 0, 2},
-    {kSceneLevel002, 0, 1, "the hint's choice mode not ending"},
-    {kSceneLevel13HutReturn, 0, 1, "level 13's early key"},
+    {kSceneLevel00Excavation, 0, {1, 2}},
+    {kSceneLevel00Excavation, 1, {1, 2}},
+    {kSceneLevel001, -1, {1, 2}},
+    {kSceneLevel002, 0, {2, 3}},
+    {kSceneLevel002, 1, {1, 2}},
+    {kSceneLevel002, 2, {1, 2}},
+    {kSceneLevel002, 3, {2, 3}},
+    {kSceneLevel003, 0, {1, 2}},
+    {kSceneLevel003, 1, {1, 2}},
+    {kSceneLevel003, 2, {1, 2}},
+    {kSceneLevel003, 3, {1, 2}},
+    {kSceneLevel003, 4, {1, 2}},
+    {kSceneLevel003, 5, {1, 2}},
+    {kSceneLevel004Smithy, 0, {1, 2}},
+    {kSceneLevel004Smithy, 1, {1, 2}},
+    {kSceneLevel004Smithy, 2, {1, 2}},
+    {kSceneLevel004Smithy, 3, {1, 2}},
+    {kSceneLevel004Smithy, 4, {1, 2}},
+    {kSceneLevel005Sheriff, 0, {1, 2}},
+    {kSceneLevel005Sheriff, 1, {1, 2}},
+    {kSceneLevel005Sheriff, 2, {1, 2}},
+    {kSceneLevel005Sheriff, 3, {1, 2}},
+    {kSceneLevel005Sheriff, 4, {1, 2}},
+    {kSceneLevel006Railroad, 0, {1, 2}},
+    {kSceneLevel006Railroad, 1, {1, 2}},
+    {kSceneLevel006Railroad, 2, {1, 2}},
+    {kSceneLevel006Railroad, 3, {1, 2}},
+    {kSceneLevel07Hut, 1, {1, 2}},
+    {kSceneLevel07Hut, 2, {1, 2}},
+    {kSceneLevel07Hut, 3, {1, 3}},
+    {kSceneLevel08Indians, 0, {1, 2}},
+    {kSceneLevel08Indians, 1, {1, 2}},
+    {kSceneLevel08Indians, 2, {1, 2}},
+    {kSceneLevel09Mine, 0, {1, 2}},
+    {kSceneLevel09Mine, 1, {1, 2}},
+    {kSceneLevel09Mine, 2, {1, 2}},
+    {kSceneLevel10Temple, 0, {1, 2}},
+    {kSceneLevel10Temple, 1, {1, 2}},
+    {kSceneLevel10Temple, 2, {1, 2}},
+    {kSceneLevel10Temple, 3, {1, 3}},
+    {kSceneLevel10Temple, 4, {1, 2}},
+    {kSceneLevel10Temple, 5, {1, 2}},
+    {kSceneLevel10Temple, 6, {2, 4}},
+    {kSceneLevel10Temple, 7, {1, 2}},
+    {kSceneLevel10Temple, 666, {1, 2}},
+    {kSceneLevel11IndiansReturn, 0, {1, 2}},
+    {kSceneLevel11IndiansReturn, 1, {1, 2}},
+    {kSceneLevel12BarReturn, 0, {1, 2}},
+    {kSceneLevel12BarReturn, 1, {1, 2}},
+    {kSceneLevel13HutReturn, 0, {2, 3}},
+};
+
+// Seeds that meet a fault: kept out of the runs until its mend lands (VORREL_RANDOM_KNOWN_FAULTS=1
+// runs them, and each must then answer throughout); a mended fault's rows go.
+struct RandomFaultSeed {
+    int scene;
+    int value;
+    std::uint64_t seed;
+    const char* fault;
+};
+
+constexpr const char* kHintChoiceNotEnding = "the hint's choice mode not ending";
+constexpr const char* kEarlyCacheKey = "level 13's early key";
+constexpr const char* kMenuOverOpeningDiary = "Escape just after the diary button: the menu over the opening diary";
+constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
+constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
+constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
+
+const RandomFaultSeed kRandomFaultSeeds[] = {
+    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},        {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
+    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding},  {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
+    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},      {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
+    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},       {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
+    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary},  {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
+    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
+    {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
+};
+
+// The shortest scripts found for the faults that were not mended yet (tests/e2e/scripts/random_player),
+// kept out of the runs like their seeds.
+struct RandomFaultScript {
+    const char* file;
+    int scene;
+    int value;
+    const char* fault;
+};
+
+const RandomFaultScript kRandomFaultScripts[] = {
+    {"menu_over_the_opening_diary.txt", kSceneLevel002, 1, kMenuOverOpeningDiary},
+    {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
+    {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
+    {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
 };
 
 bool RandomKnownFaultsRun() {
@@ -126,24 +164,44 @@ TEST(RandomPlayerRun, EverySeedAnswersAfterEveryBurst) {
     for (const RandomSeedRun& row : kRandomSeedRuns) {
         const std::optional<randomplay::LevelStart> start = randomplay::FindLevelStart(row.scene, row.value);
         ASSERT_TRUE(start) << row.scene << ":" << row.value << " is no start of the table";
-        if (row.knownFault && !RandomKnownFaultsRun())
-            continue;
-        SCOPED_TRACE(std::string(start->what) + ", seed " + std::to_string(row.seed));
-        const randomplay::RunReport report = PlayRandomSeed(*start, row.seed);
-        EXPECT_TRUE(report.faults.empty())
-            << randomplay::Describe(report.faults) << "replay: " << WriteRandomScript(*start, row.seed, report.script)
-            << " with --start " << randomplay::StartText(*start);
-        EXPECT_GT(report.bursts, 0);
+        for (const std::uint64_t seed : row.seeds) {
+            SCOPED_TRACE(std::string(start->what) + ", seed " + std::to_string(seed));
+            const randomplay::RunReport report = PlayRandomSeed(*start, seed);
+            EXPECT_TRUE(report.faults.empty())
+                << randomplay::Describe(report.faults) << "replay: " << WriteRandomScript(*start, seed, report.script)
+                << " with --start " << randomplay::StartText(*start);
+            EXPECT_GT(report.bursts, 0);
+        }
     }
 }
 
-// Every start of the table has a seed here.
-TEST(RandomPlayerRun, EveryStartHasASeed) {
+// Every start of the table has its seeds here.
+TEST(RandomPlayerRun, EveryStartHasItsSeeds) {
     for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
         bool found = false;
         for (const RandomSeedRun& row : kRandomSeedRuns)
-            found = found || (row.scene == start.scene && row.value == start.value && !row.knownFault);
-        EXPECT_TRUE(found) << start.what << " (" << randomplay::StartText(start) << ") has no seed";
+            found = found || (row.scene == start.scene && row.value == start.value);
+        EXPECT_TRUE(found) << start.what << " (" << randomplay::StartText(start) << ") has no seeds";
+    }
+}
+
+// The faults' seeds and scripts, once their mends have landed.
+TEST(RandomPlayerRun, FaultsFoundAnswerOnceMended) {
+    if (!RandomKnownFaultsRun())
+        GTEST_SKIP() << "VORREL_RANDOM_KNOWN_FAULTS=1 runs the seeds and scripts of faults not mended yet";
+    for (const RandomFaultSeed& row : kRandomFaultSeeds) {
+        const randomplay::LevelStart start = *randomplay::FindLevelStart(row.scene, row.value);
+        SCOPED_TRACE(std::string(row.fault) + ": " + start.what + ", seed " + std::to_string(row.seed));
+        const randomplay::RunReport report = PlayRandomSeed(start, row.seed);
+        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
+    }
+    for (const RandomFaultScript& row : kRandomFaultScripts) {
+        SCOPED_TRACE(std::string(row.fault) + ": " + row.file);
+        const std::string script = testsupport::ReadFileText(fs::path(VORREL_E2E_SCRIPTS) / "random_player" / row.file);
+        ASSERT_FALSE(script.empty());
+        const randomplay::RunReport report =
+            ReplayRandomScript(*randomplay::FindLevelStart(row.scene, row.value), script);
+        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
     }
 }
 

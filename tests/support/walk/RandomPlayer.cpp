@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -57,7 +58,11 @@ public:
         settings.start = inputscript::StartRequest{m_start.scene, m_start.value};
         m_runner = std::make_unique<inputscript::ScriptRunner>(
             m_host.Game(), [this] { m_host.Pass(); }, settings);
-        m_runner->afterPass = [this](std::int64_t) { m_watch.AfterPass(m_host.Game()); };
+        m_runner->afterPass = [this](std::int64_t) {
+            m_watch.AfterPass(m_host.Game());
+            if (m_watchedAnswer && FindAnswer(m_host.Game(), m_start.scene) != *m_watchedAnswer)
+                m_answerMoved = true;
+        };
         return true;
     }
 
@@ -108,6 +113,17 @@ public:
             return Stop(std::move(*fault));
         ++m_report.expectationsMet;
         return true;
+    }
+
+    // From now on every pass notes whether the game still answers so; AnswerMoved tells, and
+    // ends the watch.
+    void WatchAnswer(Answer answer) {
+        m_watchedAnswer = answer;
+        m_answerMoved = false;
+    }
+    bool AnswerMoved() {
+        m_watchedAnswer.reset();
+        return m_answerMoved;
     }
 
     // Whether the expectation holds now; nothing written.
@@ -217,6 +233,8 @@ private:
     RunReport m_report;
     std::string m_markedPage;
     Pointer m_pointer;
+    std::optional<Answer> m_watchedAnswer;
+    bool m_answerMoved = false;
 };
 
 std::string StartUp(const LevelStart& start) {
@@ -235,9 +253,9 @@ std::string PressOn(int x, int y) {
 }
 
 // What a check does: where the game stands before (an expectation), the press, what the press
-// must bring (an expectation). A press the game did not take is tried once more when the game
-// answers alike again: the state may have moved on while the press was on its way (a button
-// acts when its press look ends), and only the second press's failure counts.
+// must bring (an expectation). A press the game did not take counts at once when the game stood
+// still meanwhile; when it moved on (a fade, a line) while the press was on its way (a button acts
+// when its press look ends), the press is tried once more when the game answers alike again.
 struct Press {
     const char* before;
     std::function<std::string()> steps;
@@ -260,8 +278,10 @@ bool PressAndExpect(Session& session, Answer answer, const Press& press) {
         session.Expect(press.before);
         if (press.marksPage)
             session.MarkPage();
+        session.WatchAnswer(answer);
         session.Run(steps);
-        if (attempt == 1 || session.Holds(press.after))
+        const bool moved = session.AnswerMoved();
+        if (attempt == 1 || !moved || session.Holds(press.after))
             break;
     }
     return session.Expect(press.after);
@@ -273,10 +293,14 @@ std::function<std::string()> PressLevelButton(Session& session, std::function<in
                                               Pointer fallback = {-1, -1}) {
     return [&session, handle = std::move(handle), fallback] {
         GameScene* level = session.CurrentLevel();
-        int x = fallback.x;
-        int y = fallback.y;
-        if (level && !ButtonPlace(*level, handle(*level), x, y) && fallback.x < 0)
-            return std::string();
+        int x = 0;
+        int y = 0;
+        if (!level || !ButtonPlace(*level, handle(*level), x, y)) {
+            if (fallback.x < 0)
+                return std::string();
+            x = fallback.x;
+            y = fallback.y;
+        }
         session.PointerAt() = {x, y};
         return PressOn(x, y) + kSettleAfterKey;
     };
