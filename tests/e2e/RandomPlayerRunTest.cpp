@@ -119,8 +119,8 @@ const RandomFaultSeed kRandomFaultSeeds[] = {
     {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
 };
 
-// The shortest scripts found for the faults that were not mended yet (tests/e2e/scripts/random_player),
-// kept out of the runs like their seeds.
+// The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
+// where a few presses do it, else by the shortener from a seed's run; kept out like the seeds.
 struct RandomFaultScript {
     const char* file;
     int scene;
@@ -133,6 +133,10 @@ const RandomFaultScript kRandomFaultScripts[] = {
     {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
     {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
     {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
+    {"hint_choice_in_the_lock_room.txt", kSceneLevel002, 0, kHintChoiceNotEnding},
+    {"hint_choice_in_the_camp_group.txt", kSceneLevel08Indians, 1, kHintChoiceNotEnding},
+    {"early_cache_key.txt", kSceneLevel13HutReturn, 0, kEarlyCacheKey},
+    {"diary_over_the_finish_comics.txt", kSceneLevel10Temple, 6, kDiaryOverFinishComics},
 };
 
 bool RandomKnownFaultsRun() {

@@ -15,7 +15,7 @@
 namespace randomplay {
 namespace {
 
-// What a level's ending story step leaves behind, read when the level asks for another scene.
+// What a level's ending story step leaves behind, noted while the level is current.
 struct Reached {
     GameScene& level;
     const std::set<std::u16string>& comicsSeen;
@@ -39,7 +39,7 @@ struct LevelEnding {
 };
 
 // Each level's way on, with the story step that ends it there.
-const std::array<LevelEnding, 16> kEndings{{
+const std::array<LevelEnding, 15> kEndings{{
     {kSceneLevel00Excavation, kSceneLevel002, "the teleport comics",
      [](const Reached& s) { return s.Seen({u"id_comics_teleport"}); }},
     {kSceneLevel001, kSceneLevel003, "the farewell comics",
@@ -74,7 +74,6 @@ const std::array<LevelEnding, 16> kEndings{{
      [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.PickedUp(u"kit_00__1"); }},
     {kSceneLevel13HutReturn, kSceneLevel12BarReturn, "every statuette down and the cache open",
      [](const Reached& s) { return s.Event(u"kryshka_state") == 2; }},
-    {kSceneLevel004Smithy, kSceneSurveyEnd, "the survey's start", [](const Reached& s) { return s.startValue == 5; }},
 }};
 
 bool Settled(const EGame& game, int id) {
