@@ -1,0 +1,288 @@
+#include "tests/support/walk/RandomChecks.h"
+
+#include "engine/core/Game.h"
+#include "engine/core/GameCodes.h"
+#include "game/frontend/MMBaseScene.h"
+#include "game/scene/GameScene.h"
+#include "tests/game/support/ComicsPages.h"
+#include "tests/support/walk/RandomBurst.h"
+#include "tests/support/walk/Walker.h"
+
+#include <array>
+#include <charconv>
+#include <initializer_list>
+
+namespace randomplay {
+namespace {
+
+// What a level's ending story step leaves behind, noted while the level is current.
+struct Reached {
+    GameScene& level;
+    const std::set<std::u16string>& comicsSeen;
+    int startValue;
+
+    bool Seen(std::initializer_list<const char16_t*> ids) const {
+        for (const char16_t* id : ids)
+            if (comicsSeen.count(id) != 0)
+                return true;
+        return false;
+    }
+    int Event(const char16_t* name) const { return level.GetEventStore().GetEventValue(name); }
+    bool PickedUp(const char16_t* id) const { return level.IsItemPickedUp(id); }
+};
+
+struct LevelEnding {
+    int scene;
+    int next;
+    const char* step;
+    bool (*reached)(const Reached& state);
+};
+
+// Each level's way on, with the story step that ends it there.
+const std::array<LevelEnding, 15> kEndings{{
+    {kSceneLevel00Excavation, kSceneLevel002, "the teleport comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_teleport"}); }},
+    {kSceneLevel001, kSceneLevel003, "the farewell comics",
+     [](const Reached& s) {
+         return s.Seen({u"id_comics_finish", u"id_comics_finish_only_bye", u"id_comics_finish_without_bye"});
+     }},
+    {kSceneLevel002, kSceneLevel001, "every find taken and the door's lock open",
+     [](const Reached& s) {
+         return s.Event(u"key_steam_to_door_zamok") == 2 && s.Event(u"take_all_items_and_objects") == 1;
+     }},
+    {kSceneLevel003, kSceneLevel004Smithy, "the end comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_bank_end"}); }},
+    {kSceneLevel004Smithy, kSceneLevel005Sheriff, "the finish comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
+    {kSceneLevel005Sheriff, kSceneLevel006Railroad, "the finish comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
+    {kSceneLevel006Railroad, kSceneLevel07Hut, "the finish comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
+    {kSceneLevel07Hut, kSceneLevel08Indians, "the chest open and the diary read",
+     [](const Reached& s) { return s.Event(u"sunduk_state") == 2 && s.Event(u"see_dnevnik") != 0; }},
+    {kSceneLevel08Indians, kSceneLevel13HutReturn, "the detonator given",
+     [](const Reached& s) { return s.Event(u"give_detonator") == 4; }},
+    {kSceneLevel09Mine, kSceneLevel10Temple, "the finish comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
+    {kSceneLevel10Temple, kSceneLevel11IndiansReturn, "the key item's comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_treu"}); }},
+    {kSceneLevel10Temple, kSceneMainMenu, "the finish comics and the closing title",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.startValue == 7; }},
+    {kSceneLevel11IndiansReturn, kSceneLevel10Temple, "the crystals' group item taken",
+     [](const Reached& s) { return s.PickedUp(u"kit_group"); }},
+    {kSceneLevel12BarReturn, kSceneLevel09Mine, "the key taken or the finish comics",
+     [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.PickedUp(u"kit_00__1"); }},
+    {kSceneLevel13HutReturn, kSceneLevel12BarReturn, "every statuette down and the cache open",
+     [](const Reached& s) { return s.Event(u"kryshka_state") == 2; }},
+}};
+
+bool Settled(const EGame& game, int id) {
+    return game.GetCurrentSceneId() == id && game.GetTargetSceneId() == kSceneNone &&
+           game.GetRequestedSceneId() == id && game.GetDrawnSceneId() == id;
+}
+
+GameScene* LevelOf(EGame& game, int levelScene) {
+    return game.GetCurrentSceneId() == levelScene ? dynamic_cast<GameScene*>(game.GetCurrentScene()) : nullptr;
+}
+
+// The comics the level plays now; empty when none.
+std::u16string PlayingComics(GameScene& level) {
+    if (!level.IsComicsPlaying())
+        return {};
+    if (level.IsActionFormat()) {
+        const CComicsScene2::COMICS* comics = level.GetComics2().GetCurrentComics();
+        return comics ? comics->id : std::u16string();
+    }
+    const int index = level.GetCurrentComics();
+    const std::vector<ComicsStrip>& strips = level.GetComicsList();
+    return index >= 0 && index < static_cast<int>(strips.size()) ? strips[static_cast<std::size_t>(index)].id
+                                                                 : std::u16string();
+}
+
+// Open and not on its way out: an Escape while it fades out opens it again.
+bool MenuSteady(GameScene& level) {
+    CInGameMenuScene& menu = level.GetInGameMenu();
+    const CMMBaseScene* main = menu.GetScreen(CInGameMenuScene::kMainScreen);
+    return menu.IsVisible() && !(main && main->IsClosing());
+}
+
+bool SidePanelReady(GameScene& level) {
+    const EMinigameHelpScene& side = level;
+    int x = 0;
+    int y = 0;
+    return side.IsFullyShown() && ButtonPlace(level, side.GetMainMenuButton(), x, y);
+}
+
+Fault Failed(EGame& game, std::string check) {
+    return {std::move(check), DescribeState(game)};
+}
+
+} // namespace
+
+void EndingWatch::AfterPass(EGame& game) {
+    // The game carries a level's request for another scene out in the pass that makes it: what
+    // the level had reached is noted while it is current, and judged once it is gone.
+    if (GameScene* level = LevelOf(game, m_start.scene)) {
+        if (const std::u16string comics = PlayingComics(*level); !comics.empty())
+            m_comicsSeen.insert(comics);
+        const Reached state{*level, m_comicsSeen, m_start.value};
+        for (const LevelEnding& ending : kEndings)
+            if (ending.scene == m_start.scene && ending.reached(state))
+                m_reached.insert(ending.next);
+        m_menuWasOpen = level->IsInGameMenuOpen();
+        m_levelUp = true;
+        return;
+    }
+    if (!m_levelUp)
+        return;
+    m_levelUp = false;
+    const int current = game.GetCurrentSceneId();
+    const bool loading = current == kSceneLoading || current == kSceneFirstLoading;
+    Judge(loading && game.GetTargetSceneId() != kSceneNone ? game.GetTargetSceneId() : current);
+}
+
+void EndingWatch::Judge(int asked) {
+    if (asked == kSceneMainMenu && m_menuWasOpen) {
+        m_left = true;
+        return;
+    }
+    if (m_reached.count(asked) != 0) {
+        m_finished = true;
+        return;
+    }
+    std::string step;
+    for (const LevelEnding& ending : kEndings)
+        if (ending.scene == m_start.scene && ending.next == asked)
+            step = ending.step;
+    std::string seen;
+    for (const std::u16string& comics : m_comicsSeen)
+        seen += " " + walk::Narrow(comics);
+    m_early = Fault{"early hand-over",
+                    "scene " + std::to_string(m_start.scene) + " went to scene " + std::to_string(asked) +
+                        (step.empty() ? std::string(", where it never hands over to") : " before " + step) +
+                        "; comics seen:" + (seen.empty() ? std::string(" none") : seen)};
+}
+
+Answer FindAnswer(EGame& game, int levelScene) {
+    const int current = game.GetCurrentSceneId();
+    if (!Settled(game, current))
+        return Answer::kNone;
+    if (current == kSceneMainMenu)
+        return Answer::kMainMenu;
+    GameScene* level = LevelOf(game, levelScene);
+    if (!level)
+        return Answer::kNone;
+    if (level->IsInGameMenuOpen())
+        return MenuSteady(*level) ? Answer::kMenuOpen : Answer::kNone;
+    if (level->IsWordHintChoosing())
+        return Answer::kHintChoice;
+    if (level->DnevnikScene::IsDiaryOpen()) {
+        int x = 0;
+        int y = 0;
+        return ButtonPlace(*level, level->GetDiaryCloseButton(), x, y) ? Answer::kDiaryOpen : Answer::kNone;
+    }
+    if (level->IsComicsPlaying())
+        return level->IsActionFormat() && testsupport::ComicsPageShown(*level) ? Answer::kComicsPage : Answer::kNone;
+    // A screen changing through black takes no press; the level answers once it shows.
+    if (level->IsScreenFadeRunning() || !level->IsSaveAllowedNow())
+        return Answer::kNone;
+    return SidePanelReady(*level) ? Answer::kSidePanel : Answer::kMenuAllowed;
+}
+
+std::string PageSignature(EGame& game) {
+    auto* level = dynamic_cast<GameScene*>(game.GetCurrentScene());
+    if (!level || !level->IsComicsPlaying() || !level->IsActionFormat())
+        return {};
+    CComicsScene2::COMICS* comics = level->GetComics2().GetCurrentComics();
+    if (!comics)
+        return {};
+    std::u16string words;
+    for (const ComicsPageLine& line : comics->LayoutText())
+        words += line.text + u"|";
+    return walk::Narrow(comics->id) + " slide " + std::to_string(comics->GetCurrentSlide()) + " " + walk::Narrow(words);
+}
+
+std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_view what,
+                                      const std::string& markedPage) {
+    GameScene* level = LevelOf(game, levelScene);
+    const std::string check(what);
+    if (what == "menu on its main screen" || what == "menu on another screen") {
+        const bool main = what == "menu on its main screen";
+        if (!level || !level->IsInGameMenuOpen() ||
+            (level->GetInGameMenu().GetCurrentScreenIndex() == CInGameMenuScene::kMainScreen) != main)
+            return Failed(game, check);
+    } else if (what == "menu open" || what == "menu closed") {
+        if (!level || level->IsInGameMenuOpen() != (what == "menu open"))
+            return Failed(game, check);
+    } else if (what == "diary open" || what == "diary closed") {
+        if (!level || level->DnevnikScene::IsDiaryOpen() != (what == "diary open"))
+            return Failed(game, check);
+    } else if (what == "menu allowed" || what == "side panel up") {
+        const Answer answer = FindAnswer(game, levelScene);
+        if (answer != Answer::kMenuAllowed && answer != Answer::kSidePanel)
+            return Failed(game, check);
+        if (what == "side panel up" && answer != Answer::kSidePanel)
+            return Failed(game, check);
+    } else if (what == "page shown") {
+        if (FindAnswer(game, levelScene) != Answer::kComicsPage)
+            return Failed(game, check);
+    } else if (what == "hint choosing") {
+        if (!level || !level->IsWordHintChoosing())
+            return Failed(game, check);
+    } else if (what == "hint choice over") {
+        if (!level || level->IsWordHintChoosing())
+            return Failed(game, check);
+    } else if (what == "page turned") {
+        if (level && level->IsComicsPlaying() && PageSignature(game) == markedPage)
+            return Failed(game, check);
+    } else if (what == "answers") {
+        if (FindAnswer(game, levelScene) == Answer::kNone)
+            return Failed(game, check);
+    } else if (what.substr(0, 6) == "scene ") {
+        int id = 0;
+        const std::string_view number = what.substr(6);
+        std::from_chars(number.data(), number.data() + number.size(), id);
+        if (!Settled(game, id))
+            return Failed(game, check);
+    } else {
+        return Fault{"unknown expectation", check};
+    }
+    return std::nullopt;
+}
+
+std::string DescribeState(EGame& game) {
+    std::string text = "scene " + std::to_string(game.GetCurrentSceneId()) + " (asked " +
+                       std::to_string(game.GetRequestedSceneId()) + ")";
+    auto* level = dynamic_cast<GameScene*>(game.GetCurrentScene());
+    if (!level)
+        return text;
+    const auto flag = [&text](bool on, const char* name) {
+        if (on)
+            text += std::string(", ") + name;
+    };
+    if (const std::u16string* screen = level->GetCurrentScreenId())
+        text += ", screen " + walk::Narrow(*screen);
+    flag(!level->IsInteractive(), "not interactive");
+    flag(!level->IsCursorVisible(), "cursor hidden");
+    flag(level->IsInGameMenuOpen(), "menu open");
+    flag(level->DnevnikScene::IsDiaryOpen(), "diary open");
+    flag(level->IsComicsPlaying(), "comics playing");
+    flag(level->IsDialogRunning(), "line running");
+    flag(level->GetLevelTitle().IsRunning(), "title card");
+    flag(level->GetTakenQueueSize() != 0, "take under way");
+    flag(level->CountBusyContactObjects() != 0, "contact object busy");
+    flag(level->IsScreenFadeRunning(), "screen fade");
+    flag(level->IsInventorySliding(), "inventory sliding");
+    flag(level->IsWordHintChoosing(), "hint choosing");
+    flag(level->IsGroupModeActive(), "group mode");
+    flag(level->GetHeldItem() != nullptr, "item in hand");
+    const EMinigameHelpScene& side = *level;
+    flag(side.IsFullyShown(), "side panel up");
+    flag(level->IsSaveAllowedNow(), "menu allowed");
+    const std::string page = PageSignature(game);
+    if (!page.empty())
+        text += ", page " + page;
+    return text;
+}
+
+} // namespace randomplay
