@@ -398,6 +398,9 @@ public:
                              const std::u16string& finalItemId);
     // final: the group leaves and the level goes on; otherwise it ends at once.
     void FinishGroupMode(bool final);
+    // The inventory button as a collection's end leaves it: locked while the collect screen's list
+    // runs, free otherwise.
+    void UnlockInventoryAfterGroup();
     // The group items, recipe results first, that have been taken.
     int CountCollectedGroupItems();
     void UpdateGroupMode(std::uint32_t now);

@@ -119,6 +119,13 @@ void GameScene::FinishGroupMode(bool final) {
     EndGroupMode(false);
 }
 
+void GameScene::UnlockInventoryAfterGroup() {
+    if (GetScreenStage() == 0)
+        InterfacePanelScene::SetInventoryLocked(false, true, false);
+    else
+        InterfacePanelScene::SetInventoryLocked(true, false, false);
+}
+
 GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
     return GroupTask::kNone;
 }

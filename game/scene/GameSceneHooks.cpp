@@ -51,11 +51,7 @@ void GameScene::EndGroupMode(bool clearFilter) {
     SetRegionTransitionsEnabled(true);
     SetCollectByClick(true);
     EQelDialogScene::SetInputEnabled(true);
-    // While the collect screen's list runs the inventory stays locked.
-    if (GetScreenStage() == 0)
-        InterfacePanelScene::SetInventoryLocked(false, true, false);
-    else
-        InterfacePanelScene::SetInventoryLocked(true, false, false);
+    UnlockInventoryAfterGroup();
     if (m_gudget.IsEnabled())
         ShowGudget(false, m_gudget.GetValue(), 0);
 }

@@ -329,7 +329,8 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
     m_groupFade = ReadFlag(groupMode, "fade_group_start_mode", true);
 
     // A collection under way goes on where it was: the paper and the tray shown, the list
-    // limited to the group.
+    // limited to the group. One saved in its leave has ended and given all that back before the
+    // save: only its paper and tray leave.
     if (!m_groupItemIds.empty()) {
         m_groupPanelPosition = kGroupPanelShown;
         m_groupCollected = CountCollectedGroupItems();
@@ -337,17 +338,19 @@ bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
             object->SetVisible(true);
             object->SetAlpha(255);
         }
-        SetCollectByClick(false);
-        EQelDialogScene::SetInputEnabled(false);
-        // Unlocking shows the button; the collection keeps it hidden.
-        InterfacePanelScene::SetInventoryLocked(true, false, false);
-        InterfacePanelScene::ShowInventoryButton(false);
         if (EAniObject* panel = GetAniObject(m_groupPanel)) {
             panel->SetVisible(true);
             panel->SetAlpha(255);
             panel->SetPositionVector(kGroupPanelShown);
         }
-        SetScreenFindFilter(&m_groupItemIds);
+        if (m_groupState != kGroupLeaving) {
+            SetCollectByClick(false);
+            EQelDialogScene::SetInputEnabled(false);
+            // Unlocking shows the button; the collection keeps it hidden.
+            InterfacePanelScene::SetInventoryLocked(true, false, false);
+            InterfacePanelScene::ShowInventoryButton(false);
+            SetScreenFindFilter(&m_groupItemIds);
+        }
     }
     m_gudget.LoadState(groupMode);
     return true;
@@ -550,8 +553,11 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
     if (root)
         LandItemsSavedInFlight();
     // A collection that faded in had its strip opened when it began; the restore's screen entry
-    // has shut it.
-    if (IsGroupModeActive() && m_groupFade && m_groupState >= kGroupCollecting && m_groupState <= kGroupFinalItem)
+    // has shut it. One that leaves has given the strip back, and the inventory button as the saved
+    // screen's list has it.
+    if (IsGroupModeActive() && m_groupState == kGroupLeaving)
+        UnlockInventoryAfterGroup();
+    else if (IsGroupModeActive() && m_groupFade && m_groupState >= kGroupCollecting && m_groupState <= kGroupFinalItem)
         InterfacePanelScene::SetInventoryOpenNow(true);
     RebuildFindList(false);
     for (const std::unique_ptr<CGameScreen>& screen : m_level.screens)

@@ -92,6 +92,10 @@ void Level001Scene::DeliverCups() {
 void Level001Scene::UpdateCupDelivery() {
     if (Event(u"collect_cups_state") == 3)
         DeliverCups();
+    if (m_cupLineLost) {
+        m_cupLineLost = false;
+        OnCupsDialogEnd();
+    }
 }
 
 bool Level001Scene::OnCupsDialogEnd() {

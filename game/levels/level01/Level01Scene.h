@@ -213,6 +213,9 @@ private:
     // The paper's entries still fading out before the cups' group mode starts; -1 none.
     int m_cupPaperFading = -1;
     bool m_cupsAfterRestore = false;
+    // Restored while the barman spoke of the cups: no save keeps a line, so the delivery goes on
+    // as its end does.
+    bool m_cupLineLost = false;
     int m_lightStart = -1;
     int m_lightSpeedUp = level01::kDefaultLightSpeed;
     int m_lightSpeedLeft = level01::kDefaultLightSpeed;

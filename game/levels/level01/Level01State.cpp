@@ -32,6 +32,7 @@ bool Level001Scene::LoadLevelState(const TiXmlElement* element) {
     }
     // A save taken while the paper faded starts the cups at the first screen shown.
     m_cupsAfterRestore = Event(u"collect_cups_state") == 2;
+    m_cupLineLost = m_cupDeliveryStep == 2;
     return true;
 }
 

@@ -649,12 +649,18 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         EXPECT_EQ(loaded.IsGroupModeActive(), row.active);
         EXPECT_EQ(loaded.GetGroupState(), row.state);
         // Only a collection on looks for its items alone, and then the scene takes no other; one
-        // started again looks for them once it has appeared, one restored at once.
-        EXPECT_EQ(loaded.GetFindFilter(), row.active && (row.state != GameScene::kGroupAppearing || !row.started)
+        // started again looks for them once it has appeared, one restored at once. One that
+        // leaves has given all that back, with the strip, though it faded in.
+        const bool holding = row.active && row.state != GameScene::kGroupLeaving;
+        EXPECT_EQ(loaded.GetFindFilter(), holding && (row.state != GameScene::kGroupAppearing || !row.started)
                                               ? GroupTaskLevel::kNuggets
                                               : std::vector<std::u16string>{});
-        EXPECT_EQ(loaded.IsCollectByClick(), !row.active);
-        EXPECT_EQ(loaded.GetLayout().inputEnabled, !row.active);
+        EXPECT_EQ(loaded.IsCollectByClick(), !holding);
+        EXPECT_EQ(loaded.GetLayout().inputEnabled, !holding);
+        if (row.state == GameScene::kGroupLeaving) {
+            EXPECT_TRUE(loaded.IsGroupFade());
+            EXPECT_FALSE(loaded.IsInventoryOpen());
+        }
         // A dropped collection (the only one done after a restore) leaves its group object where
         // the collection's own end does: this one slid in, so at its rest point.
         EXPECT_EQ(loaded.GetAniObject(loaded.tray)->GetPosition().y == GameScene::kGroupObjectRest.y,

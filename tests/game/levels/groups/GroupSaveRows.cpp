@@ -3,6 +3,9 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/ProfilesData.h"
+#include "engine/data/EventSystem.h"
+#include "engine/scene/Button.h"
+#include "game/interface/PanelRecords.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameScreen.h"
 #include "game/scene/ScreenItem.h"
@@ -16,11 +19,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grouprows {
@@ -60,14 +66,21 @@ TiXmlElement* GroupBlock(TiXmlDocument& document) {
     return data ? data->FirstChildElement("group_mode") : nullptr;
 }
 
-// The saved collection is one under way: items listed and a state from appearing to the final item.
-bool SavedRunning(TiXmlDocument& document) {
+// The state of the saved collection when it has items; none otherwise.
+std::optional<int> SavedStateWithItems(TiXmlDocument& document) {
     TiXmlElement* group = GroupBlock(document);
     int state = -1;
     const TiXmlElement* items = group ? group->FirstChildElement("items") : nullptr;
-    return items && items->FirstChildElement("item") &&
-           group->QueryIntAttribute("group_mode_state", &state) == TIXML_SUCCESS &&
-           state >= GameScene::kGroupAppearing && state <= GameScene::kGroupFinalItem;
+    if (!items || !items->FirstChildElement("item") ||
+        group->QueryIntAttribute("group_mode_state", &state) != TIXML_SUCCESS)
+        return std::nullopt;
+    return state;
+}
+
+// The saved collection is one under way: items listed and a state from appearing to the final item.
+bool SavedRunning(TiXmlDocument& document) {
+    const std::optional<int> state = SavedStateWithItems(document);
+    return state && *state >= GameScene::kGroupAppearing && *state <= GameScene::kGroupFinalItem;
 }
 
 // The profile's save continued as the main menu continues it, on until the level is current.
@@ -91,12 +104,74 @@ bool Collecting(walk::Walker& walker) {
            walker.Idle();
 }
 
+bool Leaving(walk::Walker& walker) {
+    GameScene* level = walker.Scene();
+    return level && level->IsGroupModeActive() && level->GetGroupState() == GameScene::kGroupLeaving;
+}
+
+// The inventory button, found where taken items fly to, is shown (enabled or locked).
+bool InventoryButtonShown(GameScene& level) {
+    const int x = static_cast<int>(GameScene::kInventoryButtonPlace.x);
+    const int y = static_cast<int>(GameScene::kInventoryButtonPlace.y);
+    for (int handle = 0; handle < level.GetObjectCount(); ++handle) {
+        auto* button = dynamic_cast<EButton*>(level.GetObject(handle));
+        if (button && button->HitTest(x, y))
+            return button->IsVisible();
+    }
+    return false;
+}
+
+// A find the paper shows, other than the collection's, pressed where it lies on the screen; where
+// none lies there, the paper shows one.
+bool TakeAShownFind(walk::Walker& walker, const std::vector<std::u16string>& groupIds) {
+    GameScene* level = walker.Scene();
+    CGameScreen* screen = level->GetCurrentScreen();
+    for (const PanelFindListEntry& entry : level->GetFindList()) {
+        const CScreenItem* item = screen ? screen->FindItem(entry.id, 0, nullptr) : nullptr;
+        if (!entry.shown || !item || item->state != CScreenItem::kStateActive ||
+            std::find(groupIds.begin(), groupIds.end(), entry.id) != groupIds.end())
+            continue;
+        int x = 0;
+        int y = 0;
+        return walker.Check(walk::PointIn(*item, x, y), "no place to press " + walk::Narrow(entry.id)) &&
+               walker.TakeAt(entry.id, x, y);
+    }
+    // The paper may list only what lies elsewhere (what an action brings out): it shows them.
+    for (const PanelFindListEntry& entry : level->GetFindList()) {
+        if (entry.shown && std::find(groupIds.begin(), groupIds.end(), entry.id) == groupIds.end())
+            return true;
+    }
+    return walker.Fail("the paper shows no find");
+}
+
+// A continue in the leave: the inventory button as the collection's end leaves it (locked while
+// the screen's own list runs), the leave runs out, and the player has back what the collection
+// held: the paper's finds, which a press takes, the scene's objects and the dialogue panel's
+// presses.
+bool PlaysOnAfterTheLeave(walk::Walker& walker) {
+    GameScene* level = walker.Scene();
+    if (!walker.Check(level != nullptr && Leaving(walker), "no collection leaving after the continue") ||
+        !walker.Check(level->IsInventoryButtonEnabled() == (level->GetScreenStage() != 0),
+                      "the inventory button locked or free against the screen's list"))
+        return false;
+    const std::vector<std::u16string> groupIds = level->GetGroupItemIds();
+    return walker.PassUntil([&] { return !level->IsGroupModeActive(); }, "the leave over", 100) &&
+           walker.Check(level->GetFindFilter().empty(), "the paper still limited to the collection's items") &&
+           walker.Check(level->IsCollectByClick(), "the scene's objects take no press") &&
+           walker.Check(level->GetLayout().inputEnabled, "the dialogue panel takes no press") &&
+           walker.Check(InventoryButtonShown(*level), "no inventory button") &&
+           walker.Check(!level->IsInventoryOpen(), "the inventory open where the paper lies") &&
+           walker.PassUntil([&] { return walker.Idle(); }, "the level idle after the leave") &&
+           TakeAShownFind(walker, groupIds);
+}
+
 } // namespace
 
 bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, const std::string& what) {
     GameScene* level = walker.Scene();
     if (!walker.Check(level != nullptr, "no level") ||
-        !walker.PassUntil([&] { return Collecting(walker); }, "the collection taking presses"))
+        !walker.PassUntil([&] { return Collecting(walker) || level->GetGroupState() == GameScene::kGroupDone; },
+                          "the collection taking presses"))
         return false;
     for (const std::u16string& id : std::vector<std::u16string>(level->GetGroupItemIds())) {
         CGameScreen* screen = level->GetCurrentScreen();
@@ -172,10 +247,49 @@ std::string SaveMade(const GroupLevel& level, const std::function<bool(walk::Wal
     return save;
 }
 
-// The document continued in a new game and the level finished from there: a failure line for
-// each thing that did not hold.
+// The level played from arrive on by its finishing walk, and saved at the first frame of the
+// collection's leave by the game's crash handler: the in-game menu and the timed save wait for the
+// level to take presses, which it does in no leave of the demo. Empty, with the failure, when no
+// save fell in the leave.
+std::string SaveMadeInTheLeave(const GroupLevel& level, std::string& failure) {
+    testsupport::GameHost host;
+    if (!StartLevel(host, level)) {
+        failure = "the game does not start";
+        return "";
+    }
+    bool saved = false;
+    {
+        walk::Walker walker(host);
+        if (!level.arrive(walker) ||
+            !walker.PassUntil([&] { return Collecting(walker); }, "the collection taking presses")) {
+            failure = walker.Failure();
+            return "";
+        }
+        // The walk stops with the save.
+        walker.afterPass = [&] {
+            if (saved || !Leaving(walker))
+                return;
+            event_system::CEventPublisher crashHandler;
+            event_system::CEvent crash(0);
+            saved = host.Game().OnEvent(&crashHandler, &crash);
+            walker.Fail("saved");
+        };
+        level.finish(walker);
+        if (!saved) {
+            failure = "the collection did not leave: " + walker.Failure();
+            return "";
+        }
+    }
+    std::string save = testsupport::ReadFileText(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml");
+    host.Shutdown();
+    return save;
+}
+
+// The document continued in a new game and the level played on from there: a failure line for
+// each thing that did not hold. With counted given, only the warnings holding it are counted.
 void ContinueRow(const GroupLevel& level, const TiXmlDocument& document, const std::string& name,
-                 std::size_t expectedWarnings, std::vector<std::string>& failures) {
+                 std::size_t expectedWarnings, std::vector<std::string>& failures,
+                 const std::function<bool(walk::Walker&)>& play, std::string_view counted = {}) {
     testsupport::GameHost host;
     walk::Walker walker(host);
     if (!StartLevel(host, level) || !walker.Run("when scene " + std::to_string(level.sceneId) + "\n")) {
@@ -185,10 +299,10 @@ void ContinueRow(const GroupLevel& level, const TiXmlDocument& document, const s
     std::ofstream(host.UserFolder(testsupport::kDemoProfileTitle) / "profile1.xml", std::ios::binary | std::ios::trunc)
         << savetable::PrintedAsSaved(document);
     ::testing::internal::CaptureStderr();
-    const bool finished = Continue(host, walker, level.sceneId) && level.finish(walker);
+    const bool finished = Continue(host, walker, level.sceneId) && play(walker);
     std::vector<std::string> warnings;
     for (const std::string& line : leveltest::CapturedLines(::testing::internal::GetCapturedStderr()))
-        if (!line.empty())
+        if (!line.empty() && line.find(counted) != std::string::npos)
             warnings.push_back(line);
     if (!finished)
         failures.push_back(name + "not finished: " + walker.Failure());
@@ -218,8 +332,25 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
     for (const Damage& damage : kDamages) {
         TiXmlDocument document(original);
         damage.apply(*GroupBlock(document));
-        ContinueRow(level, document, level.name + ", " + damage.what + ": ", damage.warnings, failures);
+        ContinueRow(level, document, level.name + ", " + damage.what + ": ", damage.warnings, failures, level.finish);
     }
+    if (!level.leaves)
+        return failures;
+
+    const std::string name = level.name + ", saved while leaving: ";
+    const std::string leaving = SaveMadeInTheLeave(level, failure);
+    TiXmlDocument document;
+    document.Parse(leaving.c_str());
+    if (leaving.empty())
+        failures.push_back(name + "no save made: " + failure);
+    else if (SavedStateWithItems(document) != GameScene::kGroupLeaving)
+        failures.push_back(name + "the save holds no collection leaving");
+    else
+        // A save the crash handler makes where the level never saves may say so of the pointer;
+        // of the collection it says nothing.
+        ContinueRow(
+            level, document, name, 0, failures,
+            [&](walk::Walker& walker) { return PlaysOnAfterTheLeave(walker) && level.finish(walker); }, "group");
     return failures;
 }
 
@@ -250,7 +381,7 @@ std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<
             group.InsertEndChild(items);
         group.SetAttribute("group_final_item", block.finalItem);
         group.SetAttribute("group_mode_state", block.state);
-        ContinueRow(level, document, level.name + ", " + block.what + ": ", 1, failures);
+        ContinueRow(level, document, level.name + ", " + block.what + ": ", 1, failures, level.finish);
     }
     return failures;
 }

@@ -12,7 +12,8 @@ class Walker;
 // A level's group collection saved while it runs, then continued as saved and with its group
 // block damaged: removed, naming an object, an item or a final item the level does not have, and
 // with a state no collection has. The continue as saved says nothing, each damaged one says so
-// once; every one lets the player finish the collection.
+// once; every one lets the player finish the collection. Then the collection saved in the second
+// it leaves, and continued: the leave ends, and the level plays on as after a leave in play.
 namespace grouprows {
 
 struct GroupLevel {
@@ -29,6 +30,8 @@ struct GroupLevel {
     std::function<bool(walk::Walker&)> finish;
     // Before the start: files the level needs beside the profile (the temple's side save).
     std::function<void(const std::string& userFolder)> prepare;
+    // Whether the collection leaves before the level ends, so that a save can fall in its leave.
+    bool leaves = true;
 };
 
 // The failures, one line each; empty when every row holds.
@@ -49,7 +52,7 @@ struct ForeignBlock {
 std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<const ForeignBlock> blocks);
 
 // Every group item still to be found on the current screen pressed where it lies, then on until
-// done holds.
+// done holds; a collection already over is only waited on.
 bool TakeGroupItems(walk::Walker& walker, const std::function<bool()>& done, const std::string& what);
 
 // Group items hidden until the gadget finds them: for each, the pointer rests where the gadget

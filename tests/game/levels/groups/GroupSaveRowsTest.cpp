@@ -3,8 +3,11 @@
 // item or a final item the level does not have, or in a state no collection has): the level says
 // nothing of the block as saved, once of a damaged one, and the collection can be finished. The
 // hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
-// nothing starts the planks, which lie on three screens). Then running blocks put into saves
-// where the level's events say no collection runs: refused once, and the level played on.
+// nothing starts the planks, which lie on three screens). Each collection that leaves is saved
+// in its leave as well and continued: the leave ends and the level plays on (the planks never end
+// in the demo; the camp's crystals hold their group until the level hands over). Then running
+// blocks put into saves where the level's events say no collection runs: refused once, and the
+// level played on.
 #include "tests/game/levels/groups/GroupSaveRows.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
@@ -43,6 +46,14 @@ bool EndDialogueWith(walk::Walker& walker, std::initializer_list<std::pair<const
 // A gadget flies in first and takes presses (and lets the menu open) once it has.
 bool GadgetIn(walk::Walker& walker) {
     return walker.PassUntil([&] { return walker.Scene() && walker.Scene()->GetGudget().IsEnabled(); }, "the gadget in");
+}
+
+// After a continue: the gadget of a collection under way flies in; one over has put it away.
+bool GadgetInUnlessOver(walk::Walker& walker) {
+    GameScene* level = walker.Scene();
+    return level && level->GetGroupState() == GameScene::kGroupDone
+               ? walker.Check(!level->GetGudget().IsEnabled(), "the gadget still on")
+               : GadgetIn(walker);
 }
 
 void ExpectRowsHold(const GroupLevel& level) {
@@ -100,7 +111,8 @@ TEST(GroupSaveRows, TheMinesPlanksOnTheirFirstScreen) {
                             walker, [&] { return walker.Scene()->GetGroupCollectedCount() == 7 && walker.Idle(); },
                             "the first screen's planks counted");
                     },
-                    {}});
+                    {},
+                    false});
 }
 
 TEST(GroupSaveRows, TheCampsHerbs) {
@@ -154,7 +166,8 @@ TEST(GroupSaveRows, TheCampsCrystalsAgain) {
              std::filesystem::copy_file(std::filesystem::path(VORREL_LEVEL11_FIXTURES) / "profile1_save_temple.xml",
                                         std::filesystem::path(userFolder) / "profile1_save_temple.xml",
                                         std::filesystem::copy_options::overwrite_existing);
-         }});
+         },
+         false});
 }
 
 TEST(GroupSaveRows, TheHutsGlueAgain) {
@@ -252,7 +265,10 @@ TEST(GroupSaveRows, TheTemplesSpheres) {
          },
          [](walk::Walker& walker) {
              return TakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) &&
-                    walker.PassUntil([&] { return walker.Value(u"find_spheres") == 2; }, "the spheres' group over");
+                    walker.PassUntil([&] { return walker.Value(u"find_spheres") == 2; }, "the spheres' group over") &&
+                    walker.PassUntil(
+                        [&] { return walker.Value(u"level_blue_state") == 4 && walker.Value(u"take_power") == 1; },
+                        "the energy cell handed over", 1500);
          },
          {}});
 }
@@ -272,7 +288,7 @@ TEST(GroupSaveRows, TheTemplesGreenCells) {
                     GadgetIn(walker);
          },
          [](walk::Walker& walker) {
-             return GadgetIn(walker) &&
+             return GadgetInUnlessOver(walker) &&
                     TakeWithTheGadget(walker, {u"mod_it_00__2", u"mod_it_01__2", u"mod_it_00__1", u"mod_it_01__1",
                                                u"mod_it_02__1"}) &&
                     walker.PassUntil([&] { return walker.Value(u"level_state") == 12; }, "the tablet handed over");
@@ -298,7 +314,7 @@ TEST(GroupSaveRows, TheTemplesRedCrystals) {
                     GadgetIn(walker);
          },
          [](walk::Walker& walker) {
-             return GadgetIn(walker) &&
+             return GadgetInUnlessOver(walker) &&
                     TakeWithTheGadget(walker, {u"mod_it_04__3", u"mod_it_03__3", u"mod_it_02__3", u"mod_it_01__3",
                                                u"mod_it_00__3"}) &&
                     walker.PassUntil([&] { return walker.Collected(u"kit_00__3") && walker.Idle(); },
