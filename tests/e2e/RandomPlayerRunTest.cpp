@@ -164,7 +164,7 @@ randomplay::RunReport ReplayRandomScript(const randomplay::LevelStart& start, co
     return randomplay::Replay(host, start, script);
 }
 
-TEST(RandomPlayerRun, EverySeedAnswersAfterEveryBurst) {
+TEST(RandomPlayerSeeds, EverySeedAnswersAfterEveryBurst) {
     for (const RandomSeedRun& row : kRandomSeedRuns) {
         const std::optional<randomplay::LevelStart> start = randomplay::FindLevelStart(row.scene, row.value);
         ASSERT_TRUE(start) << row.scene << ":" << row.value << " is no start of the table";
