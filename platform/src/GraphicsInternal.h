@@ -56,10 +56,10 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     // Every SDL texture of the renderer, the back buffer and the resampler's among them.
     TextureStore store;
-    // Headless: the back buffer is a target texture so that it can change size while the
-    // renderer (and every texture made on it) lives on.
-    StoredTexture* backBuffer = nullptr;
-    SDL_Surface* baseSurface = nullptr;
+    // Headless: the back buffer, the surface the software renderer draws on, whose pixels the
+    // resampler blends in place. A new size takes a new surface and renderer, the textures moved
+    // over.
+    SDL_Surface* backBuffer = nullptr;
     int width = 0;
     int height = 0;
     bool software = false;
