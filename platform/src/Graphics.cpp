@@ -481,6 +481,7 @@ SpriteResampler& Resampler(Renderer::Impl& renderer) {
     renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
     renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
     renderer.resampler->BlendPlainWide(renderer.blendPlainWide);
+    renderer.resampler->ModulateOpaqueFast(renderer.modulateOpaqueFast);
     return *renderer.resampler;
 }
 

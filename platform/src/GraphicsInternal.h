@@ -81,6 +81,9 @@ struct Renderer::Impl {
     // the processor can.
     bool blendPlainItself = true;
     bool blendPlainWide = true;
+    // Faded, tinted or added opaque pictures given to pixman with their alpha, which takes its fast
+    // paths, rather than without, which takes its general one (tests compare the two).
+    bool modulateOpaqueFast = true;
     std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are

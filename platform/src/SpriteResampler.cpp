@@ -769,15 +769,15 @@ bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& t
     return true;
 }
 
-// The source as an image, sampled bilinearly and clamped at its edges: the texel area, or the
-// draw's colour when there is none.
-pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque) {
+// The source as an image, sampled bilinearly and clamped at its edges: the texel area (its alpha
+// left out when asked), or the draw's colour when there is none.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool withoutAlpha) {
     if (!area) {
         const std::uint32_t texel = Premultiplied(*draw.uniform);
         return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
     }
     pixman_image_t* image =
-        pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
+        pixman_image_create_bits_no_clear(withoutAlpha ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
                                           const_cast<std::uint32_t*>(area->first), area->stride);
     if (image) {
         pixman_image_set_transform(image, &m_transform);
@@ -1025,7 +1025,13 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     } else {
         PixmanImage target(
             pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_pixels, m_stride * 4));
-        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, texels && texels->opaque));
+        // An opaque picture laid plainly goes without its alpha, which pixman then copies rather than
+        // blends. Modulated, it goes with its alpha, all full, to the same pixels: pixman's fast
+        // paths for a faded picture take only pictures with alpha, and its general path costs
+        // several times more.
+        const bool modulated = draw.blend == BlendMode::Additive || draw.sprite.color != 0xFFFFFFFFu;
+        const bool withoutAlpha = texels && texels->opaque && (!modulated || !m_modulateOpaqueFast);
+        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, withoutAlpha));
         if (target && source) {
             pixman_image_set_clip_region32(target.get(), &clip.region);
             drawn = Composite(draw, source.get(), target.get());

@@ -70,6 +70,9 @@ public:
     void SkipEmptyTiles(bool on) { m_skipEmptyTiles = on; }
     // Off: plain pictures are blended a pixel at a time even where the processor could take four.
     void BlendPlainWide(bool on) { m_blendPlainWide = on; }
+    // Off: a faded, tinted or added opaque picture goes to pixman as one without alpha, down its
+    // general path, the reference the fast one must match.
+    void ModulateOpaqueFast(bool on) { m_modulateOpaqueFast = on; }
 
 private:
     // The pixel centres the quad covers, one box a row, and the transform from the footprint's
@@ -82,7 +85,7 @@ private:
     const TexelCache* TexelsOf(StoredTexture& texture, bool premultiply);
     bool SourceTexels(const SpriteRaster& draw, const TexelCache& texels, TexelArea& area,
                       const std::uint32_t*& locked);
-    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool withoutAlpha);
     void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
     bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
     // The footprint's pixels made ready for blending, and done with: the target's own where they can
@@ -104,6 +107,7 @@ private:
     bool m_layWide = true;
     bool m_skipEmptyTiles = true;
     bool m_blendPlainWide = true;
+    bool m_modulateOpaqueFast = true;
     double m_inverse[2][3]{};         // footprint pixel to source texel-space point
     pixman_transform_t m_transform{}; // the same in pixman's fixed point
     SDL_Surface* m_backBuffer;
