@@ -222,8 +222,7 @@ BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repet
 gfx::PixelBuffer Ring(int seed) {
     constexpr int kWidth = 520;
     constexpr int kHeight = 510;
-    gfx::PixelBuffer image = Picture(seed, kWidth);
-    image.Resize(kWidth, kHeight);
+    gfx::PixelBuffer image = PictureCut(seed, kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double r = std::hypot(x - kWidth / 2.0, y - kHeight / 2.0);
