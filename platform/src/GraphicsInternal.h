@@ -54,7 +54,7 @@ struct Renderer::Impl {
     void RefreshOutputSize();
 
     SDL_Renderer* renderer = nullptr;
-    // Every SDL texture of the renderer, the back buffer and the resampler's among them.
+    // Every SDL texture of the renderer, the checked drawing's and the resampler's among them.
     TextureStore store;
     // Headless: the back buffer, the surface the software renderer draws on, whose pixels the
     // resampler blends in place. A new size takes a new surface and renderer, the textures moved
@@ -162,7 +162,8 @@ Rect HeadlessDesktopRect();
 bool DecodesLazily();
 void SetRealBackendRunning(bool running);
 
-// Headless back buffer of the given size made the renderer's target; false when it cannot be made.
+// The headless back buffer made anew at the given size, empty; false when it cannot be, the old one
+// then kept.
 bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height);
 
 } // namespace detail
