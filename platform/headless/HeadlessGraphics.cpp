@@ -1,4 +1,5 @@
 #include "../src/GraphicsInternal.h"
+#include "../src/SpriteResampler.h"
 #include "../src/SystemCursorInternal.h"
 
 #include <cstdio>
