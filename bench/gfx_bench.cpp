@@ -1,7 +1,8 @@
 // Texture loading and sprite drawing through the graphics layer against the same work done
 // with SDL and SDL2_image directly, on the headless software renderer. Each pair runs its two
 // sides interleaved in one loop; "ratio" is the layer's time over SDL's (for the turned rings,
-// the own blend eight pixels at a time over one pixel at a time).
+// the own blend eight pixels at a time over one pixel at a time; for the faded pictures, pixman's
+// fast path over its general one).
 #include "bench/PairedRatio.h"
 #include "engine/core/EngineReset.h"
 #include "engine/graphics/RenderWindow.h"
@@ -15,6 +16,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,6 +45,17 @@ gfx::PixelBuffer Picture(int seed, int size) {
             const std::uint32_t a = 128 + ((x + y) & 0x7F);
             image.At(x, y) = (a << 24) | (r << 16) | (g << 8) | b;
         }
+    return image;
+}
+
+// The generated picture of the larger side, cut to the size.
+gfx::PixelBuffer PictureCut(int seed, int width, int height) {
+    const gfx::PixelBuffer square = Picture(seed, std::max(width, height));
+    gfx::PixelBuffer image;
+    image.Resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.At(x, y) = square.At(x, y);
     return image;
 }
 
@@ -209,8 +222,7 @@ BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repet
 gfx::PixelBuffer Ring(int seed) {
     constexpr int kWidth = 520;
     constexpr int kHeight = 510;
-    gfx::PixelBuffer image = Picture(seed, kWidth);
-    image.Resize(kWidth, kHeight);
+    gfx::PixelBuffer image = PictureCut(seed, kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double r = std::hypot(x - kWidth / 2.0, y - kHeight / 2.0);
@@ -258,6 +270,48 @@ void DrawTurnedRingsWideOverNarrow(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawTurnedRingsWideOverNarrow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// An opaque picture magnified four times to fill the screen, and another faded in over it, as a
+// level's opening cross-fades its pictures: the faded one given to pixman with its alpha (its
+// fast path) against without (its general path), the rest of the frame alike.
+gfx::PixelBuffer OpaquePicture(int seed, int width, int height) {
+    gfx::PixelBuffer image = PictureCut(seed, width, height);
+    for (std::uint32_t& texel : image.pixels)
+        texel |= 0xFF000000u;
+    return image;
+}
+
+void DrawFadedMagnifiedFastOverGeneral(benchmark::State& state) {
+    testsupport::HeadlessPlatform platform;
+    const testsupport::ScopedHeadlessDrawing immediate(gfx::HeadlessDrawing::Immediate);
+    {
+        auto window = gfx::Window::Open("bench", 1024, 768, false);
+        gfx::Renderer& r = window->GetRenderer();
+        auto first = r.CreateTexture(OpaquePicture(3, 256, 192));
+        auto second = r.CreateTexture(OpaquePicture(5, 256, 192));
+        std::uint32_t fade = 0;
+        const auto frame = [&](bool fast) {
+            r.GetImpl()->modulateOpaqueFast = fast;
+            fade = (fade + 7u) % 255u;
+            r.Clear();
+            gfx::SpriteDraw sprite;
+            sprite.scaleX = 4.0f;
+            sprite.scaleY = 4.0f;
+            sprite.texture = first.get();
+            r.DrawSprite(sprite);
+            sprite.texture = second.get();
+            sprite.color = (fade + 1u) << 24 | 0x00FFFFFFu;
+            r.DrawSprite(sprite);
+            r.Present();
+        };
+        bench::RunPaired(state, {"fast", [&] { frame(true); }, {}}, {"general", [&] { frame(false); }, {}});
+    }
+}
+BENCHMARK(DrawFadedMagnifiedFastOverGeneral)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40)
     ->Repetitions(5)

@@ -1,4 +1,5 @@
 #include "../src/GraphicsInternal.h"
+#include "../src/SpriteResampler.h"
 #include "../src/SystemCursorInternal.h"
 
 #include <cstdio>
@@ -73,6 +74,36 @@ void SetHeadlessDisplay(int desktopWidth, int desktopHeight, std::vector<Display
 }
 
 namespace detail {
+namespace {
+
+// A back buffer of the size and the software renderer that draws on it; both null when either
+// cannot be made (the warning written).
+struct HeadlessBackBuffer {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    void Free() {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+    }
+};
+
+HeadlessBackBuffer MakeBackBuffer(int width, int height) {
+    HeadlessBackBuffer made;
+    made.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    made.renderer = made.surface ? SDL_CreateSoftwareRenderer(made.surface) : nullptr;
+    if (!made.renderer) {
+        std::fprintf(stderr, "warning: cannot make a %dx%d headless back buffer: %s\n", width, height, SDL_GetError());
+        made.Free();
+    }
+    return made;
+}
+
+} // namespace
 
 std::vector<DisplayMode> HeadlessDisplayModes() {
     HeadlessDisplay& display = Display();
@@ -90,14 +121,31 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
     // Draws kept for the old back buffer land there before it goes.
     renderer.RasteriseDeferred();
     renderer.checkedBase.clear();
-    StoredTexture* target = renderer.store.Make(width, height, SDL_TEXTUREACCESS_TARGET);
-    if (!target || SDL_SetRenderTarget(renderer.renderer, target->sdl) != 0) {
-        std::fprintf(stderr, "warning: cannot make a %dx%d headless back buffer: %s\n", width, height, SDL_GetError());
-        renderer.store.Release(target);
+    if (renderer.backBuffer && renderer.backBuffer->w == width && renderer.backBuffer->h == height) {
+        // As a new back buffer starts.
+        SDL_FillRect(renderer.backBuffer, nullptr, 0u);
+        return true;
+    }
+    for (const Texture::Impl* texture : renderer.textures)
+        if (texture->locked) {
+            std::fprintf(stderr, "warning: cannot resize the headless back buffer while a texture is locked\n");
+            return false;
+        }
+    HeadlessBackBuffer made = MakeBackBuffer(width, height);
+    if (!made.renderer)
+        return false;
+    // The resampler is made anew for the new renderer when next needed.
+    renderer.resampler.reset();
+    if (!renderer.store.MoveTo(made.renderer)) {
+        std::fprintf(stderr, "warning: cannot move the textures to a %dx%d headless back buffer: %s\n", width, height,
+                     SDL_GetError());
+        made.Free();
         return false;
     }
-    renderer.store.Release(renderer.backBuffer);
-    renderer.backBuffer = target;
+    SDL_DestroyRenderer(renderer.renderer);
+    SDL_FreeSurface(renderer.backBuffer);
+    renderer.renderer = made.renderer;
+    renderer.backBuffer = made.surface;
     renderer.width = width;
     renderer.height = height;
     return true;
@@ -105,23 +153,17 @@ bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height) {
 
 OpenedWindow OpenHeadlessWindow(int width, int height, bool fullScreen) {
     OpenedWindow opened;
-    // The software renderer needs a surface to start from; drawing goes to the back buffer.
-    SDL_Surface* baseSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdlRenderer = baseSurface ? SDL_CreateSoftwareRenderer(baseSurface) : nullptr;
-    if (!sdlRenderer) {
-        std::fprintf(stderr, "warning: cannot create the headless renderer: %s\n", SDL_GetError());
-        if (baseSurface)
-            SDL_FreeSurface(baseSurface);
-        return opened;
-    }
-    auto renderer = std::make_unique<Renderer::Impl>(sdlRenderer);
-    renderer->baseSurface = baseSurface;
-    renderer->software = true;
-    renderer->drawing = GetHeadlessDrawing();
     if (fullScreen)
         FullScreenSize(width, height);
-    if (!ResizeHeadlessBackBuffer(*renderer, width, height))
+    HeadlessBackBuffer made = MakeBackBuffer(width, height);
+    if (!made.renderer)
         return opened;
+    auto renderer = std::make_unique<Renderer::Impl>(made.renderer);
+    renderer->backBuffer = made.surface;
+    renderer->width = width;
+    renderer->height = height;
+    renderer->software = true;
+    renderer->drawing = GetHeadlessDrawing();
     opened.window = std::make_unique<HeadlessWindow>();
     opened.renderer = std::move(renderer);
     return opened;

@@ -110,24 +110,6 @@ bool FileUsedByKeptDraws(const Texture::Impl& texture) {
     return texture.owner && texture.drawnInEpoch == texture.owner->store.KeptDrawsEpoch();
 }
 
-// Copies the pixels of one streaming texture into another of the same size.
-void CopyStreamingPixels(SDL_Texture* from, SDL_Texture* to, int width, int height) {
-    void* source = nullptr;
-    void* target = nullptr;
-    int sourcePitch = 0;
-    int targetPitch = 0;
-    if (SDL_LockTexture(from, nullptr, &source, &sourcePitch) != 0)
-        return;
-    if (SDL_LockTexture(to, nullptr, &target, &targetPitch) == 0) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * targetPitch,
-                        static_cast<const std::uint8_t*>(source) + static_cast<std::ptrdiff_t>(y) * sourcePitch,
-                        static_cast<std::size_t>(width) * 4);
-        SDL_UnlockTexture(to);
-    }
-    SDL_UnlockTexture(from);
-}
-
 // Kept draws rasterise a texture's pixels as they were when drawn: before its pixels change, the
 // draws keep its SDL texture and the texture goes on with a new one (holding the same pixels when
 // copyPixels says so). When none can be made, the kept draws are rasterised first.
@@ -341,8 +323,8 @@ Renderer::Impl::~Impl() {
     store.DestroyAll();
     if (renderer)
         SDL_DestroyRenderer(renderer);
-    if (baseSurface)
-        SDL_FreeSurface(baseSurface);
+    if (backBuffer)
+        SDL_FreeSurface(backBuffer);
 }
 
 void Renderer::Impl::RefreshOutputSize() {
@@ -494,11 +476,12 @@ SDL_Rect Viewport(const Renderer::Impl& renderer) {
 
 SpriteResampler& Resampler(Renderer::Impl& renderer) {
     if (!renderer.resampler)
-        renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer, renderer.store);
+        renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer, renderer.store, renderer.backBuffer);
     renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
     renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
     renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
     renderer.resampler->BlendPlainWide(renderer.blendPlainWide);
+    renderer.resampler->ModulateOpaqueFast(renderer.modulateOpaqueFast);
     return *renderer.resampler;
 }
 
@@ -664,7 +647,7 @@ void Renderer::Impl::CheckDeferred(const PixelBuffer& drawn) {
                 Rasterise(*this, draw);
             uniformFills = fills;
             ok = ok && ReadTarget(renderer, drawn.width, replayed.pixels.data());
-            SDL_SetRenderTarget(renderer, backBuffer->sdl);
+            SDL_SetRenderTarget(renderer, nullptr);
         }
         if (ok) {
             ++g_checkedReads;

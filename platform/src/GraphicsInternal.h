@@ -54,12 +54,12 @@ struct Renderer::Impl {
     void RefreshOutputSize();
 
     SDL_Renderer* renderer = nullptr;
-    // Every SDL texture of the renderer, the back buffer and the resampler's among them.
+    // Every SDL texture of the renderer, the checked drawing's and the resampler's among them.
     TextureStore store;
-    // Headless: the back buffer is a target texture so that it can change size while the
-    // renderer (and every texture made on it) lives on.
-    StoredTexture* backBuffer = nullptr;
-    SDL_Surface* baseSurface = nullptr;
+    // Headless: the back buffer, the surface the software renderer draws on, whose pixels the
+    // resampler blends in place. A new size takes a new surface and renderer, the textures moved
+    // over.
+    SDL_Surface* backBuffer = nullptr;
     int width = 0;
     int height = 0;
     bool software = false;
@@ -81,6 +81,9 @@ struct Renderer::Impl {
     // the processor can.
     bool blendPlainItself = true;
     bool blendPlainWide = true;
+    // Faded, tinted or added opaque pictures given to pixman with their alpha, which takes its fast
+    // paths, rather than without, which takes its general one (tests compare the two).
+    bool modulateOpaqueFast = true;
     std::vector<SDL_Rect> visibleParts; // scratch of plain copies of translucent pictures
 
     // Headless drawing: draws are kept from the last clear and rasterised only when pixels are
@@ -159,7 +162,8 @@ Rect HeadlessDesktopRect();
 bool DecodesLazily();
 void SetRealBackendRunning(bool running);
 
-// Headless back buffer of the given size made the renderer's target; false when it cannot be made.
+// The headless back buffer made anew at the given size, empty; false when it cannot be, the old one
+// then kept.
 bool ResizeHeadlessBackBuffer(Renderer::Impl& renderer, int width, int height);
 
 } // namespace detail

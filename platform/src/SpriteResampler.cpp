@@ -769,15 +769,15 @@ bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& t
     return true;
 }
 
-// The source as an image, sampled bilinearly and clamped at its edges: the texel area, or the
-// draw's colour when there is none.
-pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque) {
+// The source as an image, sampled bilinearly and clamped at its edges: the texel area (its alpha
+// left out when asked), or the draw's colour when there is none.
+pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const TexelArea* area, bool withoutAlpha) {
     if (!area) {
         const std::uint32_t texel = Premultiplied(*draw.uniform);
         return SolidImage(Color16(texel >> 24, (texel >> 16) & 0xFFu, (texel >> 8) & 0xFFu, texel & 0xFFu)).release();
     }
     pixman_image_t* image =
-        pixman_image_create_bits_no_clear(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
+        pixman_image_create_bits_no_clear(withoutAlpha ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, area->width, area->height,
                                           const_cast<std::uint32_t*>(area->first), area->stride);
     if (image) {
         pixman_image_set_transform(image, &m_transform);
@@ -842,8 +842,7 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
                     if (!start.mapped || !InFixedRange(x) || !InFixedRange(y0))
                         continue;
                     layRun(area, static_cast<pixman_fixed_t>(x), static_cast<pixman_fixed_t>(y0),
-                           m_transform.matrix[0][0], m_transform.matrix[1][0], blend,
-                           m_footprint.data() + static_cast<std::ptrdiff_t>(y) * m_box.w + x1, x2 - x1);
+                           m_transform.matrix[0][0], m_transform.matrix[1][0], blend, FootprintRow(y) + x1, x2 - x1);
                 }
             }
         }
@@ -893,9 +892,28 @@ bool SpriteResampler::Composite(const SpriteRaster& draw, pixman_image_t* source
     return true;
 }
 
-// The target's pixels under the work boxes into the footprint.
+bool SpriteResampler::OpenFootprint() {
+    m_inPlace = m_backBuffer && !SDL_MUSTLOCK(m_backBuffer) && !SDL_GetRenderTarget(m_renderer);
+    if (!m_inPlace)
+        return ReadFootprint();
+    // Draws SDL may still hold land before their pixels are blended over.
+    if (SDL_RenderFlush(m_renderer) != 0)
+        return false;
+    m_stride = m_backBuffer->pitch / 4;
+    m_pixels =
+        static_cast<std::uint32_t*>(m_backBuffer->pixels) + static_cast<std::ptrdiff_t>(m_box.y) * m_stride + m_box.x;
+    return true;
+}
+
+bool SpriteResampler::CloseFootprint() {
+    return m_inPlace || WriteBack();
+}
+
+// The target's pixels under the work boxes into the footprint's copy.
 bool SpriteResampler::ReadFootprint() {
     GrowTo(m_footprint, static_cast<std::size_t>(m_box.w) * m_box.h);
+    m_pixels = m_footprint.data();
+    m_stride = m_box.w;
     for (const pixman_box32_t& box : m_work) {
         const SDL_Rect area{box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
         std::uint32_t* first =
@@ -952,7 +970,7 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
         return true;
     m_box = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     m_work.assign(1, pixman_box32_t{m_box.x, m_box.y, m_box.x + m_box.w, m_box.y + m_box.h});
-    if (!ReadFootprint())
+    if (!OpenFootprint())
         return false;
     void* memory = nullptr;
     int pitch = 0;
@@ -965,11 +983,10 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
         const auto* source =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) + texelRow * pitch) +
             firstColumn;
-        BlendPlainRow(m_footprint.data() + static_cast<std::ptrdiff_t>(row) * m_box.w, source, m_box.w, blend,
-                      m_blendPlainWide);
+        BlendPlainRow(FootprintRow(row), source, m_box.w, blend, m_blendPlainWide);
     }
     SDL_UnlockTexture(draw.texture->sdl);
-    return WriteBack();
+    return CloseFootprint();
 }
 
 bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform,
@@ -990,7 +1007,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     PlanWork(draw, texels && !texels->opaque && m_skipEmptyTiles ? texels : nullptr);
     if (m_work.empty())
         return true;
-    if (!ReadFootprint())
+    if (!OpenFootprint())
         return false;
     const std::uint32_t* locked = nullptr;
     TexelArea area;
@@ -1007,8 +1024,14 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
         drawn = true;
     } else {
         PixmanImage target(
-            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_footprint.data(), m_box.w * 4));
-        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, texels && texels->opaque));
+            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_box.w, m_box.h, m_pixels, m_stride * 4));
+        // An opaque picture laid plainly goes without its alpha, which pixman then copies rather than
+        // blends. Modulated, it goes with its alpha, all full, to the same pixels: pixman's fast
+        // paths for a faded picture take only pictures with alpha, and its general path costs
+        // several times more.
+        const bool modulated = draw.blend == BlendMode::Additive || draw.sprite.color != 0xFFFFFFFFu;
+        const bool withoutAlpha = texels && texels->opaque && (!modulated || !m_modulateOpaqueFast);
+        PixmanImage source(SourceImage(draw, texels ? &area : nullptr, withoutAlpha));
         if (target && source) {
             pixman_image_set_clip_region32(target.get(), &clip.region);
             drawn = Composite(draw, source.get(), target.get());
@@ -1016,7 +1039,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     }
     if (locked)
         SDL_UnlockTexture(draw.texture->sdl);
-    return drawn && WriteBack();
+    return drawn && CloseFootprint();
 }
 
 } // namespace platform::gfx

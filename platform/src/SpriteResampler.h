@@ -31,8 +31,11 @@ struct TexelArea {
 // times slower on the big turning pictures of the game.
 class SpriteResampler {
 public:
-    // Its own textures come from the renderer's store.
-    SpriteResampler(SDL_Renderer* renderer, TextureStore& store) : m_renderer(renderer), m_store(store) {}
+    // Its own textures come from the renderer's store. backBuffer: the surface the renderer draws
+    // on while it has no target texture, blended in place then; null when its pixels are out of
+    // reach (a window's), which the footprint is read from and written back to through SDL.
+    SpriteResampler(SDL_Renderer* renderer, TextureStore& store, SDL_Surface* backBuffer)
+        : m_renderer(renderer), m_store(store), m_backBuffer(backBuffer) {}
     ~SpriteResampler();
     SpriteResampler(const SpriteResampler&) = delete;
     SpriteResampler& operator=(const SpriteResampler&) = delete;
@@ -67,6 +70,9 @@ public:
     void SkipEmptyTiles(bool on) { m_skipEmptyTiles = on; }
     // Off: plain pictures are blended a pixel at a time even where the processor could take four.
     void BlendPlainWide(bool on) { m_blendPlainWide = on; }
+    // Off: a faded, tinted or added opaque picture goes to pixman as one without alpha, down its
+    // general path, the reference the fast one must match.
+    void ModulateOpaqueFast(bool on) { m_modulateOpaqueFast = on; }
 
 private:
     // The pixel centres the quad covers, one box a row, and the transform from the footprint's
@@ -79,11 +85,17 @@ private:
     const TexelCache* TexelsOf(StoredTexture& texture, bool premultiply);
     bool SourceTexels(const SpriteRaster& draw, const TexelCache& texels, TexelArea& area,
                       const std::uint32_t*& locked);
-    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool opaque);
+    pixman_image_t* SourceImage(const SpriteRaster& draw, const TexelArea* area, bool withoutAlpha);
     void LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip);
     bool Composite(const SpriteRaster& draw, pixman_image_t* source, pixman_image_t* target);
+    // The footprint's pixels made ready for blending, and done with: the target's own where they can
+    // be reached, else a copy of those under the work boxes read from it and written back.
+    bool OpenFootprint();
+    bool CloseFootprint();
     bool ReadFootprint();
     bool WriteBack();
+    // A row of the footprint, counted from its top.
+    std::uint32_t* FootprintRow(int y) const { return m_pixels + static_cast<std::ptrdiff_t>(y) * m_stride; }
 
     SDL_Renderer* m_renderer;
     TextureStore& m_store;
@@ -95,9 +107,14 @@ private:
     bool m_layWide = true;
     bool m_skipEmptyTiles = true;
     bool m_blendPlainWide = true;
+    bool m_modulateOpaqueFast = true;
     double m_inverse[2][3]{};         // footprint pixel to source texel-space point
     pixman_transform_t m_transform{}; // the same in pixman's fixed point
-    std::vector<std::uint32_t> m_footprint;
+    SDL_Surface* m_backBuffer;
+    std::vector<std::uint32_t> m_footprint; // the copy, when the target's pixels are out of reach
+    std::uint32_t* m_pixels = nullptr;      // the footprint's top-left pixel, in the target or the copy
+    int m_stride = 0;                       // pixels from one footprint row to the next
+    bool m_inPlace = false;
     std::vector<std::uint32_t> m_resampled;
     // A band's rows: where the centre of the footprint's first pixel in each maps.
     struct RowStart {

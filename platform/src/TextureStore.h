@@ -28,6 +28,9 @@ private:
     std::size_t slot = 0; // its place in the store's list
 };
 
+// Copies the pixels of one streaming texture into another of the same size (on any renderer).
+bool CopyStreamingPixels(SDL_Texture* from, SDL_Texture* to, int width, int height);
+
 // The one owner of a renderer's SDL textures: every one of them is made and destroyed here, and
 // nowhere else. Whatever is known of a texture's pixels lives in its record and goes with it, so a
 // texture made later at the same address never meets it. Kept draws (headless deferred and checked
@@ -59,6 +62,10 @@ public:
     void EndKeptDraws();
     // Every texture destroyed: the renderer is about to go.
     void DestroyAll();
+    // Every texture remade on another software renderer, with its pixels and settings; the records
+    // stay where they are. All or none: false (SDL's error set) when one cannot be made, the
+    // textures then still on the old renderer.
+    bool MoveTo(SDL_Renderer* renderer);
 
 private:
     void Destroy(StoredTexture* texture);

@@ -47,6 +47,25 @@ std::string HexRow(const std::vector<std::uint32_t>& pixels) {
     return text;
 }
 
+// Texels of random colours; translucent ones of random alpha with runs of nothing, as around a
+// ring, and a clear edge when asked.
+gfx::PixelBuffer RandomPicture(int width, int height, bool opaque, bool clearEdge) {
+    gfx::PixelBuffer image;
+    image.Resize(width, height);
+    std::uint32_t seed = 12345u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            std::uint32_t alpha = opaque ? 0xFFu : (seed >> 24);
+            if (!opaque && (seed & 0x300u) == 0u)
+                alpha = 0u;
+            if (clearEdge && (x == 0 || y == 0 || x == width - 1 || y == height - 1))
+                alpha = 0u;
+            image.At(x, y) = alpha << 24 | ((seed >> 4) & 0x00FFFFFFu);
+        }
+    return image;
+}
+
 class Resampling : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -236,22 +255,6 @@ TEST_F(Resampling, TurnsAboutTheCentre) {
 // path draws, pixel for pixel, whatever the turn, scale, fade, tint, blending, texels and clipping
 // by the window.
 TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
-    const auto picture = [](int width, int height, bool opaque, bool clearEdge) {
-        gfx::PixelBuffer image;
-        image.Resize(width, height);
-        std::uint32_t seed = 12345u;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                std::uint32_t alpha = opaque ? 0xFFu : (seed >> 24);
-                if (!opaque && (seed & 0x300u) == 0u)
-                    alpha = 0u; // runs of nothing, as around a ring
-                if (clearEdge && (x == 0 || y == 0 || x == width - 1 || y == height - 1))
-                    alpha = 0u;
-                image.At(x, y) = alpha << 24 | ((seed >> 4) & 0x00FFFFFFu);
-            }
-        return image;
-    };
     struct TurnCase {
         const char* name;
         bool opaque;
@@ -286,8 +289,8 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             gfx::Renderer& r = Render();
             r.GetImpl()->layTurnedItself = way != kPixman;
             r.GetImpl()->layTurnedWide = way == kWide;
-            auto texture = r.CreateTexture(picture(13, 9, c.opaque, c.clearEdge));
-            auto under = r.CreateTexture(picture(64, 32, false, false));
+            auto texture = r.CreateTexture(RandomPicture(13, 9, c.opaque, c.clearEdge));
+            auto under = r.CreateTexture(RandomPicture(64, 32, false, false));
             ASSERT_TRUE(texture && under);
             r.Clear();
             gfx::SpriteDraw background;
@@ -321,7 +324,7 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             // The draw shows: the frame is not the background alone.
             m_window = gfx::Window::Open("resample", 64, 32, false);
             gfx::Renderer& r = Render();
-            auto under = r.CreateTexture(picture(64, 32, false, false));
+            auto under = r.CreateTexture(RandomPicture(64, 32, false, false));
             r.Clear();
             gfx::SpriteDraw background;
             background.texture = under.get();
@@ -330,6 +333,67 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             EXPECT_TRUE(r.ReadPixels(frame));
             return frame.pixels;
         }());
+    }
+}
+
+// A faded, tinted or added opaque picture, upright, scaled or mirrored, goes down pixman's fast
+// path for pictures with alpha: the frame must be the one its general path draws, pixel for pixel.
+TEST_F(Resampling, ModulatedOpaquePictureMatchesPixmansGeneralPath) {
+    struct ScaleCase {
+        const char* name;
+        float scaleX;
+        float scaleY;
+        float x;
+        float y;
+        std::uint32_t color;
+        gfx::BlendMode blend = gfx::BlendMode::Normal;
+    };
+    const ScaleCase cases[] = {
+        {"faded by half, magnified four times", 4.0f, 4.0f, 3.0f, 2.0f, 0x80FFFFFFu},
+        {"barely faded, shrunk", 0.6f, 0.7f, 20.0f, 9.0f, 0xFEFFFFFFu},
+        {"barely shown, magnified unevenly", 2.5f, 1.5f, 9.5f, 4.25f, 0x01FFFFFFu},
+        {"faded, mirrored both ways", -3.0f, -2.0f, 50.0f, 25.0f, 0xC0FFFFFFu},
+        {"faded, partly off the window", 3.0f, 3.0f, 40.0f, 18.0f, 0x40FFFFFFu},
+        {"tinted and faded", 1.7f, 1.7f, 6.0f, 3.0f, 0xA040C080u},
+        {"added in a colour", 2.0f, 2.0f, 14.0f, 6.0f, 0xC0FF6030u, gfx::BlendMode::Additive},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx::PixelVector frames[2];
+        for (const bool fast : {false, true}) {
+            m_window = gfx::Window::Open("resample", 64, 32, false);
+            ASSERT_TRUE(m_window);
+            gfx::Renderer& r = Render();
+            r.GetImpl()->modulateOpaqueFast = fast;
+            auto texture = r.CreateTexture(RandomPicture(13, 9, true, false));
+            auto under = r.CreateTexture(RandomPicture(64, 32, false, false));
+            ASSERT_TRUE(texture && under);
+            r.Clear();
+            gfx::SpriteDraw background;
+            background.texture = under.get();
+            ASSERT_TRUE(r.DrawSprite(background));
+            gfx::PixelBuffer plain;
+            ASSERT_TRUE(r.ReadPixels(plain));
+            gfx::SpriteDraw sprite;
+            sprite.texture = texture.get();
+            sprite.scaleX = c.scaleX;
+            sprite.scaleY = c.scaleY;
+            sprite.translateX = c.x;
+            sprite.translateY = c.y;
+            sprite.color = c.color;
+            r.SetBlendMode(c.blend);
+            EXPECT_TRUE(r.DrawSprite(sprite));
+            r.SetBlendMode(gfx::BlendMode::Normal);
+            gfx::PixelBuffer frame;
+            ASSERT_TRUE(r.ReadPixels(frame));
+            EXPECT_NE(frame.pixels, plain.pixels) << "the picture shows";
+            frames[fast ? 1 : 0] = frame.pixels;
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frames[0].size(); ++i)
+            differing += frames[0][i] != frames[1][i] ? 1u : 0u;
+        EXPECT_EQ(differing, 0u);
     }
 }
 

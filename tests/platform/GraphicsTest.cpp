@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -382,6 +383,62 @@ TEST_F(HeadlessWindow, ChangeModeResizesTheBackBufferAndTexturesSurvive) {
     EXPECT_EQ(frame.At(1901, 1071), 0xFFFFFFFFu);
     EXPECT_EQ(frame.At(0, 0), 0xFF000000u);
     EXPECT_FALSE(window->ChangeMode(0, 768, false));
+}
+
+// A new size moves every texture over with its pixels: one written through a lock, a translucent
+// one the resampler has drawn magnified before. A texture locked at the time keeps the old size,
+// as its lock's memory must stay; the same size again empties the back buffer, as a new one starts.
+TEST_F(HeadlessWindow, ChangeModeMovesEveryTextureAndWaitsForLocks) {
+    auto window = gfx::Window::Open("t", 64, 48, false);
+    ASSERT_TRUE(window);
+    gfx::Renderer& r = window->GetRenderer();
+    auto streaming = r.CreateTexture(2, 1, gfx::TextureAccess::Streaming);
+    gfx::PixelBuffer halfRed;
+    halfRed.Resize(2, 2, 0x80FF0000u);
+    auto translucent = r.CreateTexture(halfRed);
+    ASSERT_TRUE(streaming && translucent);
+    const auto drawBoth = [&](int x, int y) {
+        r.Clear();
+        gfx::SpriteDraw plain;
+        plain.texture = streaming.get();
+        plain.translateX = float(x);
+        plain.translateY = float(y);
+        EXPECT_TRUE(r.DrawSprite(plain));
+        gfx::SpriteDraw magnified;
+        magnified.texture = translucent.get();
+        magnified.scaleX = 4.0f;
+        magnified.scaleY = 4.0f;
+        EXPECT_TRUE(r.DrawSprite(magnified));
+        gfx::PixelBuffer frame;
+        EXPECT_TRUE(r.ReadPixels(frame));
+        return frame;
+    };
+    constexpr std::uint32_t kHalfRedOverBlack = 0xFF800000u;
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(streaming->Lock(pixels, pitch));
+    pixels[0] = 0xFF00FF00u;
+    pixels[1] = 0xFF00FF00u;
+    EXPECT_FALSE(window->ChangeMode(80, 60, false)) << "a texture is locked";
+    EXPECT_EQ(r.Width(), 64);
+    pixels[1] = 0xFF0000FFu;
+    ASSERT_TRUE(streaming->Unlock());
+    EXPECT_EQ(drawBoth(10, 10).At(3, 3), kHalfRedOverBlack);
+
+    ASSERT_TRUE(window->ChangeMode(80, 60, false));
+    EXPECT_EQ(r.Width(), 80);
+    EXPECT_EQ(r.Height(), 60);
+    const gfx::PixelBuffer moved = drawBoth(70, 50);
+    ASSERT_EQ(moved.width, 80);
+    EXPECT_EQ(moved.At(70, 50), 0xFF00FF00u);
+    EXPECT_EQ(moved.At(71, 50), 0xFF0000FFu) << "written through the lock before the move";
+    EXPECT_EQ(moved.At(3, 3), kHalfRedOverBlack);
+    EXPECT_EQ(moved.At(8, 8), 0xFF000000u);
+
+    ASSERT_TRUE(window->ChangeMode(80, 60, false));
+    gfx::PixelBuffer emptied;
+    ASSERT_TRUE(r.ReadPixels(emptied));
+    EXPECT_EQ(std::count(emptied.pixels.begin(), emptied.pixels.end(), 0u), 80 * 60);
 }
 
 // Full screen takes the smallest mode at least as large as asked, as a real display does; the
