@@ -56,6 +56,11 @@ void GameScene::SetBackButtonActive(bool active) {
 void GameScene::OnDiaryButton(bool open) {
     if (ComicsScene::IsComicsPlaying())
         return;
+    // The menu disables the diary buttons as it opens, but a click already on its way still
+    // arrives: dropped like one the menu cut short, since under the menu the diary would keep
+    // Escape from closing it.
+    if (open && m_inGameMenu.IsOpen())
+        return;
     m_interactive = !open;
     DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
     if (!open) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
 #include "game/GameLayer.h"
+#include "game/frontend/InGameMenuScene.h"
 #include "game/interface/CheatDnevnikScene.h"
 #include "game/interface/DiaryBooks.h"
 #include "game/interface/DnevnikTabScenes.h"
@@ -136,6 +137,59 @@ TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
         EXPECT_EQ(mine->GetCurrentTab(), c.tab);
         EXPECT_EQ(book.GetCurrentPage(), c.page);
         EXPECT_EQ(host.Shutdown(), 0);
+    }
+}
+
+// Escape pressed at each pass from a diary button's click until well after the diary opened,
+// in the lock room at that start: the level answers with the menu or with the diary, never both,
+// since under the menu the open diary would keep Escape from closing it. A click the menu cut
+// short leaves the button working: a later press, with Escape later still, opens the diary.
+void ExpectMenuOrDiaryAfterEachEscape(int startValue, const std::string& diaryButton) {
+    GameHost host;
+    ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel002, startValue));
+    ASSERT_TRUE(host.Start());
+    walk::Walker walker(host);
+    ASSERT_TRUE(walker.Run("when scene 3\nwait 3000\n")) << walker.Failure();
+    GameScene* level = walker.Scene();
+    ASSERT_NE(level, nullptr);
+    const CInGameMenuScene& menu = level->GetInGameMenu();
+    bool menuSeen = false;
+    bool diarySeen = false;
+    // The press animation, its end and the diary opening, one 20 ms pass at a time.
+    for (int delay = 0; delay <= 300; delay += 20) {
+        SCOPED_TRACE("Escape " + std::to_string(delay) + " ms after the click");
+        ASSERT_TRUE(walker.Run("move " + diaryButton + "\nwait 100\nclick " + diaryButton + "\nwait " +
+                               std::to_string(delay) + "\nkey Escape\nwait 800\n"))
+            << walker.Failure();
+        ASSERT_NE(menu.IsOpen(), level->IsDiaryActive()) << "menu open: " << menu.IsOpen();
+        if (menu.IsOpen()) {
+            EXPECT_FALSE(diarySeen) << "the menu again once the diary had opened";
+            menuSeen = true;
+            ASSERT_TRUE(walker.Run("key Escape\nwait 800\n")) << walker.Failure();
+            ASSERT_FALSE(menu.IsOpen());
+        } else {
+            diarySeen = true;
+            ASSERT_TRUE(walker.Run("move 828 685\nwait 100\nclick 828 685\nwait 800\n")) << walker.Failure();
+            ASSERT_FALSE(level->IsDiaryActive());
+        }
+    }
+    EXPECT_TRUE(menuSeen && diarySeen) << "menu seen " << menuSeen << ", diary seen " << diarySeen;
+    EXPECT_EQ(host.Shutdown(), 0);
+}
+
+// In the room the panel's diary button, in the door lock the side panel's.
+TEST(DiaryRun, EscapeRightAfterADiaryButtonOpensTheMenuOrTheDiaryNeverBoth) {
+    const struct {
+        const char* what;
+        int startValue;
+        const char* diaryButton;
+    } cases[] = {
+        {"the room's panel", 1, "933 740"},
+        {"the door lock's side panel", 2, "980 730"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectMenuOrDiaryAfterEachEscape(c.startValue, c.diaryButton);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameCodes.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/GameLayer.h"
+#include "game/frontend/InGameMenuScene.h"
 #include "game/levels/level00/Level00Scene.h"
 #include "game/levels/level02/Level02Scene.h"
 #include "tests/e2e/RunFolders.h"
@@ -237,6 +238,37 @@ TEST_F(PrologueRun, ASaveAtStepSevenContinuesTheTutorial) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(restored);
     EXPECT_EQ(steps, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The first step waits for the diary: a click on its button that the in-game menu, opened by an
+// Escape right behind it, kept from opening the diary leaves the step waiting; Escape closes the
+// menu, and the diary opened later moves the tutorial on.
+TEST_F(PrologueRun, TheDiaryStepWaitsForADiaryTheMenuKeptShut) {
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 12\nwait 6000\nclick 430 350\nwait 1500\n")) << walker.Failure();
+    CLevel00_Raskopki21* level = Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetTutorial().GetCurrentStep(), 0);
+    const CInGameMenuScene& menu = level->GetInGameMenu();
+    bool menuSeen = false;
+    // Escape one 20 ms pass later each time, until the diary beats it.
+    for (int delay = 0; delay <= 300 && !level->IsDiaryActive(); delay += 20) {
+        SCOPED_TRACE("Escape " + std::to_string(delay) + " ms after the click");
+        ASSERT_TRUE(walker.Run("move 933 739\nwait 100\nclick 933 739\nwait " + std::to_string(delay) +
+                               "\nkey Escape\nwait 800\n"))
+            << walker.Failure();
+        if (!menu.IsOpen())
+            continue;
+        menuSeen = true;
+        EXPECT_FALSE(level->IsDiaryActive());
+        EXPECT_EQ(level->GetTutorial().GetCurrentStep(), 0);
+        ASSERT_TRUE(walker.Run("key Escape\nwait 800\n")) << walker.Failure();
+        ASSERT_FALSE(menu.IsOpen());
+    }
+    EXPECT_TRUE(menuSeen);
+    ASSERT_TRUE(level->IsDiaryActive());
+    EXPECT_EQ(level->GetTutorial().GetCurrentStep(), 1);
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

@@ -104,7 +104,6 @@ struct RandomFaultSeed {
 
 constexpr const char* kHintChoiceNotEnding = "the hint's choice mode not ending";
 constexpr const char* kEarlyCacheKey = "level 13's early key";
-constexpr const char* kMenuOverOpeningDiary = "Escape just after the diary button: the menu over the opening diary";
 constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
 constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
 constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
@@ -113,8 +112,6 @@ const RandomFaultSeed kRandomFaultSeeds[] = {
     {kSceneLevel002, 0, 1, kHintChoiceNotEnding},        {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
     {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding},  {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
     {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},      {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
-    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},       {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
-    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary},  {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
     {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
     {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
 };
@@ -129,7 +126,6 @@ struct RandomFaultScript {
 };
 
 const RandomFaultScript kRandomFaultScripts[] = {
-    {"menu_over_the_opening_diary.txt", kSceneLevel002, 1, kMenuOverOpeningDiary},
     {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
     {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
     {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},

@@ -854,7 +854,7 @@ bool CLevel00_Raskopki21::UpdateContactObjectAction(std::uint32_t now, const std
 
 void CLevel00_Raskopki21::OnDiaryButton(bool open) {
     GameScene::OnDiaryButton(open);
-    if (open && m_tutorial.GetCurrentStep() == 0)
+    if (open && IsDiaryActive() && m_tutorial.GetCurrentStep() == 0)
         m_tutorial.NextStep();
 }
 
