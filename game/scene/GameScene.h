@@ -493,6 +493,8 @@ public:
     void OnBackButton(int time) override;
     void OnDiaryButton(bool open) override;
     void OnCloseButton() override;
+    // Opens or closes the diary with what follows it on the panels, without the button's sound.
+    void SetDiaryShown(bool open);
     // The scene's interactivity follows the panel's buttons.
     void EnableButtons(bool enabled) override;
     // The back button shows only while active; the panel keeps its visibility.

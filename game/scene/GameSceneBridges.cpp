@@ -56,6 +56,11 @@ void GameScene::SetBackButtonActive(bool active) {
 void GameScene::OnDiaryButton(bool open) {
     if (ComicsScene::IsComicsPlaying())
         return;
+    SetDiaryShown(open);
+    m_levelCues.Play(kCueDiary);
+}
+
+void GameScene::SetDiaryShown(bool open) {
     m_interactive = !open;
     DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
     if (!open) {
@@ -67,7 +72,6 @@ void GameScene::OnDiaryButton(bool open) {
             EMinigameHelpScene::SetDiarySparkle(false);
         }
     }
-    m_levelCues.Play(kCueDiary);
 }
 
 void GameScene::OnCloseButton() {
