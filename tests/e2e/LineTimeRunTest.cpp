@@ -3,8 +3,10 @@
 // the panel's help button on the game program, and the lock room's three opening lines on the
 // game object. A line that fades in is read once its letters are whole, so each must stay whole
 // for the time its entry gives, and no longer than one frame more.
+#include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/scene/GameScene.h"
+#include "platform/Graphics.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
