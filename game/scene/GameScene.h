@@ -493,8 +493,6 @@ public:
     void OnBackButton(int time) override;
     void OnDiaryButton(bool open) override;
     void OnCloseButton() override;
-    // Opens or closes the diary with what follows it on the panels, without the button's sound.
-    void SetDiaryShown(bool open);
     // The scene's interactivity follows the panel's buttons.
     void EnableButtons(bool enabled) override;
     // The back button shows only while active; the panel keeps its visibility.
@@ -867,6 +865,8 @@ protected:
     // Init's failure: one warning naming the step and the file, unless the failing part has
     // already said why since `warningsBefore`.
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
+    // Opens or closes the diary with what follows it on the panels, without the button's sound.
+    void SetDiaryShown(bool open);
 
     int m_failedInitStep = 0;
     LevelModel m_level;
