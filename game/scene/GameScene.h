@@ -881,6 +881,8 @@ protected:
     // Init's failure: one warning naming the step and the file, unless the failing part has
     // already said why since `warningsBefore`.
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
+    // Opens or closes the diary with what follows it on the panels, without the button's sound.
+    void SetDiaryShown(bool open);
 
     int m_failedInitStep = 0;
     LevelModel m_level;

@@ -61,6 +61,11 @@ void GameScene::OnDiaryButton(bool open) {
     // Escape from closing it.
     if (open && m_inGameMenu.IsOpen())
         return;
+    SetDiaryShown(open);
+    m_levelCues.Play(kCueDiary);
+}
+
+void GameScene::SetDiaryShown(bool open) {
     m_interactive = !open;
     DnevnikScene::SetOpen(open, GameWideStore(), &GetLevelEventStore(), -1);
     if (!open) {
@@ -72,7 +77,6 @@ void GameScene::OnDiaryButton(bool open) {
             EMinigameHelpScene::SetDiarySparkle(false);
         }
     }
-    m_levelCues.Play(kCueDiary);
 }
 
 void GameScene::OnCloseButton() {

@@ -535,6 +535,15 @@ void GameScene::RenderOverlay(const SpriteHolder& holder) {
 }
 
 void GameScene::OnComicsStart(std::u16string) {
+    // The comics takes the screen and every press, and no diary closes while one plays: a diary
+    // opened as the comics came (the side panel's diary button lies under the comics' next
+    // button) would hold the game for good.
+    if (DnevnikScene::IsDiaryOpen()) {
+        SetDiaryShown(false);
+        // Closing hands the side panel its buttons back; a panel out of use takes no presses.
+        if (!m_minigamePanelShown)
+            EMinigameHelpScene::SetButtonsEnabled(false);
+    }
     m_levelCues.FadeOutAll();
 }
 

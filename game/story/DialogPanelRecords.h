@@ -68,7 +68,7 @@ struct DialogRunState {
     int phraseIndex = 0;
     int pageIndex = 0;
     int personIndex = 0; // -1 while the current speaker names no person
-    int pageStart = -1;  // time of the first update that showed the current page
+    int pageStart = -1;  // time of the first update that showed the current page whole
     bool advanceRequest = false;
     bool ignoreFirstPress = false;
     std::u16string pendingId; // of a delayed start

@@ -121,7 +121,8 @@ void EQelDialogScene::RunningStep(std::uint32_t now) {
     UpdateObject(now, m_back);
     m_fontA.Update(now);
     m_fontB.Update(now);
-    if (m_run.pageStart == -1)
+    // A phrase's time is the player's to read it: a page fading in is not shown yet.
+    if (m_run.pageStart == -1 && !m_fontA.IsFading() && !m_fontB.IsFading())
         m_run.pageStart = static_cast<int>(now);
     if (m_run.advanceRequest) {
         NextPhrase(now);
@@ -141,8 +142,8 @@ void EQelDialogScene::RunningStep(std::uint32_t now) {
             continue;
         }
         const DialogPhrase* phrase = CurrentPhrase();
-        // The last phrase's time counts from the first update that showed its page; a page
-        // turned in this update has not been shown yet.
+        // The last phrase's time counts from the first update that showed its page whole; a
+        // page turned in this update has not been shown yet.
         if (button->IsVisible() && IsLastPhrase() && phrase->time != -1 && m_run.pageStart != -1 &&
             now - static_cast<std::uint32_t>(m_run.pageStart) > static_cast<std::uint32_t>(phrase->time))
             FinishDialog(now);

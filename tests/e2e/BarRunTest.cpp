@@ -246,7 +246,7 @@ TEST_F(BarPlay, ASpoiledCocktailAndTheRetry) {
 
     // Key 1 first, once the help line has run out: the line about the spoiled cocktail runs out
     // and the machine gives it.
-    run = m_host.RunScript("wait 1500\nclick 435 529\nwait 4000\n", hooks);
+    run = m_host.RunScript("wait 2000\nclick 435 529\nwait 4500\n", hooks);
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_TRUE(sawSpoiledLine);
     EXPECT_EQ(Event(u"coctail_is_complete"), 0);

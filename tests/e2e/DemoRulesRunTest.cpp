@@ -266,10 +266,18 @@ private:
     // A press lands on the screen the last pass left; it may have changed the screen already.
     void NotePress() {
         const EInputState& input = GlobalInputState();
+        const float x = static_cast<float>(input.mouseX);
+        const float y = static_cast<float>(input.mouseY);
         if (input.leftButton && !m_buttonDown) {
-            m_pressX = static_cast<float>(input.mouseX);
-            m_pressY = static_cast<float>(input.mouseY);
+            m_pressBefore = {m_pressScreen, m_pressX, m_pressY};
+            m_pressX = x;
+            m_pressY = y;
             m_pressScreen = m_screen;
+        } else if (input.leftButton && (x != m_pressX || y != m_pressY)) {
+            // A press that drags (a ring, a lever) clicks nothing: the one before it stands.
+            m_pressScreen = m_pressBefore.screen;
+            m_pressX = m_pressBefore.x;
+            m_pressY = m_pressBefore.y;
         }
         m_buttonDown = input.leftButton != 0;
     }
@@ -417,6 +425,11 @@ private:
     const CGameScreen* m_pressScreen = nullptr;
     float m_pressX = 0.0f;
     float m_pressY = 0.0f;
+    struct Press {
+        const CGameScreen* screen = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+    } m_pressBefore;
     bool m_buttonDown = false;
     // Whether each link let a click in when its parent screen first took the player's clicks.
     std::map<std::pair<int, std::u16string>, bool> m_openAtFirstSight;

@@ -154,7 +154,7 @@ TEST_F(LockRoomRun, TheLockIsSolvedAndTheDoorOpens) {
     ::testing::internal::CaptureStderr();
     // The start key turns, the lids slide apart and the first remark runs out (captured while
     // it shows, its two lines in the box between the side panel's plates).
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 3300\n");
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 4200\ncapture e2e_lockroom_remark\nwait 3800\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     const GameHost::ScriptRun remark = std::move(run);
     Level002Scene* level = Level();
@@ -225,7 +225,7 @@ TEST_F(LockRoomRun, ASaveTakenOnTheBoardContinuesThere) {
     Start(Level002Scene::kStageLock);
     ::testing::internal::CaptureStderr();
     // The board takes clicks once the first remark has run out.
-    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 7500\n");
+    GameHost::ScriptRun run = m_host.RunScript("when scene 3\nwait 8000\n");
     ASSERT_EQ(run.result.outcome, Outcome::ScriptEnded);
     Level002Scene* level = Level();
     ASSERT_NE(level, nullptr);

@@ -1,7 +1,9 @@
 // The temple's second half end to end by presses: the real game object, booted headless on the
 // demo game, plays the temple to its treu comics, goes through the real camp and comes back
 // through the side save; from there the player's presses carry the story on to the closing
-// title and the main menu, where the finished game's save is gone.
+// title and the main menu, where the finished game's save is gone. The last minigame is skipped
+// as a hurried player skips it: too early, then charged, a press while it closes, and the finish
+// comics' next button, on the game object and on the game program.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/GameLayer.h"
@@ -10,9 +12,11 @@
 #include "game/temple/level/Level10Temple.h"
 #include "platform/Clock.h"
 #include "tests/e2e/FinishedGame.h"
+#include "tests/game/support/ComicsPages.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/SavedFiles.h"
 #include "tests/support/TempDir.h"
@@ -65,7 +69,7 @@ TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
     ToTheCampAndBack(walker);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(walk::TempleFromTheCampToTheEnd(walker)) << walker.Failure();
+    ASSERT_TRUE(walk::TempleFromTheCampToTheEnd(walker, walk::LastMinigameEnd::kSkipped)) << walker.Failure();
     // The first arrival's frame is its own run's golden.
     for (const char* name : {"e2e_temple_finale_fifth_room", "e2e_temple_finale_closing_title"})
         testsupport::ExpectCapturedGolden(walker.captures, name);
@@ -74,6 +78,46 @@ TEST_F(TempleFinaleRun, TheSecondHalfIsPlayedByPressesToTheMainMenu) {
     // game-wide events are back at their loaded values.
     ExpectTheFinishedGame(m_host, m_host.UserFolder(testsupport::kDemoProfileTitle), "A");
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The last minigame (start 6) skipped: the press while the skip is half charged is not kept for
+// the full charge, the charged one closes the minigame, and the press where the comics' next
+// button will be, made while the minigame closes, opens the side panel's diary under it. The
+// finish comics that follows shows its page, not the diary, and its next button turns it.
+TEST_F(TempleFinaleRun, AnEarlySkipAndAPressWhileTheLastMinigameClosesLeaveTheFinishComicsToItsNextButton) {
+    ASSERT_TRUE(
+        testsupport::StartLevelRun(m_host, kSceneLevel10Temple, CLevel10_Temple::kModeLast, kSceneMainMenu, m_standIn));
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::TempleMinigameOpen(walker, CLevel10_Temple::kModeLast) && walk::TempleSkipLast(walker))
+        << walker.Failure();
+    CLevel10_Temple* temple = Temple();
+    ASSERT_TRUE(temple->IsDiaryActive());
+    ASSERT_TRUE(walker.PassUntil([&] { return temple->IsComicsPlaying() && testsupport::ComicsPageShown(*temple); },
+                                 "the finish comics' page", 500) &&
+                walker.Run("move 700 300\nwait 500\ncapture e2e_temple_finish_comics_after_the_skip\n"))
+        << walker.Failure();
+    EXPECT_FALSE(temple->IsDiaryActive());
+    testsupport::ExpectCapturedGolden(walker.captures, "e2e_temple_finish_comics_after_the_skip");
+    ASSERT_TRUE(walk::TempleFinishToTheMenu(walker)) << walker.Failure();
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The same presses on the game program, at fixed times after the minigame opens: the next
+// button's presses carry the finish comics on, and the closing title ends the game in the main
+// menu.
+TEST(TempleFinaleProgramRun, TheFinishComicsAfterAnEarlySkipGoesOnByItsNextButton) {
+    testsupport::TempDir home;
+    const fs::path captures = home.Path() / "captures";
+    const std::string skip = "move 858 739\nwait 40\nclick 858 739\n";
+    const std::string next = "move 947 730\nwait 40\nclick 947 730\n";
+    // The skip starts charging about 17 s after the minigame opens and is full a minute later.
+    const std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 16\nwait 40000\n" + skip +
+                               "wait 45000\n" + skip + "wait 1500\n" + next + "wait 6000\n" + next + "wait 3000\n" +
+                               next + "when scene 14\n";
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("finale.txt", script), captures, "VORREL_START=16:6");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 // The fifth room entered as after the return (start 666): the minigame panel's skip, pressed on

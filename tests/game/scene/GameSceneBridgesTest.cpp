@@ -152,6 +152,43 @@ TEST_F(GameSceneBridgesTest, TheDiaryStaysShutDuringAComics) {
     EXPECT_TRUE(Level().IsInteractive());
 }
 
+// A comics takes the screen and every press, and no diary closes under it: one open as the comics
+// starts closes first. Opened over a minigame that has been left, or in the room, its closing
+// leaves the hidden side panel without buttons; over a minigame still open, it gives them back.
+TEST_F(GameSceneBridgesTest, ADiaryOpenAsAComicsStartsClosesFirst) {
+    TiXmlDocument document;
+    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+    document.Parse(text.c_str());
+    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    const struct {
+        const char* opened;
+        bool overMinigame;
+        bool minigameLeft;
+    } rows[] = {{"in the room", false, false}, {"over a minigame left", true, true}, {"over a minigame", true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.opened);
+        if (row.overMinigame) {
+            Level().EnterMinigame(false);
+            Level().EMinigameHelpScene::SetDiaryOpen(true);
+            ASSERT_TRUE(Level().IsDiaryOpenOverMinigame());
+        }
+        Level().OnDiaryButton(true);
+        ASSERT_TRUE(Level().IsDiaryOpen());
+        if (row.minigameLeft)
+            Level().LeaveMinigame(false);
+        Level().PlayComics(u"demo_comics");
+        ASSERT_TRUE(Level().IsComicsPlaying());
+        EXPECT_FALSE(Level().IsDiaryOpen());
+        EXPECT_FALSE(Level().IsDiaryOpenOverMinigame());
+        EXPECT_TRUE(Level().IsInteractive());
+        auto* diaryButton = dynamic_cast<EButton*>(Level().GetAniObject(Level().EMinigameHelpScene::GetDiaryButton()));
+        ASSERT_NE(diaryButton, nullptr);
+        EXPECT_EQ(diaryButton->IsEnabled(), row.overMinigame && !row.minigameLeft);
+        Level().StopComics();
+        Level().LeaveMinigame(false);
+    }
+}
+
 TEST_F(GameSceneBridgesTest, ThePanelsButtonsAndTheCursorSwitchTheScene) {
     Level().EnableButtons(false);
     EXPECT_FALSE(Level().IsInteractive());

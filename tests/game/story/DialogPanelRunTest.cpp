@@ -134,6 +134,30 @@ TEST_F(DialogPanelRunTest, TimedLastPhraseFinishesAfterItsTime) {
     EXPECT_EQ(Run().pageIndex, 0);
 }
 
+// A dialogue that fades in is read once its letters are whole: its time counts from the update
+// that ends the half-second fade; one shown at once counts from its first update.
+TEST_F(DialogPanelRunTest, TimedLastPhraseCountsFromItsWholeLetters) {
+    AddDialogs("<dialogs><dialog id='timed'><phrase person='heroine' time='1000' text='Read me.'/></dialog></dialogs>");
+    for (const int fadeInMode : {1, 0}) {
+        SCOPED_TRACE(fadeInMode);
+        Panel().SetFadeInMode(fadeInMode);
+        ASSERT_TRUE(Panel().StartDialog(u"timed", false));
+        std::uint32_t now = 10000;
+        Panel().UpdateDialog(now);
+        while (Run().pageStart == -1 && now < 11000) {
+            EXPECT_LT(Panel().GetPhraseFontA().GetAlpha(), 255);
+            Panel().UpdateDialog(now += 20);
+        }
+        EXPECT_EQ(Run().pageStart, static_cast<int>(now));
+        EXPECT_EQ(Panel().GetPhraseFontA().GetAlpha(), 255);
+        EXPECT_EQ(now - 10000 >= static_cast<std::uint32_t>(EQelDialogScene::kFadeInMs), fadeInMode == 1);
+        Panel().UpdateDialog(now + 1000);
+        EXPECT_TRUE(Panel().IsDialogRunning());
+        Panel().UpdateDialog(now + 1001);
+        EXPECT_FALSE(Panel().IsDialogRunning());
+    }
+}
+
 // A page turned within the timed last phrase starts its time again.
 TEST_F(DialogPanelRunTest, TimedLastPhraseCountsFromEachPageShown) {
     AddDialogs("<dialogs><dialog id='timed'><phrase person='heroine' time='4000' text='" +

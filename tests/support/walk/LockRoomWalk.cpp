@@ -27,7 +27,7 @@ bool LockRoomOpening(Walker& walker) {
                 return level && level->GetStage() == Level002Scene::kStageOpening && level->GetOpeningStep() == 2;
             },
             "the opening's second step", 1000) ||
-        !walker.Run("wait 1000\ncapture e2e_lockroom_opening_bars\nwait 7500\nexpect scene 3\n"))
+        !walker.Run("wait 1000\ncapture e2e_lockroom_opening_bars\nwait 8000\nexpect scene 3\n"))
         return false;
     Level002Scene* level = LockRoom(walker);
     return walker.Check(level && level->GetStage() == Level002Scene::kStageRoom, "the opening never gave the room") &&

@@ -5,6 +5,8 @@
 #include "game/scene/Gudget.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
+#include "game/temple/minigames/Minigame05Scene.h"
+#include "tests/game/support/ComicsPages.h"
 #include "tests/support/walk/TempleMinigameWalk.h"
 #include "tests/support/walk/TempleWalk.h"
 
@@ -129,25 +131,57 @@ bool TempleSkipFifthRoom(Walker& walker) {
            walker.PassUntil([&] { return temple->GetSarcophagusState() >= 0; }, "the sarcophagus begun", 100);
 }
 
-bool TempleLastMinigame(Walker& walker) {
+bool TempleLastMinigame(Walker& walker, LastMinigameEnd end) {
     // The open sarcophagus stands at (650, 80), 70 by 60.
     if (!IntoTheFifthRoom(walker) || !walker.Press(685, 110) ||
         !walker.PassUntil([&] { return walker.Value(u"portal_platform_state") == 3333; }, "the portal readied") ||
         !PressTempleBackButton(walker) || !TempleMinigameOpen(walker, CLevel10_Temple::kModeLast) ||
-        !TempleSolveLast(walker))
+        !(end == LastMinigameEnd::kSolved ? TempleSolveLast(walker) : TempleSkipLast(walker)))
         return false;
     return walker.PassUntil([&] { return walker.Value(u"minigame_last") == 2; }, "the last minigame's result", 3000);
 }
 
+bool TempleSkipLast(Walker& walker) {
+    CLevel10_Temple* temple = Temple(walker);
+    auto* last = temple ? dynamic_cast<CTemple_Minigame05Scene*>(temple->GetMinigame(5)) : nullptr;
+    if (!walker.Check(last != nullptr, "the last minigame is not open"))
+        return false;
+    const std::string pressSkip = "move 858 739\nwait 40\nclick 858 739\n";
+    const auto inPlay = [&] {
+        return temple->GetLevelMode() == CLevel10_Temple::kModeLast &&
+               last->GetState() == CTemple_Minigame05Scene::kPlay;
+    };
+    const int passes = temple->GetPeriod() / 20 + 200;
+    if (!walker.PassUntil([&] { return temple->GetProgress() >= 0.5f; }, "the skip half charged", passes) ||
+        !walker.Run(pressSkip + "wait 500\n") ||
+        !walker.Check(inPlay() && temple->IsCharging(), "the skip taken before its charge was full") ||
+        !walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", passes) ||
+        !walker.Run("wait 1000\n") || !walker.Check(inPlay(), "the early press kept for the full charge") ||
+        !walker.Run(pressSkip) ||
+        !walker.PassUntil([&] { return last->GetState() > CTemple_Minigame05Scene::kPlay; }, "the minigame closing",
+                          50))
+        return false;
+    return walker.Run("wait 1000\nmove 947 730\nwait 40\nclick 947 730\nwait 500\n") &&
+           walker.Check(temple->GetLevelMode() == CLevel10_Temple::kModeLast,
+                        "the finish comics came before the press while the minigame closed");
+}
+
 bool TempleFinishToTheMenu(Walker& walker) {
+    const auto playing = [&] {
+        CLevel10_Temple* temple = Temple(walker);
+        return temple && temple->IsComicsPlaying() && temple->GetComicsState() == 3;
+    };
+    if (!walker.PassUntil(playing, "the finish comics", 3000))
+        return false;
+    // Each page read, then turned by the next button.
+    for (int page = 0; playing(); ++page) {
+        if (!walker.Check(page < 4, "the finish comics turned by its next button") ||
+            !walker.PassUntil([&] { return !playing() || testsupport::ComicsPageShown(*Temple(walker)); },
+                              "a page of the finish comics shown", 1000) ||
+            (playing() && !walker.Run("wait 1500\nmove 947 730\nwait 40\nclick 947 730\nwait 500\n")))
+            return false;
+    }
     if (!walker.PassUntil(
-            [&] {
-                CLevel10_Temple* temple = Temple(walker);
-                return temple && temple->IsComicsPlaying() && temple->GetComicsState() == 3;
-            },
-            "the finish comics", 3000) ||
-        !walker.Run("wait 1500\nclick 512 384\nwait 500\n") ||
-        !walker.PassUntil(
             [&] {
                 CLevel10_Temple* temple = Temple(walker);
                 return temple && temple->GetLevelMode() == CLevel10_Temple::kModeClosingTitle;
@@ -159,10 +193,10 @@ bool TempleFinishToTheMenu(Walker& walker) {
                             "the main menu after the closing title", 6000);
 }
 
-bool TempleFromTheCampToTheEnd(Walker& walker) {
+bool TempleFromTheCampToTheEnd(Walker& walker, LastMinigameEnd end) {
     return TempleAfterReturnComics(walker) && TempleRedRoomCollection(walker) && TempleFifthRoomStatuettes(walker) &&
            TempleOldDeviceAndRedMinigame(walker) && walker.LeaveAndContinue(kSceneLevel10Temple) &&
-           TempleReadyOn(walker, u"id_room4", "the red room continued") && TempleLastMinigame(walker) &&
+           TempleReadyOn(walker, u"id_room4", "the red room continued") && TempleLastMinigame(walker, end) &&
            TempleFinishToTheMenu(walker);
 }
 

@@ -28,15 +28,22 @@ bool TempleOldDeviceAndRedMinigame(Walker& walker);
 // In the fifth room while it is played: the minigame panel's skip pressed once its charge is
 // full; on until the sarcophagus has begun to open.
 bool TempleSkipFifthRoom(Walker& walker);
+// How the last minigame ends: its boards solved by moves, or the side panel's skip.
+enum class LastMinigameEnd { kSolved, kSkipped };
+
 // Into the fifth room again: the open sarcophagus pressed readies the portal, and the back
-// button's way into the red room opens the last minigame, which is solved.
-bool TempleLastMinigame(Walker& walker);
-// The finish comics clicked away, the closing title shown with its six lines (captured as
-// "e2e_temple_finale_closing_title") and waited out: the main menu current.
+// button's way into the red room opens the last minigame, which ends the given way.
+bool TempleLastMinigame(Walker& walker, LastMinigameEnd end);
+// In the open last minigame: the side panel's skip pressed while half charged (nothing happens,
+// then or once the charge is full), pressed again when full, and, while the minigame closes, a
+// press where the finish comics' next button will be (the side panel's diary button lies there).
+bool TempleSkipLast(Walker& walker);
+// The finish comics turned page by page with its next button, the closing title shown with its
+// six lines (captured as "e2e_temple_finale_closing_title") and waited out: the main menu current.
 bool TempleFinishToTheMenu(Walker& walker);
 
 // From level 11's hand-back (the temple being rebuilt from its side save) to the main menu after
 // the closing title, with one leave and continue after the pedestal has risen.
-bool TempleFromTheCampToTheEnd(Walker& walker);
+bool TempleFromTheCampToTheEnd(Walker& walker, LastMinigameEnd end = LastMinigameEnd::kSolved);
 
 } // namespace walk
