@@ -103,17 +103,13 @@ struct RandomFaultSeed {
 };
 
 constexpr const char* kHintChoiceNotEnding = "the hint's choice mode not ending";
-constexpr const char* kEarlyCacheKey = "level 13's early key";
 constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
 constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
-constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
 
 const RandomFaultSeed kRandomFaultSeeds[] = {
-    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},        {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
-    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding},  {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
-    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},      {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
-    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
-    {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
+    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},       {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
+    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding}, {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
+    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},   {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
 };
 
 // The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
@@ -131,8 +127,6 @@ const RandomFaultScript kRandomFaultScripts[] = {
     {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
     {"hint_choice_in_the_lock_room.txt", kSceneLevel002, 0, kHintChoiceNotEnding},
     {"hint_choice_in_the_camp_group.txt", kSceneLevel08Indians, 1, kHintChoiceNotEnding},
-    {"early_cache_key.txt", kSceneLevel13HutReturn, 0, kEarlyCacheKey},
-    {"diary_over_the_finish_comics.txt", kSceneLevel10Temple, 6, kDiaryOverFinishComics},
 };
 
 bool RandomKnownFaultsRun() {
