@@ -22,8 +22,8 @@
 //   lock room's pages have (the lock moves its text lower than the other levels do, and a page
 //   of several lines starts higher than a page of one).
 // - A line that fades in (as every line over the minigame side panel does) is read only once its
-//   letters are whole: a line that ends its dialogue by itself lasts its reading time
-//   (tests/e2e/DemoReadingTime.h) on top of the fade. Whether a line fades is seen on the first
+//   letters are whole, where its time starts: a line that ends its dialogue by itself lasts at
+//   least its reading time (tests/e2e/DemoReadingTime.h). Whether a line fades is seen on the first
 //   pass of its dialogue, as the levels choose it as they play: one dialogue may show either way.
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
@@ -410,7 +410,8 @@ private:
         std::u16string text;
         for (const std::u16string& line : phrase.lines)
             text += (text.empty() ? u"" : u" ") + line;
-        const int needed = demoreading::ReadingTimeMs(text) + EQelDialogScene::kFadeInMs;
+        // The line's time runs once the fade has made its letters whole.
+        const int needed = demoreading::ReadingTimeMs(text);
         if (phrase.time < needed)
             findings.shortFadingLines.push_back("scene " + std::to_string(sceneId) + ", " + Utf8FromWide(dialogue.id) +
                                                 ": \"" + Utf8FromWide(text) + "\" fades in and lasts " +
@@ -511,7 +512,7 @@ TEST_F(DemoRulesRun, EveryGroupShowsItsPicturesWholeOnThePanel) {
         ADD_FAILURE() << misplaced;
 }
 
-TEST_F(DemoRulesRun, EveryLineThatFadesInWithItsBoxLastsItsReadingTimeAfterTheFade) {
+TEST_F(DemoRulesRun, EveryLineThatFadesInWithItsBoxStaysWholeItsReadingTime) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
     // The minigames' rules and help lines over the side panel in every level that has one.
