@@ -80,7 +80,7 @@ const RandomSeedRun kRandomSeedRuns[] = {
     {kSceneLevel10Temple, 0, {1, 2}},
     {kSceneLevel10Temple, 1, {1, 2}},
     {kSceneLevel10Temple, 2, {1, 2}},
-    {kSceneLevel10Temple, 3, {1, 3}},
+    {kSceneLevel10Temple, 3, {1, 2}},
     {kSceneLevel10Temple, 4, {1, 2}},
     {kSceneLevel10Temple, 5, {1, 2}},
     {kSceneLevel10Temple, 6, {2, 4}},
@@ -105,15 +105,13 @@ struct RandomFaultSeed {
 constexpr const char* kEarlyCacheKey = "level 13's early key";
 constexpr const char* kMenuOverOpeningDiary = "Escape just after the diary button: the menu over the opening diary";
 constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
-constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
 constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
 
 const RandomFaultSeed kRandomFaultSeeds[] = {
-    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},      {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
-    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},       {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
-    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary},  {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
-    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
-    {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
+    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},     {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
+    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},      {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
+    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary}, {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
+    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},   {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
 };
 
 // The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
@@ -128,7 +126,6 @@ struct RandomFaultScript {
 const RandomFaultScript kRandomFaultScripts[] = {
     {"menu_over_the_opening_diary.txt", kSceneLevel002, 1, kMenuOverOpeningDiary},
     {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
-    {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
     {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
     {"early_cache_key.txt", kSceneLevel13HutReturn, 0, kEarlyCacheKey},
     {"diary_over_the_finish_comics.txt", kSceneLevel10Temple, 6, kDiaryOverFinishComics},
