@@ -44,10 +44,10 @@ const RandomSeedRun kRandomSeedRuns[] = {
     {kSceneLevel00Excavation, 0, {1, 2}},
     {kSceneLevel00Excavation, 1, {1, 2}},
     {kSceneLevel001, -1, {1, 2}},
-    {kSceneLevel002, 0, {2, 3}},
+    {kSceneLevel002, 0, {1, 2}},
     {kSceneLevel002, 1, {1, 2}},
     {kSceneLevel002, 2, {1, 2}},
-    {kSceneLevel002, 3, {2, 3}},
+    {kSceneLevel002, 3, {1, 2}},
     {kSceneLevel003, 0, {1, 2}},
     {kSceneLevel003, 1, {1, 2}},
     {kSceneLevel003, 2, {1, 2}},
@@ -80,7 +80,7 @@ const RandomSeedRun kRandomSeedRuns[] = {
     {kSceneLevel10Temple, 0, {1, 2}},
     {kSceneLevel10Temple, 1, {1, 2}},
     {kSceneLevel10Temple, 2, {1, 2}},
-    {kSceneLevel10Temple, 3, {1, 3}},
+    {kSceneLevel10Temple, 3, {1, 2}},
     {kSceneLevel10Temple, 4, {1, 2}},
     {kSceneLevel10Temple, 5, {1, 2}},
     {kSceneLevel10Temple, 6, {2, 4}},
@@ -102,14 +102,10 @@ struct RandomFaultSeed {
     const char* fault;
 };
 
-constexpr const char* kHintChoiceNotEnding = "the hint's choice mode not ending";
 constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
-constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
 
 const RandomFaultSeed kRandomFaultSeeds[] = {
-    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},       {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
-    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding}, {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
-    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},   {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
+    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},
 };
 
 // The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
@@ -123,10 +119,7 @@ struct RandomFaultScript {
 
 const RandomFaultScript kRandomFaultScripts[] = {
     {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
-    {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
     {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
-    {"hint_choice_in_the_lock_room.txt", kSceneLevel002, 0, kHintChoiceNotEnding},
-    {"hint_choice_in_the_camp_group.txt", kSceneLevel08Indians, 1, kHintChoiceNotEnding},
 };
 
 bool RandomKnownFaultsRun() {
@@ -257,6 +250,43 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
         const randomplay::LevelStart start = *randomplay::FindLevelStart(c.scene, c.value);
         const randomplay::RunReport report = ReplayRandomScript(
             start, testsupport::ScriptThroughTheStartUp() + "when scene " + std::to_string(c.scene) + "\n" + c.steps);
+        if (!c.fault) {
+            EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
+            continue;
+        }
+        ASSERT_FALSE(report.faults.empty()) << "nothing failed";
+        EXPECT_EQ(report.faults.front().check, c.fault) << randomplay::Describe(report.faults);
+    }
+}
+
+// The hint's choice made while the lock room's last find flies: the find finishes the room, whose
+// collect-all sweep locks the panel, the hint button with it, for a second and a half. The check of
+// the choice is made only once neither the take nor the sweep is under way; then the hint button
+// ends the choice.
+TEST(RandomPlayerRun, TheHintChoiceIsCheckedOnlyOnceNoSweepLocksThePanel) {
+    // Through the opening's lines, the first two finds taken, the last taken and the hint pressed
+    // as it flies.
+    const std::string lastFindWithTheHint = "move 942 730\nwait 400\nclick 942 730\nwait 3850\nclick 942 730\n"
+                                            "wait 2684\nmove 942 730\nwait 60\nclick 942 730\nwait 2549\n"
+                                            "click 704 624\nclick 704 624\nwait 933\nclick 134 414\nwait 140\n"
+                                            "move 524 604\nwait 140\nclick 524 604\nwait 828\n"
+                                            "move 227 719\nwait 100\nclick 227 719\n";
+    const struct {
+        int waitMs; // from the hint's press to the check
+        const char* fault;
+    } cases[] = {
+        {1000, "hint choosing"}, // the find still flies
+        {3000, "hint choosing"}, // the sweep runs
+        {5000, nullptr},         // the sweep is over
+    };
+    const randomplay::LevelStart start = *randomplay::FindLevelStart(kSceneLevel002, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitMs);
+        const std::string check = "wait " + std::to_string(c.waitMs) +
+                                  "\n# expect hint choosing\nmove 227 719\nwait 100\nclick 227 719\nwait 800\n"
+                                  "# expect hint choice over\n";
+        const randomplay::RunReport report = ReplayRandomScript(
+            start, testsupport::ScriptThroughTheStartUp() + "when scene 3\n" + lastFindWithTheHint + check);
         if (!c.fault) {
             EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
             continue;

@@ -147,6 +147,38 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
     }
 }
 
+// Back from the green minigame, the room's cut-scene takes the control until the lift has come
+// up. A line that ends within it (here the first room's, which this start has not said yet) leaves
+// the control taken: Back, pressed twice as the line ends, does nothing, and the lift gives the
+// control back.
+TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken) {
+    TempleMinigameStart run(CLevel10_Temple::kModeGreen);
+    ASSERT_TRUE(run.Open());
+    CLevel10_Temple* temple = run.temple;
+    const int chargePasses = temple->GetPeriod() / 20 + 200;
+    ASSERT_TRUE(run.walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
+                run.walker.Run("move 858 739\nwait 40\nclick 858 739\n"))
+        << run.walker.Failure();
+    const auto cutScene = [&] { return temple->Event(u"level_state") >= 16 && temple->IsDialogRunning(); };
+    ASSERT_TRUE(run.walker.PassUntil(cutScene, "a line over the cut-scene", 500)) << run.walker.Failure();
+    ASSERT_TRUE(run.walker.Run("move 505 28\nwait 120\nclick 505 28\nwait 20\nclick 505 28\nwait 500\n"))
+        << run.walker.Failure();
+    EXPECT_FALSE(temple->IsDialogRunning());
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    EXPECT_FALSE(temple->IsInteractive());
+    EXPECT_FALSE(temple->IsCursorVisible());
+    // The lift's line, said as it hands the control back, ends by itself.
+    EXPECT_TRUE(run.walker.PassUntil(
+        [&] {
+            return temple->Event(u"level_state") == 33 && !temple->IsDialogRunning() && temple->IsInteractive() &&
+                   temple->IsCursorVisible();
+        },
+        "the control back with the lift", 1500))
+        << run.walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    run.Finish();
+}
+
 // A game left in a room's minigame and continued opens in it with its help line said again, as
 // when the minigame first opened.
 TEST(TempleMinigameRun, AContinueInARoomMinigameSaysItsHelpLineAgain) {

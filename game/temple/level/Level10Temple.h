@@ -365,6 +365,8 @@ public:
 protected:
     void RunGreenRoomBranch(int value, std::uint32_t now);
     void RunGateAndLiftBranch(int value, std::uint32_t now);
+    // From the green minigame's return to the lift's arrival the player has no control.
+    bool IsGreenCutSceneRunning();
     // The green room's chain, one step per level state; most wait for the last one's motion to end.
     void LaunchGreenMinigameStep();
     void OpenStatueLidStep();

@@ -40,6 +40,11 @@ void CLevel10_Temple::RunLevelStateBranch(int value, std::uint32_t now) {
         RunGateAndLiftBranch(value, now);
 }
 
+bool CLevel10_Temple::IsGreenCutSceneRunning() {
+    const int state = Event(u"level_state");
+    return (state >= 16 && state <= 32) || state == 2600 || state == 2601;
+}
+
 // ---- Script words ----
 
 void CLevel10_Temple::ScriptMoveBy(int object, int dx, int dy, int durationMs) {

@@ -199,6 +199,17 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
          {{u"skatulka_state", 1}},
          true},
         {"the red minigame open", {}, CLevel10_Temple::kModeRed, {}, false},
+        // The green room's cut-scene keeps the control from its first value to the lift's arrival.
+        {"back from the green minigame, the room not shown yet",
+         {{u"level_state", 15}},
+         CLevel10_Temple::kModeRoom,
+         {},
+         true},
+        {"the green cut-scene's first value", {{u"level_state", 16}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the green cut-scene's lift rising", {{u"level_state", 32}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the green cut-scene's lid closing", {{u"level_state", 2600}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the green cut-scene's gate frame lighting", {{u"level_state", 2601}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the lift arrived", {{u"level_state", 33}}, CLevel10_Temple::kModeRoom, {}, true},
     };
     for (const auto& c : cases) {
         BuildQuiet();

@@ -174,8 +174,10 @@ Answer FindAnswer(EGame& game, int levelScene) {
         return Answer::kNone;
     if (level->IsInGameMenuOpen())
         return MenuSteady(*level) ? Answer::kMenuOpen : Answer::kNone;
+    // The collect-all sweep locks the panel, the hint button with it, until it ends; a take under
+    // way may yet start one, between the check and its press.
     if (level->IsWordHintChoosing())
-        return Answer::kHintChoice;
+        return level->IsCollectAllRunning() || level->GetTakenQueueSize() != 0 ? Answer::kNone : Answer::kHintChoice;
     if (level->DnevnikScene::IsDiaryOpen()) {
         int x = 0;
         int y = 0;
@@ -227,7 +229,7 @@ std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_v
         if (FindAnswer(game, levelScene) != Answer::kComicsPage)
             return Failed(game, check);
     } else if (what == "hint choosing") {
-        if (!level || !level->IsWordHintChoosing())
+        if (FindAnswer(game, levelScene) != Answer::kHintChoice)
             return Failed(game, check);
     } else if (what == "hint choice over") {
         if (!level || level->IsWordHintChoosing())
@@ -274,6 +276,7 @@ std::string DescribeState(EGame& game) {
     flag(level->IsScreenFadeRunning(), "screen fade");
     flag(level->IsInventorySliding(), "inventory sliding");
     flag(level->IsWordHintChoosing(), "hint choosing");
+    flag(level->IsCollectAllRunning(), "collect-all sweep");
     flag(level->IsGroupModeActive(), "group mode");
     flag(level->GetHeldItem() != nullptr, "item in hand");
     const EMinigameHelpScene& side = *level;

@@ -45,7 +45,7 @@ private:
 
 // What the game answers to now, after a burst has settled.
 enum class Answer {
-    kNone,        // nothing yet: a line, a fade, a take, a loading screen
+    kNone,        // nothing yet: a line, a fade, a take, a collect-all sweep, a loading screen
     kMenuOpen,    // the in-game menu is open: Escape closes it
     kHintChoice,  // the word hint waits for a find to be chosen: the hint button again ends it
     kDiaryOpen,   // the diary is open: its close button closes it
