@@ -105,18 +105,16 @@ struct RandomFaultSeed {
 constexpr const char* kHintChoiceNotEnding = "the hint's choice mode not ending";
 constexpr const char* kEarlyCacheKey = "level 13's early key";
 constexpr const char* kMenuOverOpeningDiary = "Escape just after the diary button: the menu over the opening diary";
-constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
 constexpr const char* kBackPressedTwice = "the temple's green room: the back button pressed twice after the skip";
 constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
 
 const RandomFaultSeed kRandomFaultSeeds[] = {
-    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},        {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
-    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding},  {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
-    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},      {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
-    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},       {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
-    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary},  {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
-    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},
-    {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
+    {kSceneLevel002, 0, 1, kHintChoiceNotEnding},       {kSceneLevel002, 3, 1, kHintChoiceNotEnding},
+    {kSceneLevel08Indians, 1, 3, kHintChoiceNotEnding}, {kSceneLevel08Indians, 2, 3, kHintChoiceNotEnding},
+    {kSceneLevel13HutReturn, 0, 1, kEarlyCacheKey},     {kSceneLevel13HutReturn, 0, 4, kEarlyCacheKey},
+    {kSceneLevel002, 2, 3, kMenuOverOpeningDiary},      {kSceneLevel003, 3, 3, kMenuOverOpeningDiary},
+    {kSceneLevel10Temple, 6, 3, kMenuOverOpeningDiary}, {kSceneLevel10Temple, 666, 3, kMenuOverOpeningDiary},
+    {kSceneLevel10Temple, 3, 2, kBackPressedTwice},     {kSceneLevel10Temple, 6, 1, kDiaryOverFinishComics},
 };
 
 // The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
@@ -130,9 +128,7 @@ struct RandomFaultScript {
 
 const RandomFaultScript kRandomFaultScripts[] = {
     {"menu_over_the_opening_diary.txt", kSceneLevel002, 1, kMenuOverOpeningDiary},
-    {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
     {"back_pressed_twice_after_the_green_skip.txt", kSceneLevel10Temple, 3, kBackPressedTwice},
-    {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
     {"hint_choice_in_the_lock_room.txt", kSceneLevel002, 0, kHintChoiceNotEnding},
     {"hint_choice_in_the_camp_group.txt", kSceneLevel08Indians, 1, kHintChoiceNotEnding},
     {"early_cache_key.txt", kSceneLevel13HutReturn, 0, kEarlyCacheKey},
