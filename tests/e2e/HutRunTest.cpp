@@ -3,7 +3,8 @@
 // railway gives it; the wardrobe, the bookshelf, the cellar, the ring lock turned by drags
 // worked out from its angles, the safe, the chest and the diary read in the viewer lead to the
 // request for the camp with its start value, which a stand-in for the camp takes. A game left
-// in the ring lock continues there. Nothing is written to stderr on the way.
+// in the ring lock continues there. Nothing is written to stderr on the way. The roads the random
+// player found into a held hut answer now.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level07/Level07Scene.h"
@@ -13,11 +14,13 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
+#include "tests/support/walk/RandomPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -111,6 +114,30 @@ TEST_F(HutRun, AGameLeftInTheRingLockContinuesThere) {
     EXPECT_TRUE(walker.PassUntil([&] { return walker.Value(u"minigame_complete") == 1; }, "the lock won"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// Roads the seeded random player found into a held hut, replayed as it wrote them through the real
+// start-up: the diary opened over the viewer at the diary start, and HELP pressed twice in the
+// bookshelf. Their checks ride along in the scripts; each must hold.
+TEST(HutRoads, TheHutAnswersOnTheRoadsThatOnceHeldIt) {
+    const struct {
+        const char* file;
+        int startValue;
+    } roads[] = {
+        {"diary_over_the_diary_start.txt", 3},
+        {"bookshelf_help_twice.txt", 1},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.file);
+        const std::string script =
+            testsupport::ReadFileText(std::filesystem::path(VORREL_E2E_SCRIPTS) / "random_player" / road.file);
+        ASSERT_FALSE(script.empty());
+        GameHost host;
+        const randomplay::RunReport report =
+            randomplay::Replay(host, *randomplay::FindLevelStart(kSceneLevel07Hut, road.startValue), script);
+        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
+        EXPECT_GT(report.expectationsMet, 0);
+    }
 }
 
 } // namespace

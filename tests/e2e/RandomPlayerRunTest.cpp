@@ -102,11 +102,8 @@ struct RandomFaultSeed {
     const char* fault;
 };
 
-constexpr const char* kDiaryHeldAtDiaryStart = "the hut's diary start: the diary opened by its button never closes";
-
-const RandomFaultSeed kRandomFaultSeeds[] = {
-    {kSceneLevel07Hut, 3, 2, kDiaryHeldAtDiaryStart},
-};
+// None today: every fault the seeds have met is mended.
+const std::vector<RandomFaultSeed> kRandomFaultSeeds = {};
 
 // The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
 // where a few presses do it, else by the shortener from a seed's run; kept out like the seeds.
@@ -117,10 +114,7 @@ struct RandomFaultScript {
     const char* fault;
 };
 
-const RandomFaultScript kRandomFaultScripts[] = {
-    {"diary_over_the_diary_start.txt", kSceneLevel07Hut, 3, kDiaryHeldAtDiaryStart},
-    {"bookshelf_help_twice.txt", kSceneLevel07Hut, 1, "the hut's bookshelf: HELP pressed twice, then a book"},
-};
+const std::vector<RandomFaultScript> kRandomFaultScripts = {};
 
 bool RandomKnownFaultsRun() {
     const char* value = std::getenv("VORREL_RANDOM_KNOWN_FAULTS");

@@ -91,6 +91,7 @@ void HutDiaryViewer::Update(std::uint32_t now) {
     for (int handle : {back, backButton, nextButton})
         s.UpdateObject(now, handle);
     s.InterfacePanelScene::Update(now);
+    UpdateDiaryOver(now);
     s.UpdateDialog(now);
     s.UpdateHintEffects(now);
     s.UpdateFlyingItems(now);
@@ -114,6 +115,15 @@ void HutDiaryViewer::Update(std::uint32_t now) {
         Turn(-1);
     if (next && next->WasClicked() && currentSpread < kSpreadCount - 1)
         Turn(1);
+}
+
+// The panel's diary button opens the game's diary over the viewer; without its update the
+// diary's close button would never be read and the player would stay in it. The viewer's own
+// presses wait behind it.
+void HutDiaryViewer::UpdateDiaryOver(std::uint32_t now) {
+    CLevel07_Hizhina& s = m_level;
+    if (s.DnevnikScene::IsDiaryOpen())
+        s.DnevnikScene::Update(now);
 }
 
 void HutDiaryViewer::Turn(int step) {

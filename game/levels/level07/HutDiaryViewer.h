@@ -34,6 +34,7 @@ public:
 
 private:
     void Turn(int step);
+    void UpdateDiaryOver(std::uint32_t now);
 
     CLevel07_Hizhina& m_level;
 };

@@ -42,6 +42,23 @@ protected:
         for (std::size_t i = 0; i < 5; ++i)
             SetEvent(names[i], states[i]);
     }
+    // The bookshelf as the filled frames start it: the wardrobe entered again, its rules told a
+    // second later and over, the side panel in view.
+    void OpenBookshelf() {
+        // The start remark first, which comes half a second after the first frame.
+        ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 2000));
+        Level().CancelDialog();
+        SetEvents({{u"first_zoom_to_shkaf", 1}, {u"ramki_state_dialog", 2}});
+        ASSERT_TRUE(Level().GoToScreen(kScrShkaf, -1, nullptr, false, true));
+        // The filled frames' remark ends.
+        SetEvent(u"ramki_state", 2);
+        Level().OnDialogEnd(m_now);
+        ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 3000));
+        ASSERT_EQ(Dialog(), u"id_dlg_books_rules");
+        ASSERT_TRUE(
+            PassUntil([&] { return !Level().IsDialogRunning() && Level().EMinigameHelpScene::IsFullyShown(); }, 5000));
+        ASSERT_TRUE(Level().IsMinigameMode());
+    }
 };
 
 // The hut's comics are the basket's snakes: a start in their mode has none to play, and the mode
@@ -129,6 +146,57 @@ TEST_F(HutStoryTest, ABadCombinationIsToldOnceUntilTheShelfIsReset) {
     Level().OnDialogEnd(m_now);
     EXPECT_EQ(Event(u"books_bad_combo"), 0);
     EXPECT_EQ(Books(), (std::vector<int>{0, 1, 0, 0, 1}));
+}
+
+// A press on the side panel's buttons drops the line that runs, without its end. The line took
+// the scene's input when it started; the bookshelf answers again once it is dropped, whether the
+// press counts for its button or not.
+TEST_F(HutStoryTest, ALineDroppedByTheSidePanelsButtonsGivesTheBookshelfBack) {
+    const struct {
+        const char* what;
+        bool onSkip;
+        bool pointerLeaves;
+        bool rulesAgain;
+    } cases[] = {
+        {"HELP again, the pointer gone before the press counts", false, true, false},
+        {"HELP again, the pointer staying", false, false, true},
+        {"the charging SKIP", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_level.reset();
+        ASSERT_TRUE(Build(false, CLevel07_Hizhina::kModeRoom));
+        Pass();
+        Level().CancelDialog();
+        ASSERT_NO_FATAL_FAILURE(OpenBookshelf());
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(PointOnButton(Level().EMinigameHelpScene::GetHelpButton(), x, y));
+        ClickAt(x, y);
+        ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 1000));
+        ASSERT_FALSE(Level().IsInteractive());
+        Services().Clear();
+
+        if (c.onSkip) {
+            ASSERT_TRUE(PointOnButton(Level().EMinigameHelpScene::GetSkipButton(), x, y));
+        }
+        PointerTo(x, y);
+        Level().OnLButtonDown(x, y, 1);
+        if (c.pointerLeaves)
+            PointerTo(500, 300);
+        Level().OnLButtonUp(x, y, 0);
+        EXPECT_FALSE(Level().IsDialogRunning());
+        PassFor(600);
+        EXPECT_EQ(Said(u"id_dlg_books_rules"), c.rulesAgain);
+        ASSERT_TRUE(PassUntil([&] { return !Level().IsDialogRunning(); }, 5000));
+
+        // The books and the menu answer; the skip solved nothing.
+        EXPECT_TRUE(Level().IsInteractive());
+        EXPECT_TRUE(Level().IsSaveAllowedNow());
+        EXPECT_EQ(Books(), (std::vector<int>{0, 0, 0, 0, 0}));
+        ClickAt(260, 410);
+        EXPECT_EQ(Event(u"book1_state"), 1);
+    }
 }
 
 TEST_F(HutStoryTest, SkipTogglesEveryWrongBookOnceIntoTheSolution) {

@@ -36,6 +36,12 @@ protected:
     float RightAngle() const;
 
     CLevel07_Hizhina& Level() { return *m_level; }
+    // A point on the button (a scene object of the hut's); false when it has none on the screen.
+    bool PointOnButton(int handle, int& x, int& y);
+    // The pointer moves there, as the window tells the level and then keeps it.
+    void PointerTo(int x, int y);
+    // A player's click: the pointer there, the button down and up.
+    void ClickAt(int x, int y);
     HutRingLock& Lock() { return m_level->GetRingLock(); }
     // The times at which a cue was asked for (with its delay); empty when never.
     std::vector<std::uint32_t> CueTimes(const char16_t* cue) const;

@@ -11,6 +11,9 @@ namespace {
 
 using namespace level07;
 
+// A point on the game panel's diary button.
+constexpr struct { int x, y; } kPanelDiaryButton{942, 730};
+
 class HutViewerTest : public HutTest {
 protected:
     void SetUp() override {
@@ -112,6 +115,26 @@ TEST_F(HutViewerTest, APressOnAButtonIsLeftToTheButton) {
     Level().OnLButtonDown(static_cast<int>(p.x) + 5, static_cast<int>(p.y) + 5, 1);
     // Not pressed by the viewer: without the pointer's hover the button itself takes nothing.
     EXPECT_FALSE(TurnsTo(1));
+}
+
+// The panel's diary button opens the game's diary over the viewer too; its close button closes
+// it, and the viewer's pages turn again.
+TEST_F(HutViewerTest, TheDiaryOpenedOverTheViewerClosesByItsButton) {
+    // Like any press outside the viewer's buttons, this one turns the page too.
+    ClickAt(kPanelDiaryButton.x, kPanelDiaryButton.y);
+    ASSERT_TRUE(PassUntil([&] { return Level().DnevnikScene::IsDiaryOpen(); }, 1000));
+    ASSERT_TRUE(TurnsTo(1));
+    // The viewer's presses wait behind the diary.
+    ClickPage();
+    EXPECT_FALSE(TurnsTo(2));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(PointOnButton(Level().GetDiaryCloseButton(), x, y));
+    ClickAt(x, y);
+    EXPECT_TRUE(PassUntil([&] { return !Level().DnevnikScene::IsDiaryOpen(); }, 1000));
+    EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeViewer);
+    ClickPage();
+    EXPECT_TRUE(TurnsTo(2));
 }
 
 TEST_F(HutViewerTest, AClickOnTheLastSpreadClosesTheViewer) {
