@@ -233,6 +233,25 @@ TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitin
     run.Finish();
 }
 
+// The diary opened by the side panel's button as the spiders' room is skipped: the room's result
+// changes the screen through black under the diary. Its close button, pressed as the green room
+// comes in behind it, closes it.
+TEST(TempleMinigameRun, TheDiaryOverTheSpidersResultClosesByItsButtonAsTheRoomChangesBehindIt) {
+    TempleMinigameStart run(CLevel10_Temple::kModeSpiders);
+    ASSERT_TRUE(run.Open());
+    CLevel10_Temple* temple = run.temple;
+    walk::Walker& walker = run.walker;
+    ASSERT_TRUE(walk::TempleSkipSpiders(walker) && walker.Run("wait 800\nmove 979 728\nwait 100\nclick 979 728\n") &&
+                walker.PassUntil([&] { return temple->IsDiaryOpen() && temple->IsScreenFadeRunning(); },
+                                 "the room's result changing the screen under the diary", 200) &&
+                walker.Run("wait 400\nmove 828 685\nwait 40\nclick 828 685\n"))
+        << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return !temple->IsDiaryOpen(); }, "the diary closed", 100)) << walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
+    run.Finish();
+}
+
 // A game left in a room's minigame and continued opens in it with its help line said again, as
 // when the minigame first opened.
 TEST(TempleMinigameRun, AContinueInARoomMinigameSaysItsHelpLineAgain) {
