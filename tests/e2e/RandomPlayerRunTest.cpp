@@ -220,9 +220,13 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
         const char* what;
         int scene;
         int value;
-        const char* steps;
+        std::string steps;
         const char* fault; // nullptr: the script runs through
     };
+    // The rail puzzle skipped once its charge is full; the train leaves with the pointer hidden,
+    // and the menu opened and closed over it turns the side panel's buttons back on.
+    const std::string trainLeaving = "wait 62000\nmove 858 739\nwait 100\nclick 858 739\nwait 2000\n"
+                                     "key Escape\nwait 800\nkey Escape\nwait 800\n";
     const Case cases[] = {
         {"the menu opens in the room", kSceneLevel002, 1,
          "wait 3000\n# expect menu allowed\nkey Escape\nwait 800\n# expect menu open\nkey Escape\nwait 800\n"
@@ -238,6 +242,13 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
          nullptr},
         {"without NEXT the page stays", kSceneLevel002, 3,
          "wait 2500\n# expect page shown\n# mark page\nwait 1000\n# expect page turned\n", "page turned"},
+        {"the rail puzzle's side panel opens the diary", kSceneLevel006Railroad, 1,
+         "wait 6000\n# expect side panel up\nmove 979 728\nwait 100\nclick 979 728\nwait 800\n# expect diary open\n",
+         nullptr},
+        {"the leaving train's hidden pointer reaches no side panel", kSceneLevel006Railroad, 1,
+         trainLeaving + "# expect side panel up\n", "side panel up"},
+        {"Escape opens the menu over the leaving train", kSceneLevel006Railroad, 1,
+         trainLeaving + "# expect menu allowed\nkey Escape\nwait 800\n# expect menu open\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -106,7 +106,12 @@ bool MenuSteady(GameScene& level) {
     return menu.IsVisible() && !(main && main->IsClosing());
 }
 
+// With the pointer hidden the level plays something of its own (the train leaving the rail
+// puzzle): no press can be aimed at the panel, and a closing menu turns its buttons back on
+// though the level takes no press meanwhile. Escape still answers.
 bool SidePanelReady(GameScene& level) {
+    if (!level.IsCursorVisible())
+        return false;
     const EMinigameHelpScene& side = level;
     int x = 0;
     int y = 0;
