@@ -15,7 +15,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -30,18 +29,9 @@ struct Session {
 void SignalToExit(benchmark::State& state, const Session& session) {
     for (auto _ : state) {
         testsupport::TempDir home;
-        std::vector<std::string> environment = {"VORREL_HEADLESS=1", "VORREL_FRAME_MS=1"};
-        // A plain run is signalled once it holds the instance lock, its platform running.
-        fs::path marker = home.Path() / "Vorrel" / "Vorrel Demo" / "instance.lock";
-        if (session.script) {
-            environment.push_back("VORREL_INPUT_SCRIPT=" + home.WriteFile("script.txt", *session.script).string());
-            environment.push_back("VORREL_CAPTURE_DIR=" + (home.Path() / "captures").string());
-            marker = home.Path() / "captures" / "marker.png";
-        }
-        if (*session.start)
-            environment.push_back(session.start);
-        const testsupport::SignalledRun run =
-            testsupport::RunUntilMarkerThenSignal(VORREL_GAME_EXE, home, environment, marker, SIGTERM, false, {});
+        const testsupport::SignalledSetUp setUp = testsupport::HeadlessRunSetUp(home, session.script, session.start);
+        const testsupport::SignalledRun run = testsupport::RunUntilMarkerThenSignal(
+            VORREL_GAME_EXE, home, setUp.environment, setUp.marker, SIGTERM, false, {});
         if (!run.markerSeen || run.endedEarly || !run.ended || run.status != 0) {
             state.SkipWithError(("the game did not end cleanly on the signal: " + run.err).c_str());
             return;

@@ -6,6 +6,7 @@
 #include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
+#include "engine/scene/SceneSlideGroups.h"
 #include "game/interface/PanelLayout.h"
 
 #include <algorithm>
@@ -106,6 +107,13 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
     case kHintReady: {
         if (!button || !button->WasClicked())
             break;
+        // A press that reached the button before a lock disabled it, or while the panel slides,
+        // asks for nothing: the choice it would open could be neither seen nor ended until the
+        // panel is back.
+        if (!button->IsEnabled() || GetSlideGroupState(0) != SceneSlideGroups::kAtRest) {
+            UncheckWordHintButton();
+            break;
+        }
         OnPanelButton();
         PlayCue(kCueButton);
         const int answer = RequestFindHint(static_cast<int>(now));

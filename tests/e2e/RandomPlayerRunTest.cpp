@@ -220,9 +220,13 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
         const char* what;
         int scene;
         int value;
-        const char* steps;
+        std::string steps;
         const char* fault; // nullptr: the script runs through
     };
+    // The rail puzzle skipped once its charge is full; the train leaves with the pointer hidden,
+    // and the menu opened and closed over it turns the side panel's buttons back on.
+    const std::string trainLeaving = "wait 62000\nmove 858 739\nwait 100\nclick 858 739\nwait 2000\n"
+                                     "key Escape\nwait 800\nkey Escape\nwait 800\n";
     const Case cases[] = {
         {"the menu opens in the room", kSceneLevel002, 1,
          "wait 3000\n# expect menu allowed\nkey Escape\nwait 800\n# expect menu open\nkey Escape\nwait 800\n"
@@ -238,6 +242,13 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
          nullptr},
         {"without NEXT the page stays", kSceneLevel002, 3,
          "wait 2500\n# expect page shown\n# mark page\nwait 1000\n# expect page turned\n", "page turned"},
+        {"the rail puzzle's side panel opens the diary", kSceneLevel006Railroad, 1,
+         "wait 6000\n# expect side panel up\nmove 979 728\nwait 100\nclick 979 728\nwait 800\n# expect diary open\n",
+         nullptr},
+        {"the leaving train's hidden pointer reaches no side panel", kSceneLevel006Railroad, 1,
+         trainLeaving + "# expect side panel up\n", "side panel up"},
+        {"Escape opens the menu over the leaving train", kSceneLevel006Railroad, 1,
+         trainLeaving + "# expect menu allowed\nkey Escape\nwait 800\n# expect menu open\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,18 +264,21 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
     }
 }
 
-// The hint's choice made while the lock room's last find flies: the find finishes the room, whose
-// collect-all sweep locks the panel, the hint button with it, for a second and a half. The check of
-// the choice is made only once neither the take nor the sweep is under way; then the hint button
-// ends the choice.
+// The lock room from its opening (3:0): through the opening's lines, the first two finds taken, the
+// last taken and the hint pressed as it flies. The find finishes the room, whose collect-all sweep
+// locks the panel, the hint button with it, for a second and a half.
+std::string LockRoomHintAsTheLastFindFlies() {
+    const std::string presses = "move 942 730\nwait 400\nclick 942 730\nwait 3850\nclick 942 730\n"
+                                "wait 2684\nmove 942 730\nwait 60\nclick 942 730\nwait 2549\n"
+                                "click 704 624\nclick 704 624\nwait 933\nclick 134 414\nwait 140\n"
+                                "move 524 604\nwait 140\nclick 524 604\nwait 828\n"
+                                "move 227 719\nwait 100\nclick 227 719\n";
+    return testsupport::ScriptThroughTheStartUp() + "when scene 3\n" + presses;
+}
+
+// The hint's choice made while the lock room's last find flies: the check of the choice is made
+// only once neither the take nor the sweep is under way; then the hint button ends the choice.
 TEST(RandomPlayerRun, TheHintChoiceIsCheckedOnlyOnceNoSweepLocksThePanel) {
-    // Through the opening's lines, the first two finds taken, the last taken and the hint pressed
-    // as it flies.
-    const std::string lastFindWithTheHint = "move 942 730\nwait 400\nclick 942 730\nwait 3850\nclick 942 730\n"
-                                            "wait 2684\nmove 942 730\nwait 60\nclick 942 730\nwait 2549\n"
-                                            "click 704 624\nclick 704 624\nwait 933\nclick 134 414\nwait 140\n"
-                                            "move 524 604\nwait 140\nclick 524 604\nwait 828\n"
-                                            "move 227 719\nwait 100\nclick 227 719\n";
     const struct {
         int waitMs; // from the hint's press to the check
         const char* fault;
@@ -279,14 +293,45 @@ TEST(RandomPlayerRun, TheHintChoiceIsCheckedOnlyOnceNoSweepLocksThePanel) {
         const std::string check = "wait " + std::to_string(c.waitMs) +
                                   "\n# expect hint choosing\nmove 227 719\nwait 100\nclick 227 719\nwait 800\n"
                                   "# expect hint choice over\n";
-        const randomplay::RunReport report = ReplayRandomScript(
-            start, testsupport::ScriptThroughTheStartUp() + "when scene 3\n" + lastFindWithTheHint + check);
+        const randomplay::RunReport report = ReplayRandomScript(start, LockRoomHintAsTheLastFindFlies() + check);
         if (!c.fault) {
             EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
             continue;
         }
         ASSERT_FALSE(report.faults.empty()) << "nothing failed";
         EXPECT_EQ(report.faults.front().check, c.fault) << randomplay::Describe(report.faults);
+    }
+}
+
+// The sweep's end enables the panel's buttons, the diary's with them, with the hint's choice on: a
+// press on the diary button opens the diary over the choice. The diary's close button is checked
+// first; once it is closed, the hint button ends the choice the diary left.
+TEST(RandomPlayerRun, TheDiaryOverTheHintChoiceIsClosedFirst) {
+    const std::string diaryOverTheChoice = "wait 5000\nmove 933 740\nwait 100\nclick 933 740\nwait 800\n";
+    const struct {
+        const char* what;
+        const char* checks;
+        const char* fault;
+    } cases[] = {
+        {"the hint's check under the diary", "# expect hint choosing\n", "hint choosing"},
+        {"the diary closed, then the hint",
+         "# expect diary open\nmove 828 685\nwait 100\nclick 828 685\nwait 800\n# expect diary closed\n"
+         "# expect hint choosing\nmove 227 719\nwait 100\nclick 227 719\nwait 800\n# expect hint choice over\n",
+         nullptr},
+    };
+    const randomplay::LevelStart start = *randomplay::FindLevelStart(kSceneLevel002, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const randomplay::RunReport report =
+            ReplayRandomScript(start, LockRoomHintAsTheLastFindFlies() + diaryOverTheChoice + c.checks);
+        if (!c.fault) {
+            EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
+            continue;
+        }
+        ASSERT_FALSE(report.faults.empty()) << "nothing failed";
+        EXPECT_EQ(report.faults.front().check, c.fault) << randomplay::Describe(report.faults);
+        EXPECT_NE(report.faults.front().detail.find("diary open, hint choosing"), std::string::npos)
+            << report.faults.front().detail;
     }
 }
 

@@ -18,8 +18,23 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr auto kMarkerDeadline = std::chrono::seconds(120);
+// The demo game's user folder below $XDG_DATA_HOME.
+constexpr const char* kDemoUserFolder = "Vorrel/Vorrel Demo";
 
 } // namespace
+
+SignalledSetUp HeadlessRunSetUp(const TempDir& home, const std::optional<std::string>& script,
+                                const std::string& start) {
+    SignalledSetUp setUp{{"VORREL_HEADLESS=1", "VORREL_FRAME_MS=1"}, home.Path() / kDemoUserFolder / "instance.lock"};
+    if (script) {
+        setUp.environment.push_back("VORREL_INPUT_SCRIPT=" + home.WriteFile("script.txt", *script).string());
+        setUp.environment.push_back("VORREL_CAPTURE_DIR=" + (home.Path() / "captures").string());
+        setUp.marker = home.Path() / "captures" / "marker.png";
+    }
+    if (!start.empty())
+        setUp.environment.push_back(start);
+    return setUp;
+}
 
 pid_t StartGameProgram(const fs::path& program, const TempDir& home, const std::vector<std::string>& environment) {
     const fs::path errFile = home.Path() / "stderr.txt";

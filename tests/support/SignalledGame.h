@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ struct SignalledRun {
 // How long a game that ignores the signal is waited for: far beyond what any load makes of a game
 // that takes it, which ends in a fraction of a second (bench/session_end_bench measures it).
 inline constexpr auto kSignalGiveUpAfter = std::chrono::seconds(60);
+
+// A headless run of the game program on the script's clock at 1 ms a pass, and the file whose
+// appearance says the signal may come: a scripted run's "marker" capture, or for a plain run the
+// instance lock in the demo game's user folder, which its platform takes as it starts.
+struct SignalledSetUp {
+    std::vector<std::string> environment;
+    std::filesystem::path marker;
+};
+// The script (written into the home) when there is one, and the start request ("VORREL_START=3:1")
+// when start is not empty.
+SignalledSetUp HeadlessRunSetUp(const TempDir& home, const std::optional<std::string>& script,
+                                const std::string& start);
 
 // Starts the game program in the built demo game folder with the environment given (and
 // $XDG_DATA_HOME at the home), the signals at their defaults, stderr into the home's

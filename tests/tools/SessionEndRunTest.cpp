@@ -105,25 +105,17 @@ TEST(GameProgramSessionEnd, EachSignalEndsTheGameWithZeroSavingTheLevelAndThePro
         testsupport::TempDir home;
         const fs::path userFolder = home.Path() / kUserFolder;
         WriteAnnsProfile(userFolder);
-        std::vector<std::string> environment = {"VORREL_HEADLESS=1", "VORREL_FRAME_MS=1"};
         // A scripted run is where the signal is to come once it has captured its marker; a plain
         // run once it holds the instance lock, its platform running.
-        fs::path marker = userFolder / "instance.lock";
-        if (c.script) {
-            environment.push_back("VORREL_INPUT_SCRIPT=" + home.WriteFile("script.txt", *c.script).string());
-            environment.push_back("VORREL_CAPTURE_DIR=" + (home.Path() / "captures").string());
-            marker = home.Path() / "captures" / "marker.png";
-        }
-        if (*c.start)
-            environment.push_back(c.start);
+        const testsupport::SignalledSetUp setUp = testsupport::HeadlessRunSetUp(home, c.script, c.start);
         // Long read by then, the list must be written again from what the game holds. The plain run
         // gives no sign of when it has read it: there the new form tells.
         const auto dropProfiles = [&] {
             if (c.script)
                 fs::remove(userFolder / "profiles.xml");
         };
-        const SignalledRun run =
-            RunUntilMarkerThenSignal(VORREL_GAME_EXE, home, environment, marker, c.signal, c.signalTwice, dropProfiles);
+        const SignalledRun run = RunUntilMarkerThenSignal(VORREL_GAME_EXE, home, setUp.environment, setUp.marker,
+                                                          c.signal, c.signalTwice, dropProfiles);
         ExpectEndedBySignalWithZero(run);
         const std::string profiles = testsupport::ReadFileText(userFolder / "profiles.xml");
         EXPECT_TRUE(profiles.starts_with("<?xml")) << profiles;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -202,6 +203,55 @@ TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {
     EXPECT_FALSE(HintButton()->IsChecked());
     EXPECT_TRUE(m_panel->ButtonOf("main menu")->IsEnabled());
     EXPECT_TRUE(m_panel->GetParticleSystem(m_panel->Handle("hint sparkle"))->IsRunning());
+}
+
+// A press on the ready button asks for a hint only while the button is still enabled when the
+// update serves it and the panel rests in view: a press a lock overtook, or one on a panel that
+// slides away or back, opens no choice, which could be neither seen nor ended until the panel is
+// back.
+TEST_F(WordHintTest, TheReadyButtonAsksOnlyWhileEnabledAndInView) {
+    const auto hide = [this] {
+        m_panel->SetShown(false, -1, -1);
+        // As a line starting over a minigame does.
+        m_panel->SetButtonsEnabled(true, true);
+    };
+    const auto hideAndReturn = [this](std::uint32_t returnMs) {
+        m_panel->SetShown(false, -1, -1);
+        RunUntil(m_now + 1000, kWordHintStep);
+        m_panel->SetShown(true, -1, -1);
+        RunUntil(m_now + returnMs, kWordHintStep);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> beforePress;
+        std::function<void()> beforeUpdate;
+        bool asks;
+    } cases[] = {
+        {"in view", [] {}, [] {}, true},
+        {"the other buttons locked after the press", [] {}, [this] { m_panel->SetButtonsEnabled(false, false); }, true},
+        {"the hint locked after the press", [] {}, [this] { m_panel->SetButtonsEnabled(false, true); }, false},
+        {"sliding away", hide, [] {}, false},
+        {"coming back", [&] { hideAndReturn(700); }, [] {}, false},
+        {"back in view", [&] { hideAndReturn(1000); }, [] {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MakePanel());
+        m_panel->findHintAnswer = 2;
+        c.beforePress();
+        m_panel->Take();
+        // Where the button is now: a returning panel is still a little low.
+        const int y = kHintY + static_cast<int>(m_panel->SlideOffset().y);
+        m_panel->Click(kHintX, y);
+        ASSERT_TRUE(HintButton()->IsChecked()) << "the press missed the button";
+        c.beforeUpdate();
+        RunUntil(m_now, kWordHintStep);
+        const std::vector<std::string> log = m_panel->Take();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "find hint " + std::to_string(m_now - kWordHintStep)),
+                  c.asks ? 1 : 0);
+        EXPECT_EQ(m_panel->IsWordHintChoosing(), c.asks);
+        EXPECT_EQ(HintButton()->IsChecked(), c.asks);
+    }
 }
 
 TEST_F(WordHintTest, ChoosingAFindListEntry) {

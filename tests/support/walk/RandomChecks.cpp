@@ -106,7 +106,12 @@ bool MenuSteady(GameScene& level) {
     return menu.IsVisible() && !(main && main->IsClosing());
 }
 
+// With the pointer hidden the level plays something of its own (the train leaving the rail
+// puzzle): no press can be aimed at the panel, and a closing menu turns its buttons back on
+// though the level takes no press meanwhile. Escape still answers.
 bool SidePanelReady(GameScene& level) {
+    if (!level.IsCursorVisible())
+        return false;
     const EMinigameHelpScene& side = level;
     int x = 0;
     int y = 0;
@@ -174,15 +179,16 @@ Answer FindAnswer(EGame& game, int levelScene) {
         return Answer::kNone;
     if (level->IsInGameMenuOpen())
         return MenuSteady(*level) ? Answer::kMenuOpen : Answer::kNone;
-    // The collect-all sweep locks the panel, the hint button with it, until it ends; a take under
-    // way may yet start one, between the check and its press.
-    if (level->IsWordHintChoosing())
-        return level->IsCollectAllRunning() || level->GetTakenQueueSize() != 0 ? Answer::kNone : Answer::kHintChoice;
+    // The diary covers the panel: its close button first, then the hint's choice it left.
     if (level->DnevnikScene::IsDiaryOpen()) {
         int x = 0;
         int y = 0;
         return ButtonPlace(*level, level->GetDiaryCloseButton(), x, y) ? Answer::kDiaryOpen : Answer::kNone;
     }
+    // The collect-all sweep locks the panel, the hint button with it, until it ends; a take under
+    // way may yet start one, between the check and its press.
+    if (level->IsWordHintChoosing())
+        return level->IsCollectAllRunning() || level->GetTakenQueueSize() != 0 ? Answer::kNone : Answer::kHintChoice;
     if (level->IsComicsPlaying())
         return level->IsActionFormat() && testsupport::ComicsPageShown(*level) ? Answer::kComicsPage : Answer::kNone;
     // A screen changing through black takes no press; the level answers once it shows.

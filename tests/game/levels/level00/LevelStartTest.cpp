@@ -2,6 +2,7 @@
 // the start dialogue and the tutorial's offer.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "game/interface/DiaryBooks.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
 
@@ -94,6 +95,28 @@ TEST_F(LevelTest, StartDialogueThenTheTutorialIsOfferedASecondAfterItEnds) {
     ASSERT_TRUE(PassUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 200));
     // The menu stays open to the player while the tutorial runs.
     EXPECT_TRUE(Level().CanOpenInGameMenu(false));
+}
+
+// The hint button pressed while the start dialogue runs: the press ends the line, whose end locks
+// the panel for the tutorial's offer, and asks for no hint. A choice opened there stayed on under
+// the question, its button locked, and after a yes it kept the find the tutorial points at from being
+// taken.
+TEST_F(LevelTest, TheHintPressedOverTheStartDialogueOpensNoChoice) {
+    ASSERT_TRUE(Build(false));
+    Pass();
+    ASSERT_TRUE(Level().IsDialogRunning());
+    GlobalInputState().OnMouseMove(227, 719);
+    Level().OnMouseMove(227, 719, 0);
+    Pass();
+    Level().OnLButtonDown(227, 719, 1);
+    Level().OnLButtonUp(227, 719, 0);
+    PassFor(200);
+    EXPECT_FALSE(Level().IsDialogRunning());
+    EXPECT_GE(Event(u"after_start_comics"), 2);
+    EXPECT_FALSE(Level().IsWordHintChoosing());
+    ASSERT_TRUE(PassUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 2000));
+    EXPECT_FALSE(Level().IsWordHintChoosing());
+    GlobalInputState().Clear();
 }
 
 // Started in the comics stage, the start dialogue waits for the comics: their end enters the room,
