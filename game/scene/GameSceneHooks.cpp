@@ -196,8 +196,11 @@ bool GameScene::KeepHoverTitle() {
 void GameScene::OnScreenEntered(const std::u16string* screenId) {
     if (m_gudget.IsEnabled())
         UpdateGudgetTarget(m_gudget.GetValue(), nullptr);
-    // The hover state follows the new screen.
-    OnMouseMove(0, 0, 0);
+    // The hover state follows the new screen. The open diary covers it: its buttons stay as the
+    // pointer left them, or a press on its close button still on its way would be dropped and the
+    // pointer resting there would take no other until it moved.
+    if (!DnevnikScene::IsDiaryOpen())
+        OnMouseMove(0, 0, 0);
     if (m_minigameNow) {
         const bool stay = screenId && *screenId == m_minigameScreen && KeepMinigameOnScreen(*screenId);
         SetMinigameMode(stay, true);

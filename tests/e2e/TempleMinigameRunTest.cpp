@@ -179,6 +179,79 @@ TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken)
     run.Finish();
 }
 
+// Back from the green minigame the room fades in before its cut-scene takes the control. A player
+// who walks on into the red room as it fades in (here the first room's line, not said yet at this
+// start, comes over the fade; the first press ends it and gives the input back, the second walks
+// through the right edge) keeps the input there: the cut-scene waits for the green room, plays
+// when it shows again, and the lift hands the control back there.
+TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitingThere) {
+    TempleMinigameStart run(CLevel10_Temple::kModeGreen);
+    ASSERT_TRUE(run.Open());
+    CLevel10_Temple* temple = run.temple;
+    walk::Walker& walker = run.walker;
+    const int chargePasses = temple->GetPeriod() / 20 + 200;
+    ASSERT_TRUE(walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
+                walker.Run("move 858 739\nwait 40\nclick 858 739\n") &&
+                walker.PassUntil([&] { return temple->Event(u"level_state") == 15 && temple->IsDialogRunning(); },
+                                 "the green room fading in with a line", 500) &&
+                walker.Run("move 960 400\nwait 40\nclick 960 400\nwait 40\nclick 960 400\nwait 100\n"))
+        << walker.Failure();
+    ASSERT_EQ(*temple->GetCurrentScreenId(), u"id_room4");
+    // The red room's first comics, clicked through; then the room is the player's.
+    const auto playersRoom = [&] {
+        if (temple->IsComicsPlaying())
+            walker.Run("wait 900\nclick 512 384\nwait 300\n");
+        return temple->GetLevelMode() == CLevel10_Temple::kModeRoom && !temple->IsDialogRunning() &&
+               temple->IsInteractive() && temple->IsCursorVisible() && temple->IsSaveAllowedNow();
+    };
+    EXPECT_TRUE(walker.PassUntil(playersRoom, "the red room given to the player", 1500)) << walker.Failure();
+    EXPECT_EQ(temple->Event(u"level_state"), 15);
+
+    // Back through the portal room into the green room, which shows now.
+    const auto back = [&] {
+        for (int y = 0; y < 768; y += 4)
+            for (int x = 0; x < 1024; x += 4)
+                if (temple->IsPointOnBackButton(x, y))
+                    return walker.Run("move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 60\nclick " +
+                                      std::to_string(x) + " " + std::to_string(y) + "\nwait 600\n");
+        return walker.Fail("no back button");
+    };
+    ASSERT_TRUE(back() && back() &&
+                walker.Check(*temple->GetCurrentScreenId() == u"id_room2", "not in the portal room") &&
+                walker.Run("move 960 400\nwait 60\nclick 960 400\nwait 100\n"))
+        << walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    EXPECT_TRUE(walker.PassUntil(
+        [&] {
+            if (temple->IsDialogRunning())
+                walker.Run("click 512 300\nwait 60\n");
+            return temple->Event(u"level_state") == 33 && temple->IsInteractive() && temple->IsCursorVisible();
+        },
+        "the cut-scene played and the control back with the lift", 1500))
+        << walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    run.Finish();
+}
+
+// The diary opened by the side panel's button as the spiders' room is skipped: the room's result
+// changes the screen through black under the diary. Its close button, pressed as the green room
+// comes in behind it, closes it.
+TEST(TempleMinigameRun, TheDiaryOverTheSpidersResultClosesByItsButtonAsTheRoomChangesBehindIt) {
+    TempleMinigameStart run(CLevel10_Temple::kModeSpiders);
+    ASSERT_TRUE(run.Open());
+    CLevel10_Temple* temple = run.temple;
+    walk::Walker& walker = run.walker;
+    ASSERT_TRUE(walk::TempleSkipSpiders(walker) && walker.Run("wait 800\nmove 979 728\nwait 100\nclick 979 728\n") &&
+                walker.PassUntil([&] { return temple->IsDiaryOpen() && temple->IsScreenFadeRunning(); },
+                                 "the room's result changing the screen under the diary", 200) &&
+                walker.Run("wait 400\nmove 828 685\nwait 40\nclick 828 685\n"))
+        << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return !temple->IsDiaryOpen(); }, "the diary closed", 100)) << walker.Failure();
+    EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
+    EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
+    run.Finish();
+}
+
 // A game left in a room's minigame and continued opens in it with its help line said again, as
 // when the minigame first opened.
 TEST(TempleMinigameRun, AContinueInARoomMinigameSaysItsHelpLineAgain) {

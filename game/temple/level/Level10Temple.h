@@ -367,6 +367,8 @@ protected:
     void RunGateAndLiftBranch(int value, std::uint32_t now);
     // From the green minigame's return to the lift's arrival the player has no control.
     bool IsGreenCutSceneRunning();
+    // Nor from the lift's use (or the spiders' return) until the stairway has flown into place.
+    bool IsLiftCutSceneRunning();
     // The green room's chain, one step per level state; most wait for the last one's motion to end.
     void LaunchGreenMinigameStep();
     void OpenStatueLidStep();

@@ -45,6 +45,11 @@ bool CLevel10_Temple::IsGreenCutSceneRunning() {
     return (state >= 16 && state <= 32) || state == 2600 || state == 2601;
 }
 
+bool CLevel10_Temple::IsLiftCutSceneRunning() {
+    const int state = Event(u"level_state");
+    return state == 34 || state == 362 || (state >= 37 && state <= 43);
+}
+
 // ---- Script words ----
 
 void CLevel10_Temple::ScriptMoveBy(int object, int dx, int dy, int durationMs) {

@@ -453,7 +453,9 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
         return;
     }
     const int state = Event(u"level_state");
-    if (state == 15) {
+    // The green room's cut-scene plays there: a player who left it before it had shown (the menu
+    // closed or a line ended as it faded in gives the input back early) finds it waiting.
+    if (state == 15 && screen == u"id_room3") {
         SetPlayerControl(false);
         SetEvent(u"level_state", 16);
         SetObjectParam(m_portalCrystalAni, kObjPlay, 1, 1);

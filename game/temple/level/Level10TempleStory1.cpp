@@ -266,9 +266,9 @@ void CLevel10_Temple::OnDialogEnd(std::uint32_t time) {
     if (Event(u"level_state") == 9 && Event(u"start_collect_for_rect") == 0)
         SetEvent(u"start_collect_for_rect", 1);
     GameScene::OnDialogEnd(time);
-    // The game scene gave the control back; a line ending over the cut-scene must not, or Back
+    // The game scene gave the control back; a line ending over a cut-scene must not, or Back
     // would leave the room halfway and the cut-scene would never hand the control back.
-    if (IsGreenCutSceneRunning())
+    if (IsGreenCutSceneRunning() || IsLiftCutSceneRunning())
         SetPlayerControl(false);
     if (Event(u"dlg_first_say_in_last_minigame") == 1) {
         SetEvent(u"dlg_first_say_in_last_minigame", 0);

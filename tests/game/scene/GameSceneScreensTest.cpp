@@ -1,6 +1,8 @@
 // Screen changes on the demo level: the hooks a level hears at once and through the black
 // overlay, when the scene is not interactive, what refuses a change, clicks on regions and
 // arrows, the levels' own rectangles and the screen animations.
+#include "engine/core/InputState.h"
+#include "engine/scene/Button.h"
 #include "tests/game/scene/FrameTestLevel.h"
 
 #include <string>
@@ -156,6 +158,45 @@ TEST_F(ScreenChangeTest, ARoomWalkedIntoIsShownAtOnce) {
     Item(u"obj_vase")->state = CScreenItem::kStateFlying;
     EXPECT_TRUE(level.OnTransitionClick(100, 200));
     EXPECT_TRUE(level.hooks.empty());
+}
+
+// A screen changed under the open diary (a minigame's result, a cut-scene) leaves the diary's
+// buttons as the pointer left them: a press on its close button still on its way closes it, and
+// the pointer resting there takes the next press without a move.
+TEST_F(ScreenChangeTest, AScreenChangedUnderTheOpenDiaryLeavesItsButtonsUnderThePointer) {
+    const struct {
+        const char* what;
+        bool pressBeforeTheChange;
+    } cases[] = {
+        {"a press on its way", true},
+        {"a press after the change, the pointer resting", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameLevel& level = Level();
+        level.GoToScreen(u"id_room", -1, nullptr, false, false);
+        level.OnDiaryButton(true);
+        ASSERT_TRUE(level.IsDiaryOpen());
+        auto* close = dynamic_cast<EButton*>(level.GetAniObject(level.GetDiaryCloseButton()));
+        ASSERT_NE(close, nullptr);
+        const platform::gfx::Rect area = close->GetScreenRect();
+        const int x = (area.left + area.right) / 2;
+        const int y = (area.top + area.bottom) / 2;
+        GlobalInputState().OnMouseMove(x, y);
+        level.OnMouseMove(x, y, 0);
+        const auto press = [&] {
+            level.OnLButtonDown(x, y, 1);
+            level.OnLButtonUp(x, y, 0);
+        };
+        if (c.pressBeforeTheChange)
+            press();
+        EXPECT_TRUE(level.GoToScreen(u"id_shelf", -1, nullptr, false, false));
+        if (!c.pressBeforeTheChange)
+            press();
+        for (std::uint32_t now = 1020; now <= 2000 && level.IsDiaryOpen(); now += 20)
+            level.Update(now);
+        EXPECT_FALSE(level.IsDiaryOpen());
+    }
 }
 
 TEST_F(ScreenChangeTest, ArrowClicks) {

@@ -1,5 +1,6 @@
 // The fifth room: statuettes picked up, put down and swapped, the completion check, the carry
 // cancelled, the automatic solution, the sarcophagus's timing and values from saves.
+#include "engine/core/InputState.h"
 #include "engine/scene/AniObject.h"
 #include "engine/scene/Button.h"
 #include "game/scene/ScreenItem.h"
@@ -90,6 +91,41 @@ TEST_F(TempleFifthRoomTest, EnteringTheUnsolvedRoomMakesItAMinigame) {
     Temple().SetRoomFiveActive(false);
     Temple().Follow(100, 100);
     EXPECT_EQ(Temple().GetAniObject(carried)->GetPosition().x, 300.0f);
+}
+
+// The room's help line takes the scene's input like every line. A press on the side panel's
+// buttons drops it without its end; the room gives the input back as when the line is read, or
+// the statuettes would take nothing and Back would leave for the red room with no input there.
+TEST_F(TempleFifthRoomTest, ALineDroppedByTheSidePanelsButtonsGivesTheRoomBack) {
+    const struct {
+        const char* what;
+        bool onSkip; // else HELP again
+    } cases[] = {
+        {"HELP again", false},
+        {"the charging SKIP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildFifthRoom();
+        Temple().ShowMinigameHelp();
+        ASSERT_TRUE(Temple().IsDialogRunning());
+        ASSERT_FALSE(Temple().IsInteractive());
+        const int handle =
+            c.onSkip ? Temple().EMinigameHelpScene::GetSkipButton() : Temple().EMinigameHelpScene::GetHelpButton();
+        auto* button = dynamic_cast<EButton*>(Temple().GetAniObject(handle));
+        ASSERT_NE(button, nullptr);
+        const platform::gfx::Rect area = button->GetScreenRect();
+        const int x = (area.left + area.right) / 2;
+        const int y = (area.top + area.bottom) / 2;
+        ASSERT_TRUE(Temple().IsPointOnButtons(x, y));
+        GlobalInputState().OnMouseMove(x, y);
+        Temple().OnMouseMove(x, y, 0);
+        Temple().OnLButtonDown(x, y, 1);
+        Temple().OnLButtonUp(x, y, 0);
+        EXPECT_FALSE(Temple().IsDialogRunning());
+        EXPECT_TRUE(Temple().IsInteractive());
+        EXPECT_TRUE(Temple().IsInteractionAllowed());
+    }
 }
 
 TEST_F(TempleFifthRoomTest, StatuettesArePickedUpPutDownAndSwapped) {

@@ -280,6 +280,35 @@ TEST_F(TempleScreenTest, TheRedRoomsFirstLineFollowsItsFirstComics) {
     EXPECT_EQ(Dialog(), u"");
 }
 
+// The waiting states the showing of a room moves on. The green room's cut-scene after its
+// minigame starts only when the green room itself shows: a player who walked on to the red room
+// (or back) as it faded in keeps the input there, and the cut-scene waits for the green room.
+TEST_F(TempleScreenTest, AShowingMovesTheGreenRoomsStatesOnOnlyInTheGreenRoom) {
+    const struct {
+        int state;
+        const char16_t* screen;
+        int after;
+        bool controlTaken;
+    } cases[] = {
+        {15, u"id_room3", 16, true},   {15, u"id_room4", 15, false},  {15, u"id_room2", 15, false},
+        {36, u"id_room3", 361, false}, {362, u"id_room3", 37, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            Temple().SetInteractive(true);
+            Temple().SetCursorVisible(true, true);
+            // The rooms visited before: no first line takes the input.
+            SetEvents({{u"take_all_items2", 1}, {u"take_all_items3", 1}, {u"level_state", c.state}});
+            Shown(c.screen);
+            EXPECT_EQ(Event(u"level_state"), c.after);
+            EXPECT_EQ(Temple().IsInteractive(), !c.controlTaken);
+            EXPECT_EQ(Temple().IsCursorVisible(), !c.controlTaken);
+        }();
+    }
+}
+
 TEST_F(TempleScreenTest, TheChainsComeDownOnTheReturnToTheBlueRoom) {
     ASSERT_TRUE(Build(0, true));
     SetEvent(u"return_in_blue_room_state", 1);

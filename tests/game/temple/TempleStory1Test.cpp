@@ -210,6 +210,12 @@ TEST_F(TempleStory1Test, ADialogueEndReactsToEveryStoryStateItFinds) {
         {"the green cut-scene's lid closing", {{u"level_state", 2600}}, CLevel10_Temple::kModeRoom, {}, false},
         {"the green cut-scene's gate frame lighting", {{u"level_state", 2601}}, CLevel10_Temple::kModeRoom, {}, false},
         {"the lift arrived", {{u"level_state", 33}}, CLevel10_Temple::kModeRoom, {}, true},
+        // So does the lift's, from its use (or the spiders' return) to the stairway's arrival.
+        {"the lift used", {{u"level_state", 34}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"back from the spiders' room", {{u"level_state", 362}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the lift lighting up", {{u"level_state", 37}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the stairway flying", {{u"level_state", 43}}, CLevel10_Temple::kModeRoom, {}, false},
+        {"the stairway arrived", {{u"level_state", 44}}, CLevel10_Temple::kModeRoom, {}, true},
     };
     for (const auto& c : cases) {
         BuildQuiet();
