@@ -61,6 +61,13 @@ public:
             ::testing::internal::GetCapturedStderr();
     }
 
+    // The side panel's SKIP pressed once its charge is full.
+    bool SkipWhenCharged() {
+        const int chargePasses = temple->GetPeriod() / 20 + 200;
+        return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
+               walker.Run("move 858 739\nwait 40\nclick 858 739\n");
+    }
+
     std::shared_ptr<testsupport::LevelStandInRecord> next = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost host;
     walk::Walker walker{host};
@@ -70,6 +77,11 @@ private:
     int m_state;
     bool m_capturing = false;
 };
+
+// The green room's cut-scene over: the lift has come up and given the control back.
+bool ControlBackWithTheLift(CLevel10_Temple& temple) {
+    return temple.Event(u"level_state") == 33 && temple.IsInteractive() && temple.IsCursorVisible();
+}
 
 // Counts the "finished" results a minigame publishes.
 class FinishedCount : public event_system::IEventListener {
@@ -155,10 +167,7 @@ TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken)
     TempleMinigameStart run(CLevel10_Temple::kModeGreen);
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
-    const int chargePasses = temple->GetPeriod() / 20 + 200;
-    ASSERT_TRUE(run.walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
-                run.walker.Run("move 858 739\nwait 40\nclick 858 739\n"))
-        << run.walker.Failure();
+    ASSERT_TRUE(run.SkipWhenCharged()) << run.walker.Failure();
     const auto cutScene = [&] { return temple->Event(u"level_state") >= 16 && temple->IsDialogRunning(); };
     ASSERT_TRUE(run.walker.PassUntil(cutScene, "a line over the cut-scene", 500)) << run.walker.Failure();
     ASSERT_TRUE(run.walker.Run("move 505 28\nwait 120\nclick 505 28\nwait 20\nclick 505 28\nwait 500\n"))
@@ -168,12 +177,8 @@ TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken)
     EXPECT_FALSE(temple->IsInteractive());
     EXPECT_FALSE(temple->IsCursorVisible());
     // The lift's line, said as it hands the control back, ends by itself.
-    EXPECT_TRUE(run.walker.PassUntil(
-        [&] {
-            return temple->Event(u"level_state") == 33 && !temple->IsDialogRunning() && temple->IsInteractive() &&
-                   temple->IsCursorVisible();
-        },
-        "the control back with the lift", 1500))
+    EXPECT_TRUE(run.walker.PassUntil([&] { return !temple->IsDialogRunning() && ControlBackWithTheLift(*temple); },
+                                     "the control back with the lift", 1500))
         << run.walker.Failure();
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");
     run.Finish();
@@ -189,9 +194,7 @@ TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitin
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
     walk::Walker& walker = run.walker;
-    const int chargePasses = temple->GetPeriod() / 20 + 200;
-    ASSERT_TRUE(walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
-                walker.Run("move 858 739\nwait 40\nclick 858 739\n") &&
+    ASSERT_TRUE(run.SkipWhenCharged() &&
                 walker.PassUntil([&] { return temple->Event(u"level_state") == 15 && temple->IsDialogRunning(); },
                                  "the green room fading in with a line", 500) &&
                 walker.Run("move 960 400\nwait 40\nclick 960 400\nwait 40\nclick 960 400\nwait 100\n"))
@@ -225,7 +228,7 @@ TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitin
         [&] {
             if (temple->IsDialogRunning())
                 walker.Run("click 512 300\nwait 60\n");
-            return temple->Event(u"level_state") == 33 && temple->IsInteractive() && temple->IsCursorVisible();
+            return ControlBackWithTheLift(*temple);
         },
         "the cut-scene played and the control back with the lift", 1500))
         << walker.Failure();
