@@ -72,6 +72,13 @@ bool EButton::WasClicked() {
     return clicked;
 }
 
+bool EButton::DropClick() {
+    const bool clicked = m_clickLatch || m_clickPending;
+    m_clickLatch = false;
+    m_clickPending = false;
+    return clicked;
+}
+
 void EButton::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_toggleMode)

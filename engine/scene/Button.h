@@ -46,6 +46,8 @@ public:
     bool HitTest(int x, int y);
     // The click latch; reading clears it.
     bool WasClicked();
+    // Whether a click was latched or still on its way to the latch; both are forgotten.
+    bool DropClick();
 
     bool IsEnabled() const { return m_enabled; }
     // Enabled under the pointer, it is hovered at once.

@@ -160,6 +160,12 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
     }
 }
 
+void InterfacePanelScene::DropWordHintPress() {
+    EButton* button = GetButton(m_wordHintButton);
+    if (button && button->DropClick())
+        button->SetChecked(m_wordHintState == kHintChoosing);
+}
+
 void InterfacePanelScene::UncheckWordHintButton() {
     if (EButton* button = GetButton(m_wordHintButton))
         button->SetChecked(false);

@@ -67,6 +67,10 @@ void GameScene::Update(std::uint32_t now) {
     EAbstractScene::UpdateTimers(now);
     UpdateMinigame(now);
     EQelDialogScene::UpdateDialog(now);
+    // The diary covers the panel, yet the hint button (left enabled while the cursor hides) lies
+    // under the diary's page and takes its presses.
+    if (DnevnikScene::IsDiaryOpen())
+        InterfacePanelScene::DropWordHintPress();
     InterfacePanelScene::Update(now);
     EMinigameHelpScene::UpdateHelp(now);
     // The menu animates while the game clock stands still behind it.
@@ -340,6 +344,9 @@ CScreenItem* GameScene::FindLitItemAt(int x, int y) {
 }
 
 void GameScene::OnComicsUpdate(std::uint32_t now) {
+    // The panel waits under the comics, its hint button under the text box: a press there is the
+    // comics' alone, or the choice would open by itself as the comics ends.
+    InterfacePanelScene::DropWordHintPress();
     EAbstractScene::UpdateTimers(now);
     UpdateObject(now, m_blackOverlay);
 }

@@ -148,4 +148,36 @@ TEST_F(CampRun, AFindChosenForTheHintByAQuickPressEndsTheChoice) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// The hint button lies under the comics' text box and under the open diary's page. Presses there
+// are the comics' and the diary's: the room opens after the intro with no choice on, the diary
+// closes with none either, and the hint, pressed where it shows, opens its choice.
+TEST_F(CampRun, PressesWhereTheHintLiesUnderTheComicsOrTheDiaryOpenNoChoice) {
+    Start(1);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 11\n") &&
+                walker.PassUntil([&] { return Camp() && Camp()->IsComicsPlaying(); }, "the intro comics") &&
+                walker.Run("wait 300\nmove 227 719\nwait 100\nclick 227 719\nwait 300\n"))
+        << walker.Failure();
+    CLevel08_Indeez* camp = Camp();
+    ASSERT_TRUE(camp->IsComicsPlaying());
+    ASSERT_EQ(camp->GetWordHintState(), CLevel08_Indeez::kHintReady);
+    ASSERT_TRUE(walk::CampIntro(walker)) << walker.Failure();
+    EXPECT_FALSE(camp->IsWordHintChoosing());
+
+    ASSERT_TRUE(walker.Run("move 930 740\nwait 100\nclick 930 740\nwait 1000\n")) << walker.Failure();
+    ASSERT_TRUE(camp->IsDiaryOpen());
+    ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 500\nmove 828 685\nwait 100\nclick 828 685\n"
+                           "wait 1000\n"))
+        << walker.Failure();
+    ASSERT_FALSE(camp->IsDiaryOpen());
+    EXPECT_FALSE(camp->IsWordHintChoosing());
+    EXPECT_EQ(camp->GetWordHintState(), CLevel08_Indeez::kHintReady);
+
+    ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 500\n")) << walker.Failure();
+    EXPECT_TRUE(camp->IsWordHintChoosing());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/interface/InterfaceRegistration.h"
 #include "tests/game/scene/InputRecordingLevel.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,53 @@ TEST_F(GameSceneBridgesTest, ADiaryOpenAsAComicsStartsClosesFirst) {
         Level().StopComics();
         Level().LeaveMinigame(false);
     }
+}
+
+// The hint button stays enabled while the cursor hides, under the open diary's page and under a
+// comics' text box: a press there is the diary's or the comics', and asks for no hint, neither
+// under them nor when the panel shows again.
+TEST_F(GameSceneBridgesTest, APressOnTheHintButtonUnderTheDiaryOrAComicsAsksForNoHint) {
+    TiXmlDocument document;
+    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+    document.Parse(text.c_str());
+    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    const struct {
+        const char* cover;
+        std::function<void()> open;
+        std::function<void(std::uint32_t)> update;
+        std::function<void()> close;
+    } rows[] = {
+        {"the open diary", [&] { Level().OnDiaryButton(true); }, [&](std::uint32_t now) { Level().Update(now); },
+         [&] { Level().OnDiaryButton(false); }},
+        {"a comics", [&] { Level().PlayComics(u"demo_comics"); }, [&](std::uint32_t now) { Level().UpdateComics(now); },
+         [&] { Level().StopComics(); }},
+    };
+    constexpr int kHintX = 227;
+    constexpr int kHintY = 719;
+    std::uint32_t now = 1000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cover);
+        Level().SetHintState(0, true);
+        Level().SetCursorVisible(true, true);
+        Level().Update(now += 20);
+        ASSERT_EQ(Level().GetWordHintState(), Level().kHintReady);
+        row.open();
+        Level().SetCursorVisible(false, true);
+        GlobalInputState().OnMouseMove(kHintX, kHintY);
+        Level().OnMouseMove(kHintX, kHintY, 0);
+        Level().OnLButtonDown(kHintX, kHintY, 1);
+        Level().OnLButtonUp(kHintX, kHintY, 0);
+        for (int i = 0; i < 5; ++i)
+            row.update(now += 20);
+        row.close();
+        Level().SetCursorVisible(true, true);
+        for (int i = 0; i < 5; ++i)
+            Level().Update(now += 20);
+        EXPECT_FALSE(Level().IsWordHintChoosing());
+        EXPECT_EQ(Level().GetWordHintState(), Level().kHintReady);
+        EXPECT_FALSE(Level().WordHintButton()->IsChecked());
+    }
+    GlobalInputState().Clear();
 }
 
 TEST_F(GameSceneBridgesTest, ThePanelsButtonsAndTheCursorSwitchTheScene) {

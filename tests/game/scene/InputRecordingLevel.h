@@ -59,6 +59,7 @@ public:
     void SetGudgetTarget(CScreenItem* item) { m_gudgetTargetItem = item; }
 
     void SetWordHintState(int state) { m_wordHintState = state; }
+    EButton* WordHintButton() const { return GetButton(m_wordHintButton); }
     // The calls noted since the last look, which empties the list.
     std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
 
