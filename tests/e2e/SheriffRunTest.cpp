@@ -7,6 +7,7 @@
 // and the box left through the in-game menu and continued where it was.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/scene/AniObject.h"
 #include "game/levels/level05/Level05Names.h"
 #include "game/levels/level05/Level05Scene.h"
 #include "tests/game/support/LevelStart.h"
@@ -68,6 +69,34 @@ TEST_F(SheriffRun, BoxAndRingLockLeadToTheRailway) {
     testsupport::ExpectCapturedGoldens(
         walker.captures, {"e2e_sheriff_candle_box", "e2e_sheriff_ring_lock_drag", "e2e_sheriff_levers_plates"});
     EXPECT_EQ(errors, "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The ring lock skipped once its charge is full, and the side panel's menu pressed as the rings
+// fade in: the lock opens its latches by a move of its own as the press is on its way, and the
+// press still opens the menu.
+TEST_F(SheriffRun, TheMenuPressedAsTheSkippedRingLockOpensOpensIt) {
+    Start(Level005Scene_Sherif::kModeLock);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 7\n") &&
+                walker.PassUntil([&] { return Office() && Office()->GetMode() == Level005Scene_Sherif::kModeLock; },
+                                 "the ring lock open"))
+        << walker.Failure();
+    Level005Scene_Sherif* office = Office();
+    const EAniObject* ring = office->GetAniObject(office->GetRings()[0].ringObject);
+    ASSERT_TRUE(walker.PassUntil([&] { return office->GetProgress() == 1.0f && walker.Idle(); }, "the skip charged",
+                                 office->GetPeriod() / 20 + 200) &&
+                walker.Run("move 858 739\nwait 100\nclick 858 739\n") &&
+                walker.PassUntil([&] { return office->GetSolveState() == 1; }, "the rings fading in") &&
+                walker.Run("move 88 693\n") &&
+                walker.PassUntil([&] { return ring->GetAlpha() >= 230; }, "the rings nearly in") &&
+                walker.Check(office->GetSolveState() == 1, "the latches opened before the press") &&
+                walker.Run("click 88 693\nwait 600\n"))
+        << walker.Failure();
+    EXPECT_TRUE(office->IsAllOpen());
+    EXPECT_TRUE(office->IsInGameMenuOpen());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 

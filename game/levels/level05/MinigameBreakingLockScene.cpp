@@ -194,8 +194,9 @@ void MinigameBreakingLockScene::Update(std::uint32_t now) {
     }
 
     if (m_solveState == 1 && !m_rings.empty() && !IsObjectFading(m_rings[0].ringObject)) {
-        EAbstractScene* scene = this;
-        scene->OnMouseMove(100, 100, 0);
+        // A move of the lock's own opens the latches. Through the owning scene it would also move
+        // every button off the real pointer, dropping a press on the side panel on its way.
+        MinigameBreakingLockScene::OnMouseMove(100, 100, 0);
         m_solveState = 2;
     }
 

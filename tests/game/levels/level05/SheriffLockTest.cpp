@@ -2,6 +2,8 @@
 // wrap, latches that follow the ring inside, the result 1500 ms after the release, and the
 // result told apart from the comics' events on the one publisher.
 #include "engine/audio/SfxItem.h"
+#include "engine/core/InputState.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Cursor.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level05/Level05Names.h"
@@ -177,14 +179,30 @@ TEST_F(SheriffLockTest, AHoveredRingsHighlightPulsesAndFadesWhenLeft) {
 }
 
 // The skip fades the rings in at their targets over 500 ms; then a move at (100, 100) opens them.
+// The move is the lock's own: a press on the side panel's menu button on its way as the latches
+// open still opens the menu.
 TEST_F(SheriffLockTest, SkipFadesTheRingsInThenOpensThem) {
+    auto* menu = dynamic_cast<EButton*>(Level().GetAniObject(Level().EMinigameHelpScene::GetMainMenuButton()));
+    ASSERT_NE(menu, nullptr);
+    const platform::gfx::Rect area = menu->GetScreenRect();
+    const int x = (area.left + area.right) / 2;
+    const int y = (area.top + area.bottom) / 2;
+    GlobalInputState().OnMouseMove(x, y);
+    Level().OnMouseMove(x, y, 0);
     Pass();
     Level().SkipMinigame(1.0f);
     EXPECT_EQ(Level().GetSolveState(), 1);
     EXPECT_EQ(Level().GetAniObject(Level().GetRings()[0].ringObject)->GetAlpha(), 0);
-    EXPECT_EQ(MsUntil([&] { return Level().GetSolveState() == 2; }), 560u);
+    PassFor(520);
+    ASSERT_EQ(Level().GetSolveState(), 1);
+    Level().OnLButtonDown(x, y, 1);
+    Level().OnLButtonUp(x, y, 0);
+    EXPECT_EQ(MsUntil([&] { return Level().GetSolveState() == 2; }), 40u);
     EXPECT_TRUE(Level().IsAllOpen());
     EXPECT_FLOAT_EQ(Level().GetPointerAngle(), level05::PointerAngle(100, 100));
+    PassFor(500);
+    EXPECT_TRUE(Level().IsInGameMenuOpen());
+    GlobalInputState().Clear();
 }
 
 TEST_F(SheriffLockTest, ResultComesFifteenHundredMsAfterTheRelease) {
