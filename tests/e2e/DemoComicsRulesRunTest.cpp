@@ -5,8 +5,9 @@
 //
 // - Every line of a page lies inside the comics' text box: whenever a page shows at full opacity
 //   (the comics not fading to black), no pixel of its letters on the box's paper lies outside the
-//   paper's ruled inner frame. Text that runs out of the box crosses the paper's margin first, so
-//   the margin is where it shows, and on the paper the letters stand out from the ground.
+//   paper's ruled inner frame or touches it. Text that runs out of the box crosses the paper's
+//   margin first, so the margin is where it shows, and on the paper the letters stand out from
+//   the ground.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
@@ -43,6 +44,8 @@ using testsupport::GameHost;
 // lies this far inside the paper's edge.
 constexpr int kRuleInset = 12;
 constexpr int kRuleThickness = 1;
+// Letters that touch the rule read as crossing it: they keep this much paper clear inside it.
+constexpr int kClearance = 2;
 // How far a pixel's brightness may lie from the text's to count as a letter's (0..255).
 constexpr int kInkDistance = 48;
 // A comics of the demo has a few pages; a play that runs on is stuck.
@@ -59,7 +62,7 @@ int Brightness(std::uint32_t argb) {
 // those on the paper; empty when none does.
 std::string OutsideTheBoxAt(const platform::gfx::PixelBuffer& frame, const EFont::DrawnLine& line,
                             const platform::gfx::Rect& paper) {
-    const int inset = kRuleInset + kRuleThickness;
+    const int inset = kRuleInset + kRuleThickness + kClearance;
     const platform::gfx::Rect inner{paper.left + inset, paper.top + inset, paper.right - inset, paper.bottom - inset};
     const int text = Brightness(line.colour);
     const int left = std::max({line.area.left, paper.left, 0});
@@ -75,8 +78,8 @@ std::string OutsideTheBoxAt(const platform::gfx::PixelBuffer& frame, const EFont
                 continue;
             farthest = beyond;
             outside = "a letter's pixel at (" + std::to_string(x) + ", " + std::to_string(y) +
-                      ") lies outside the box's inner frame (" + std::to_string(inner.left) + ", " +
-                      std::to_string(inner.top) + ")-(" + std::to_string(inner.right - 1) + ", " +
+                      ") lies outside the box's inner frame, or on its rule's edge (" + std::to_string(inner.left) +
+                      ", " + std::to_string(inner.top) + ")-(" + std::to_string(inner.right - 1) + ", " +
                       std::to_string(inner.bottom - 1) + ")";
         }
     }
