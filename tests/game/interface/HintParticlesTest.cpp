@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(HintParticlesTest, RectanglePathReadsOnlyItsRectangle) {
     // The orbit circles the rectangle's corner with its own two points.
     m_emitter.Update(1520);
     m_emitter.Update(1770);
-    const float angle = 3.1415926f + 0.25f * 5.0f;
+    const float angle = std::numbers::pi_v<float> + 0.25f * 5.0f;
     ExpectAt(10.0f + 35.0f * std::cos(angle), 20.0f + 35.0f * std::sin(angle), "orbit");
 }
 

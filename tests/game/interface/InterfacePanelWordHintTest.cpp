@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(WordHintTest, FillShowsTheChargedLowerPart) {
 
     // Near the ends the surface narrows to 0.3.
     RunUntil(at + kWordHintStep + 59000, kWordHintStep);
-    EXPECT_NEAR(surface->GetScale().x, 0.3f + 0.7f * std::sin(3.1415927f * 59.0f / 60.0f), 1e-3f);
+    EXPECT_NEAR(surface->GetScale().x, 0.3f + 0.7f * std::sin(std::numbers::pi_v<float> * 59.0f / 60.0f), 1e-3f);
 }
 
 TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -958,7 +959,7 @@ TEST_F(TempleStory2Test, TheChainLaunchesTheGreenAndSpidersMinigamesThroughAScre
 }
 
 TEST(TempleVectorAngle, GivesTheDirectionInEveryQuadrantAndOnTheAxis) {
-    constexpr float kPi = 3.1415927f;
+    constexpr float kPi = std::numbers::pi_v<float>;
     const struct {
         float x;
         float y;
