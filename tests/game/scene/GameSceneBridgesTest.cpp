@@ -21,6 +21,13 @@ protected:
         const CSfxItem* item = cues.Cue(cues.FindCue(cue));
         return item && GlobalSoundMaster().IsPlaying(item->Sound());
     }
+    // The comics of the demo's aspects level, read as a level reads its own.
+    void ReadDemoComics() {
+        TiXmlDocument document;
+        const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
+        document.Parse(text.c_str());
+        ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    }
     EButton* BackButton() {
         std::vector<int> handles;
         Level().GetBackButtonObjects(&handles);
@@ -142,10 +149,7 @@ TEST_F(GameSceneDiaryBooksTest, UnreadPagesKeepTheDiaryButtonCalling) {
 }
 
 TEST_F(GameSceneBridgesTest, TheDiaryStaysShutDuringAComics) {
-    TiXmlDocument document;
-    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
-    document.Parse(text.c_str());
-    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    ASSERT_NO_FATAL_FAILURE(ReadDemoComics());
     Level().PlayComics(u"demo_comics");
     ASSERT_TRUE(Level().IsComicsPlaying());
     Level().OnDiaryButton(true);
@@ -157,10 +161,7 @@ TEST_F(GameSceneBridgesTest, TheDiaryStaysShutDuringAComics) {
 // starts closes first. Opened over a minigame that has been left, or in the room, its closing
 // leaves the hidden side panel without buttons; over a minigame still open, it gives them back.
 TEST_F(GameSceneBridgesTest, ADiaryOpenAsAComicsStartsClosesFirst) {
-    TiXmlDocument document;
-    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
-    document.Parse(text.c_str());
-    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    ASSERT_NO_FATAL_FAILURE(ReadDemoComics());
     const struct {
         const char* opened;
         bool overMinigame;
@@ -194,10 +195,7 @@ TEST_F(GameSceneBridgesTest, ADiaryOpenAsAComicsStartsClosesFirst) {
 // comics' text box: a press there is the diary's or the comics', and asks for no hint, neither
 // under them nor when the panel shows again.
 TEST_F(GameSceneBridgesTest, APressOnTheHintButtonUnderTheDiaryOrAComicsAsksForNoHint) {
-    TiXmlDocument document;
-    const std::string text = DemoEntry(u"data\\scr_eng\\levels\\demo_aspects.xml");
-    document.Parse(text.c_str());
-    ASSERT_TRUE(Level().ParseComicsData(document.RootElement()));
+    ASSERT_NO_FATAL_FAILURE(ReadDemoComics());
     const struct {
         const char* cover;
         std::function<void()> open;
