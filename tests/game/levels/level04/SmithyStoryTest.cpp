@@ -1,6 +1,8 @@
 // The smithy's script on the real game: the arrival, the board from the room, the sounds of
 // uses and walks, the forge chain, the plank group's two hooks, the dialogue ends, the hints
 // and the horseshoe ending up to the request for the sheriff's office.
+#include "engine/core/InputState.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "game/levels/level04/Level04Names.h"
 #include "tests/game/levels/level04/SmithyTestEnv.h"
@@ -207,6 +209,27 @@ TEST_F(SmithyStory, WalkingBetweenTheRooms) {
     Level().OnScreenChange(&room2, &room1, 500);
     EXPECT_EQ(Services().Cues(),
               (std::vector<std::u16string>{kCueSteps, kCueBellows, kCueMechanismStart, kCueFurnace}));
+}
+
+// A screen entered under the open diary (the lever board's result, the diary opened from its
+// side panel) leaves the diary's buttons to the pointer: a press on its close button on its way
+// closes it.
+TEST_F(SmithyStory, AScreenEnteredUnderTheOpenDiaryLeavesItsCloseButtonToThePress) {
+    const std::u16string room2 = kRoom2;
+    Level().OnDiaryButton(true);
+    ASSERT_TRUE(Level().IsDiaryOpen());
+    auto* close = dynamic_cast<EButton*>(Level().GetAniObject(Level().GetDiaryCloseButton()));
+    ASSERT_NE(close, nullptr);
+    const platform::gfx::Rect area = close->GetScreenRect();
+    const int x = (area.left + area.right) / 2;
+    const int y = (area.top + area.bottom) / 2;
+    GlobalInputState().OnMouseMove(x, y);
+    Level().OnMouseMove(x, y, 0);
+    Level().OnLButtonDown(x, y, 1);
+    Level().OnLButtonUp(x, y, 0);
+    Level().OnScreenEntered(&room2);
+    EXPECT_TRUE(PassUntil([&] { return !Level().IsDiaryOpen(); }, 1000));
+    GlobalInputState().Clear();
 }
 
 // The forge: the ore in the chute with the first lever down fires the furnace up (the glow
