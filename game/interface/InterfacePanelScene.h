@@ -214,7 +214,8 @@ public:
     float GetHintSpeed() const { return m_hintSpeed; }
     void PauseWordHintTimer(bool paused);
     // A press the hint button took under something that covers the panel (the open diary, a
-    // comics) asks for nothing and leaves the button's look as its state has it.
+    // comics, a minigame's side panel) asks for nothing and leaves the button's look as its state
+    // has it.
     void DropWordHintPress();
     void SetHintParticles(bool on);
 

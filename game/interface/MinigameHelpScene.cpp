@@ -193,6 +193,10 @@ bool EMinigameHelpScene::IsFullyShown() const {
     return GetSlideGroupState(kSlideGroup) == SceneSlideGroups::kAtRest;
 }
 
+bool EMinigameHelpScene::IsOutOfView() const {
+    return GetSlideGroupState(kSlideGroup) == SceneSlideGroups::kAtEnd;
+}
+
 EButton* EMinigameHelpScene::Button(int handle) const {
     return dynamic_cast<EButton*>(GetAniObject(handle));
 }

@@ -78,6 +78,8 @@ public:
     // ---- Showing and enabling ----
     bool SetShown(bool shown, bool atOnce);
     bool IsFullyShown() const;
+    // Hidden and at rest: not in view, nor coming or going.
+    bool IsOutOfView() const;
     // A charging skip button stays disabled.
     void SetButtonsEnabled(bool enabled);
     bool IsPointOnButtons(int x, int y) const;

@@ -67,9 +67,10 @@ void GameScene::Update(std::uint32_t now) {
     EAbstractScene::UpdateTimers(now);
     UpdateMinigame(now);
     EQelDialogScene::UpdateDialog(now);
-    // The diary covers the panel, yet the hint button (left enabled while the cursor hides) lies
-    // under the diary's page and takes its presses.
-    if (DnevnikScene::IsDiaryOpen())
+    // The diary and the minigame's side panel cover the panel, yet the hint button (left enabled
+    // while the cursor hides, and where a minigame leaves the panel in place) lies under them and
+    // takes their presses.
+    if (DnevnikScene::IsDiaryOpen() || !EMinigameHelpScene::IsOutOfView())
         InterfacePanelScene::DropWordHintPress();
     InterfacePanelScene::Update(now);
     EMinigameHelpScene::UpdateHelp(now);

@@ -139,6 +139,25 @@ TEST_F(RailwayRun, LeftAndContinuedInThePuzzleItGoesOnFromTheSavedBoard) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// The puzzle leaves the panel in place under its side panel, the hint button under the side
+// panel's text box: a press there asks for no hint, whose choice would dim the yard and hold the
+// puzzle, unseen and not to be ended; the puzzle goes on taking its presses.
+TEST_F(RailwayRun, APressWhereTheHintLiesUnderTheSidePanelLeavesThePuzzleToThePlayer) {
+    Start(Scene::kModePuzzle);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walker.Run("when scene 8\n")) << walker.Failure();
+    ASSERT_NE(Level(), nullptr);
+    Level()->GetEventStore().SetEventValue(u"final_state", 1);
+    ASSERT_TRUE(walk::RailwayPuzzleOpen(walker)) << walker.Failure();
+    Scene* level = Level();
+    ASSERT_EQ(level->GetWordHintState(), Scene::kHintReady);
+    ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 800\n")) << walker.Failure();
+    EXPECT_FALSE(level->IsWordHintChoosing());
+    EXPECT_TRUE(walk::RailwaySolveByClicks(walker, 0, 3)) << walker.Failure();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 // The puzzle solved on the game program by presses at fixed points, the middles of the places
 // the board shows: the piece moved into the top row's gap is drawn there, the solved board is
 // captured, the train leaves, and the finish comics leads to the hut, which saves on arrival.

@@ -191,10 +191,11 @@ TEST_F(GameSceneBridgesTest, ADiaryOpenAsAComicsStartsClosesFirst) {
     }
 }
 
-// The hint button stays enabled while the cursor hides, under the open diary's page and under a
-// comics' text box: a press there is the diary's or the comics', and asks for no hint, neither
-// under them nor when the panel shows again.
-TEST_F(GameSceneBridgesTest, APressOnTheHintButtonUnderTheDiaryOrAComicsAsksForNoHint) {
+// The hint button stays enabled while the cursor hides, under the open diary's page, a comics'
+// text box and a minigame's side panel (the railway's puzzle leaves the panel in place under it):
+// a press there is theirs, and asks for no hint, neither under them nor when the panel shows
+// again.
+TEST_F(GameSceneBridgesTest, APressOnTheHintButtonUnderWhatCoversThePanelAsksForNoHint) {
     ASSERT_NO_FATAL_FAILURE(ReadDemoComics());
     const struct {
         const char* cover;
@@ -204,6 +205,8 @@ TEST_F(GameSceneBridgesTest, APressOnTheHintButtonUnderTheDiaryOrAComicsAsksForN
     } rows[] = {
         {"the open diary", [&] { Level().OnDiaryButton(true); }, [&](std::uint32_t now) { Level().Update(now); },
          [&] { Level().OnDiaryButton(false); }},
+        {"a minigame's side panel", [&] { Level().EMinigameHelpScene::SetShown(true, true); },
+         [&](std::uint32_t now) { Level().Update(now); }, [&] { Level().EMinigameHelpScene::SetShown(false, true); }},
         {"a comics", [&] { Level().PlayComics(u"demo_comics"); }, [&](std::uint32_t now) { Level().UpdateComics(now); },
          [&] { Level().StopComics(); }},
     };
