@@ -167,6 +167,19 @@ TEST(GroupAndMenuRun, TheBarContinuedFromADamagedGroupBlockCollectsItsCups) {
     }
 }
 
+// Leave, then yes where the pointer already is: the question's yes comes under the still
+// pointer and takes the press there; the save is written and the main menu comes.
+TEST(GroupAndMenuRun, LeaveThenYesUnderTheStillPointerLeavesTheBar) {
+    BarHome home;
+    const testsupport::ProgramRun run =
+        home.Run(IntoTheCups() + "key Escape\nwait 1000\nmove 512 400\nwait 100\nclick 512 400\nwait 800\n"
+                                 "click 512 400\nwhen scene 14\nwait 500\n",
+                 "VORREL_START=2:-1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(home.SaveFile()));
+}
+
 // The question's no stands at (512, 350), its yes at (512, 400).
 TEST(GroupAndMenuRun, TheWindowClosedDuringTheMenusFadeThenNoGivesTheBarItsPressesBack) {
     BarHome played;

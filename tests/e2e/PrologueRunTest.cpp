@@ -272,4 +272,28 @@ TEST_F(PrologueRun, TheDiaryStepWaitsForADiaryTheMenuKeptShut) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// Left at one of the tutorial's first steps through the real menus and continued: the word hint
+// recharges at the speed of the tutorial the player started, so the step that points at the hint
+// button finds it ready.
+TEST(PrologueContinueRun, ATutorialContinuedBeforeItsFifthStepKeepsTheHintsSpeed) {
+    GameHost host;
+    ASSERT_TRUE(testsupport::PrepareDemoGame(host));
+    ASSERT_TRUE(host.Start());
+    walk::Walker walker(host);
+    ASSERT_TRUE(walk::NewGameFromTheLogos(walker) && walker.Run("when scene 12\nwait 6000\nclick 430 350\nwait 1500\n"))
+        << walker.Failure();
+    auto* level = dynamic_cast<CLevel00_Raskopki21*>(host.Game().GetCurrentScene());
+    ASSERT_NE(level, nullptr);
+    const int step = level->GetTutorial().GetCurrentStep();
+    ASSERT_GE(step, 0);
+    ASSERT_LT(step, 5);
+    const float started = level->GetHintSpeed();
+    ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel00Excavation)) << walker.Failure();
+    level = dynamic_cast<CLevel00_Raskopki21*>(host.Game().GetCurrentScene());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetTutorial().GetCurrentStep(), step);
+    EXPECT_FLOAT_EQ(level->GetHintSpeed(), started);
+    EXPECT_EQ(host.Shutdown(), 0);
+}
+
 } // namespace
