@@ -39,6 +39,14 @@ protected:
         ASSERT_TRUE(testsupport::StartLevelRun(m_host, kSceneLevel006Railroad, startValue, kSceneLevel07Hut, m_hut));
     }
     Scene* Level() { return dynamic_cast<Scene*>(m_host.Game().GetCurrentScene()); }
+    // Started in the puzzle, its panel open, as the dialogue chain leaves it when the puzzle
+    // opens in play.
+    bool OpenThePuzzle(walk::Walker& walker) {
+        if (!walker.Run("when scene 8\n") || !walker.Check(Level() != nullptr, "the railway not shown"))
+            return false;
+        Level()->GetEventStore().SetEventValue(u"final_state", 1);
+        return walk::RailwayPuzzleOpen(walker);
+    }
     std::shared_ptr<testsupport::LevelStandInRecord> m_hut = std::make_shared<testsupport::LevelStandInRecord>();
     GameHost m_host;
 };
@@ -100,11 +108,7 @@ TEST_F(RailwayRun, LeftAndContinuedInThePuzzleItGoesOnFromTheSavedBoard) {
     Start(Scene::kModePuzzle);
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
-    ASSERT_TRUE(walker.Run("when scene 8\n")) << walker.Failure();
-    // As the dialogue chain leaves it when the puzzle opens in play.
-    ASSERT_NE(Level(), nullptr);
-    Level()->GetEventStore().SetEventValue(u"final_state", 1);
-    ASSERT_TRUE(walk::RailwayPuzzleOpen(walker) && walk::RailwaySolveByClicks(walker, 0, 3)) << walker.Failure();
+    ASSERT_TRUE(OpenThePuzzle(walker) && walk::RailwaySolveByClicks(walker, 0, 3)) << walker.Failure();
 
     // Left through the in-game menu with its save.
     ASSERT_TRUE(walker.Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
@@ -146,10 +150,7 @@ TEST_F(RailwayRun, APressWhereTheHintLiesUnderTheSidePanelLeavesThePuzzleToThePl
     Start(Scene::kModePuzzle);
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
-    ASSERT_TRUE(walker.Run("when scene 8\n")) << walker.Failure();
-    ASSERT_NE(Level(), nullptr);
-    Level()->GetEventStore().SetEventValue(u"final_state", 1);
-    ASSERT_TRUE(walk::RailwayPuzzleOpen(walker)) << walker.Failure();
+    ASSERT_TRUE(OpenThePuzzle(walker)) << walker.Failure();
     Scene* level = Level();
     ASSERT_EQ(level->GetWordHintState(), Scene::kHintReady);
     ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 800\n")) << walker.Failure();
