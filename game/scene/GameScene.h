@@ -883,6 +883,10 @@ protected:
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
     // Opens or closes the diary with what follows it on the panels, without the button's sound.
     void SetDiaryShown(bool open);
+    // The press as OnLButtonDown takes it. A press on the side panel's buttons drops a running
+    // line without its end, yet the line took the scene's input when it started; for a level
+    // whose room needs it back, the dropped line ends here as a read one does (at `time`).
+    int PressEndingADroppedLine(int x, int y, int keys, std::uint32_t time);
 
     int m_failedInitStep = 0;
     LevelModel m_level;

@@ -79,6 +79,14 @@ int GameScene::OnLButtonDown(int x, int y, int keys) {
     return OnScreenPress(x, y, keys);
 }
 
+int GameScene::PressEndingADroppedLine(int x, int y, int keys, std::uint32_t time) {
+    const bool lineRunning = EQelDialogScene::IsDialogRunning();
+    const int result = GameScene::OnLButtonDown(x, y, keys);
+    if (lineRunning && !EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y))
+        OnDialogEnd(time);
+    return result;
+}
+
 int GameScene::OnScreenPress(int x, int y, int keys) {
     if (m_failedInitStep != 0)
         return 0;

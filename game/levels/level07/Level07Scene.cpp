@@ -457,20 +457,10 @@ int CLevel07_Hizhina::OnLButtonDown(int x, int y, int keys) {
     case kModeViewer:
         return m_viewer.OnLButtonDown(x, y, keys);
     default:
-        return PressInRoom(x, y, keys);
+        // The bookshelf's books and menu need the input a line dropped by the side panel's
+        // buttons took (HELP pressed again while its line runs, or the charging SKIP).
+        return PressEndingADroppedLine(x, y, keys, m_frameTime);
     }
-}
-
-// A press on the side panel's buttons drops a running line without its end, yet the line took
-// the scene's input when it started: in the bookshelf, whose books and menu need it, nothing
-// would give it back (HELP pressed again while its line runs, the pointer gone before that press
-// counts, or the charging SKIP). The hut ends the dropped line as a read one ends.
-int CLevel07_Hizhina::PressInRoom(int x, int y, int keys) {
-    const bool lineRunning = EQelDialogScene::IsDialogRunning();
-    const int result = GameScene::OnLButtonDown(x, y, keys);
-    if (lineRunning && !EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y))
-        OnDialogEnd(m_frameTime);
-    return result;
 }
 
 int CLevel07_Hizhina::OnLButtonDown2(int x, int y, int keys) {

@@ -124,7 +124,6 @@ private:
     void UpdateLamps(std::uint32_t now);
     void RestartSnake();
     void LeaveRingLockByScreenChange();
-    int PressInRoom(int x, int y, int keys);
 
     // Bookshelf (Level07Contacts.cpp).
     bool IsBookshelfSolved();

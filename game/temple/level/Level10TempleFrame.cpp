@@ -183,14 +183,9 @@ int CLevel10_Temple::RoomPress(int x, int y, int keys) {
         SetCursorVisible(true, true);
     m_clickFree = true;
     const bool outside = dragging && IsOutsidePostaments(x, y);
-    const bool lineRunning = EQelDialogScene::IsDialogRunning();
-    const int result = GameScene::OnLButtonDown(x, y, keys);
-    // A press on the side panel's buttons drops a running line without its end, yet the line took
-    // the scene's input when it started: nothing else gives it back, and in the fifth room Back
-    // still leaves for the red room, with the input gone there too. The dropped line ends as a
-    // read one does.
-    if (lineRunning && !EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y))
-        OnDialogEnd(0);
+    // In the fifth room a line dropped by the side panel's buttons would keep the input it took,
+    // and Back would still leave for the red room with the input gone there too.
+    const int result = PressEndingADroppedLine(x, y, keys, 0);
     // Asked again: a press that put the statuette down leaves the hand cursor shown.
     if (m_draggedStatuette != -1) {
         if (outside && m_clickFree) {
