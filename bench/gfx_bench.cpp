@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,38 +218,100 @@ void DrawLayerOverSdl(benchmark::State& state) {
 }
 BENCHMARK(DrawLayerOverSdl)->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A ring as the temple's last minigame turns them: translucent texels between two radii, nothing
-// inside or outside, 520 x 510 as its pictures.
+// The turned rings' frame, pinned: the ratio read today compares with one read on another version
+// only while the pictures timed are the same, so that these are made here alone (not by the generator
+// the other benchmarks share and may change, nor by PixelBuffer's resizing, which once emptied them),
+// from fixed seeds in integers (no library's rounding), and checked against their digest.
+namespace pinned {
+
+// The generated artwork of the seed, width x height, its noise running along the rows.
+gfx::PixelBuffer Artwork(int seed, int width, int height) {
+    gfx::PixelBuffer image;
+    image.Reshape(width, height);
+    std::uint32_t noise = 0x9E3779B9u * static_cast<std::uint32_t>(seed + 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const std::uint32_t r = static_cast<std::uint32_t>(x + seed * 7) & 0xFFu;
+            const std::uint32_t g = static_cast<std::uint32_t>(y * 2 + seed) & 0xFFu;
+            const std::uint32_t b = (static_cast<std::uint32_t>(x ^ y) + (noise >> 28)) & 0xFFu;
+            const std::uint32_t a = 128u + (static_cast<std::uint32_t>(x + y) & 0x7Fu);
+            image.At(x, y) = a << 24 | r << 16 | g << 8 | b;
+        }
+    return image;
+}
+
+// A ring as the temple's last minigame turns them, 520 x 510 as its pictures: the artwork between
+// radii 150 and 250 about the middle, opaque out to 170, nothing inside or outside.
+constexpr int kRingWidth = 520;
+constexpr int kRingHeight = 510;
+
 gfx::PixelBuffer Ring(int seed) {
-    constexpr int kWidth = 520;
-    constexpr int kHeight = 510;
-    gfx::PixelBuffer image = PictureCut(seed, kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const double r = std::hypot(x - kWidth / 2.0, y - kHeight / 2.0);
-            if (r < 150.0 || r > 250.0)
+    gfx::PixelBuffer image = Artwork(seed, kRingWidth, kRingHeight);
+    for (int y = 0; y < kRingHeight; ++y)
+        for (int x = 0; x < kRingWidth; ++x) {
+            const int dx = x - kRingWidth / 2;
+            const int dy = y - kRingHeight / 2;
+            const int squared = dx * dx + dy * dy;
+            if (squared < 150 * 150 || squared > 250 * 250)
                 image.At(x, y) = 0u;
-            else if (r < 170.0)
+            else if (squared < 170 * 170)
                 image.At(x, y) |= 0xFF000000u;
         }
     return image;
 }
 
+// The background the rings turn over, and the four rings.
+std::vector<gfx::PixelBuffer> FramePictures() {
+    std::vector<gfx::PixelBuffer> pictures{Artwork(7, 1024, 1024)};
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(Ring(i));
+    return pictures;
+}
+
+// FNV-1a over the pictures' sizes and texels.
+std::uint64_t Digest(const std::vector<gfx::PixelBuffer>& pictures) {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    const auto add = [&hash](std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (word >> shift) & 0xFFu;
+            hash *= 0x100000001B3u;
+        }
+    };
+    for (const gfx::PixelBuffer& picture : pictures) {
+        add(static_cast<std::uint32_t>(picture.width));
+        add(static_cast<std::uint32_t>(picture.height));
+        for (const std::uint32_t texel : picture.pixels)
+            add(texel);
+    }
+    return hash;
+}
+
+// The digest of the pictures the ratios so far were read on.
+constexpr std::uint64_t kDigest = 0x8EAACB987C109DCEu;
+
+} // namespace pinned
+
 // One frame of four big rings turned about the screen's middle over a plain picture: the own
 // turned blend eight pixels at a time against one at a time, the rest of the frame alike.
 void DrawTurnedRingsWideOverNarrow(benchmark::State& state) {
+    const std::vector<gfx::PixelBuffer> pictures = pinned::FramePictures();
+    if (pinned::Digest(pictures) != pinned::kDigest) {
+        state.SkipWithError("the rings' pictures are not the pinned ones: their ratio would not compare");
+        return;
+    }
     testsupport::HeadlessPlatform platform;
     const testsupport::ScopedHeadlessDrawing immediate(gfx::HeadlessDrawing::Immediate);
     {
         auto window = gfx::Window::Open("bench", 1024, 768, false);
         gfx::Renderer& r = window->GetRenderer();
-        auto background = r.CreateTexture(Picture(7, 1024));
+        auto background = r.CreateTexture(pictures[0]);
         std::vector<std::unique_ptr<gfx::Texture>> rings;
-        for (int i = 0; i < 4; ++i)
-            rings.push_back(r.CreateTexture(Ring(i)));
+        for (std::size_t i = 1; i < pictures.size(); ++i)
+            rings.push_back(r.CreateTexture(pictures[i]));
         float turn = 0.0f;
         const auto frame = [&](bool wide) {
-            r.GetImpl()->layTurnedWide = wide;
+            r.GetImpl()->layWide = wide;
             turn += 0.013f;
             r.Clear();
             gfx::SpriteDraw plain;
@@ -257,11 +320,11 @@ void DrawTurnedRingsWideOverNarrow(benchmark::State& state) {
             for (int i = 0; i < 4; ++i) {
                 gfx::SpriteDraw sprite;
                 sprite.texture = rings[static_cast<std::size_t>(i)].get();
-                sprite.centreX = 260.0f;
-                sprite.centreY = 255.0f;
+                sprite.centreX = pinned::kRingWidth / 2.0f;
+                sprite.centreY = pinned::kRingHeight / 2.0f;
                 sprite.rotation = turn * static_cast<float>(i + 1) * (i % 2 == 0 ? 1.0f : -1.0f);
-                sprite.translateX = 512.0f - 260.0f;
-                sprite.translateY = 384.0f - 255.0f;
+                sprite.translateX = 512.0f - sprite.centreX;
+                sprite.translateY = 384.0f - sprite.centreY;
                 r.DrawSprite(sprite);
             }
             r.Present();

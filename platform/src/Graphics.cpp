@@ -477,8 +477,9 @@ SDL_Rect Viewport(const Renderer::Impl& renderer) {
 SpriteResampler& Resampler(Renderer::Impl& renderer) {
     if (!renderer.resampler)
         renderer.resampler = std::make_unique<SpriteResampler>(renderer.renderer, renderer.store, renderer.backBuffer);
-    renderer.resampler->LayTurnedItself(renderer.layTurnedItself);
-    renderer.resampler->LayTurnedWide(renderer.layTurnedWide);
+    renderer.resampler->LayByOwnBlend(renderer.layByOwnBlend);
+    renderer.resampler->LayWide(renderer.layWide);
+    renderer.resampler->PremultiplyPerFrame(renderer.premultipliedPerFrame);
     renderer.resampler->SkipEmptyTiles(renderer.skipEmptyTiles);
     renderer.resampler->BlendPlainWide(renderer.blendPlainWide);
     renderer.resampler->ModulateOpaqueFast(renderer.modulateOpaqueFast);
@@ -514,7 +515,8 @@ bool BlendsPlainItself(const Renderer::Impl& renderer, const SpriteRaster& draw,
 bool Rasterise(Renderer::Impl& renderer, const SpriteRaster& draw) {
     const SpriteDraw& sprite = draw.sprite;
     if (renderer.software && SpriteResampler::Resamples(sprite))
-        return Resampler(renderer).Draw(draw, Viewport(renderer), renderer.fillUniform, renderer.uniformFills);
+        return Resampler(renderer).Draw(draw, Viewport(renderer), renderer.fillUniform, renderer.uniformFills,
+                                        renderer.premultipliedTexels);
 
     const Rect& source = draw.source;
     const Rect& clipped = draw.clipped;
@@ -728,6 +730,8 @@ bool Renderer::DrawSprite(const SpriteDraw& sprite) {
 
 void Renderer::Present() {
     SDL_RenderPresent(m_impl->renderer);
+    if (m_impl->resampler)
+        m_impl->resampler->NextFrame();
 }
 
 bool Renderer::ReadPixels(PixelBuffer& out) {

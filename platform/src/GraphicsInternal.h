@@ -70,10 +70,15 @@ struct Renderer::Impl {
     // Such sprites of a one-coloured picture drawn from its colour, without reading its texels.
     bool fillUniform = true;
     std::uint64_t uniformFills = 0; // draws that took that path, for tests and benchmarks
-    // Turned pictures laid by the resampler's own blend rather than pixman's general path (tests
-    // compare the two).
-    bool layTurnedItself = true;
-    bool layTurnedWide = true; // and eight pixels at a time where the processor can
+    // Turned pictures, and translucent ones until their premultiplied copy is whole, laid by the
+    // resampler's own blend rather than by pixman (tests compare the two).
+    bool layByOwnBlend = true;
+    bool layWide = true; // and eight pixels at a time where the processor can
+    // Texels the resampler's premultiplied copies may take a frame, in whole rows (tests set none,
+    // so that the own blend lays every translucent picture), and those taken so far, for tests and
+    // benchmarks.
+    std::int64_t premultipliedPerFrame = 64 * 1024;
+    std::uint64_t premultipliedTexels = 0;
     // Off: resampled tiles that reach only transparent texels are composited too (tests compare).
     bool skipEmptyTiles = true;
     // Plain translucent, faded, tinted or added pictures blended by the resampler to SDL's own

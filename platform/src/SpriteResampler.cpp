@@ -188,21 +188,21 @@ std::int32_t TexelsRowsAhead(const pixman_transform_t& transform, int pitch) {
     return std::abs(ahead) < (std::int64_t{1} << 24) ? static_cast<std::int32_t>(ahead) : 0;
 }
 
-// How a turned picture's resampled texels go onto the target: each channel scaled by its factor
-// (a fade, a tint, the weights of an added colour), then laid over or added.
-struct TurnedBlend {
+// How a picture's resampled texels go onto the target: each channel scaled by its factor (a fade,
+// a tint, the weights of an added colour), then laid over or added.
+struct RunBlend {
     std::uint32_t factors = 0xFFFFFFFFu;
     bool additive = false;
     std::int32_t rowsAhead = 0; // TexelsRowsAhead
 };
 
-// A run of pixels of a turned picture laid over the target, as pixman's general path samples
+// A run of pixels of a resampled picture laid over the target, as pixman's general path samples
 // (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
 // rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
 // area, step how they move from pixel to pixel. Pixels whose four texels are all transparent are
 // left as they are, as blending nothing leaves them.
-void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
-                  const TurnedBlend& blend, std::uint32_t* out, int count) {
+void LayRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
+            const RunBlend& blend, std::uint32_t* out, int count) {
     const std::ptrdiff_t pitch = area.stride / 4;
     for (int i = 0; i < count; ++i, x = FixedSum(x, stepX), y = FixedSum(y, stepY)) {
         const pixman_fixed_t left = FixedSum(x, -pixman_fixed_1 / 2);
@@ -229,8 +229,14 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
             bl = area.At(columnA, rowB);
             br = area.At(columnB, rowB);
         }
-        if ((tl | tr | bl | br) == 0u)
+        if (((tl | tr | bl | br) >> 24) == 0u)
             continue;
+        if (area.straight) {
+            tl = Premultiplied(tl);
+            tr = Premultiplied(tr);
+            bl = Premultiplied(bl);
+            br = Premultiplied(br);
+        }
         std::uint32_t texel = Bilinear(tl, tr, bl, br, static_cast<std::uint32_t>(left >> 9) & 0x7Fu,
                                        static_cast<std::uint32_t>(top >> 9) & 0x7Fu);
         if (blend.factors != 0xFFFFFFFFu)
@@ -246,7 +252,7 @@ void LayTurnedRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pix
 }
 
 #if defined(__x86_64__)
-#define VORREL_WIDE_TURNED 1
+#define VORREL_WIDE_RUNS 1
 
 // Channels as 16-bit words times their 8-bit factors, each product divided by 255 rounded as
 // DivideBy255 rounds.
@@ -310,8 +316,8 @@ __attribute__((target("avx2"))) inline void PairedTexels(__m256i left, __m256i r
     pairs[1] = _mm256_permute2x128_si256(first, second, 0x31);
 }
 
-// Eight pixels' texel pairs of the upper and the lower row, the edge texels repeated as
-// LayTurnedRun repeats them.
+// Eight pixels' texel pairs of the upper and the lower row, the edge texels repeated as LayRun
+// repeats them.
 __attribute__((target("avx2"))) inline void ClampedTexelPairs(const TexelArea& area, int pitch, __m256i x0, __m256i y0,
                                                               __m256i (&upper)[2], __m256i (&lower)[2]) {
     const __m256i one = _mm256_set1_epi32(1);
@@ -329,16 +335,37 @@ __attribute__((target("avx2"))) inline void ClampedTexelPairs(const TexelArea& a
                  _mm256_i32gather_epi32(texels, _mm256_add_epi32(rowB, columnB), 4), lower);
 }
 
-// LayTurnedRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel
-// blended without branches (a transparent texel leaves the target as it was, a wholly opaque one
-// replaces it, through the same products). The run's last pixels short of eight are masked.
-__attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
-                                                      pixman_fixed_t stepX, pixman_fixed_t stepY,
-                                                      const TurnedBlend& blend, std::uint32_t* out, int count) {
+// Whether eight pixels from the centre (x, y) on, step apart, can read a texel that is not transparent, by
+// the blocks of the texture their texels lie in (the lanes' wrapping sums as the eight-wide blend takes them;
+// with steps of a few texels a wrap puts the two ends at opposite edges, so that their extremes still bound
+// the lanes between).
+inline bool EightMayShow(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX,
+                         pixman_fixed_t stepY) {
+    const auto lastOf = [](pixman_fixed_t first, pixman_fixed_t step) {
+        return static_cast<pixman_fixed_t>(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(step) * 7u);
+    };
+    const auto texel = [](pixman_fixed_t at) { return pixman_fixed_to_int(FixedSum(at, -pixman_fixed_1 / 2)); };
+    const int x0 = texel(x);
+    const int x1 = texel(lastOf(x, stepX));
+    const int y0 = texel(y);
+    const int y1 = texel(lastOf(y, stepY));
+    const int left = std::clamp(std::min(x0, x1), 0, area.width - 1);
+    const int right = std::clamp(std::max(x0, x1) + 1, 0, area.width - 1);
+    const int top = std::clamp(std::min(y0, y1), 0, area.height - 1);
+    const int bottom = std::clamp(std::max(y0, y1) + 1, 0, area.height - 1);
+    return area.visible->AnyVisible(area.left + left, area.top + top, area.left + right, area.top + bottom);
+}
+
+// LayRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel blended
+// without branches (a transparent texel leaves the target as it was, a wholly opaque one replaces
+// it, through the same products). The run's last pixels short of eight are masked.
+__attribute__((target("avx2"))) void LayRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
+                                                pixman_fixed_t stepX, pixman_fixed_t stepY, const RunBlend& blend,
+                                                std::uint32_t* out, int count) {
     const int pitch = area.stride / 4;
     // Texel indices are taken in 32 bits.
     if (static_cast<std::int64_t>(pitch) * area.height > std::numeric_limits<std::int32_t>::max()) {
-        LayTurnedRun(area, x, y, stepX, stepY, blend, out, count);
+        LayRun(area, x, y, stepX, stepY, blend, out, count);
         return;
     }
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -355,11 +382,17 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
     const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
                                             7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const bool modulated = blend.factors != 0xFFFFFFFFu;
     const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
     const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
+    constexpr pixman_fixed_t kNearStep = pixman_int_to_fixed(256);
+    const bool byBlocks =
+        area.visible && std::abs(std::int64_t{stepX}) < kNearStep && std::abs(std::int64_t{stepY}) < kNearStep;
     for (int i = 0; i < count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
              y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
+        if (byBlocks && !EightMayShow(area, x, y, stepX, stepY))
+            continue;
         const int pixels = std::min(8, count - i);
         const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
         const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
@@ -388,8 +421,13 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
             ClampedTexelPairs(area, pitch, x0, y0, upper, lower);
         }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(upper[0], upper[1]), _mm256_or_si256(lower[0], lower[1]));
-        if (_mm256_testz_si256(any, any))
+        if (_mm256_testz_si256(any, alphaBytes))
             continue;
+        if (area.straight) {
+            // Each texel's colour times its alpha, the alpha times 255 (itself).
+            for (__m256i* texels : {&upper[0], &upper[1], &lower[0], &lower[1]})
+                *texels = ScaledEightBy(*texels, _mm256_or_si256(_mm256_shuffle_epi8(*texels, alphas), alphaBytes));
+        }
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(left, 9), fraction);
         const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(top, 9), fraction);
         const __m256i rx = _mm256_sub_epi32(whole, dx);
@@ -428,8 +466,8 @@ __attribute__((target("avx2"))) void LayTurnedRunWide(const TexelArea& area, pix
     }
 }
 
-// Whether this processor lays turned runs eight pixels at a time.
-bool WideTurnedRuns() {
+// Whether this processor lays runs eight pixels at a time.
+bool WideRuns() {
     static const bool supported = __builtin_cpu_supports("avx2") != 0;
     return supported;
 }
@@ -648,10 +686,10 @@ void SpriteResampler::PlanWork(const SpriteRaster& draw, const TexelCache* visib
 }
 
 // What a texture's texels tell (opacity, the blocks that hold anything), noted in its record at first
-// need; the premultiplied copy only when premultiply asks for it, as pictures only copied never need one.
-const TexelCache* SpriteResampler::TexelsOf(StoredTexture& texture, bool premultiply) {
+// need.
+TexelCache* SpriteResampler::TexelsOf(StoredTexture& texture) {
     std::optional<TexelCache>& cache = texture.cache;
-    if (cache && (!premultiply || cache->opaque || !cache->premultiplied.empty()))
+    if (cache)
         return &*cache;
     const int width = texture.width;
     const int height = texture.height;
@@ -659,53 +697,69 @@ const TexelCache* SpriteResampler::TexelsOf(StoredTexture& texture, bool premult
     int pitch = 0;
     if (SDL_LockTexture(texture.sdl, nullptr, &memory, &pitch) != 0)
         return nullptr;
-    const auto rowAt = [memory, pitch](int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
-                                                      static_cast<std::ptrdiff_t>(y) * pitch);
-    };
-    if (!cache) {
-        TexelCache texels;
-        texels.opaque = true;
-        texels.blocksWide = (width + kBlock - 1) / kBlock;
-        texels.blocksHigh = (height + kBlock - 1) / kBlock;
-        const std::size_t sumsWide = static_cast<std::size_t>(texels.blocksWide) + 1;
-        texels.visibleSums.assign(sumsWide * (static_cast<std::size_t>(texels.blocksHigh) + 1), 0u);
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* row = rowAt(y);
-            // A block's count is 1 once it holds a texel with any alpha.
-            std::uint32_t* blocks = &texels.visibleSums[(static_cast<std::size_t>(y / kBlock) + 1) * sumsWide + 1];
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t alpha = row[x] >> 24;
-                if (alpha != 0xFFu)
-                    texels.opaque = false;
-                if (alpha != 0u)
-                    blocks[x / kBlock] = 1u;
-            }
-        }
-        for (std::size_t y = 1; y <= static_cast<std::size_t>(texels.blocksHigh); ++y)
-            for (std::size_t x = 1; x < sumsWide; ++x)
-                texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
-                                                        texels.visibleSums[y * sumsWide + x - 1] -
-                                                        texels.visibleSums[(y - 1) * sumsWide + x - 1];
-        cache = std::move(texels);
-    }
-    TexelCache& texels = *cache;
-    if (premultiply && !texels.opaque) {
-        texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
-        std::uint32_t* out = texels.premultiplied.data();
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* row = rowAt(y);
-            for (int x = 0; x < width; ++x)
-                *out++ = Premultiplied(row[x]);
+    TexelCache texels;
+    texels.opaque = true;
+    texels.blocksWide = (width + kBlock - 1) / kBlock;
+    texels.blocksHigh = (height + kBlock - 1) / kBlock;
+    const std::size_t sumsWide = static_cast<std::size_t>(texels.blocksWide) + 1;
+    texels.visibleSums.assign(sumsWide * (static_cast<std::size_t>(texels.blocksHigh) + 1), 0u);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+        // A block's count is 1 once it holds a texel with any alpha.
+        std::uint32_t* blocks = &texels.visibleSums[(static_cast<std::size_t>(y / kBlock) + 1) * sumsWide + 1];
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = row[x] >> 24;
+            if (alpha != 0xFFu)
+                texels.opaque = false;
+            if (alpha != 0u)
+                blocks[x / kBlock] = 1u;
         }
     }
     SDL_UnlockTexture(texture.sdl);
-    return &texels;
+    for (std::size_t y = 1; y <= static_cast<std::size_t>(texels.blocksHigh); ++y)
+        for (std::size_t x = 1; x < sumsWide; ++x)
+            texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
+                                                    texels.visibleSums[y * sumsWide + x - 1] -
+                                                    texels.visibleSums[(y - 1) * sumsWide + x - 1];
+    texels.sparse = std::int64_t{texels.visibleSums.back()} * 2 < std::int64_t{texels.blocksWide} * texels.blocksHigh;
+    cache = std::move(texels);
+    return &*cache;
+}
+
+bool SpriteResampler::PremultiplyMore(StoredTexture& texture, TexelCache& texels, bool whole,
+                                      std::uint64_t& premultiplied) {
+    const int width = texture.width;
+    const int height = texture.height;
+    if (texels.premultipliedRows >= height)
+        return true;
+    const std::int64_t rows = m_premultiplyBudget / width;
+    const int end = whole ? height : static_cast<int>(std::min<std::int64_t>(height, texels.premultipliedRows + rows));
+    if (end == texels.premultipliedRows)
+        return false;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.sdl, nullptr, &memory, &pitch) != 0)
+        return false;
+    texels.premultiplied.resize(static_cast<std::size_t>(width) * height);
+    for (int y = texels.premultipliedRows; y < end; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(memory) +
+                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+        std::uint32_t* out = texels.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = Premultiplied(row[x]);
+    }
+    SDL_UnlockTexture(texture.sdl);
+    const std::int64_t taken = static_cast<std::int64_t>(end - texels.premultipliedRows) * width;
+    m_premultiplyBudget = std::max<std::int64_t>(0, m_premultiplyBudget - taken);
+    premultiplied += static_cast<std::uint64_t>(taken);
+    texels.premultipliedRows = end;
+    return end == height;
 }
 
 bool SpriteResampler::VisibleParts(StoredTexture& texture, const Rect& area, std::vector<SDL_Rect>& parts) {
     parts.clear();
-    const TexelCache* texels = TexelsOf(texture, false);
+    const TexelCache* texels = TexelsOf(texture);
     if (!texels)
         return false;
     // Each band of blocks cut into its runs of blocks that hold anything; a band cut as the one
@@ -745,14 +799,12 @@ bool SpriteResampler::VisibleParts(StoredTexture& texture, const Rect& area, std
     return true;
 }
 
-// The clipped source rectangle's texels: the premultiplied copy, or an opaque texture's own memory,
-// which stays locked (locked set) until it is unlocked.
-bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& texels, TexelArea& area,
+bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& texels, bool fromCopy, TexelArea& area,
                                    const std::uint32_t*& locked) {
     locked = nullptr;
     const std::uint32_t* pixels = texels.premultiplied.data();
     int stride = draw.texture->width * 4;
-    if (texels.opaque) {
+    if (!fromCopy) {
         void* memory = nullptr;
         if (SDL_LockTexture(draw.texture->sdl, nullptr, &memory, &stride) != 0)
             return false;
@@ -766,6 +818,9 @@ bool SpriteResampler::SourceTexels(const SpriteRaster& draw, const TexelCache& t
     area.stride = stride;
     area.width = clipped.right - clipped.left;
     area.height = clipped.bottom - clipped.top;
+    area.straight = !fromCopy && !texels.opaque;
+    area.left = clipped.left;
+    area.top = clipped.top;
     return true;
 }
 
@@ -787,29 +842,30 @@ pixman_image_t* SpriteResampler::SourceImage(const SpriteRaster& draw, const Tex
     return image;
 }
 
-// A turned picture straight onto the footprint's pixels in the clip: pixman's general path would
-// resample into a buffer, modulate and blend that, to the same pixels, several times slower. It goes by blocks of a
-// work box's columns, so that the texels one block reads, a slanting strip of the picture, stay in the cache from row
-// to row.
-void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
+// A resampled picture straight onto the footprint's pixels in the clip, to the pixels pixman gives: for a turned
+// one its general path would resample into a buffer, modulate and blend that, several times slower. It goes by
+// blocks of a work box's columns, so that the texels one block reads, a slanting strip of the picture, stay in the
+// cache from row to row.
+void SpriteResampler::LayItself(const SpriteRaster& draw, const TexelArea& area, const pixman_region32_t& clip) {
     // The modulation Composite gives pixman, as factors: a colour's weights when added (the
     // target's alpha kept), its alpha and alpha-weighted tint when laid over.
     const std::uint32_t color = draw.sprite.color;
     const std::uint32_t a = color >> 24;
-    TurnedBlend blend;
+    RunBlend blend;
     blend.additive = draw.blend == BlendMode::Additive;
     blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
                     DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
-    auto* layRun = LayTurnedRun;
-#if defined(VORREL_WIDE_TURNED)
-    if (m_layWide && WideTurnedRuns())
-        layRun = LayTurnedRunWide;
+    auto* layRun = LayRun;
+#if defined(VORREL_WIDE_RUNS)
+    if (m_layWide && WideRuns())
+        layRun = LayRunWide;
 #endif
     blend.rowsAhead = TexelsRowsAhead(m_transform, area.stride / 4);
     constexpr int kBlockWidth = 32;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
-    int bandStart = 0; // the first clip rectangle of the work box's band
+    int bandStart = 0;                          // the first clip rectangle of the work box's band
+    const pixman_box32_t* mappedBand = nullptr; // a work box of the band whose rows are mapped
     for (const pixman_box32_t& work : m_work) {
         const int top = work.y1 - m_box.y;
         const int bottom = work.y2 - m_box.y;
@@ -817,9 +873,12 @@ void SpriteResampler::LayTurned(const SpriteRaster& draw, const TexelArea& area,
         const int right = work.x2 - m_box.x;
         while (bandStart < count && rects[bandStart].y2 <= top)
             ++bandStart;
-        // Where the centre of each row's first pixel maps, as pixman maps it.
+        // Where the centre of each row's first pixel maps, as pixman maps it: once a band, whose work
+        // boxes share their rows.
+        const bool mapped = mappedBand && mappedBand->y1 == work.y1 && mappedBand->y2 == work.y2;
+        mappedBand = &work;
         m_rowStarts.resize(static_cast<std::size_t>(bottom - top));
-        for (int y = top; y < bottom; ++y) {
+        for (int y = top; y < bottom && !mapped; ++y) {
             pixman_vector_t centre{{pixman_fixed_1 / 2, pixman_int_to_fixed(y) + pixman_fixed_1 / 2, pixman_fixed_1}};
             RowStart& start = m_rowStarts[static_cast<std::size_t>(y - top)];
             start.mapped = pixman_transform_point_3d(&m_transform, &centre) != 0;
@@ -989,8 +1048,8 @@ bool SpriteResampler::BlendPlain(const SpriteRaster& draw, const SDL_Rect& texel
     return CloseFootprint();
 }
 
-bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform,
-                           std::uint64_t& solidDraws) {
+bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool solidUniform, std::uint64_t& solidDraws,
+                           std::uint64_t& premultiplied) {
     const bool solid = solidUniform && draw.uniform.has_value();
     if (solid)
         ++solidDraws;
@@ -1001,17 +1060,30 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     if ((draw.sprite.color >> 24) == 0u || (solid && (*draw.uniform >> 24) == 0u))
         return true;
 
-    const TexelCache* texels = solid ? nullptr : TexelsOf(*draw.texture, true);
+    TexelCache* texels = solid ? nullptr : TexelsOf(*draw.texture);
     if (!solid && !texels)
         return false;
-    PlanWork(draw, texels && !texels->opaque && m_skipEmptyTiles ? texels : nullptr);
+    // A translucent picture's premultiplied copy, made over the frames that draw it (at once for the
+    // reference path). Until it is whole the own blend lays the picture, premultiplying the texture's
+    // own texels as it reads them; then pixman takes it unless it is turned.
+    const bool translucent = texels && !texels->opaque;
+    bool copyWhole = false;
+    if (translucent) {
+        copyWhole = texels->premultipliedRows == draw.texture->height;
+        if (!copyWhole)
+            copyWhole = PremultiplyMore(*draw.texture, *texels, !m_layOwn, premultiplied);
+    }
+    const bool laidItself = texels && m_layOwn && (m_turned || (translucent && !copyWhole));
+    if (translucent && !copyWhole && !laidItself)
+        return false;
+    PlanWork(draw, translucent && m_skipEmptyTiles ? texels : nullptr);
     if (m_work.empty())
         return true;
     if (!OpenFootprint())
         return false;
     const std::uint32_t* locked = nullptr;
     TexelArea area;
-    if (texels && !SourceTexels(draw, *texels, area, locked))
+    if (texels && !SourceTexels(draw, *texels, copyWhole, area, locked))
         return false;
     PixmanRegion rows(m_rows.data(), static_cast<int>(m_rows.size()));
     PixmanRegion work(m_work.data(), static_cast<int>(m_work.size()));
@@ -1019,8 +1091,11 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     pixman_region32_intersect(&clip.region, &rows.region, &work.region);
     pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
     bool drawn = false;
-    if (texels && m_turned && m_layTurned) {
-        LayTurned(draw, area, clip.region);
+    if (laidItself) {
+        // Mostly empty pictures (rings, outlines) are worth looking at block by block.
+        if (translucent && m_skipEmptyTiles && texels->sparse)
+            area.visible = texels;
+        LayItself(draw, area, clip.region);
         drawn = true;
     } else {
         PixmanImage target(

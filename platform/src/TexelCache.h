@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Graphics.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,12 +17,17 @@ struct TexelCache {
     static constexpr int kBlock = 8;
 
     bool opaque = false;
-    std::vector<std::uint32_t> premultiplied;
+    // Made a few rows at a time (its memory is touched only as they are written), from the top: the
+    // copy serves once premultipliedRows reaches the texture's height.
+    PixelVector premultiplied;
+    int premultipliedRows = 0;
     // Blocks of kBlock x kBlock texels that hold a texel not wholly transparent, summed from the
     // texture's top-left corner: (blocksWide + 1) x (blocksHigh + 1) counts.
     int blocksWide = 0;
     int blocksHigh = 0;
     std::vector<std::uint32_t> visibleSums;
+    // Fewer than half of the blocks hold anything.
+    bool sparse = false;
 
     // Whether a texel within the rectangle (texture texels, inclusive) is not wholly transparent.
     bool AnyVisible(int left, int top, int right, int bottom) const {

@@ -251,11 +251,12 @@ TEST_F(Resampling, TurnsAboutTheCentre) {
         EXPECT_EQ(frame.At(x, y), kOpaqueBlack) << x << ", " << y;
 }
 
-// Turned pictures are laid by the resampler's own blend: the frame must be the one pixman's general
-// path draws, pixel for pixel, whatever the turn, scale, fade, tint, blending, texels and clipping
-// by the window.
-TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
-    struct TurnCase {
+// Turned pictures, and translucent ones until their premultiplied copy is whole, are laid by the
+// resampler's own blend, from the copy or premultiplying the texture's own texels as it reads them:
+// the frame must be the one pixman draws (down its general path when turned), pixel for pixel,
+// whatever the turn, scale, mirroring, fade, tint, blending, texels and clipping by the window.
+TEST_F(Resampling, OwnBlendMatchesPixman) {
+    struct LayCase {
         const char* name;
         bool opaque;
         bool clearEdge;
@@ -266,7 +267,7 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
         std::uint32_t color;
         gfx::BlendMode blend = gfx::BlendMode::Normal;
     };
-    const TurnCase cases[] = {
+    const LayCase cases[] = {
         {"translucent, a slight turn", false, false, 0.05f, 1.0f, 10.0f, 4.0f, 0xFFFFFFFFu},
         {"translucent with a clear edge, turned and magnified", false, true, 0.9f, 2.5f, 14.0f, 2.0f, 0xFFFFFFFFu},
         {"opaque, turned back past a full turn", true, false, -6.2f, 0.8f, 20.0f, 6.0f, 0xFFFFFFFFu},
@@ -276,19 +277,29 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
         {"opaque, tinted", true, false, -0.4f, 1.2f, 26.0f, 6.0f, 0xFFFF8020u},
         {"added in a colour", false, false, 5.5f, 2.0f, 30.0f, 10.0f, 0xC0FF6030u, gfx::BlendMode::Additive},
         {"added in white", false, true, 0.3f, 1.0f, 12.0f, 12.0f, 0xFFFFFFFFu, gfx::BlendMode::Additive},
+        {"translucent, upright, magnified off a pixel", false, false, 0.0f, 2.5f, 9.3f, 3.6f, 0xFFFFFFFFu},
+        {"translucent, upright, shrunk and faded", false, true, 0.0f, 0.7f, 20.5f, 6.25f, 0x90FFFFFFu},
+        {"translucent, mirrored and tinted", false, false, 0.0f, -1.8f, 50.0f, 24.0f, 0xC080FF40u},
+        {"translucent, upright, added", false, false, 0.0f, 1.3f, 16.0f, 9.0f, 0xE0FF8040u, gfx::BlendMode::Additive},
     };
-    for (const TurnCase& c : cases) {
+    for (const LayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // Pixman's general path, the own blend a pixel at a time, and eight at a time where the
-        // processor can.
-        enum Way { kPixman, kNarrow, kWide, kWays };
+        // Pixman; the own blend a pixel at a time and eight at a time (where the processor can),
+        // from the copy, whole at the first draw of so small a picture; and the same with no copy
+        // ever made.
+        enum Way { kPixman, kNarrow, kWide, kNarrowOwnTexels, kWideOwnTexels, kWays };
+        const char* const wayNames[kWays] = {"pixman", "a pixel at a time", "eight pixels at a time",
+                                             "a pixel at a time from its own texels",
+                                             "eight pixels at a time from its own texels"};
         gfx::PixelVector frames[kWays];
-        for (const Way way : {kPixman, kNarrow, kWide}) {
+        for (const Way way : {kPixman, kNarrow, kWide, kNarrowOwnTexels, kWideOwnTexels}) {
             m_window = gfx::Window::Open("resample", 64, 32, false);
             ASSERT_TRUE(m_window);
             gfx::Renderer& r = Render();
-            r.GetImpl()->layTurnedItself = way != kPixman;
-            r.GetImpl()->layTurnedWide = way == kWide;
+            r.GetImpl()->layByOwnBlend = way != kPixman;
+            r.GetImpl()->layWide = way == kWide || way == kWideOwnTexels;
+            if (way == kNarrowOwnTexels || way == kWideOwnTexels)
+                r.GetImpl()->premultipliedPerFrame = 0;
             auto texture = r.CreateTexture(RandomPicture(13, 9, c.opaque, c.clearEdge));
             auto under = r.CreateTexture(RandomPicture(64, 32, false, false));
             ASSERT_TRUE(texture && under);
@@ -313,12 +324,12 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             ASSERT_TRUE(r.ReadPixels(frame));
             frames[way] = frame.pixels;
         }
-        for (const Way way : {kNarrow, kWide}) {
+        for (const Way way : {kNarrow, kWide, kNarrowOwnTexels, kWideOwnTexels}) {
             ASSERT_EQ(frames[kPixman].size(), frames[way].size());
             std::size_t differing = 0;
             for (std::size_t i = 0; i < frames[kPixman].size(); ++i)
                 differing += frames[kPixman][i] != frames[way][i] ? 1u : 0u;
-            EXPECT_EQ(differing, 0u) << (way == kWide ? "eight pixels at a time" : "a pixel at a time");
+            EXPECT_EQ(differing, 0u) << wayNames[way];
         }
         EXPECT_NE(frames[kWide], [&] {
             // The draw shows: the frame is not the background alone.
@@ -334,6 +345,51 @@ TEST_F(Resampling, OwnTurnedBlendMatchesPixman) {
             return frame.pixels;
         }());
     }
+}
+
+// A translucent picture's premultiplied copy is made a share a frame by the frames that draw it,
+// upright or turned, and once; an opaque picture needs none. (Made whole, a big picture's copy
+// would stall the frame that first draws it: fresh memory is slow to touch on some machines.)
+TEST_F(Resampling, MakesThePremultipliedCopyAShareAFrame) {
+    gfx::Renderer& r = Render();
+    gfx::SetHeadlessDrawing(r, gfx::HeadlessDrawing::Immediate);
+    const std::int64_t share = r.GetImpl()->premultipliedPerFrame;
+    constexpr int kSide = 300;
+    constexpr std::uint64_t kTexels = std::uint64_t{kSide} * kSide;
+    ASSERT_GT(kTexels, static_cast<std::uint64_t>(share)) << "more than a frame's share";
+    ASSERT_LT(kTexels, static_cast<std::uint64_t>(share) * 2) << "less than two";
+    auto translucent = r.CreateTexture(RandomPicture(kSide, kSide, false, false));
+    auto opaque = r.CreateTexture(RandomPicture(kSide, kSide, true, false));
+    ASSERT_TRUE(translucent && opaque);
+    const auto draw = [&](const gfx::Texture& texture, float rotation) {
+        gfx::SpriteDraw sprite;
+        sprite.texture = &texture;
+        sprite.scaleX = 0.1f;
+        sprite.scaleY = 0.1f;
+        sprite.rotation = rotation;
+        sprite.translateX = 10.0f;
+        sprite.translateY = 1.0f;
+        EXPECT_TRUE(r.DrawSprite(sprite));
+    };
+    const std::uint64_t& taken = r.GetImpl()->premultipliedTexels;
+    r.Clear();
+    draw(*translucent, 0.0f);
+    EXPECT_GT(taken, 0u);
+    EXPECT_LE(taken, static_cast<std::uint64_t>(share));
+    const std::uint64_t first = taken;
+    draw(*translucent, 0.3f);
+    draw(*opaque, 0.3f);
+    draw(*opaque, 0.0f);
+    EXPECT_EQ(taken, first) << "the frame's share is spent";
+    r.Present();
+    r.Clear();
+    draw(*translucent, 0.3f);
+    EXPECT_EQ(taken, kTexels) << "the rest, turned";
+    r.Present();
+    r.Clear();
+    draw(*translucent, 0.0f);
+    draw(*translucent, 0.3f);
+    EXPECT_EQ(taken, kTexels) << "made once";
 }
 
 // A faded, tinted or added opaque picture, upright, scaled or mirrored, goes down pixman's fast
@@ -397,9 +453,10 @@ TEST_F(Resampling, ModulatedOpaquePictureMatchesPixmansGeneralPath) {
     }
 }
 
-// Tiles of a footprint that reach only transparent texels are left out, and only those: a
-// translucent picture of scattered specks, transparent between them, draws the same pixels as
-// with every tile composited, however it is turned, scaled or mirrored.
+// Tiles of a footprint, and eight pixels of a row laid by the own blend, that reach only
+// transparent texels are left out, and only those: a translucent picture of scattered specks,
+// transparent between them, draws the same pixels as with every tile composited, however it is
+// turned, scaled or mirrored.
 TEST_F(Resampling, SkipsOnlyTilesThatReachNothing) {
     // Single texels far apart, so that most tiles reach none, each on the edge of a block of 8 x 8
     // texels that the skipping looks at whole, as a tile reaching a texel short of one misses it.
