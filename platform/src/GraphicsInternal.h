@@ -77,7 +77,7 @@ struct Renderer::Impl {
     // Texels the resampler's premultiplied copies may take a frame, in whole rows (tests set none,
     // so that the own blend lays every translucent picture), and those taken so far, for tests and
     // benchmarks.
-    std::int64_t premultipliedPerFrame = 64 * 1024;
+    std::int64_t premultipliedPerFrame = 32 * 1024;
     std::uint64_t premultipliedTexels = 0;
     // Off: resampled tiles that reach only transparent texels are composited too (tests compare).
     bool skipEmptyTiles = true;

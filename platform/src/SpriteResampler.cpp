@@ -1065,12 +1065,13 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
         return false;
     // A translucent picture's premultiplied copy, made over the frames that draw it (at once for the
     // reference path). Until it is whole the own blend lays the picture, premultiplying the texture's
-    // own texels as it reads them; then pixman takes it unless it is turned.
+    // own texels as it reads them; then pixman takes it unless it is turned. A mostly empty picture
+    // laid turned gains too little from a copy to pay for its memory.
     const bool translucent = texels && !texels->opaque;
     bool copyWhole = false;
     if (translucent) {
         copyWhole = texels->premultipliedRows == draw.texture->height;
-        if (!copyWhole)
+        if (!copyWhole && (!m_layOwn || !m_turned || !texels->sparse))
             copyWhole = PremultiplyMore(*draw.texture, *texels, !m_layOwn, premultiplied);
     }
     const bool laidItself = texels && m_layOwn && (m_turned || (translucent && !copyWhole));

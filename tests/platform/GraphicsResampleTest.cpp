@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -347,23 +348,29 @@ TEST_F(Resampling, OwnBlendMatchesPixman) {
     }
 }
 
-// A translucent picture's premultiplied copy is made a share a frame by the frames that draw it,
-// upright or turned, and once; an opaque picture needs none. (Made whole, a big picture's copy
-// would stall the frame that first draws it: fresh memory is slow to touch on some machines.)
+// A translucent picture's premultiplied copy is made a share a frame by the frames that draw it, and
+// once: made whole, a big picture's copy would stall the frame that first draws it, as fresh memory
+// is slow to touch on some machines. A mostly empty picture laid turned gets none; nor does an
+// opaque one.
 TEST_F(Resampling, MakesThePremultipliedCopyAShareAFrame) {
     gfx::Renderer& r = Render();
     gfx::SetHeadlessDrawing(r, gfx::HeadlessDrawing::Immediate);
     const std::int64_t share = r.GetImpl()->premultipliedPerFrame;
-    constexpr int kSide = 300;
-    constexpr std::uint64_t kTexels = std::uint64_t{kSide} * kSide;
-    ASSERT_GT(kTexels, static_cast<std::uint64_t>(share)) << "more than a frame's share";
-    ASSERT_LT(kTexels, static_cast<std::uint64_t>(share) * 2) << "less than two";
-    auto translucent = r.CreateTexture(RandomPicture(kSide, kSide, false, false));
-    auto opaque = r.CreateTexture(RandomPicture(kSide, kSide, true, false));
-    ASSERT_TRUE(translucent && opaque);
-    const auto draw = [&](const gfx::Texture& texture, float rotation) {
+    // More texels than a frame's share, fewer than two shares.
+    const int side = static_cast<int>(std::sqrt(1.5 * static_cast<double>(share)));
+    const std::uint64_t texels = static_cast<std::uint64_t>(side) * side;
+    auto dense = r.CreateTexture(RandomPicture(side, side, false, false));
+    auto opaque = r.CreateTexture(RandomPicture(side, side, true, false));
+    gfx::PixelBuffer specks;
+    specks.Resize(side, side, 0u);
+    for (int y = 4; y < side; y += 64)
+        for (int x = 4; x < side; x += 64)
+            specks.At(x, y) = 0xC0FFFFFFu;
+    auto sparse = r.CreateTexture(specks);
+    ASSERT_TRUE(dense && opaque && sparse);
+    const auto draw = [&](const std::unique_ptr<gfx::Texture>& texture, float rotation) {
         gfx::SpriteDraw sprite;
-        sprite.texture = &texture;
+        sprite.texture = texture.get();
         sprite.scaleX = 0.1f;
         sprite.scaleY = 0.1f;
         sprite.rotation = rotation;
@@ -371,25 +378,33 @@ TEST_F(Resampling, MakesThePremultipliedCopyAShareAFrame) {
         sprite.translateY = 1.0f;
         EXPECT_TRUE(r.DrawSprite(sprite));
     };
+    const auto nextFrame = [&] {
+        r.Present();
+        r.Clear();
+    };
     const std::uint64_t& taken = r.GetImpl()->premultipliedTexels;
     r.Clear();
-    draw(*translucent, 0.0f);
+    draw(dense, 0.0f);
     EXPECT_GT(taken, 0u);
     EXPECT_LE(taken, static_cast<std::uint64_t>(share));
     const std::uint64_t first = taken;
-    draw(*translucent, 0.3f);
-    draw(*opaque, 0.3f);
-    draw(*opaque, 0.0f);
+    draw(dense, 0.3f);
+    draw(opaque, 0.3f);
+    draw(opaque, 0.0f);
     EXPECT_EQ(taken, first) << "the frame's share is spent";
-    r.Present();
-    r.Clear();
-    draw(*translucent, 0.3f);
-    EXPECT_EQ(taken, kTexels) << "the rest, turned";
-    r.Present();
-    r.Clear();
-    draw(*translucent, 0.0f);
-    draw(*translucent, 0.3f);
-    EXPECT_EQ(taken, kTexels) << "made once";
+    nextFrame();
+    draw(dense, 0.3f);
+    EXPECT_EQ(taken, texels) << "the rest, turned";
+    nextFrame();
+    draw(dense, 0.0f);
+    draw(dense, 0.3f);
+    EXPECT_EQ(taken, texels) << "made once";
+    nextFrame();
+    draw(sparse, 0.3f);
+    draw(sparse, -1.2f);
+    EXPECT_EQ(taken, texels) << "a mostly empty picture, turned";
+    draw(sparse, 0.0f);
+    EXPECT_GT(taken, texels) << "the same upright";
 }
 
 // A faded, tinted or added opaque picture, upright, scaled or mirrored, goes down pixman's fast
