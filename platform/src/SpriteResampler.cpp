@@ -722,7 +722,9 @@ TexelCache* SpriteResampler::TexelsOf(StoredTexture& texture) {
             texels.visibleSums[y * sumsWide + x] += texels.visibleSums[(y - 1) * sumsWide + x] +
                                                     texels.visibleSums[y * sumsWide + x - 1] -
                                                     texels.visibleSums[(y - 1) * sumsWide + x - 1];
-    texels.sparse = std::int64_t{texels.visibleSums.back()} * 2 < std::int64_t{texels.blocksWide} * texels.blocksHigh;
+    constexpr std::int64_t kLeastSparseArea = 128 * 128;
+    texels.sparse = std::int64_t{width} * height >= kLeastSparseArea &&
+                    std::int64_t{texels.visibleSums.back()} * 2 < std::int64_t{texels.blocksWide} * texels.blocksHigh;
     cache = std::move(texels);
     return &*cache;
 }
@@ -1065,7 +1067,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
         return false;
     // A translucent picture's premultiplied copy, made over the frames that draw it (at once for the
     // reference path). Until it is whole the own blend lays the picture, premultiplying the texture's
-    // own texels as it reads them; then pixman takes it unless it is turned. A mostly empty picture
+    // own texels as it reads them; then pixman takes it unless it is turned. A big, mostly empty picture
     // laid turned gains too little from a copy to pay for its memory.
     const bool translucent = texels && !texels->opaque;
     bool copyWhole = false;
@@ -1093,7 +1095,7 @@ bool SpriteResampler::Draw(const SpriteRaster& draw, const SDL_Rect& view, bool 
     pixman_region32_translate(&clip.region, -m_box.x, -m_box.y);
     bool drawn = false;
     if (laidItself) {
-        // Mostly empty pictures (rings, outlines) are worth looking at block by block.
+        // Big, mostly empty pictures (rings, outlines) are worth looking at block by block.
         if (translucent && m_skipEmptyTiles && texels->sparse)
             area.visible = texels;
         LayItself(draw, area, clip.region);

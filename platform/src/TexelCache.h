@@ -26,7 +26,8 @@ struct TexelCache {
     int blocksWide = 0;
     int blocksHigh = 0;
     std::vector<std::uint32_t> visibleSums;
-    // Fewer than half of the blocks hold anything.
+    // A big picture (128 x 128 texels or more) of which fewer than half of the blocks hold anything:
+    // a ring, an outline.
     bool sparse = false;
 
     // Whether a texel within the rectangle (texture texels, inclusive) is not wholly transparent.

@@ -474,11 +474,12 @@ TEST_F(Resampling, ModulatedOpaquePictureMatchesPixmansGeneralPath) {
 // turned, scaled or mirrored.
 TEST_F(Resampling, SkipsOnlyTilesThatReachNothing) {
     // Single texels far apart, so that most tiles reach none, each on the edge of a block of 8 x 8
-    // texels that the skipping looks at whole, as a tile reaching a texel short of one misses it.
+    // texels that the skipping looks at whole, as a tile reaching a texel short of one misses it; the
+    // picture big enough for eight pixels at a time to be looked at by blocks too.
     gfx::PixelBuffer specks;
-    specks.Resize(90, 70, 0u);
-    for (const int y : {7, 32, 55})
-        for (const int x : {8, 39, 64, 87})
+    specks.Resize(130, 130, 0u);
+    for (const int y : {7, 32, 55, 87, 120})
+        for (const int x : {8, 39, 64, 87, 119})
             specks.At(x, y) = 0xC0u << 24 | static_cast<std::uint32_t>(x * 2) << 16 | static_cast<std::uint32_t>(y * 3);
     struct Mapping {
         float rotation;
@@ -510,8 +511,8 @@ TEST_F(Resampling, SkipsOnlyTilesThatReachNothing) {
             sprite.rotation = m.rotation;
             sprite.scaleX = m.scaleX;
             sprite.scaleY = m.scaleY;
-            sprite.centreX = 45.0f * m.scaleX;
-            sprite.centreY = 35.0f * m.scaleY;
+            sprite.centreX = 65.0f * m.scaleX;
+            sprite.centreY = 65.0f * m.scaleY;
             sprite.translateX = 128.0f - sprite.centreX;
             sprite.translateY = 100.0f - sprite.centreY;
             EXPECT_TRUE(r.DrawSprite(sprite));
@@ -534,8 +535,8 @@ TEST_F(Resampling, SkipsOnlyTilesThatReachNothing) {
 // The texels a resampled draw uses are those the texture holds at the draw, however it was
 // rewritten before: drawing at once and keeping the draws alike.
 TEST_F(Resampling, DrawsTheTexturesCurrentPixels) {
-    // Translucent, so that the draws go through a premultiplied copy of the texels; on black they
-    // show at half strength.
+    // Translucent, so that the draws go through a premultiplied copy of the texels, or (with no copy
+    // made) premultiply the texture's own; on black they show at half strength.
     const std::uint32_t before[2] = {0x80FF0000u, 0x8000FF00u};
     const std::uint32_t after[2] = {0x800000FFu, 0x80FFFF00u};
     const std::uint32_t beforeOnBlack[2] = {0xFF800000u, 0xFF008000u};
@@ -549,47 +550,50 @@ TEST_F(Resampling, DrawsTheTexturesCurrentPixels) {
         return image;
     };
     enum class Rewrite { Update, LockStatic, LockStreaming };
-    for (const gfx::HeadlessDrawing drawing : {gfx::HeadlessDrawing::Immediate, gfx::HeadlessDrawing::Deferred}) {
-        for (const Rewrite rewrite : {Rewrite::Update, Rewrite::LockStatic, Rewrite::LockStreaming}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(drawing)) + "/" + std::to_string(static_cast<int>(rewrite)));
-            gfx::Renderer& r = Render();
-            gfx::SetHeadlessDrawing(r, drawing);
-            const bool streaming = rewrite == Rewrite::LockStreaming;
-            auto texture =
-                r.CreateTexture(4, 2, streaming ? gfx::TextureAccess::Streaming : gfx::TextureAccess::Static);
-            ASSERT_TRUE(texture);
-            ASSERT_TRUE(texture->Update(picture(before)));
-            r.Clear();
-            gfx::SpriteDraw sprite;
-            sprite.texture = texture.get();
-            sprite.scaleX = 3.0f;
-            sprite.scaleY = 3.0f;
-            EXPECT_TRUE(r.DrawSprite(sprite));
-            if (rewrite == Rewrite::Update) {
-                ASSERT_TRUE(texture->Update(picture(after)));
-            } else {
-                std::uint32_t* pixels = nullptr;
-                int pitch = 0;
-                ASSERT_TRUE(texture->Lock(pixels, pitch));
-                const gfx::PixelBuffer image = picture(after);
-                for (int y = 0; y < 2; ++y)
-                    for (int x = 0; x < 4; ++x)
-                        pixels[y * (pitch / 4) + x] = image.At(x, y);
-                ASSERT_TRUE(texture->Unlock());
+    const std::int64_t share = Render().GetImpl()->premultipliedPerFrame;
+    for (const std::int64_t copied : {share, std::int64_t{0}})
+        for (const gfx::HeadlessDrawing drawing : {gfx::HeadlessDrawing::Immediate, gfx::HeadlessDrawing::Deferred})
+            for (const Rewrite rewrite : {Rewrite::Update, Rewrite::LockStatic, Rewrite::LockStreaming}) {
+                SCOPED_TRACE(std::to_string(copied) + "/" + std::to_string(static_cast<int>(drawing)) + "/" +
+                             std::to_string(static_cast<int>(rewrite)));
+                gfx::Renderer& r = Render();
+                r.GetImpl()->premultipliedPerFrame = copied;
+                gfx::SetHeadlessDrawing(r, drawing);
+                const bool streaming = rewrite == Rewrite::LockStreaming;
+                auto texture =
+                    r.CreateTexture(4, 2, streaming ? gfx::TextureAccess::Streaming : gfx::TextureAccess::Static);
+                ASSERT_TRUE(texture);
+                ASSERT_TRUE(texture->Update(picture(before)));
+                r.Clear();
+                gfx::SpriteDraw sprite;
+                sprite.texture = texture.get();
+                sprite.scaleX = 3.0f;
+                sprite.scaleY = 3.0f;
+                EXPECT_TRUE(r.DrawSprite(sprite));
+                if (rewrite == Rewrite::Update) {
+                    ASSERT_TRUE(texture->Update(picture(after)));
+                } else {
+                    std::uint32_t* pixels = nullptr;
+                    int pitch = 0;
+                    ASSERT_TRUE(texture->Lock(pixels, pitch));
+                    const gfx::PixelBuffer image = picture(after);
+                    for (int y = 0; y < 2; ++y)
+                        for (int x = 0; x < 4; ++x)
+                            pixels[y * (pitch / 4) + x] = image.At(x, y);
+                    ASSERT_TRUE(texture->Unlock());
+                }
+                sprite.translateY = 12.0f;
+                EXPECT_TRUE(r.DrawSprite(sprite));
+                const std::vector<std::uint32_t> first = Row(2, 1, 11);
+                const std::vector<std::uint32_t> second = Row(14, 1, 11);
+                ASSERT_EQ(first.size(), 11u);
+                ASSERT_EQ(second.size(), 11u);
+                // The middle of each half, away from the blend between the halves.
+                EXPECT_EQ(first[1], beforeOnBlack[0]);
+                EXPECT_EQ(first[9], beforeOnBlack[1]);
+                EXPECT_EQ(second[1], afterOnBlack[0]);
+                EXPECT_EQ(second[9], afterOnBlack[1]);
             }
-            sprite.translateY = 12.0f;
-            EXPECT_TRUE(r.DrawSprite(sprite));
-            const std::vector<std::uint32_t> first = Row(2, 1, 11);
-            const std::vector<std::uint32_t> second = Row(14, 1, 11);
-            ASSERT_EQ(first.size(), 11u);
-            ASSERT_EQ(second.size(), 11u);
-            // The middle of each half, away from the blend between the halves.
-            EXPECT_EQ(first[1], beforeOnBlack[0]);
-            EXPECT_EQ(first[9], beforeOnBlack[1]);
-            EXPECT_EQ(second[1], afterOnBlack[0]);
-            EXPECT_EQ(second[9], afterOnBlack[1]);
-        }
-    }
     gfx::SetHeadlessDrawing(Render(), gfx::HeadlessDrawing::Immediate);
 }
 
