@@ -329,6 +329,14 @@ void DrawTurnedRingsWideOverNarrow(benchmark::State& state) {
             }
             r.Present();
         };
+        // Timed once the rings' premultiplied copies are whole (made a share a frame), as a level's
+        // are after its first frames, from the first turn on.
+        std::uint64_t taken = 0;
+        do {
+            taken = r.GetImpl()->premultipliedTexels;
+            frame(true);
+        } while (r.GetImpl()->premultipliedTexels != taken);
+        turn = 0.0f;
         bench::RunPaired(state, {"wide", [&] { frame(true); }, {}}, {"narrow", [&] { frame(false); }, {}});
     }
 }

@@ -200,7 +200,9 @@ struct RunBlend {
 // (bilinear with 7-bit weights, edge texels repeated) and blends (premultiplied, each product
 // rounded) it, to the same pixels: x and y are the first pixel's centre mapped into the texel
 // area, step how they move from pixel to pixel. Pixels whose four texels are all transparent are
-// left as they are, as blending nothing leaves them.
+// left as they are, as blending nothing leaves them. kStraight: the area's texels are straight (a
+// template argument, so that the blend from premultiplied texels spends nothing on the question).
+template <bool kStraight>
 void LayRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fixed_t stepX, pixman_fixed_t stepY,
             const RunBlend& blend, std::uint32_t* out, int count) {
     const std::ptrdiff_t pitch = area.stride / 4;
@@ -231,7 +233,7 @@ void LayRun(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y, pixman_fi
         }
         if (((tl | tr | bl | br) >> 24) == 0u)
             continue;
-        if (area.straight) {
+        if constexpr (kStraight) {
             tl = Premultiplied(tl);
             tr = Premultiplied(tr);
             bl = Premultiplied(bl);
@@ -358,14 +360,16 @@ inline bool EightMayShow(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t
 
 // LayRun eight pixels at a time, to the same pixels: the texel pairs loaded, every pixel blended
 // without branches (a transparent texel leaves the target as it was, a wholly opaque one replaces
-// it, through the same products). The run's last pixels short of eight are masked.
+// it, through the same products). The run's last pixels short of eight are masked. kByBlocks: eight
+// pixels are looked at by the area's blocks first (EightMayShow; steps of a few texels only).
+template <bool kStraight, bool kByBlocks>
 __attribute__((target("avx2"))) void LayRunWide(const TexelArea& area, pixman_fixed_t x, pixman_fixed_t y,
                                                 pixman_fixed_t stepX, pixman_fixed_t stepY, const RunBlend& blend,
                                                 std::uint32_t* out, int count) {
     const int pitch = area.stride / 4;
     // Texel indices are taken in 32 bits.
     if (static_cast<std::int64_t>(pitch) * area.height > std::numeric_limits<std::int32_t>::max()) {
-        LayRun(area, x, y, stepX, stepY, blend, out, count);
+        LayRun<kStraight>(area, x, y, stepX, stepY, blend, out, count);
         return;
     }
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -386,13 +390,12 @@ __attribute__((target("avx2"))) void LayRunWide(const TexelArea& area, pixman_fi
     const bool modulated = blend.factors != 0xFFFFFFFFu;
     const std::uint32_t groupStepX = static_cast<std::uint32_t>(stepX) * 8u;
     const std::uint32_t groupStepY = static_cast<std::uint32_t>(stepY) * 8u;
-    constexpr pixman_fixed_t kNearStep = pixman_int_to_fixed(256);
-    const bool byBlocks =
-        area.visible && std::abs(std::int64_t{stepX}) < kNearStep && std::abs(std::int64_t{stepY}) < kNearStep;
     for (int i = 0; i < count; i += 8, x = FixedSum(x, static_cast<pixman_fixed_t>(groupStepX)),
              y = FixedSum(y, static_cast<pixman_fixed_t>(groupStepY))) {
-        if (byBlocks && !EightMayShow(area, x, y, stepX, stepY))
-            continue;
+        if constexpr (kByBlocks) {
+            if (!EightMayShow(area, x, y, stepX, stepY))
+                continue;
+        }
         const int pixels = std::min(8, count - i);
         const __m256i left = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(x), stepsX), half);
         const __m256i top = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(y), stepsY), half);
@@ -423,7 +426,7 @@ __attribute__((target("avx2"))) void LayRunWide(const TexelArea& area, pixman_fi
         const __m256i any = _mm256_or_si256(_mm256_or_si256(upper[0], upper[1]), _mm256_or_si256(lower[0], lower[1]));
         if (_mm256_testz_si256(any, alphaBytes))
             continue;
-        if (area.straight) {
+        if constexpr (kStraight) {
             // Each texel's colour times its alpha, the alpha times 255 (itself).
             for (__m256i* texels : {&upper[0], &upper[1], &lower[0], &lower[1]})
                 *texels = ScaledEightBy(*texels, _mm256_or_si256(_mm256_shuffle_epi8(*texels, alphas), alphaBytes));
@@ -857,10 +860,19 @@ void SpriteResampler::LayItself(const SpriteRaster& draw, const TexelArea& area,
     blend.additive = draw.blend == BlendMode::Additive;
     blend.factors = (blend.additive ? 0u : a << 24) | DivideBy255(((color >> 16) & 0xFFu) * a) << 16 |
                     DivideBy255(((color >> 8) & 0xFFu) * a) << 8 | DivideBy255((color & 0xFFu) * a);
-    auto* layRun = LayRun;
+    auto* layRun = area.straight ? LayRun<true> : LayRun<false>;
 #if defined(VORREL_WIDE_RUNS)
-    if (m_layWide && WideRuns())
-        layRun = LayRunWide;
+    if (m_layWide && WideRuns()) {
+        // Eight pixels are looked at by blocks where the picture is mostly empty and the steps along a
+        // row are a few texels.
+        constexpr pixman_fixed_t kNearStep = pixman_int_to_fixed(256);
+        const bool byBlocks = area.visible && std::abs(std::int64_t{m_transform.matrix[0][0]}) < kNearStep &&
+                              std::abs(std::int64_t{m_transform.matrix[1][0]}) < kNearStep;
+        if (area.straight)
+            layRun = byBlocks ? LayRunWide<true, true> : LayRunWide<true, false>;
+        else
+            layRun = byBlocks ? LayRunWide<false, true> : LayRunWide<false, false>;
+    }
 #endif
     blend.rowsAhead = TexelsRowsAhead(m_transform, area.stride / 4);
     constexpr int kBlockWidth = 32;
