@@ -265,8 +265,10 @@ void EGame::Render() {
     renderer->Clear();
     const SpriteHolder holder = GetSprite();
     m_drawnId = m_current ? m_currentId : kSceneNone;
-    if (m_current)
+    if (m_current) {
+        m_current->BeginFrameDrawing();
         m_current->Render(holder);
+    }
     DrawLetterbox(holder);
     m_cursor.Draw(holder);
     renderer->Present();

@@ -172,6 +172,11 @@ public:
     bool SetShown(bool shown, const std::shared_ptr<PointF>& firstPoint, const std::shared_ptr<PointF>& secondPoint);
     void SetPanelVisible(bool visible, bool hideBackButton);
     bool IsPanelVisible() const { return m_visible; }
+    // The panel's own buttons (main menu, inventory, diary, hint) and the back button apart.
+    std::array<int, 4> GetPanelButtons() const {
+        return {m_mainMenuButton, m_inventoryButton, m_diaryButton, m_wordHintButton};
+    }
+    int GetBackButton() const { return m_backButton; }
     bool IsPanelEnabled() const { return m_enabled; }
     void SetButtonsEnabled(bool enabled, bool includingHintButton);
     void EnableBackButton(bool enabled);
@@ -213,10 +218,6 @@ public:
     void SetHintSpeed(float speed);
     float GetHintSpeed() const { return m_hintSpeed; }
     void PauseWordHintTimer(bool paused);
-    // A press the hint button took under something that covers the panel (the open diary, a
-    // comics, a minigame's side panel) asks for nothing and leaves the button's look as its state
-    // has it.
-    void DropWordHintPress();
     void SetHintParticles(bool on);
 
     // ---- Find list ----

@@ -26,7 +26,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,7 +130,9 @@ public:
     // ---- Frame and input (GameSceneFrame.cpp) ----
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
+    // Every level takes its presses here: the press goes to the topmost layer drawn under it
+    // alone (GameScenePress.cpp); a level's own stage answers through OnStagePress.
+    int OnLButtonDown(int x, int y, int keys) final;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
@@ -248,6 +252,17 @@ public:
     float GetHoverTitleWidth() const { return m_hoverWidth; }
     PointF GetHoverTitleOffset() const { return m_hoverOffset; }
     int GetTitleBack() const { return m_titleBack; }
+
+    // ---- Where a press goes (GameScenePress.cpp) ----
+    // The layers of a level's frame, from the top, as the player sees them. A diary and a comics
+    // are never open together. The back button (drawn over the room and over the puzzles) is a
+    // layer of its own; the stage is what the level shows under everything else: its room, its
+    // puzzle or a scene of its own.
+    enum class PressLayer { kMenu, kDiary, kTitleCard, kComics, kSidePanel, kDialogue, kBackButton, kPanel, kStage };
+    // The topmost layer that is drawn under the point and takes presses there.
+    PressLayer GetTopmostLayerAt(int x, int y);
+    // The layer an input object belongs to: the aspects' own buttons, the stage's otherwise.
+    PressLayer GetInputObjectLayer(int handle) const;
 
     // ---- Hooks for level classes, in their binding order (GameSceneHooks.cpp) ----
     virtual void OnInGameMenuToggle(bool opened);
@@ -883,10 +898,24 @@ protected:
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
     // Opens or closes the diary with what follows it on the panels, without the button's sound.
     void SetDiaryShown(bool open);
-    // The press as OnLButtonDown takes it. A press on the side panel's buttons drops a running
-    // line without its end, yet the line took the scene's input when it started; for a level
-    // whose room needs it back, the dropped line ends here as a read one does (at `time`).
-    int PressEndingADroppedLine(int x, int y, int keys, std::uint32_t time);
+
+    // ---- The press's layers (GameScenePress.cpp) ----
+    // A scene of the level's own that covers every layer under the diary (a tutorial's step, a
+    // closing title, a viewer) may take the press first: the press's result when it did.
+    virtual std::optional<int> TakePressBeforeLayers(int, int, int) { return std::nullopt; }
+    // A press that reached the panel or the stage, after the layer's buttons had it. The room's
+    // play by default (the panel's places, then the screen); a level whose stage shows a puzzle
+    // or a scene of its own answers for it and leaves the room to this default.
+    virtual int OnStagePress(PressLayer layer, int x, int y, int keys);
+    // The panel's places, then the screen logic.
+    int PlayPress(int x, int y, int keys);
+    // The layer's buttons get the press where the pointer is (PointLayerButtons first), so that
+    // one under a still pointer takes it; the last result other than -1.
+    int PressLayerButtons(PressLayer layer, int x, int y, int keys);
+    // Opens the in-game menu over the scene, which drops every click its buttons hold.
+    void ShowInGameMenu(bool animate, bool notify, bool exitOnly);
+    // Every click the scene's buttons hold, and every press still animating, is dropped.
+    void DropButtonClicks();
 
     int m_failedInitStep = 0;
     LevelModel m_level;
@@ -1012,6 +1041,21 @@ protected:
     PointF m_penaltyTo;
 
     // ---- Input and bridges ----
+    // The press on a layer that is the topmost under it (GameScenePress.cpp).
+    int PressComicsLayer(int x, int y, int keys);
+    int PressSidePanelLayer(int x, int y, int keys);
+    int PressDialogueLayer(int x, int y, int keys);
+    // The back button, the panel or the stage, whichever is the topmost under the point below the
+    // dialogue.
+    int PressBelowDialogue(int x, int y, int keys);
+    PressLayer GetLayerBelowDialogueAt(int x, int y);
+    // The layer's input objects in the input list's order; the last result other than -1.
+    template <typename Call> int ForEachLayerInput(PressLayer layer, Call call);
+    // The layer's buttons under the point learn where the pointer is, so that one under a still
+    // pointer is hovered.
+    void PointLayerButtons(PressLayer layer, int x, int y, int keys);
+    // Whether the player sees one of the buttons in the last frame drawn.
+    bool IsAnyButtonDrawn(std::initializer_list<int> handles) const;
     // The screen logic of a press that nothing before it took.
     int OnScreenPress(int x, int y, int keys);
     // The press's use of the empty hand or of the held item (combining first); true when it

@@ -58,7 +58,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -114,6 +113,8 @@ public:
     int Object(const char16_t* contactId);
 
 private:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     bool IsPlaying(const char16_t* contactId);
     bool IsFading(const char16_t* contactId);
     void FadeObject(const char16_t* contactId, int alpha, int delayMs, int durationMs);

@@ -435,12 +435,10 @@ void Level003Scene::PressSafeButton(int row, int column) {
 }
 
 int Level003Scene::SafePress(int x, int y, int keys) {
-    GameScene::OnLButtonDown(x, y, keys);
     if (EQelDialogScene::IsDialogRunning())
         return -1;
     if (EQelDialogScene::OnMouseDown(x, y, keys) != 0 && m_safeState == kSafeBoard)
         SetBackButtonActive(true);
-    EAbstractScene::OnLButtonDown(x, y, keys);
     if (m_safeState == kSafeClosed) {
         m_safeState = kSafeOpening;
         m_safeStepStart = -1;

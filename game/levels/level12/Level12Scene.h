@@ -26,7 +26,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -70,6 +69,7 @@ public:
     float GetFanAngle() const { return m_fans.GetAngle(); }
 
 private:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);

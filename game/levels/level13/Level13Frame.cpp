@@ -95,10 +95,6 @@ void CLevel13_HizhinaReturn::Render(const SpriteHolder& holder) {
     RenderFrame(holder, m_stage == kStageRoom ? LevelBackdrop::kRoom : LevelBackdrop::kNothing, [] {});
 }
 
-int CLevel13_HizhinaReturn::OnLButtonDown(int x, int y, int keys) {
-    return GameScene::OnLButtonDown(x, y, keys);
-}
-
 int CLevel13_HizhinaReturn::OnRButtonDown(int x, int y, int keys) {
     return GameScene::OnRButtonDown(x, y, keys);
 }

@@ -72,7 +72,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnLButtonDown2(int x, int y, int keys) override;
     int OnLButtonUp(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
@@ -84,6 +83,9 @@ public:
     bool AllowInteraction(bool cursorVisible) override;
     bool CanShowPauseMenu() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
+    // The menu covers the fifth room: a statuette carried goes home, as a press outside the
+    // postaments puts it, so that the save the menu may make holds it at home.
+    void OnInGameMenuToggle(bool opened) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     void OnScreenEntered(const std::u16string* screenId) override;
@@ -196,7 +198,9 @@ private:
     void UpdateByMode(std::uint32_t now);
     void UpdateEffects(std::uint32_t now);
     void RunLevelStateChain(std::uint32_t now);
-    int RoomPress(int x, int y, int keys);
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
+    int RoomPress(PressLayer layer, int x, int y, int keys);
 
     // Hooks (Level10TempleHooks.cpp).
     bool EnterMinigameMode(int mode, const char16_t* helpDialog);

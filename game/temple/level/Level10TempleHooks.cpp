@@ -1,5 +1,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "engine/data/Log.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
@@ -45,6 +46,14 @@ bool CLevel10_Temple::CanOpenInGameMenu(bool interactionAllowed) {
     if (minigameShown && !EQelDialogScene::IsDialogRunning())
         return true;
     return interactionAllowed;
+}
+
+void CLevel10_Temple::OnInGameMenuToggle(bool opened) {
+    if (opened && m_draggedStatuette != -1) {
+        const EInputState& input = GlobalInputState();
+        CancelStatuetteDrag(input.mouseX, input.mouseY, 0);
+    }
+    GameScene::OnInGameMenuToggle(opened);
 }
 
 int CLevel10_Temple::SkipMinigame(float amount) {

@@ -159,8 +159,9 @@ TEST_F(HostMinigameTest, APressOnTheSidePanelDuringADialogueCancelsIt) {
     Take();
     Click(Host().GetHelpButton());
     EXPECT_FALSE(Host().IsDialogRunning());
-    // Cancelled: no end notification, and the press reached the button.
-    EXPECT_EQ(Take(), (Lines{"minigame help"}));
+    // Dropped, it ends as a read line does (its end gives the input back), and the press reached
+    // the button.
+    EXPECT_EQ(Take(), (Lines{"dialog end 400", "tasks changed", "minigame help"}));
 }
 
 TEST_F(HostMinigameTest, PausesAndUnreadPagesReachTheSidePanel) {

@@ -46,7 +46,7 @@ bool TempleStateReached(Walker& walker, int value, const std::string& what, int 
         [&] {
             CLevel10_Temple* temple = Temple(walker);
             if (temple && temple->IsDialogRunning())
-                walker.Run("click 512 300\nwait 60\n");
+                walker.Run(ReadOnClick(*temple) + "wait 60\n");
             return temple && walker.Value(u"level_state") == value && walker.Idle();
         },
         what, maxPasses);

@@ -18,7 +18,7 @@ bool TempleReady(Walker& walker, const std::string& what) {
             if (!temple || temple->IsScreenFadeRunning())
                 return false;
             if (temple->IsDialogRunning()) {
-                walker.Run("click 512 300\nwait 60\n");
+                walker.Run(ReadOnClick(*temple) + "wait 60\n");
                 return false;
             }
             return temple->IsReadyForPlay();
@@ -79,7 +79,7 @@ bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_vi
         if (!walker.PassUntil(
                 [&] {
                     if (temple->IsDialogRunning())
-                        walker.Run("click 512 300\nwait 60\n");
+                        walker.Run(ReadOnClick(*temple) + "wait 60\n");
                     return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
                            gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
                 },

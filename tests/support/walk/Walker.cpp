@@ -26,6 +26,14 @@ std::string Narrow(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
 
+std::string ReadOnClick(GameScene& level, int roomX, int roomY) {
+    constexpr int kStripLayout = 1;
+    // The middle of the strip's line box, between its left piece and its skip.
+    if (level.GetDialogMode() == kStripLayout && level.IsPointOnLineBox(470, 715))
+        return "click 470 715\n";
+    return "click " + At(roomX, roomY) + "\n";
+}
+
 bool PointIn(const CScreenItem& item, int& x, int& y) {
     for (int dy = 2; dy < 60; dy += 2)
         for (int dx = 2; dx < 60; dx += 2)
