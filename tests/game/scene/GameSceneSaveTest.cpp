@@ -277,6 +277,26 @@ TEST_F(GameSceneSaveTest, SavedLevelBuiltAnewSavesTheSameBytesWithItsStateBack) 
     EXPECT_EQ(loaded->list, (std::vector<int>{2, 0, 5}));
 }
 
+// The collected counts are the save's alone, whatever the level had counted before the save was
+// applied: takes of its own, or the same save applied once already.
+TEST_F(GameSceneSaveTest, TheCollectedCountsAreTheSavesWhateverTheLevelCountedBefore) {
+    auto saved = Build(false);
+    Progress(*saved);
+    const std::string text = SaveText(*saved);
+    saved.reset();
+    auto loaded = Build();
+    loaded->TakeItemInstantly(u"obj_book");
+    loaded->TakeItemInstantly(u"kit_blade");
+    ASSERT_EQ(loaded->GetCollectedItemCount(), 1);
+    ASSERT_EQ(loaded->GetCollectedKeyItemCount(), 1);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        LoadInto(*loaded, text);
+        EXPECT_EQ(loaded->GetCollectedItemCount(), 1);
+        EXPECT_EQ(loaded->GetCollectedKeyItemCount(), 1);
+    }
+}
+
 TEST_F(GameSceneSaveTest, AMissingCutOrDoubledLevelBlockStartsAfreshWithOneWarning) {
     auto saved = Build(false);
     Progress(*saved);
