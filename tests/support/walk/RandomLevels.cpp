@@ -16,11 +16,21 @@ constexpr const char* kBackPressedTwice = "the temple's green room: the back but
 constexpr const char* kDiaryOverFinishComics = "the last minigame: the diary over the finish comics";
 // Met by the player that leaves and continues, and mended.
 constexpr const char* kSafeSavedAfterItsLatches = "the bank's safe saved after its latches, refused on Continue";
+constexpr const char* kHerbsAfterALineElsewhere =
+    "the camp: the keeper's line ending at the dig never started the herbs' collection";
+constexpr const char* kRingTurnedAcrossTheLeftSide =
+    "the hut's ring lock: a ring freed a turn on across the left side, its save refused on Continue";
 // Met by the player that leaves and continues, waiting for the mend of where a press goes.
 constexpr const char* kBackOverTheMinigame =
     "the temple's minigames: Back over the open minigame changes the room under it; the save is refused";
 constexpr const char* kSafeBackAfterItsLine =
     "the bank's safe: a press ending its help line, then Back: the room under the safe's mode; the save is refused";
+constexpr const char* kDiaryOverTheContinuedRingLock =
+    "the hut continued at its ring lock without its panels: the diary opened there does not close";
+constexpr const char* kSidePanelAfterADroppedLine =
+    "the bank's timer continued: its help line dropped by the side panel's DIARY leaves that button dead";
+constexpr const char* kMenuAsAComicsEnds =
+    "the temple: Escape as a comics ends opens the menu in its hand-over; the save is refused";
 constexpr const char* kDiaryOverTheFirstLine =
     "the lock room after its start comics: the diary opened over the first line does not close";
 // Waiting for their mends too: the temple lets its menu open over a cut-scene that hides the
@@ -67,7 +77,9 @@ std::vector<RandomLevel> BuildTable() {
                       Waiting(kDiaryOverTheFirstLine, 7, "diary_over_the_first_line.txt")}}}},
         {kSceneLevel003,
          {{kSceneLevel004Smithy, "the end comics", [](const Reached& s) { return s.Seen({u"id_comics_bank_end"}); }}},
-         {{.value = 0, .what = "the bank's dynamite"},
+         {{.value = 0,
+           .what = "the bank's dynamite",
+           .faults = {Waiting(kSidePanelAfterADroppedLine, 40, "side_panel_after_the_timers_line.txt")}},
           {.value = 1, .what = "the bank"},
           {.value = 2,
            .what = "the bank's safe",
@@ -100,14 +112,22 @@ std::vector<RandomLevel> BuildTable() {
         {kSceneLevel07Hut,
          {{kSceneLevel08Indians, "the chest open and the diary read",
            [](const Reached& s) { return s.Event(u"sunduk_state") == 2 && s.Event(u"see_dnevnik") != 0; }}},
-         {{.value = 1, .what = "the hut"},
-          {.value = 2, .what = "the hut's ring lock"},
+         {{.value = 1,
+           .what = "the hut",
+           .faults = {Waiting(kDiaryOverTheContinuedRingLock, 17, "diary_over_the_continued_ring_lock.txt")}},
+          {.value = 2,
+           .what = "the hut's ring lock",
+           .faults =
+               {{.fault = kRingTurnedAcrossTheLeftSide, .seed = 17, .script = "ring_turned_across_the_left_side.txt"}}},
           // The fault's script replays in the hut's own run.
           {.value = 3, .what = "the hut's diary", .faults = {Earlier(kDiaryHeldAtDiaryStart, 2)}}}},
         {kSceneLevel08Indians,
          {{kSceneLevel13HutReturn, "the detonator given",
            [](const Reached& s) { return s.Event(u"give_detonator") == 4; }}},
-         {{.value = 0, .what = "the camp"},
+         {{.value = 0,
+           .what = "the camp",
+           .faults =
+               {{.fault = kHerbsAfterALineElsewhere, .seed = 13, .script = "herbs_after_the_line_at_the_dig.txt"}}},
           {.value = 1, .what = "the camp's start comics", .faults = {Earlier(kHintCheckedInTheSweep, 3)}},
           {.value = 2, .what = "the camp's letter", .faults = {Earlier(kHintCheckedInTheSweep, 3)}}}},
         {kSceneLevel09Mine,
@@ -120,8 +140,10 @@ std::vector<RandomLevel> BuildTable() {
            [](const Reached& s) { return s.Seen({u"id_comics_treu"}); }},
           {kSceneMainMenu, "the finish comics and the closing title",
            [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.startValue == 7; }}},
-         {{.value = 0, .what = "the temple's first room"},
-          {.value = 1, .what = "the temple's start comics"},
+         {{.value = 0,
+           .what = "the temple's first room",
+           .faults = {Waiting(kMenuAsAComicsEnds, 29, "menu_as_a_comics_ends.txt")}},
+          {.value = 1, .what = "the temple's start comics", .faults = {Waiting(kMenuAsAComicsEnds, 29)}},
           {.value = 2,
            .what = "the temple's blue minigame",
            .seeds = {3},
