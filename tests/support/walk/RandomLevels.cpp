@@ -28,7 +28,7 @@ constexpr const char* kSafeBackAfterItsLine =
 constexpr const char* kDiaryOverTheContinuedRingLock =
     "the hut continued at its ring lock without its panels: the diary opened there does not close";
 constexpr const char* kSidePanelAfterADroppedLine =
-    "the bank's timer continued: its help line dropped by the side panel's DIARY leaves that button dead";
+    "a minigame continued: its help line dropped by the side panel's DIARY leaves that button dead";
 constexpr const char* kMenuAsAComicsEnds =
     "the temple: Escape as a comics ends opens the menu in its hand-over; the save is refused";
 constexpr const char* kDiaryOverTheFirstLine =
@@ -155,7 +155,7 @@ std::vector<RandomLevel> BuildTable() {
            .seeds = {2},
            .faults = {Earlier(kBackPressedTwice, 2, "back_pressed_twice_after_the_green_skip.txt"),
                       Waiting(kBackOverTheMinigame, 1, "back_over_the_green_minigame.txt"),
-                      Waiting(kBackOverTheMinigame, 3)}},
+                      Waiting(kBackOverTheMinigame, 3), Waiting(kSidePanelAfterADroppedLine, 40)}},
           {.value = 4,
            .what = "the temple's red minigame",
            .seeds = {2},
@@ -176,10 +176,12 @@ std::vector<RandomLevel> BuildTable() {
            .what = "the temple's fifth room",
            .faults = {Earlier(kMenuOverOpeningDiary, 3),
                       Waiting(kMenuOverTheHiddenPointer, 7, "menu_over_the_fifth_rooms_skip.txt")}}}},
+        // Started here, the camp has no side save of the temple to go back to.
         {kSceneLevel11IndiansReturn,
          {{kSceneLevel10Temple, "the crystals' group item taken",
            [](const Reached& s) { return s.PickedUp(u"kit_group"); }}},
-         {{.value = 0, .what = "the camp again"}, {.value = 1, .what = "the camp again's start comics"}}},
+         {{.value = 0, .what = "the camp again"}, {.value = 1, .what = "the camp again's start comics"}},
+         "the temple's side save could not be read"},
         {kSceneLevel12BarReturn,
          {{kSceneLevel09Mine, "the key taken or the finish comics",
            [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.PickedUp(u"kit_00__1"); }}},

@@ -71,6 +71,9 @@ struct RandomLevel {
     int scene;
     std::vector<LevelEnding> endings;
     std::vector<StartRow> starts;
+    // A warning the level gives by design where a developer start leaves out what comes before
+    // it (a part of the line written to stderr); none is a fault.
+    const char* startWarning = nullptr;
 };
 
 const std::vector<RandomLevel>& RandomLevels();

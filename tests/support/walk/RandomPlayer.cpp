@@ -267,6 +267,10 @@ private:
             return;
         m_warnings = warnings;
         const std::string text = m_stderr.TakeNew();
+        const RandomLevel* level = FindRandomLevel(m_start.scene);
+        if (level && level->startWarning && text.find(level->startWarning) != std::string::npos &&
+            text.find("warning: ", text.find("warning: ") + 1) == std::string::npos)
+            return;
         m_warning = Fault{m_continuing ? "warning on continue" : "warning",
                           text.substr(0, text.find('\n')) + "; " + DescribeState(Game())};
     }
