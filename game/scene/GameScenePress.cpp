@@ -155,16 +155,14 @@ int GameScene::PressComicsLayer(int x, int y, int keys) {
 }
 
 int GameScene::PressSidePanelLayer(int x, int y, int keys) {
-    const bool lineRunning = EQelDialogScene::IsDialogRunning();
-    const int taken = PressLayerButtons(PressLayer::kSidePanel, x, y, keys);
     // A press on the strip's buttons, whether one takes it or not (the charging skip), drops the
-    // line under way, which ends as a read one does: the input it took comes back, whatever the
-    // level.
-    if (lineRunning && EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y)) {
+    // line under way first. The input the line took comes back in the game scene, whatever the
+    // level: its story hooks are for lines that were read.
+    if (EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y)) {
         EQelDialogScene::CancelDialog();
-        OnDialogEnd(GetLastUpdateTime());
+        GameScene::OnDialogEnd(GetLastUpdateTime());
     }
-    return taken;
+    return PressLayerButtons(PressLayer::kSidePanel, x, y, keys);
 }
 
 int GameScene::PressDialogueLayer(int x, int y, int keys) {

@@ -119,9 +119,9 @@ TEST_F(GameSceneInputTest, APressOnTheMinigamePanelDuringADialogueCancelsItAndRe
 
     EXPECT_GE(Level().OnLButtonDown(x, y, 0), 0);
     EXPECT_FALSE(Level().IsDialogRunning());
-    // The dropped line ends as a read one: its end gives the scene its input back.
-    EXPECT_EQ(Level().TakeCalls(),
-              (std::vector<std::string>{"dialogue end 0", "move " + std::to_string(x) + " " + std::to_string(y)}));
+    // The dropped line gives the scene its input back (the level's own end of a read line is not
+    // told), and the hover follows the pointer.
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"move " + std::to_string(x) + " " + std::to_string(y)}));
     EXPECT_TRUE(Level().IsInteractive());
     EXPECT_EQ(menu->GetState(), EButton::kStatePressed);
     GlobalInputState().Clear();

@@ -144,9 +144,12 @@ Answer FindAnswer(EGame& game, int levelScene) {
     if (level->IsComicsPlaying())
         return level->IsActionFormat() && testsupport::ComicsPageShown(*level) ? Answer::kComicsPage : Answer::kNone;
     // A screen changing through black takes no press; the level answers once it shows.
-    if (level->IsScreenFadeRunning() || !level->IsSaveAllowedNow())
+    if (level->IsScreenFadeRunning())
         return Answer::kNone;
-    return SidePanelReady(*level) ? Answer::kSidePanel : Answer::kMenuAllowed;
+    // The strip's buttons answer over a line running in its box, where the menu waits.
+    if (SidePanelReady(*level))
+        return Answer::kSidePanel;
+    return level->IsSaveAllowedNow() ? Answer::kMenuAllowed : Answer::kNone;
 }
 
 std::string PageSignature(EGame& game) {
@@ -177,11 +180,12 @@ std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_v
     } else if (what == "diary open" || what == "diary closed") {
         if (!level || level->DnevnikScene::IsDiaryOpen() != (what == "diary open"))
             return Failed(game, check);
-    } else if (what == "menu allowed" || what == "side panel up") {
+    } else if (what == "menu allowed") {
         const Answer answer = FindAnswer(game, levelScene);
-        if (answer != Answer::kMenuAllowed && answer != Answer::kSidePanel)
+        if ((answer != Answer::kMenuAllowed && answer != Answer::kSidePanel) || !level->IsSaveAllowedNow())
             return Failed(game, check);
-        if (what == "side panel up" && answer != Answer::kSidePanel)
+    } else if (what == "side panel up") {
+        if (FindAnswer(game, levelScene) != Answer::kSidePanel)
             return Failed(game, check);
     } else if (what == "page shown") {
         if (FindAnswer(game, levelScene) != Answer::kComicsPage)

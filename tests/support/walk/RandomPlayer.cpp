@@ -576,7 +576,9 @@ bool CheckAnswer(Session& session, Answer answer, RandomSource& random, PlayerKi
         break;
     case Answer::kSidePanel: {
         const int pick = random.Below(3);
-        if (pick < 2)
+        // Over a line running in the strip's box the menu waits: only the strip's buttons answer.
+        GameScene* level = session.CurrentLevel();
+        if (pick < 2 || !level || !level->IsSaveAllowedNow())
             CheckSidePanelButton(session, pick == 1);
         else
             CheckEscape(session, answer);
