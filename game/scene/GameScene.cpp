@@ -104,7 +104,9 @@ void GameScene::RebuildLightRegionsTree(CGameScreen* screen) {
 }
 
 bool GameScene::IsInteractionAllowed() {
-    if (!m_interactive)
+    // A change through black has been asked for: what its entry will set up (a comics stage
+    // ending, a minigame left) is not there yet, so nothing may act or be saved before the fade.
+    if (!m_interactive || m_screenChangeAsked)
         return false;
     if (m_cursorVisible)
         return true;

@@ -943,6 +943,8 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+    // From the request of a faded change until its first step has taken the interaction.
+    bool m_screenChangeAsked = false;
 
     // ---- Hints and effects ----
     // Three particles of the group at k circle the point from the angle k x 120 degrees.

@@ -195,6 +195,7 @@ private:
     // Frame (Level10TempleFrame.cpp).
     void UpdateByMode(std::uint32_t now);
     void UpdateEffects(std::uint32_t now);
+    void ShowBackButtonByMode();
     void RunLevelStateChain(std::uint32_t now);
     int RoomPress(int x, int y, int keys);
 
