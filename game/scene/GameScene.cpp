@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/core/InputState.h"
 #include "engine/data/Log.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
@@ -101,6 +102,13 @@ void GameScene::RebuildLightRegionsTree(CGameScreen* screen) {
     screen->RebuildLightRegions(&GetLevelEventStore(), std::u16string(kNoneId));
     for (const std::unique_ptr<CSubScreen>& link : screen->subScreens)
         RebuildLightRegionsTree(link->GetScreen());
+}
+
+// The pointer may have come to rest on one of the level's buttons (a comics' SKIP) while the
+// loading screen showed: unmoved, a press there would find the button unlit and take nothing.
+void GameScene::OnBecameCurrent() {
+    const EInputState& input = GlobalInputState();
+    OnMouseMove(input.mouseX, input.mouseY, 0);
 }
 
 bool GameScene::IsInteractionAllowed() {

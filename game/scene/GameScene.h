@@ -136,6 +136,7 @@ public:
     void OnPause(bool paused) override;
     // Message 20, sent before Init, tells whether a saved game follows.
     int OnMessage(int message, int parameter) override;
+    void OnBecameCurrent() override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
     // Under the panel stands the heroine.
     void RenderUnder(const SpriteHolder& holder) override;
