@@ -30,17 +30,22 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::GameHost;
 
-// The presses, on the start-up's clock: the level is current from about 15.2 s.
-const char* kPressesAsTheLevelLoads = "at 15100\nclick 79 730\n"
-                                      "at 15300\nclick 79 730\n"
-                                      "at 15540\nclick 500 500\n"
-                                      "at 15700\nclick 502 28\n"
-                                      "at 16200\nclick 857 738\n"
-                                      "at 16500\nclick 940 730\n"
-                                      "at 18000\nclick 500 500\n"
-                                      "at 19000\nclick 502 28\n"
-                                      "at 21000\nclick 500 500\n"
-                                      "at 23000\n";
+// The presses, on the start-up's clock: the level is current from about 15.2 s. The comics'
+// SKIP and the side panel's HELP share a place, so each road has a run of its own: HELP pressed
+// first leaves Back alone.
+struct PressRoad {
+    const char* what;
+    const char* presses;
+};
+const PressRoad kPressRoads[] = {
+    {"SKIP pressed on the loading screen, then under the resting pointer; NEXT, the side panel's SKIP",
+     "at 15100\nclick 79 730\nat 15300\nclick 79 730\nat 15540\nclick 500 500\nat 16400\nclick 857 738\n"
+     "at 16700\nclick 940 730\nat 17200\nclick 500 500\nat 21000\nclick 500 500\nat 23000\n"},
+    {"a line pressed away and Back, again and again",
+     "at 15100\nclick 500 500\nat 15540\nclick 500 500\nat 15700\nclick 502 28\nat 16000\nclick 500 500\n"
+     "at 16150\nclick 502 28\nat 17200\nclick 500 500\nat 17400\nclick 502 28\nat 19000\nclick 502 28\n"
+     "at 21000\nclick 500 500\nat 23000\n"},
+};
 
 // What a save must bring back: the level's stage, what is open over it, its screen.
 std::string StateOf(CLevelScene& level) {
@@ -58,7 +63,7 @@ struct Probe {
 };
 
 // The start played with the presses; a save written in each new state the level may be saved in.
-std::vector<Probe> SaveAsItLoads(GameHost& host, const randomplay::LevelStart& start) {
+std::vector<Probe> SaveAsItLoads(GameHost& host, const randomplay::LevelStart& start, const PressRoad& road) {
     std::vector<Probe> probes;
     std::set<std::string> seen;
     GameHost::ScriptHooks hooks;
@@ -76,8 +81,7 @@ std::vector<Probe> SaveAsItLoads(GameHost& host, const randomplay::LevelStart& s
         if (level->SaveGame(&name, 0))
             probes.push_back({state, host.UserFolder(testsupport::kDemoProfileTitle) / Utf8FromWide(name)});
     };
-    const GameHost::ScriptRun run =
-        host.RunScript(testsupport::ScriptThroughTheStartUp() + kPressesAsTheLevelLoads, hooks);
+    const GameHost::ScriptRun run = host.RunScript(testsupport::ScriptThroughTheStartUp() + road.presses, hooks);
     EXPECT_EQ(run.result.outcome, inputscript::ScriptRunner::Outcome::ScriptEnded);
     return probes;
 }
@@ -104,20 +108,21 @@ void ContinueFrom(GameHost& host, const randomplay::LevelStart& start, const Pro
 
 TEST(EarlySaveContinueRun, EverySaveWrittenAsALevelLoadsContinuesWithoutAWarning) {
     for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
-        SCOPED_TRACE(std::string(start.what) + " (" + randomplay::StartText(start) + ")");
-        GameHost host;
-        ASSERT_TRUE(host.UseBuiltDemoGame());
-        host.Options().registerGameLayer = game::RegisterGameLayer;
-        ASSERT_TRUE(host.Start());
-        ::testing::internal::CaptureStderr();
-        const std::vector<Probe> probes = SaveAsItLoads(host, start);
-        for (const Probe& probe : probes) {
-            SCOPED_TRACE("saved in " + probe.state);
-            ContinueFrom(host, start, probe);
+        for (const PressRoad& road : kPressRoads) {
+            SCOPED_TRACE(std::string(start.what) + " (" + randomplay::StartText(start) + "), " + road.what);
+            GameHost host;
+            ASSERT_TRUE(host.UseBuiltDemoGame());
+            host.Options().registerGameLayer = game::RegisterGameLayer;
+            ASSERT_TRUE(host.Start());
+            ::testing::internal::CaptureStderr();
+            const std::vector<Probe> probes = SaveAsItLoads(host, start, road);
+            for (const Probe& probe : probes) {
+                SCOPED_TRACE("saved in " + probe.state);
+                ContinueFrom(host, start, probe);
+            }
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(host.Shutdown(), 0);
         }
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, "");
-        EXPECT_EQ(host.Shutdown(), 0);
     }
 }
 
