@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 
 // The presses, on the start-up's clock: the level is current from about 15.2 s. The comics'
-// SKIP and the side panel's HELP share a place, so each road has a run of its own: HELP pressed
-// first leaves Back alone.
+// SKIP and the side panel's HELP share a place (HELP's line would stand in Back's way), so each
+// road has a run of its own.
 struct PressRoad {
     const char* what;
     const char* presses;
