@@ -140,6 +140,7 @@ public:
     void OnPause(bool paused) override;
     // Message 20, sent before Init, tells whether a saved game follows.
     int OnMessage(int message, int parameter) override;
+    void OnBecameCurrent() override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
     // Under the panel stands the heroine.
     void RenderUnder(const SpriteHolder& holder) override;
@@ -972,6 +973,8 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+    // From the request of a faded change until its first step has taken the interaction.
+    bool m_screenChangeAsked = false;
 
     // ---- Hints and effects ----
     // Three particles of the group at k circle the point from the angle k x 120 degrees.

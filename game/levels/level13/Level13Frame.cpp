@@ -89,6 +89,7 @@ void CLevel13_HizhinaReturn::Update(std::uint32_t now) {
     UpdateRoom(now);
     UpdatePostaments(now);
     UpdateCandles(now);
+    ShowBackButtonUnlessHeld(IsLeaveScreenBlocked(GetCurrentScreen()));
 }
 
 void CLevel13_HizhinaReturn::Render(const SpriteHolder& holder) {

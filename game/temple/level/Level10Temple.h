@@ -197,6 +197,7 @@ private:
     // Frame (Level10TempleFrame.cpp).
     void UpdateByMode(std::uint32_t now);
     void UpdateEffects(std::uint32_t now);
+    void ShowBackButtonByMode();
     void RunLevelStateChain(std::uint32_t now);
     std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
     int OnStagePress(PressLayer layer, int x, int y, int keys) override;

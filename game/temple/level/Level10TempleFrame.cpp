@@ -43,6 +43,7 @@ void CLevel10_Temple::Update(std::uint32_t now) {
     RunRoomSteps(now);
     Room2SwayStep(now);
     UpdateScreenShake(now);
+    ShowBackButtonByMode();
 }
 
 void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
@@ -59,6 +60,12 @@ void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
         EMinigameHelpScene::UpdateHelp(now);
     if (EAbstractScene* minigame = GetMinigameForMode(m_stage))
         minigame->Update(now);
+}
+
+// Back leaves the screen: under an open minigame the game scene would drop its minigame panel and
+// the minigame would stay open over the room left for; a minigame ends only by its result.
+void CLevel10_Temple::ShowBackButtonByMode() {
+    ShowBackButtonUnlessHeld(IsTempleMinigameMode(m_stage) || IsLeaveScreenBlocked(GetCurrentScreen()));
 }
 
 void CLevel10_Temple::UpdateEffects(std::uint32_t now) {

@@ -127,6 +127,26 @@ TEST_F(GameSceneInputTest, APressOnTheMinigamePanelDuringADialogueCancelsItAndRe
     GlobalInputState().Clear();
 }
 
+// The pointer came to rest on the side panel's MENU while the loading screen showed, where the
+// level heard nothing: made current, the level hears where it rests, and MENU takes a press there
+// without a move.
+TEST_F(GameSceneInputTest, ALevelMadeCurrentLightsTheButtonUnderTheRestingPointer) {
+    Level().EMinigameHelpScene::SetShown(true, true);
+    EButton* menu = HelpButton(Level().GetMainMenuButton());
+    ASSERT_NE(menu, nullptr);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(PointOn(menu, x, y));
+    GlobalInputState().OnMouseMove(x, y);
+    ASSERT_EQ(menu->GetState(), EButton::kStateNormal);
+    Level().TakeCalls();
+
+    Level().OnBecameCurrent();
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"move " + std::to_string(x) + " " + std::to_string(y)}));
+    Level().OnLButtonDown(x, y, 0);
+    EXPECT_EQ(menu->GetState(), EButton::kStatePressed);
+}
+
 TEST_F(GameSceneInputTest, PanelAnswersTwoThreeAndFourEndThePress) {
     CScreenItem* vase = Item(u"obj_vase");
     CScreenItem* book = Item(u"obj_book");

@@ -20,6 +20,9 @@ bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture = {})
 bool HutReturnIntoTheDarkCellar(Walker& walker);
 // The cellar's key taken: the second cellar opens.
 bool HutReturnSecondCellar(Walker& walker);
+// The table, the wall and the stone worked for their statuettes; the chest's glue collection,
+// every piece taken but the last.
+bool HutReturnGlueUntilItsLastPiece(Walker& walker);
 // The table, the wall and the stone worked for their statuettes, the chest's glue pieces
 // collected as a group into the glue; back in the room, the chair gives the last statuette;
 // into the cupboard.
