@@ -94,8 +94,7 @@ bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture) {
            walker.Run("wait 1000\n") &&
            walker.Check(!walker.Collected(level13::kItemCacheKey), "the cache's key taken under the shut lid") &&
            walker.CheckValue(u"level_state", 0) &&
-           (capture.empty() || walker.Run("wait 20\ncapture " + capture + "\n")) &&
-           HutReturnBack(walker, u"id_room");
+           (capture.empty() || walker.Run("wait 20\ncapture " + capture + "\n")) && HutReturnBack(walker, u"id_room");
 }
 
 bool HutReturnIntoTheDarkCellar(Walker& walker) {
@@ -117,8 +116,15 @@ bool HutReturnSecondCellar(Walker& walker) {
 }
 
 bool HutReturnStatuettesAndGlue(Walker& walker) {
-    if (!Work(walker, 760, 420, u"table_state", 1) || !TakeHutReturnItem(walker, u"kit_01__3") ||
-        !Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
+    return HutReturnTableStatuette(walker) && HutReturnOtherStatuettesAndGlue(walker);
+}
+
+bool HutReturnTableStatuette(Walker& walker) {
+    return Work(walker, 760, 420, u"table_state", 1) && TakeHutReturnItem(walker, u"kit_01__3");
+}
+
+bool HutReturnOtherStatuettesAndGlue(Walker& walker) {
+    if (!Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
         !Work(walker, 500, 545, u"stone_state", 1) || !TakeHutReturnItem(walker, u"kit_02__3"))
         return false;
     // The chest's remark ends in the glue collection.
