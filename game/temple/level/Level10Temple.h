@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CContactObject;
@@ -233,6 +234,10 @@ private:
     std::array<CTempleRedRoomSphereParticles, 2> m_redRoomSpheres;
     CTemplePortalDistortionParticles m_portalDistortion;
     int m_novaSwirlObject = -1;
+    // The blue room's energy cells, finds the item layers never draw: swirl i marks cell i.
+    static constexpr std::array<const char16_t*, 3> kEnergyCells{u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+    static bool IsEnergyCell(std::u16string_view id);
+    void AimSwirlsAtEnergyCells();
     std::array<CSphereSwirl, 3> m_sphereSwirls;
     std::array<PointF, 5> m_statuetteHomePositions{};
     std::array<int, 5> m_hintSparkles{-1, -1, -1, -1, -1};
