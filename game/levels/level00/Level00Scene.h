@@ -68,6 +68,8 @@ public:
     void OnInGameMenuToggle(bool opened) override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void PlayTakeSound(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
