@@ -167,6 +167,8 @@ private:
     int m_whiteScreen = -1;
     int m_stars = -1;
     int m_startDialogueEnd = -1;
+    // A tutorial saved while its question was up asks it again once it has had its first frame.
+    bool m_askTutorialAgain = false;
     std::array<int, 3> m_darkPlaces{-1, -1, -1};
     int m_startMarker = kMarkerIdle;
     // The next level was asked for (once: a refused request stays refused).

@@ -299,6 +299,47 @@ TEST_F(WalkthroughTest, AllFifteenStepsOnTheSite) {
     ASSERT_TRUE(FramesUntil([&] { return InInventory(0) == Item(u"kit_01"); }));
 }
 
+// Left while the tutorial asks whether to play it, the dig site continues with the question up and
+// the site held for it; either answer is taken then. Left with the tutorial over, it stays over.
+TEST_F(WalkthroughTest, LeftWhileTheTutorialAsksItAsksAgain) {
+    const struct {
+        const char* answer;
+        int x;
+        int y;
+        int stepAfter;
+    } answers[] = {{"yes", 430, 350, 0}, {"no", 590, 350, CTutorialScene::kStepCount}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        ASSERT_TRUE(Build(false));
+        ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
+        std::u16string asking = u"asking.sav";
+        ASSERT_TRUE(Level().SaveGame(&asking, 0));
+
+        TiXmlDocument document;
+        int levelNumber = -1;
+        ASSERT_TRUE(Level().ReadSaveHeader(&asking, &document, &levelNumber, 0));
+        m_level.reset();
+        ASSERT_TRUE(Build(true, 0));
+        ASSERT_TRUE(Level().LoadGame(&document));
+        ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 50));
+        EXPECT_FALSE(Level().IsInteractive());
+        Press(a.x, a.y);
+        ASSERT_TRUE(FramesUntil([&] { return !Level().GetTutorial().IsQuestionPending(); }, 50));
+        ASSERT_TRUE(FramesUntil([&] { return Step() == a.stepAfter; }, 50));
+        EXPECT_EQ(Event(u"tutorial_skip"), a.stepAfter == CTutorialScene::kStepCount ? 1 : 0);
+
+        // Saved again and continued: as it was left, the question not asked again.
+        std::u16string answered = u"answered.sav";
+        ASSERT_TRUE(Level().SaveGame(&answered, 0));
+        ASSERT_TRUE(Level().ReadSaveHeader(&answered, &document, &levelNumber, 0));
+        m_level.reset();
+        ASSERT_TRUE(Build(true, 0));
+        ASSERT_TRUE(Level().LoadGame(&document));
+        EXPECT_FALSE(FramesUntil([&] { return Level().GetTutorial().IsQuestionPending(); }, 20));
+        EXPECT_EQ(Step(), a.stepAfter);
+    }
+}
+
 // A game left at any step and continued must still be finishable by presses. Each row continues
 // the save made where its step began (in a game that was itself continued), plays on to the end,
 // and on the way saves where the next step begins. The steps that wait in the hint's choice go on
