@@ -507,6 +507,19 @@ protected:
     static constexpr int kGreenCellsWaiting = 10;
     static constexpr int kGreenCellsCollecting = 11;
     static constexpr int kGreenCellsDone = 12;
+    // The green room's cut-scene by "level_state": from the statue's lid opening to the lift rising
+    // out of the basement (the lid closing and the gate's frame lighting come between, off the
+    // count); the player has the room back once the lift has risen.
+    static constexpr int kGreenSceneLidOpens = 16;
+    static constexpr int kGreenSceneLiftRises = 32;
+    static constexpr int kGreenSceneLidCloses = 2600;
+    static constexpr int kGreenSceneGateLights = 2601;
+    // The lift's cut-scene: the lift used after the green minigame, or back from the spiders', then
+    // from the lift lighting up to the steps flying off; the flight gives the player control back.
+    static constexpr int kLiftSceneLiftUsed = 34;
+    static constexpr int kLiftSceneAfterSpiders = 362;
+    static constexpr int kLiftSceneLiftLights = 37;
+    static constexpr int kLiftSceneStepsFly = 43;
     // Which of the gadget's groups the story has reached.
     GadgetGroupIndex GadgetGroupNow();
 
