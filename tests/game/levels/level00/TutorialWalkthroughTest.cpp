@@ -37,6 +37,15 @@ protected:
     }
     int Step() { return Level().GetTutorial().GetCurrentStep(); }
     bool Shown() { return Level().GetTutorial().IsStepVisible(); }
+    // The named save read into a level built anew for it, as a continue does.
+    bool ContinueFrom(std::u16string name) {
+        TiXmlDocument document;
+        int levelNumber = -1;
+        if (!Level().ReadSaveHeader(&name, &document, &levelNumber, 0))
+            return false;
+        m_level.reset();
+        return Build(true, 0) && Level().LoadGame(&document);
+    }
     // The pointer comes and presses; a panel button answers in the frames after. The panel's
     // hover follows the pointer's global position, as the window keeps it.
     int Press(int x, int y) {
@@ -314,13 +323,7 @@ TEST_F(WalkthroughTest, LeftWhileTheTutorialAsksItAsksAgain) {
         ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
         std::u16string asking = u"asking.sav";
         ASSERT_TRUE(Level().SaveGame(&asking, 0));
-
-        TiXmlDocument document;
-        int levelNumber = -1;
-        ASSERT_TRUE(Level().ReadSaveHeader(&asking, &document, &levelNumber, 0));
-        m_level.reset();
-        ASSERT_TRUE(Build(true, 0));
-        ASSERT_TRUE(Level().LoadGame(&document));
+        ASSERT_TRUE(ContinueFrom(asking));
         ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 50));
         EXPECT_FALSE(Level().IsInteractive());
         Press(a.x, a.y);
@@ -331,10 +334,7 @@ TEST_F(WalkthroughTest, LeftWhileTheTutorialAsksItAsksAgain) {
         // Saved again and continued: as it was left, the question not asked again.
         std::u16string answered = u"answered.sav";
         ASSERT_TRUE(Level().SaveGame(&answered, 0));
-        ASSERT_TRUE(Level().ReadSaveHeader(&answered, &document, &levelNumber, 0));
-        m_level.reset();
-        ASSERT_TRUE(Build(true, 0));
-        ASSERT_TRUE(Level().LoadGame(&document));
+        ASSERT_TRUE(ContinueFrom(answered));
         EXPECT_FALSE(FramesUntil([&] { return Level().GetTutorial().IsQuestionPending(); }, 20));
         EXPECT_EQ(Step(), a.stepAfter);
     }
@@ -357,13 +357,7 @@ TEST_F(WalkthroughTest, ContinuedAtAnyStepTheTutorialIsFinishedByPresses) {
 
     for (int saved = 0; saved < CTutorialScene::kStepCount; ++saved) {
         SCOPED_TRACE("continued at step " + std::to_string(saved));
-        std::u16string name = saveName(saved);
-        TiXmlDocument document;
-        int levelNumber = -1;
-        ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, &levelNumber, 0));
-        m_level.reset();
-        ASSERT_TRUE(Build(true, 0));
-        ASSERT_TRUE(Level().LoadGame(&document));
+        ASSERT_TRUE(ContinueFrom(saveName(saved)));
         const bool choosing = saved == CLevel00_Raskopki21::kTutorialStepChooseFind ||
                               saved == CLevel00_Raskopki21::kTutorialStepChooseItem;
         EXPECT_EQ(Step(), choosing ? saved - 1 : saved);
