@@ -183,6 +183,8 @@ public:
     void EnableMainMenuButton(bool enabled);
     bool ShowInventoryButton(bool shown);
     void SetInventoryLocked(bool enabled, bool lockShown, bool fade);
+    // The inventory's lock picture shows (with or without the button).
+    bool IsInventoryLockShown() const;
     bool IsInventoryButtonEnabled() const { return m_inventoryButtonEnabled; }
 
     // ---- The inventory paper ----

@@ -447,9 +447,10 @@ public:
     CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
     // What a level's events say of its group collection. A save's group block only records the
     // collection; the events decide whether it runs: a restore starts a running one the block
-    // lost again, drops a collecting one the events have ended, and refuses one where the events
-    // say none runs (kNone: no collection yet, or a level that has none). kAsSaved leaves the
-    // block as it is, for a step the events cannot tell.
+    // lost (or saved leaving) again, drops a collecting one the events have ended, and refuses one
+    // where the events say none runs (kNone: no collection yet, or a level that has none).
+    // kAsSaved leaves the block as it is, for a step the events cannot tell; it is also the answer
+    // of a level that does not say, so that none loses its collection on a continue.
     enum class GroupTask { kNone, kRunning, kEnded, kAsSaved };
     virtual GroupTask GetGroupTaskByEvents();
     // The level's collection started as its story starts it; the story calls it, and a restore
@@ -814,17 +815,30 @@ public:
     bool SaveContactObjects(TiXmlElement* parent);
     // Fills "group_mode" (the gadget's "gudget_info" inside).
     bool SaveGroupMode(TiXmlElement* groupMode);
-    // False, with a warning, for a block no collection saves; the level's collection is then
-    // left as it was built.
-    bool LoadGroupMode(const TiXmlElement* groupMode);
-    // After a restore: the group collection brought in line with the level's events; true when it
-    // was started again. warned: the restore has already said what was wrong with the block.
-    bool ReconcileGroupTask(const char* saveName, bool warned);
+    // A save's "group_mode" as read: nothing of it reaches the level until the level's events
+    // have had their say (ReconcileGroupTask).
+    struct SavedGroupBlock {
+        const TiXmlElement* element = nullptr;
+        std::vector<std::u16string> ids;
+        int object = -1;
+        std::u16string finalItemId;
+        int state = kGroupOff;
+        bool fade = false;
+        // Under way: appearing, collecting, giving its final item or leaving.
+        bool HasItems() const { return !ids.empty(); }
+    };
+    // The block, when it is one a collection of this level saves: its object, state, items and
+    // final item the level's, each item once, a final-item step only with every item taken. None,
+    // with a warning, otherwise. The gadget's state is read with a block taken.
+    std::optional<SavedGroupBlock> ReadGroupMode(const TiXmlElement* groupMode);
+    // The block's collection resumed where it was (or, without items, the group as it rests).
+    void ApplyGroupBlock(const SavedGroupBlock& block);
+    // After a restore: the block read (none when it was refused or absent) applied, refused or
+    // replaced as the level's events say of the collection; true when the collection was started
+    // again. warned: the restore has already said what was wrong with the block.
+    bool ReconcileGroupTask(const char* saveName, const std::optional<SavedGroupBlock>& block, bool warned);
+    // A collection the events have ended, restored under way: left as its end would leave it.
     void DropRestoredGroup();
-    // Undoes a restored collection whole: the group as the level was built, the object the block
-    // named as it stood before the block moved it.
-    void RefuseRestoredGroup();
-    void RememberGroupBeforeBlock(int blockObject);
     // Fills "game_scene".
     bool WriteGameSceneState(TiXmlElement* gameScene);
     // Reads "game_scene" below the element.
@@ -1015,21 +1029,6 @@ protected:
     bool m_groupSuspended = false;
     PointF m_groupPanelPosition = kGroupPanelRest;
     CScreenItem* m_gudgetTargetItem = nullptr;
-    // The group as the level stood before a save's group block was applied, for a refusal that
-    // comes once the level's events are known.
-    struct GroupBeforeBlock {
-        int object = -1;
-        int state = kGroupOff;
-        std::u16string finalItemId;
-        bool fade = false;
-        // The object the block named.
-        int blockObject = -1;
-        PointF position;
-        int orientation = 0;
-        bool visible = false;
-        std::uint8_t alpha = 255;
-    };
-    GroupBeforeBlock m_groupBeforeBlock;
 
     // ---- Random-click penalty ----
     // Puts the system pointer at a scene point, through the window's mapping.

@@ -119,6 +119,61 @@ TEST_F(HutReturnRun, AGameLeftWithAStatuettePlacedContinuesThere) {
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
+// What a continue must bring back of the hut's keys and statuettes: the inventory's items (the save
+// keeps no order of its places: a continue lays them out in the level's order), and for each key
+// item of the level whether it was spent, is held or still lies in the level.
+std::vector<std::string> InventoryAndKeys(CLevel13_HizhinaReturn& hut) {
+    std::vector<std::string> held;
+    for (const PanelInventoryEntry& entry : hut.GetInventory())
+        held.push_back("inventory " + (entry.item ? walk::Narrow(entry.item->id) : std::string("?")));
+    std::sort(held.begin(), held.end());
+    for (const char16_t* key : {level13::kItemCellarKey, level13::kItemCacheKey}) {
+        const CScreenItem* item = hut.FindItem(key, -1, false);
+        held.push_back(walk::Narrow(key) +
+                       (item ? " state " + std::to_string(item->state) + (item->enabled ? " enabled" : " disabled")
+                             : std::string(" missing")));
+    }
+    return held;
+}
+
+// Left and continued in each cellar and at each statuette step, the hut gives back the inventory as
+// it was left: the first cellar's key, spent on the second cellar, does not come back; and the
+// level plays on from each continue to the bar.
+TEST_F(HutReturnRun, LeftInEachCellarAndAtEachStatuetteStepTheInventoryAndTheKeysAreAsLeft) {
+    Start(0);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    const auto leaveHere = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_NE(Hut(), nullptr);
+        const std::vector<std::string> left = InventoryAndKeys(*Hut());
+        ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel13HutReturn) && walker.Run("wait 1000\n")) << walker.Failure();
+        ASSERT_NE(Hut(), nullptr);
+        EXPECT_EQ(InventoryAndKeys(*Hut()), left);
+    };
+    ASSERT_TRUE(walk::HutReturnCupboard(walker) && walk::HutReturnIntoTheDarkCellar(walker)) << walker.Failure();
+    leaveHere("in the dark cellar");
+    ASSERT_TRUE(walk::HutReturnSecondCellar(walker)) << walker.Failure();
+    ASSERT_NE(Hut(), nullptr);
+    const CScreenItem* cellarKey = Hut()->FindItem(level13::kItemCellarKey, -1, false);
+    ASSERT_NE(cellarKey, nullptr);
+    EXPECT_EQ(cellarKey->state, CScreenItem::kStateCollected);
+    leaveHere("in the second cellar");
+    ASSERT_TRUE(walk::HutReturnTableStatuette(walker)) << walker.Failure();
+    leaveHere("in the second cellar with a statuette");
+    ASSERT_TRUE(walk::HutReturnOtherStatuettesAndGlue(walker)) << walker.Failure();
+    leaveHere("at the postaments with the glue");
+    for (int postament = 0; postament < 5; ++postament) {
+        ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, postament)) << walker.Failure() << " at " << postament;
+        if (postament < 4)
+            leaveHere("with " + std::to_string(postament + 1) + " statuettes down");
+    }
+    ASSERT_TRUE(walk::HutReturnCache(walker)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return m_bar->builds == 1; }, "the bar built", 1500)) << walker.Failure();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
 // The cupboard opens before anything else: the cache's key lies under the shut lid, where a
 // press takes nothing and the paper shows it locked; once the statuettes are down and the lid has
 // slid, the paper frees it and the same key ends the level.

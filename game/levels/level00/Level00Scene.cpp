@@ -220,6 +220,12 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
     TickAutoSave(now, BeginFrame());
     UpdateObject(now, m_clip);
     m_tutorial.Update(now);
+    if (m_askTutorialAgain && m_tutorial.GetState() == CTutorialScene::kStateIdle) {
+        m_askTutorialAgain = false;
+        m_tutorial.Start();
+        InterfacePanelScene::SetHintSpeed(kTutorialHintSpeed);
+        LockForScript();
+    }
 
     if (!m_ambienceStarted) {
         Cue(kCueAround);

@@ -67,6 +67,8 @@ public:
     void OnInGameMenuToggle(bool opened) override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void PlayTakeSound(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
@@ -166,6 +168,8 @@ private:
     int m_whiteScreen = -1;
     int m_stars = -1;
     int m_startDialogueEnd = -1;
+    // A tutorial saved while its question was up asks it again once it has had its first frame.
+    bool m_askTutorialAgain = false;
     std::array<int, 3> m_darkPlaces{-1, -1, -1};
     int m_startMarker = kMarkerIdle;
     // The next level was asked for (once: a refused request stays refused).

@@ -72,6 +72,8 @@ public:
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool KeepHoverTitle() override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void OnScreenEntered(const std::u16string* screenId) override;
     void OnScreenItemsCollected(std::u16string screenId) override;

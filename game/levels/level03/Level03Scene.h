@@ -77,6 +77,8 @@ public:
 
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void MoveItemToDiary(CScreenItem* item, bool lightDiaryButtons) override;
     int OnTakenItemStored(CScreenItem* item) override;

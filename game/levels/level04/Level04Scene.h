@@ -82,6 +82,8 @@ public:
     bool CanFinishGroupMode() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     int OnTakenItemArrived(CScreenItem* item) override;
     void PlayTakeSound(CScreenItem* item) override;

@@ -108,6 +108,8 @@ public:
     void OnBeforeDrawContactObject(const SpriteHolder& holder, const std::u16string* contactId) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool CanEnterScreen(const std::u16string* screenId) override;
     bool CanInteractNow(int* cursorKind) override;
     void ShowMinigameHelp() override;

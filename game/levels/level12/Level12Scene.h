@@ -34,6 +34,8 @@ public:
 
     // Game scene hooks.
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     int OnTakenItemArrived(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CContactObject;
@@ -238,6 +239,10 @@ private:
     std::array<CTempleRedRoomSphereParticles, 2> m_redRoomSpheres;
     CTemplePortalDistortionParticles m_portalDistortion;
     int m_novaSwirlObject = -1;
+    // The blue room's energy cells, finds the item layers never draw: swirl i marks cell i.
+    static constexpr std::array<const char16_t*, 3> kEnergyCells{u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+    static bool IsEnergyCell(std::u16string_view id);
+    void AimSwirlsAtEnergyCells();
     std::array<CSphereSwirl, 3> m_sphereSwirls;
     std::array<PointF, 5> m_statuetteHomePositions{};
     std::array<int, 5> m_hintSparkles{-1, -1, -1, -1, -1};
@@ -507,6 +512,19 @@ protected:
     static constexpr int kGreenCellsWaiting = 10;
     static constexpr int kGreenCellsCollecting = 11;
     static constexpr int kGreenCellsDone = 12;
+    // The green room's cut-scene by "level_state": from the statue's lid opening to the lift rising
+    // out of the basement (the lid closing and the gate's frame lighting come between, off the
+    // count); the player has the room back once the lift has risen.
+    static constexpr int kGreenSceneLidOpens = 16;
+    static constexpr int kGreenSceneLiftRises = 32;
+    static constexpr int kGreenSceneLidCloses = 2600;
+    static constexpr int kGreenSceneGateLights = 2601;
+    // The lift's cut-scene: the lift used after the green minigame, or back from the spiders', then
+    // from the lift lighting up to the steps flying off; the flight gives the player control back.
+    static constexpr int kLiftSceneLiftUsed = 34;
+    static constexpr int kLiftSceneAfterSpiders = 362;
+    static constexpr int kLiftSceneLiftLights = 37;
+    static constexpr int kLiftSceneStepsFly = 43;
     // Which of the gadget's groups the story has reached.
     GadgetGroupIndex GadgetGroupNow();
 

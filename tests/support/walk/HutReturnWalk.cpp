@@ -117,9 +117,19 @@ bool HutReturnSecondCellar(Walker& walker) {
            UntilOnHutReturnScreen(walker, u"id_podval2");
 }
 
-bool HutReturnGlueUntilItsLastPiece(Walker& walker) {
-    if (!Work(walker, 760, 420, u"table_state", 1) || !TakeHutReturnItem(walker, u"kit_01__3") ||
-        !Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
+bool HutReturnStatuettesAndGlue(Walker& walker) {
+    return HutReturnTableStatuette(walker) && HutReturnOtherStatuettesAndGlue(walker);
+}
+
+bool HutReturnTableStatuette(Walker& walker) {
+    return Work(walker, 760, 420, u"table_state", 1) && TakeHutReturnItem(walker, u"kit_01__3");
+}
+
+namespace {
+
+// The wall's and the stone's statuettes, then the glue collection up to its last piece.
+bool OtherStatuettesAndGlueUntilItsLastPiece(Walker& walker) {
+    if (!Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
         !Work(walker, 500, 545, u"stone_state", 1) || !TakeHutReturnItem(walker, u"kit_02__3"))
         return false;
     // The chest's remark ends in the glue collection.
@@ -135,8 +145,15 @@ bool HutReturnGlueUntilItsLastPiece(Walker& walker) {
     return true;
 }
 
-bool HutReturnStatuettesAndGlue(Walker& walker) {
-    if (!HutReturnGlueUntilItsLastPiece(walker) || !TakeHutReturnItem(walker, level13::GluePieceIds().back()))
+} // namespace
+
+bool HutReturnGlueUntilItsLastPiece(Walker& walker) {
+    return HutReturnTableStatuette(walker) && OtherStatuettesAndGlueUntilItsLastPiece(walker);
+}
+
+bool HutReturnOtherStatuettesAndGlue(Walker& walker) {
+    if (!OtherStatuettesAndGlueUntilItsLastPiece(walker) ||
+        !TakeHutReturnItem(walker, level13::GluePieceIds().back()))
         return false;
     return walker.PassUntil([&] { return walker.Value(u"level_state") == 2; }, "the glue collection ended") &&
            UntilHutReturnQuiet(walker, "the glue landed") && walker.Collected(level13::kItemGlue) &&

@@ -27,6 +27,9 @@ bool HutReturnGlueUntilItsLastPiece(Walker& walker);
 // collected as a group into the glue; back in the room, the chair gives the last statuette;
 // into the cupboard.
 bool HutReturnStatuettesAndGlue(Walker& walker);
+// The same in two halves: the table's statuette, then the rest.
+bool HutReturnTableStatuette(Walker& walker);
+bool HutReturnOtherStatuettesAndGlue(Walker& walker);
 // Postament i (0 to 4) glued and given its statuette, which sinks; the first one is tried with
 // a wrong statuette before.
 bool HutReturnPlaceStatuette(Walker& walker, int postament);
