@@ -13,9 +13,11 @@
 //   of its letters lies off the screen or under the interface (the frame, the panel with the
 //   heroine's portrait, a sub-screen's back button), unless its picture is drawn over the
 //   interface. The gadget's ring follows the pointer, as the cursor does, and is left out.
-// - No caption lies with another captioned picture: none shows in the box of a caption that
-//   shows, whether drawn over it or seen through it (a flame's FIRE over another flame captioned
-//   FIRE). The screen's backdrop lies under every picture and is left out.
+// - No caption lies with another picture of its screen: none shows in the box of a caption that
+//   shows, whether drawn over it (a find on a chest's name, a stone over a gate's) or seen
+//   through it (a flame's FIRE over a second flame); two captions over each other so. The
+//   screen's backdrop lies under every picture and is left out; a caption wholly hidden under
+//   another picture is read by nobody and left out too.
 //
 // Where a picture shows is seen by drawing the scene again with the picture hidden and with it
 // drawn black: a pixel of it shows where either changes the frame. A screen's captions are looked
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -208,7 +211,23 @@ struct Findings {
     std::set<std::string> captionsSeen;
 };
 
-// A captioned picture on the screen, with its caption's box there.
+// A picture of the screen, by the name the level gives it.
+struct ScreenPicture {
+    std::string name;
+    EAniObject* object = nullptr;
+};
+
+// Where a picture lies, and how it is turned.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    float rotation = 0.0f;
+    bool operator==(const Place&) const = default;
+};
+
+// A caption on the screen, with its box there.
 struct Captioned {
     std::string name;
     EAniObject* object = nullptr;
@@ -340,19 +359,18 @@ private:
         const auto under = std::find_if(items.rbegin(), items.rend(), [&](CScreenItem* item) {
             return item->ContainsPoint(x, y) && CanBeTaken(level, *item);
         });
-        if (under == items.rend() || !m_findLooks.insert({(*under)->object, look}).second)
+        if (under == items.rend())
             return false;
         CScreenItem& find = **under;
         EAniObject& object = *level.GetAniObject(find.object);
         // One fading in (the gadget's next target) is looked at once it shows.
-        if (object.IsFading()) {
-            m_findLooks.erase({find.object, look});
+        if (object.IsFading() || !m_findLooks.insert({find.object, look}).second)
             return false;
-        }
         const std::string what = "scene " + std::to_string(game.GetCurrentSceneId()) + ", " +
                                  Utf8FromWide(level.GetCurrentScreen()->id) + ", " + Utf8FromWide(find.id);
         m_findings.findsSeen.insert(what);
 
+        // Its drawn pixels: those it changes drawn alone over black.
         game.GetRenderWindow()->GetRenderer()->Clear();
         object.Draw(game.GetSprite());
         const PixelBuffer alone = ReadBack();
@@ -422,35 +440,14 @@ private:
                 drawn.top + static_cast<int>(static_cast<float>(y) * scale.y)};
     }
 
-    // The captions the shown pictures of the screen print, where their pictures lie unturned and
-    // unmirrored as whole pictures.
-    std::vector<Captioned> CaptionsOnTheScreen(GameScene& level, const std::set<int>& shownItems) {
-        MapCaptionSlots(level);
+    // The pictures of the screen that show: its backdrop first, its animations, contact objects and
+    // drawn items.
+    std::vector<ScreenPicture> ScreenPictures(GameScene& level, const std::set<int>& shownItems) {
         const CGameScreen& screen = *level.GetCurrentScreen();
-        std::vector<Captioned> captioned;
+        std::vector<ScreenPicture> pictures;
         const auto consider = [&](int handle, std::u16string_view name) {
-            EAniObject* object = level.GetAniObject(handle);
-            if (!Shown(object) || object->GetRotation() != 0.0f || object->GetFlipX() || object->GetFlipY())
-                return;
-            const int slot = object->GetFrameTexture(object->GetCurrentFrame());
-            const auto captions = m_slotCaptions.find(slot);
-            const platform::gfx::Rect drawn = object->GetFrameRect();
-            const TextureRecord picture = GlobalTextureManager().GetTextureInfo(slot);
-            const PointF scale = object->GetScale();
-            // A picture off the screen shows nothing to be read; one drawn in part (a source
-            // rectangle of its own) is left out.
-            if (captions == m_slotCaptions.end() || !Overlap(drawn, {0, 0, kScreenWidth, kScreenHeight}) ||
-                drawn.right - drawn.left != static_cast<int>(static_cast<float>(picture.imageWidth) * scale.x) ||
-                drawn.bottom - drawn.top != static_cast<int>(static_cast<float>(picture.imageHeight) * scale.y))
-                return;
-            for (const Caption& caption : *captions->second) {
-                const auto [left, top] = OnScreen(*object, caption.box.left, caption.box.top);
-                const auto [right, bottom] = OnScreen(*object, caption.box.right, caption.box.bottom);
-                captioned.push_back({Utf8FromWide(screen.id) + ", " + Utf8FromWide(name),
-                                     object,
-                                     &caption,
-                                     {left, top, right, bottom}});
-            }
+            if (EAniObject* object = level.GetAniObject(handle); Shown(object))
+                pictures.push_back({Utf8FromWide(screen.id) + ", " + Utf8FromWide(name), object});
         };
         consider(screen.background, u"the background");
         for (const CGameAnimationObject& animation : screen.animations)
@@ -460,6 +457,32 @@ private:
         for (CScreenItem* item : ItemsOf(screen)) {
             if (shownItems.contains(item->object))
                 consider(item->object, item->id);
+        }
+        return pictures;
+    }
+
+    // The captions the picture prints, where it lies on the screen unturned and unmirrored as a
+    // whole picture.
+    std::vector<Captioned> CaptionsOf(const ScreenPicture& picture) const {
+        const EAniObject& object = *picture.object;
+        if (object.GetRotation() != 0.0f || object.GetFlipX() || object.GetFlipY())
+            return {};
+        const int slot = object.GetFrameTexture(object.GetCurrentFrame());
+        const auto captions = m_slotCaptions.find(slot);
+        const platform::gfx::Rect drawn = object.GetFrameRect();
+        const TextureRecord texture = GlobalTextureManager().GetTextureInfo(slot);
+        const PointF scale = object.GetScale();
+        // A picture off the screen shows nothing to be read; one drawn in part (a source rectangle
+        // of its own) is left out.
+        if (captions == m_slotCaptions.end() || !Overlap(drawn, {0, 0, kScreenWidth, kScreenHeight}) ||
+            drawn.right - drawn.left != static_cast<int>(static_cast<float>(texture.imageWidth) * scale.x) ||
+            drawn.bottom - drawn.top != static_cast<int>(static_cast<float>(texture.imageHeight) * scale.y))
+            return {};
+        std::vector<Captioned> captioned;
+        for (const Caption& caption : *captions->second) {
+            const auto [left, top] = OnScreen(object, caption.box.left, caption.box.top);
+            const auto [right, bottom] = OnScreen(object, caption.box.right, caption.box.bottom);
+            captioned.push_back({picture.name, picture.object, &caption, {left, top, right, bottom}});
         }
         return captioned;
     }
@@ -555,20 +578,20 @@ private:
         std::map<const EAniObject*, Seen> m_seen;
     };
 
-    // The captioned pictures that lie where they lay on the pass before and are not being moved:
-    // a caption is read on a picture at rest, not while it slides. All of them are at rest, or
-    // the screen has had its time to settle.
-    std::optional<std::set<const EAniObject*>> AtRest(const std::vector<Captioned>& captioned) {
-        std::map<const EAniObject*, platform::gfx::Rect> places;
+    // The pictures that lie, turned, where they lay on the pass before and are neither moved nor
+    // faded: a caption is read among pictures at rest, not while one slides over it. All of them
+    // are at rest, or the screen has had its time to settle.
+    std::optional<std::set<const EAniObject*>> AtRest(const std::vector<ScreenPicture>& pictures) {
+        std::map<const EAniObject*, Place> places;
         std::set<const EAniObject*> atRest;
-        for (const Captioned& one : captioned) {
-            const platform::gfx::Rect place = one.object->GetFrameRect();
-            places.emplace(one.object, place);
-            const auto last = m_lastPlaces.find(one.object);
-            if (!one.object->IsMoving() && !one.object->IsFading() && last != m_lastPlaces.end() &&
-                last->second.left == place.left && last->second.top == place.top && last->second.right == place.right &&
-                last->second.bottom == place.bottom)
-                atRest.insert(one.object);
+        for (const ScreenPicture& picture : pictures) {
+            const EAniObject& object = *picture.object;
+            const platform::gfx::Rect rect = object.GetFrameRect();
+            const Place place{rect.left, rect.top, rect.right, rect.bottom, object.GetRotation()};
+            places.emplace(&object, place);
+            const auto last = m_lastPlaces.find(&object);
+            if (!object.IsMoving() && !object.IsFading() && last != m_lastPlaces.end() && last->second == place)
+                atRest.insert(&object);
         }
         const bool settled = atRest.size() == places.size();
         m_lastPlaces = std::move(places);
@@ -582,14 +605,18 @@ private:
     // before, or with a picture more on it.
     bool LookAtTheCaptions(EGame& game, GameScene& level, const std::string& look) {
         const std::set<int> shownItems = ShownItems(level);
-        std::vector<Captioned> captioned = CaptionsOnTheScreen(level, shownItems);
+        std::vector<ScreenPicture> pictures = ScreenPictures(level, shownItems);
         const auto last = m_captionLooks.find(look);
         const bool seen = last != m_captionLooks.end() && std::ranges::includes(last->second, shownItems);
-        const std::optional<std::set<const EAniObject*>> atRest = AtRest(captioned);
+        const std::optional<std::set<const EAniObject*>> atRest = AtRest(pictures);
         if (seen || !atRest)
             return false;
         m_captionLooks[look] = shownItems;
-        std::erase_if(captioned, [&](const Captioned& one) { return !atRest->contains(one.object); });
+        std::erase_if(pictures, [&](const ScreenPicture& picture) { return !atRest->contains(picture.object); });
+        MapCaptionSlots(level);
+        std::vector<Captioned> captioned;
+        for (const ScreenPicture& picture : pictures)
+            std::ranges::move(CaptionsOf(picture), std::back_inserter(captioned));
         if (captioned.empty())
             return false;
 
@@ -614,18 +641,15 @@ private:
                 }
             }
         }
-        // Another captioned picture over a caption, or under a clear one, mixes its words or its
-        // picture with the caption's: it shows in the caption's box. (The backdrop lies under
-        // every picture.)
+        // Another picture over a caption, or under a clear one, mixes itself with the caption's
+        // words: it shows in the caption's box. (The backdrop lies under every picture.)
         const EAniObject* backdrop = level.GetAniObject(level.GetCurrentScreen()->background);
         for (const Captioned& one : captioned) {
-            std::set<const EAniObject*> others{backdrop};
-            for (const Captioned& other : captioned) {
-                if (other.object != one.object && Overlap(other.object->GetFrameRect(), one.box) &&
-                    others.insert(other.object).second && sight.Shows(one) && sight.ShowsIn(one, other.object)) {
-                    Report(m_findings.crossedCaptions, where + describe(one) + " lies with " + other.name + " (\"" +
-                                                           other.caption->label + "\") in its box");
-                }
+            for (const ScreenPicture& other : pictures) {
+                if (other.object != one.object && other.object != backdrop &&
+                    Overlap(other.object->GetFrameRect(), one.box) && sight.Shows(one) &&
+                    sight.ShowsIn(one, other.object))
+                    Report(m_findings.crossedCaptions, where + describe(one) + " lies with " + other.name);
             }
         }
         return true;
@@ -644,7 +668,7 @@ private:
     std::map<int, const std::vector<Caption>*> m_slotCaptions;
     const GameScene* m_mappedLevel = nullptr;
     int m_mappedSlots = -1;
-    std::map<const EAniObject*, platform::gfx::Rect> m_lastPlaces;
+    std::map<const EAniObject*, Place> m_lastPlaces;
     int m_unsettledPasses = 0;
     // The finds looked at, each with the screen's look; the screens' looks the captions were
     // looked at in, each with the items then shown.
@@ -746,7 +770,7 @@ TEST_F(DemoSightRulesRun, EveryCaptionLiesInsideThePlayArea) {
         ADD_FAILURE() << caption;
 }
 
-TEST_F(DemoSightRulesRun, NoCaptionLiesWithAnotherCaptionedPicture) {
+TEST_F(DemoSightRulesRun, NoCaptionLiesWithAnotherPicture) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->walkFailure, "");
     for (const std::string& pair : s_findings->crossedCaptions)
