@@ -691,9 +691,7 @@ protected:
             walk::Walker walker(host);
             SightWatch watch(host, walker);
             walker.afterPass = [&] { watch.AfterPass(); };
-            const auto continued = [](int) {};
-            const bool played = walk::PlayToTheTemple(walker, continued) && walk::TempleToTheCamp(walker) &&
-                                walk::PlayTheCampReturn(walker, continued) && walk::TempleFromTheCampToTheEnd(walker);
+            const bool played = walk::PlayTheWholeGame(walker);
             *s_findings = watch.Result();
             if (!played)
                 s_findings->walkFailure = walker.Failure().empty() ? "the walk stopped" : walker.Failure();
