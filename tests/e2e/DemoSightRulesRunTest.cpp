@@ -21,10 +21,11 @@
 //
 // Where a picture shows is seen by drawing the scene again with the picture hidden and with it
 // drawn black: a pixel of it shows where either changes the frame. A screen's captions are looked
-// at while the level takes clicks, with every captioned picture at rest (neither moving nor
-// fading; a second is given to settle), whenever the screen shows a look it has not shown: which
-// of its contact objects and animations show, in which animation, the panel's state, and a
-// picture more than before (a picture that goes can only uncover others).
+// at while the level takes clicks, with its pictures at rest (neither moving nor fading; a
+// second is given to settle, then those still moving are left out), whenever the screen shows a
+// look it has not shown: which of its contact objects and animations show, in which animation,
+// the panel's state, and a picture more than before (a picture that goes can only uncover
+// others).
 #include "engine/core/Game.h"
 #include "engine/core/InputState.h"
 #include "engine/data/Strings.h"
