@@ -29,7 +29,7 @@ constexpr int kRightEdgeY = 400;
 // The green room's scarab slot, the tablet's place below it and the lift once it has risen.
 constexpr int kScarabX = 830;
 constexpr int kScarabY = 465;
-constexpr int kTabletX = 95;
+constexpr int kTabletX = 213;
 constexpr int kTabletY = 625;
 constexpr int kLiftX = 803;
 constexpr int kLiftY = 40;
