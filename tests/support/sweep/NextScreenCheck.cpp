@@ -7,9 +7,12 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/sweep/ButtonPlaces.h"
 #include "tests/support/sweep/SweepGame.h"
+#include "tests/support/walk/Walker.h"
 #include "tools/input_script/ScriptRunner.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace sweep {
 namespace {
@@ -173,23 +176,37 @@ private:
         return last.empty() ? std::string() : " (the last: " + last + ")";
     }
 
-    // From the open menu: the level left (its save written) and continued.
+    // From the open menu: the level left (its save written) and continued, then, where it lets its
+    // menu open again, left and continued once more: a save the continued level writes must
+    // continue too.
     bool LeftAndContinued() {
-        const int scene = m_game.Game().GetCurrentSceneId();
-        const int warnings = engine::WarningCount();
-        m_game.Note("check: the level left through the menu comes back from its save without a warning");
-        if (!m_game.Run(walk::LeaveFromTheOpenMenuAndContinueSteps(scene)))
-            return false;
-        GameScene* level = m_game.Level();
-        if (!level || !level->IsIntroSuppressed())
-            return m_game.FailCheck("continued from its save",
-                                    "the level came back without its save: " + State(m_game));
-        if (SettleAnswer(m_game) == Answer::kNone)
-            return m_game.FailCheck("answers", "the continued level answers nothing: " + State(m_game));
-        const int written = engine::WarningCount() - warnings;
-        return written == 0 || m_game.FailCheck("continued without a warning",
-                                                std::to_string(written) +
-                                                    " warnings while the level was left and continued" + LastWarning());
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                const Answer answer = SettleAnswer(m_game);
+                if (answer == Answer::kNone)
+                    return m_game.FailCheck("answers", "the continued level answers nothing: " + State(m_game));
+                if (answer != Answer::kMenuAllowed && answer != Answer::kSidePanel)
+                    return m_game.Ok();
+                if (!MenuOpensByEscape())
+                    return false;
+            }
+            const int scene = m_game.Game().GetCurrentSceneId();
+            const int warnings = engine::WarningCount();
+            m_game.Note("check: the level left through the menu comes back from its save without a warning");
+            if (!m_game.Run(walk::LeaveFromTheOpenMenuAndContinueSteps(scene)))
+                return false;
+            GameScene* level = m_game.Level();
+            if (!level || !level->IsIntroSuppressed())
+                return m_game.FailCheck("continued from its save",
+                                        "the level came back without its save: " + State(m_game));
+            const int written = engine::WarningCount() - warnings;
+            if (written != 0)
+                return m_game.FailCheck("continued without a warning",
+                                        std::to_string(written) + " warnings while the level was left and continued" +
+                                            (round == 1 ? " a second time" : "") + LastWarning());
+        }
+        return SettleAnswer(m_game) != Answer::kNone ||
+               m_game.FailCheck("answers", "the continued level answers nothing: " + State(m_game));
     }
 
     SweepGame& m_game;

@@ -18,7 +18,8 @@ randomplay::Answer SettleAnswer(SweepGame& game);
 // NEXT; a minigame's side panel opens the menu by MENU; where the level allows its menu, Escape
 // opens it; the main menu (the game's end) answers by showing. A thorough check goes on: the
 // side panel's DIARY opens a diary that shows, and the level left through the open menu and
-// continued from its save comes back without a warning and answers. The failure, with the
+// continued from its save, twice where it lets its menu open again, comes back without a warning
+// and answers. The failure, with the
 // check's name, is the game's (SweepGame::FailedCheck). The warnings' text is read back from
 // stderrFile for the message when one is given.
 bool CheckTheNextScreen(SweepGame& game, bool thorough, const std::filesystem::path& stderrFile = {});

@@ -9,6 +9,7 @@
 #include "tools/input_script/InputScript.h"
 #include "tools/input_script/ScriptRunner.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace sweep {
