@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     int unbrought = 0;
     int presses = 0;
     int failures = 0;
+    int unchecked = 0;
     double cpu = 0;
     for (const sweep::HandOver* handOver : options.handOvers) {
         const sweep::SweepReport report = sweep::SweepHandOver(*handOver, settings);
@@ -141,9 +142,13 @@ int main(int argc, char** argv) {
         }
         for (const sweep::PressFailure& failure : report.failures)
             std::printf("  %s\n", sweep::Describe(*handOver, failure).c_str());
+        unchecked += static_cast<int>(report.unchecked.size());
+        if (!report.unchecked.empty())
+            std::printf("  %zu presses not checked, the hand-over's walk stopped after them; the first: %s\n",
+                        report.unchecked.size(), sweep::Describe(*handOver, report.unchecked.front()).c_str());
         std::fflush(stdout);
     }
-    std::printf("%d hand-overs (%d not brought about), %d presses, %d failed, %.1f s CPU\n", handOvers, unbrought,
-                presses, failures, cpu);
+    std::printf("%d hand-overs (%d not brought about), %d presses, %d failed, %d not checked, %.1f s CPU\n", handOvers,
+                unbrought, presses, failures, unchecked, cpu);
     return failures == 0 && unbrought == 0 ? 0 : 1;
 }

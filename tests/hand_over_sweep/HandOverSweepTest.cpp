@@ -40,6 +40,8 @@ const std::vector<KnownFailure> kKnownFailures = {
     {"sheriff-lock-diary", "diary shown", "the ring lock's DIARY opens a diary the lock does not draw"},
     {"lockroom-comics-begins", "page turned",
      "a press at NEXT's place as the lock room ends loading leaves its start comics deaf to NEXT"},
+    {"temple-green-loads", "menu open",
+     "a press on the side panel's MENU as it slides in over the loading temple leaves MENU deaf to the next press"},
 };
 
 bool Known(std::string_view handOver, std::string_view check) {
@@ -60,6 +62,8 @@ void ExpectTheNextScreenAnswers(const char* id, const sweep::SweepSettings& give
     const sweep::SweepReport report = sweep::SweepHandOver(*handOver, settings);
     ASSERT_TRUE(report.setupFailure.empty()) << report.setupFailure;
     EXPECT_GT(report.presses, 0);
+    // Scripted hand-overs: every press is checked.
+    EXPECT_TRUE(report.unchecked.empty()) << sweep::Describe(*handOver, report.unchecked.front());
     std::printf("%s: %d presses, %zu failed, %.1f s CPU\n", id, report.presses, report.failures.size(),
                 report.cpuSeconds);
     std::set<std::string> knownMet;

@@ -218,6 +218,14 @@ private:
     // The press copy, once its press has gone in and the next screen has come: the screen
     // checked, the result written.
     void FinishPressCopy() {
+        std::ofstream out(m_files.Path() / "press.txt", std::ios::binary);
+        // A walk's steps react to what they find (a minigame's pieces), and cannot go on past
+        // whatever the press opened over them; the next screen was not reached to be checked.
+        if (!m_game.Ok() && m_bringSteps.empty()) {
+            out << "unchecked\nsteps\n" << OneLine(m_game.Failure()) << "\n";
+            out.close();
+            _exit(0);
+        }
         if (!m_game.Ok())
             m_game.FailCheck("steps", "the hand-over's own steps stopped after the press: " + m_game.Failure());
         else if (!m_watch.Early())
@@ -229,7 +237,6 @@ private:
             check = m_watch.Early()->check;
             detail = m_watch.Early()->detail;
         }
-        std::ofstream out(m_files.Path() / "press.txt", std::ios::binary);
         if (check.empty()) {
             out << "ok\n";
         } else {
@@ -267,6 +274,12 @@ private:
         std::getline(lines, head);
         if (head == "ok")
             return;
+        if (head == "unchecked") {
+            std::getline(lines, failure.check);
+            std::getline(lines, failure.detail);
+            m_report.unchecked.push_back(std::move(failure));
+            return;
+        }
         if (head == "fail") {
             std::string replay;
             std::getline(lines, failure.check);

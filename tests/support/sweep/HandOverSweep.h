@@ -79,6 +79,9 @@ struct SweepReport {
     std::vector<ButtonPlace> places;
     int presses = 0;
     std::vector<PressFailure> failures;
+    // Presses after which a walk's steps could not bring the hand-over about (its moves react to
+    // what they find, and a menu opened over them stops them): nothing to check.
+    std::vector<PressFailure> unchecked;
     // This process's and its copies', for the whole sweep.
     double cpuSeconds = 0;
 };

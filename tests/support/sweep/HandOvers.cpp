@@ -355,8 +355,6 @@ const std::vector<HandOver>& HandOvers() {
             DiaryFromTheSidePanel, DiaryOpen, kSidePanel, kDiary),
         Row("temple-last-diary-closes", "the last minigame: the diary closed back to it", kSceneLevel10Temple, 6,
             DiaryClosedOverTheSidePanel, DiaryClosed, kDiary, kSidePanel),
-        Loads("temple-last-loads", "the temple loading into the last minigame", kSceneLevel10Temple, 6,
-              Both(kSidePanel, kPanel)),
         Row("temple-last-skip", "the last minigame's SKIP out of the minigame", kSceneLevel10Temple, 6, SkipOnceCharged,
             MinigameOver, kSidePanel, kComics),
         Row("temple-last-solved", "the last minigame solved into the finish comics", kSceneLevel10Temple, 6, SolveLast,

@@ -69,6 +69,13 @@ public:
                 DiaryShowsAndCloses();
                 break;
             case Answer::kHintChoice:
+                // A question of the level's own (the tutorial's offer) holds the level and the
+                // hint button until it is answered, and Escape does nothing while choosing: the
+                // answer is the player's to give, past what this check presses.
+                if (!HintButtonShown() && m_game.Level() && !m_game.Level()->IsInteractive()) {
+                    m_game.Note("the hint's choice waits for the level's own question");
+                    return true;
+                }
                 m_game.Note("check: the hint button ends the hint's choice");
                 PressRole(ButtonRole::kPanelHint) && m_game.Expect("hint choice over");
                 break;
@@ -87,6 +94,12 @@ public:
     }
 
 private:
+    bool HintButtonShown() {
+        int x = 0;
+        int y = 0;
+        return LivePlace(m_game.Game(), ButtonRole::kPanelHint, x, y);
+    }
+
     bool PressRole(ButtonRole role) {
         int x = 0;
         int y = 0;
@@ -222,9 +235,10 @@ Answer SettleAnswer(SweepGame& game) {
     Answer steady = Answer::kNone;
     std::int64_t steadySince = start;
     while (game.Ok()) {
-        const bool line = LineOrTitleUp(game);
-        const Answer answer =
-            line ? Answer::kNone : randomplay::FindAnswer(game.Game(), game.Game().GetCurrentSceneId());
+        const Answer found = randomplay::FindAnswer(game.Game(), game.Game().GetCurrentSceneId());
+        // The menu and the diary cover a line; what they cover answers once it is over.
+        const bool line = found != Answer::kMenuOpen && found != Answer::kDiaryOpen && LineOrTitleUp(game);
+        const Answer answer = line ? Answer::kNone : found;
         if (answer != steady) {
             steady = answer;
             steadySince = game.Now();

@@ -9,7 +9,8 @@ namespace sweep {
 class SweepGame;
 
 // Passes until what the game answers to has stayed the same for a while, a line or a title card
-// counting as nothing yet and pressed on; kNone when nothing answers within a minute.
+// counting as nothing yet and pressed on unless the menu or the diary covers it; kNone when
+// nothing answers within a minute.
 randomplay::Answer SettleAnswer(SweepGame& game);
 
 // After a hand-over and whatever was pressed into it: passes until the game answers, then checks
