@@ -262,8 +262,10 @@ private:
             << OffsetText(m_press.offsetMs) << " from the next screen's coming, at " << m_press.atMs
             << " ms.\n# Failed: " << OneLine(check) << ": " << OneLine(detail)
             << "\n# From build/demo_game:\n#   VORREL_INPUT_SCRIPT=<this file> VORREL_START=" << StartText(m_handOver)
-            << " ../game/game\n# or in-process, with its checks: random_player --replay <this file> --start "
-            << StartText(m_handOver) << "\n\n"
+            << " ../game/game\n# in-process, with the \"# expect\" checks: random_player --replay <this file> --start "
+            << StartText(m_handOver) << "\n# with every check of the sweep (\"diary shown\" and the warnings too): "
+            << "hand_over_sweep --hand-over " << m_handOver.id << " --at " << m_press.offsetMs << " --place "
+            << m_press.placeIndex << "\n\n"
             << m_game.Record();
         return file;
     }
