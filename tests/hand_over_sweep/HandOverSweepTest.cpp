@@ -89,8 +89,8 @@ void ExpectTheNextScreenAnswers(const char* id, const sweep::SweepSettings& give
     }
 }
 
-// Every frame and place; the side panel's DIARY and the level's leave and continue at every eighth
-// frame, which keeps the three within about a minute of CPU.
+// Every frame and place; the thorough checks (the side panel's DIARY, two frames read, and the
+// level's leaves and continues, a load each) at every eighth frame: CPU is the copies'.
 sweep::SweepSettings InFull() {
     sweep::SweepSettings settings;
     settings.thorough = [](int frame, int, std::size_t) { return frame % 8 == 0; };
