@@ -201,6 +201,11 @@ public:
     void SetPaperPositionSink(PointF* sink) { m_paperPositionSink = sink; }
 
     // ---- Buttons and the diary highlight ----
+    int GetPanelMenuButton() const { return m_mainMenuButton; }
+    int GetPanelDiaryButton() const { return m_diaryButton; }
+    int GetInventoryButton() const { return m_inventoryButton; }
+    int GetWordHintButton() const { return m_wordHintButton; }
+    int GetBackButton() const { return m_backButton; }
     bool BlinkInventoryButton(bool cancel);
     bool StartDiaryHighlight();
     void StopDiaryHighlight();
