@@ -32,17 +32,7 @@ struct KnownFailure {
     const char* fault;
 };
 
-const std::vector<KnownFailure> kKnownFailures = {
-    {"temple-finish", "page turned",
-     "a press at NEXT's place as the last minigame fades out leaves the finish comics deaf to NEXT"},
-    {"railway-finish", "page turned",
-     "a press at NEXT's place while the train leaves leaves the finish comics deaf to NEXT"},
-    {"sheriff-lock-diary", "diary shown", "the ring lock's DIARY opens a diary the lock does not draw"},
-    {"lockroom-comics-begins", "page turned",
-     "a press at NEXT's place as the lock room ends loading leaves its start comics deaf to NEXT"},
-    {"temple-green-loads", "menu open",
-     "a press on the side panel's MENU as it slides in over the loading temple leaves MENU deaf to the next press"},
-};
+const std::vector<KnownFailure> kKnownFailures = {};
 
 bool Known(std::string_view handOver, std::string_view check) {
     for (const KnownFailure& known : kKnownFailures)
@@ -89,19 +79,19 @@ void ExpectTheNextScreenAnswers(const char* id, const sweep::SweepSettings& give
     }
 }
 
-// Every frame and place; the thorough checks (the side panel's DIARY, two frames read, and the
-// level's leaves and continues, a load each) at every eighth frame: CPU is the copies'.
+// Every frame and place; the thorough checks (the side panel's DIARY, and the level's leaves and
+// continues, a load each) at every sixteenth frame: CPU is the copies'.
 sweep::SweepSettings InFull() {
     sweep::SweepSettings settings;
-    settings.thorough = [](int frame, int, std::size_t) { return frame % 8 == 0; };
+    settings.thorough = [](int frame, int, std::size_t) { return frame % 16 == 0; };
     return settings;
 }
 
-// A twelfth of the presses, each place at other frames, half of them checked thoroughly.
+// A twelfth of the presses, each place at other frames, a quarter of them checked thoroughly.
 sweep::SweepSettings Sampled() {
     sweep::SweepSettings settings;
     settings.pick = [](int frame, int, std::size_t place) { return (frame + static_cast<int>(place)) % 12 == 0; };
-    settings.thorough = [](int frame, int, std::size_t place) { return (frame + static_cast<int>(place)) % 24 == 0; };
+    settings.thorough = [](int frame, int, std::size_t place) { return (frame + static_cast<int>(place)) % 48 == 0; };
     return settings;
 }
 

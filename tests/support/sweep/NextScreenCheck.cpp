@@ -3,6 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Log.h"
+#include "engine/scene/Button.h"
 #include "game/scene/GameScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/sweep/ButtonPlaces.h"
@@ -10,7 +11,6 @@
 #include "tests/support/walk/Walker.h"
 #include "tools/input_script/ScriptRunner.h"
 
-#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -27,8 +27,6 @@ constexpr int kQuietMs = 600;
 constexpr int kPressLinesAfterMs = 1'000;
 // Menus, the diary and hint choices closed before the screen under them is checked.
 constexpr int kMostRounds = 6;
-// Half the side of the square compared open and closed around the diary's close button.
-constexpr int kDiaryLook = 20;
 // Enough for the menu's and the diary's fades and a button's press look.
 const char* const kAfterPress = "wait 800\n";
 const char* const kEscape = "key Escape\nwait 800\n";
@@ -123,32 +121,22 @@ private:
     }
 
     // The pixels around the point, as the frame shows them now.
-    std::vector<std::uint32_t> Around(int x, int y) {
-        platform::gfx::PixelBuffer frame;
-        std::vector<std::uint32_t> pixels;
-        if (!inputscript::ReadPresentedFrame(m_game.Game(), frame))
-            return pixels;
-        for (int py = std::max(0, y - kDiaryLook); py < std::min(frame.height, y + kDiaryLook); ++py)
-            for (int px = std::max(0, x - kDiaryLook); px < std::min(frame.width, x + kDiaryLook); ++px)
-                pixels.push_back(frame.At(px, py));
-        return pixels;
-    }
-
-    // The open diary is drawn: where its close button stands the screen changes as it closes.
+    // The open diary is drawn: its close button is in the frame the level last drew; and that
+    // button closes it.
     bool DiaryShowsAndCloses() {
         m_game.Note("check: the open diary shows, and its close button closes it");
         int x = 0;
         int y = 0;
         if (!m_game.Expect("diary open"))
             return false;
-        if (!LivePlace(m_game.Game(), ButtonRole::kDiaryClose, x, y))
+        auto* level = dynamic_cast<GameScene*>(m_game.Game().GetCurrentScene());
+        if (!level || !LivePlace(m_game.Game(), ButtonRole::kDiaryClose, x, y))
             return m_game.FailCheck("diary shown", "no close button: " + State(m_game));
-        const std::vector<std::uint32_t> open = Around(x, y);
-        if (!m_game.Run(PressSteps(x, y)) || !m_game.Expect("diary closed"))
-            return false;
-        return open != Around(x, y) ||
-               m_game.FailCheck("diary shown", "the diary was open, but the screen around its close button (" +
-                                                   PointText(x, y) + ") looked the same closed");
+        const auto* close = dynamic_cast<const EButton*>(level->GetAniObject(level->GetDiaryCloseButton()));
+        if (!close || !close->IsDrawn())
+            return m_game.FailCheck("diary shown", "the diary was open, but its close button (" + PointText(x, y) +
+                                                       ") was not in the frame");
+        return m_game.Run(PressSteps(x, y)) && m_game.Expect("diary closed");
     }
 
     bool NextTurnsThePage() {

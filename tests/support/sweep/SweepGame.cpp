@@ -35,8 +35,7 @@ bool SweepGame::Boot() {
         return Fail("the game did not start");
     inputscript::ScriptRunner::Settings settings;
     settings.start = inputscript::StartRequest{m_start.scene, m_start.value};
-    m_runner = std::make_unique<inputscript::ScriptRunner>(
-        m_host.Game(), [this] { m_host.Pass(); }, settings);
+    m_runner = m_host.NewScriptRunner(settings);
     m_runner->afterPass = [this](std::int64_t) { AfterPass(); };
     return Run(testsupport::ScriptThroughTheStartUp());
 }
