@@ -52,7 +52,7 @@ public:
     explicit LevelMinute(const LevelCase& level) : m_case(level) {
         m_host.UseGameFolder(testsupport::BuiltDemoGame());
         testsupport::PrepareLevelStart(m_host, level.scene, level.startValue);
-        m_host.SetPass([this](GameBoot& boot) { TimedPass(boot); });
+        m_host.SetPass([this](GameBoot& boot, std::optional<int> advanceMs) { TimedPass(boot, advanceMs); });
         m_started = m_host.Start() && UntilLevel(false);
     }
 
@@ -140,13 +140,14 @@ private:
         return false;
     }
 
-    // One pass of the frame loop as the boot makes it, the clock moved first; its drawing and
-    // update timed while the level runs.
-    void TimedPass(GameBoot& boot) {
+    // One pass of the frame loop as the boot makes it, the clock moved first (by the frame time
+    // unless told otherwise); its drawing and update timed while the level runs.
+    void TimedPass(GameBoot& boot, std::optional<int> advanceMs) {
         if (!boot.IsRunning())
             return;
-        if (boot.Options().frameMs > 0 && platform::clock::IsManual())
-            platform::clock::AdvanceMilliseconds(boot.Options().frameMs);
+        const int advance = advanceMs.value_or(boot.Options().frameMs);
+        if (advance > 0 && platform::clock::IsManual())
+            platform::clock::AdvanceMilliseconds(advance);
         EGame& game = boot.Game();
         // Every frame drawn, whatever a capture of the walk set on the way.
         testsupport::SetGameDrawing(game, platform::gfx::HeadlessDrawing::Immediate);

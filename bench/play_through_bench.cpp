@@ -45,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -76,11 +77,12 @@ double Ms(Clock::duration d) {
 
 // One pass of the frame loop as the boot makes it (the clock moved, the drawing, the update,
 // one event), with its parts timed.
-void TimedPass(GameBoot& boot, PassTimes& times) {
+void TimedPass(GameBoot& boot, std::optional<int> advanceMs, PassTimes& times) {
     if (!boot.IsRunning())
         return;
-    if (boot.Options().manualClock && boot.Options().frameMs > 0 && platform::clock::IsManual())
-        platform::clock::AdvanceMilliseconds(boot.Options().frameMs);
+    const int advance = advanceMs.value_or(boot.Options().frameMs);
+    if (boot.Options().manualClock && advance > 0 && platform::clock::IsManual())
+        platform::clock::AdvanceMilliseconds(advance);
     EGame& game = boot.Game();
     const bool loadingBefore = Loading(game);
     const int scene = game.GetCurrentSceneId();
@@ -140,7 +142,7 @@ bool TimedWalk(benchmark::State& state, PassTimes& times, const std::function<vo
         state.SkipWithError("the demo game did not start");
         return false;
     }
-    host.SetPass([&times](GameBoot& boot) { TimedPass(boot, times); });
+    host.SetPass([&times](GameBoot& boot, std::optional<int> advanceMs) { TimedPass(boot, advanceMs, times); });
     walk::Walker walker(host);
     if (!play(walker)) {
         std::fprintf(stderr, "the walk stopped: %s\n", walker.Failure().c_str());

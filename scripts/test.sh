@@ -46,7 +46,13 @@ report_costs() {
         wall += $3 - $2; cpu += user + sys
     } END { printf "  %-16s wall %8.1f s   cpu %8.1f s\n", "total", wall, cpu }'
 }
-trap report_costs EXIT
+# The play stage's player folder, removed however the run ends.
+player_home=
+finish() {
+    [ -z "$player_home" ] || rm -rf "$player_home"
+    report_costs
+}
+trap finish EXIT
 
 stage install bash scripts/install-deps.sh --tests
 
@@ -57,8 +63,9 @@ stage install bash scripts/install-deps.sh --tests
 # faults. clang's parses of the check below spend a third less CPU time (most of their system
 # time was page faults), the compilers of the builds a twentieth. The sanitizers' own allocator
 # ignores these settings.
-GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864
-export GLIBC_TUNABLES+=:glibc.malloc.hugetlb=1
+# The caller's own settings come after ours: the last of a name wins, so theirs hold.
+tunables=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=67108864:glibc.malloc.hugetlb=1
+export GLIBC_TUNABLES=$tunables${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}
 
 # First, as it is the quickest to fail: the builds below compile each target as one file.
 stage alone-check bash scripts/check-sources-alone.sh
@@ -68,7 +75,10 @@ stage alone-check bash scripts/check-sources-alone.sh
 # built, which holds only this run's work in a fresh build folder (a clean clone, as in CI); the
 # build below then builds the rest into the same folder.
 play_builds_only_the_game() {
-    VORREL_HEADLESS=1 bash scripts/play.sh || return 1
+    # The game writes its player folder (profiles, the system description, the instance lock): one
+    # of its own, so that the real one of whoever runs the tests stays as it was.
+    player_home=$(mktemp -d)
+    XDG_DATA_HOME=$player_home VORREL_HEADLESS=1 bash scripts/play.sh || return 1
     local built extra expected
     built=$(awk 'NR > 1 { print $4 }' build/.ninja_log)
     for expected in game/game demo_game/data/data_eng.pak; do
@@ -119,8 +129,10 @@ build_sanitize() {
 stage build-sanitize build_sanitize
 # Labels the normal pass covers alone. The layering check reads the sources, not the build. The
 # random player's seeded runs press their way through every level start (a minute of CPU here,
-# four under the sanitizers); its replay, expectation and endings checks still run below.
-sanitize_skipped_labels=(layering random_seeds)
+# four under the sanitizers); its replay, expectation and endings checks still run below. The
+# hand-over sweep copies the game process for each of its thousand presses, each copy writing
+# its own pages of the sanitizers' shadow memory.
+sanitize_skipped_labels=(layering random_seeds hand_over_sweep)
 skipped_pattern="^($(IFS='|'; echo "${sanitize_skipped_labels[*]}"))\$"
 stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
     --label-exclude "$skipped_pattern"

@@ -185,3 +185,10 @@ void RunFramePass(EBaseGame& game) {
     if (platform::clock::IsManual())
         GlobalTextureManager().JoinWorker();
 }
+
+int FramePassWaitMs(const EGame& game) {
+    const ERenderWindow* window = game.GetRenderWindow();
+    if (!window || !window->IsActive())
+        return kInactiveSleepMs;
+    return window->IsFullScreen() ? EGame::kFullScreenFrameWaitMs : 0;
+}

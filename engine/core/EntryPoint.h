@@ -24,3 +24,6 @@ void ShutdownApplication(std::unique_ptr<EGame>& game);
 // One pass of the frame loop: while the window is active the game renders and updates with
 // the game time, otherwise the pass sleeps 100 ms; then at most one event is handled.
 void RunFramePass(EBaseGame& game);
+// How far one pass moves the clock by itself as the game stands now: the sleep of a pass
+// without an active window, or the wait of a full-screen update.
+int FramePassWaitMs(const EGame& game);

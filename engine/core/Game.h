@@ -27,6 +27,8 @@ class TiXmlDocument;
 class EGame : public EBaseGame, public event_system::IEventListener, public IProfilesHost, public ISoundCueHost {
 public:
     static constexpr const char16_t* kMusicTracks[3] = {u"music/mainmenu.ogg", u"music/game1.ogg", u"music/game2.ogg"};
+    // Each update in full screen first waits this long.
+    static constexpr int kFullScreenFrameWaitMs = 10;
 
     // Becomes the game object (GameObject()) unless one exists already.
     EGame();

@@ -86,11 +86,12 @@ bool GameBoot::IsRunning() const {
     return m_game && !m_shutDown && m_game->IsRunning();
 }
 
-void GameBoot::RunPass() {
+void GameBoot::RunPass(std::optional<int> advanceMs) {
     if (!IsRunning())
         return;
-    if (m_options.manualClock && m_options.frameMs > 0 && platform::clock::IsManual())
-        platform::clock::AdvanceMilliseconds(m_options.frameMs);
+    const int advance = advanceMs.value_or(m_options.frameMs);
+    if (m_options.manualClock && advance > 0 && platform::clock::IsManual())
+        platform::clock::AdvanceMilliseconds(advance);
     const ERenderWindow* window = m_game->GetRenderWindow();
     const bool renders = window && window->IsActive();
     RunFramePass(*m_game);

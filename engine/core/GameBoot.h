@@ -55,8 +55,9 @@ public:
     // The game object; only between Start and Shutdown.
     EGame& Game() const { return *m_game; }
 
-    // One pass of the frame loop (RunFramePass); counts presented frames against the limit.
-    void RunPass();
+    // One pass of the frame loop (RunFramePass); counts presented frames against the limit. A
+    // hand-driven clock first moves by the frame time, or by advanceMs when given.
+    void RunPass(std::optional<int> advanceMs = std::nullopt);
     bool IsRunning() const;
     // Passes until the game quits (or the frame limit is reached); then shuts down. The exit code.
     int RunUntilQuit();

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kFullScreenFrameSleepMs = 10;
-
 // How the game object builds each scene of the table.
 enum class BuildAs {
     Current,        // made current directly (the loading screens and the logos)
@@ -92,7 +90,7 @@ bool EGame::RequestScene(int loadingScreen, int target) {
 void EGame::Update(std::uint32_t now) {
     ERenderWindow* window = GetRenderWindow();
     if (window && window->IsFullScreen())
-        platform::clock::SleepMilliseconds(kFullScreenFrameSleepMs);
+        platform::clock::SleepMilliseconds(kFullScreenFrameWaitMs);
 
     ETextureManager& textures = GlobalTextureManager();
     if (m_current) {
@@ -265,8 +263,10 @@ void EGame::Render() {
     renderer->Clear();
     const SpriteHolder holder = GetSprite();
     m_drawnId = m_current ? m_currentId : kSceneNone;
-    if (m_current)
+    if (m_current) {
+        m_current->BeginFrameDrawing();
         m_current->Render(holder);
+    }
     DrawLetterbox(holder);
     m_cursor.Draw(holder);
     renderer->Present();

@@ -19,12 +19,16 @@ int EAbstractScene::AddObject(EAbstractObject* object, int kind) {
     }
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         if (!m_objects[i].object) {
+            if (auto* button = dynamic_cast<EButton*>(object))
+                button->SetDrawnFrameSource(&m_drawnFrames);
             // The reused handle keeps the list places it had; nothing is announced.
             m_objects[i].kind = kind;
             m_objects[i].object.reset(object);
             return static_cast<int>(i);
         }
     }
+    if (auto* button = dynamic_cast<EButton*>(object))
+        button->SetDrawnFrameSource(&m_drawnFrames);
     m_objects.push_back(Entry{kind, std::unique_ptr<EAbstractObject>(object)});
     const int handle = static_cast<int>(m_objects.size()) - 1;
     if (object->GetType() == EAbstractObject::kTypeInput)

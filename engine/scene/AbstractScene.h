@@ -38,6 +38,10 @@ public:
     virtual bool Init() = 0;
     virtual void Update(std::uint32_t now) = 0;
     virtual void OnSpareHook() {}
+    // The game calls this as it begins drawing the scene's frame: the scene's buttons tell the
+    // frames that show them from those that leave them out.
+    void BeginFrameDrawing() { ++m_drawnFrames; }
+    std::uint64_t GetDrawnFrameCount() const { return m_drawnFrames; }
     virtual int OnMessage(int, int) { return -1; }
     virtual void OnBecameCurrent() {}
     // Left press, second press pass and release reach every object of the input list and give
@@ -150,6 +154,7 @@ private:
     std::vector<int> m_updateList;
     std::vector<int> m_inputList;
     std::uint32_t m_lastUpdateTime = 0;
+    std::uint64_t m_drawnFrames = 0;
     SceneTimers m_timers;
     SceneSlideGroups m_slideGroups;
 };

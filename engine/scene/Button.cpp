@@ -27,6 +27,21 @@ void EButton::SetPointerSource(PointerSource source) {
 
 EButton::~EButton() = default;
 
+void EButton::Draw(const SpriteHolder& holder) {
+    const std::uint64_t frame = m_drawnFrames ? *m_drawnFrames : 0;
+    if (frame != 0 && IsVisible() && (GetColor() & 0xFF000000u) != 0 && m_drawnFrame != frame) {
+        const bool appears = m_drawnFrame == 0 || m_drawnFrame + 1 != frame;
+        m_drawnFrame = frame;
+        if (appears)
+            HoverUnderPointer();
+    }
+    EAniObject::Draw(holder);
+}
+
+bool EButton::IsDrawn() const {
+    return !m_drawnFrames || *m_drawnFrames == 0 || m_drawnFrame == *m_drawnFrames;
+}
+
 void EButton::Show(int state, int animation, int loops) {
     m_state = state;
     PlayAnimation(animation, loops);
@@ -73,9 +88,12 @@ bool EButton::WasClicked() {
 }
 
 bool EButton::DropClick() {
-    const bool clicked = m_clickLatch || m_clickPending;
+    const bool pressing = m_state == kStatePressed && !m_toggleMode;
+    const bool clicked = m_clickLatch || m_clickPending || pressing;
     m_clickLatch = false;
     m_clickPending = false;
+    if (pressing)
+        Show(kStateNormal, 0);
     return clicked;
 }
 
@@ -127,7 +145,7 @@ void EButton::Press() {
 }
 
 int EButton::OnLButtonDown(int x, int y, int) {
-    if (!IsVisible() || !m_enabled)
+    if (!IsVisible() || !m_enabled || !IsDrawn())
         return -1;
     m_lastMouseX = x;
     m_lastMouseY = y;
@@ -163,9 +181,12 @@ void EButton::OnMouseMove(int x, int y, int) {
 void EButton::Update(std::uint32_t now) {
     EAniObject::Update(now);
     GetScreenRect();
-    if (!IsVisible()) {
+    if (!IsVisible() || !IsDrawn()) {
         m_clickLatch = false;
         m_clickPending = false;
+        // A press animation that ends out of sight clicks nothing.
+        if (m_state == kStatePressed && !m_toggleMode && !IsPlaying())
+            Show(kStateNormal, 0);
         return;
     }
     if (m_forcedHighlight && m_state == kStateNormal)

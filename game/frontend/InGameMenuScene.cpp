@@ -55,18 +55,6 @@ CMMBaseScene* CInGameMenuScene::GetScreen(int index) const {
     return m_screens.Get(index);
 }
 
-CIGMainScene* CInGameMenuScene::MainScreen() const {
-    return m_screens.Get<CIGMainScene>(kMainScreen);
-}
-
-CMMOptionsScene* CInGameMenuScene::OptionsScreen() const {
-    return m_screens.Get<CMMOptionsScene>(kOptionsScreen);
-}
-
-CIGExitScene* CInGameMenuScene::ExitScreen() const {
-    return m_screens.Get<CIGExitScene>(kExitScreen);
-}
-
 void CInGameMenuScene::PlayCue(const char16_t* cue) {
     m_cues.Play(cue);
 }
@@ -83,7 +71,7 @@ void CInGameMenuScene::FadeDark(std::uint8_t alpha, bool animate) {
 }
 
 bool CInGameMenuScene::IsOpen() const {
-    const CIGMainScene* main = MainScreen();
+    const CIGMainScene* main = m_screens.Get(kMainSlot);
     return m_visible || (main && main->IsClosing());
 }
 
@@ -105,7 +93,7 @@ void CInGameMenuScene::SetVisible(bool show, bool animate, bool notify, bool exi
         // Only the main screen closes with a fade; its end is reported by the screen's event.
         PlayCue(kShowHideCue);
         FadeDark(0, true);
-        if (CIGMainScene* main = MainScreen()) {
+        if (CIGMainScene* main = m_screens.Get(kMainSlot)) {
             main->HandleMessage(CIGFadingScreen::kMsgSetAlpha, 255);
             main->HandleMessage(CIGFadingScreen::kMsgFade, CIGFadingScreen::kFadeOut);
             main->Subscribe(CIGMainScene::kEventFadeFinished, this);
@@ -120,7 +108,7 @@ void CInGameMenuScene::SetVisible(bool show, bool animate, bool notify, bool exi
 }
 
 void CInGameMenuScene::SelectExitTitle(bool first) {
-    CIGExitScene* exit = ExitScreen();
+    CIGExitScene* exit = m_screens.Get(kExitSlot);
     if (exit == nullptr)
         return;
     if (MenuText* question = exit->GetText(0))
@@ -169,7 +157,7 @@ void CInGameMenuScene::ShowScreen(int index, bool animate) {
         break;
     case kOptionsScreen: {
         subscribe({0, 1, 2});
-        CMMOptionsScene* options = OptionsScreen();
+        CMMOptionsScene* options = m_screens.Get(kOptionsSlot);
         options->HandleMessage(CMMOptionsScene::kMsgMusicTrack, m_musicTrack);
         if (m_profiles)
             options->SetSettings(&m_profiles->GetSettings(m_profiles->GetCurrentIndex()));
@@ -272,7 +260,7 @@ void CInGameMenuScene::OnMainScreenEvent(int id) {
     case CIGMainScene::kEventFadeFinished: {
         event_system::CEvent closed(kEventClosed);
         Publish(this, &closed);
-        MainScreen()->Unsubscribe(CIGMainScene::kEventFadeFinished, this);
+        m_screens.Get(kMainSlot)->Unsubscribe(CIGMainScene::kEventFadeFinished, this);
         break;
     }
     default:
@@ -308,9 +296,10 @@ void CInGameMenuScene::OnExitScreenEvent(int id) {
             // The question fades away and the menu closes with it.
             PlayCue(kShowHideCue);
             FadeDark(0, true);
-            ExitScreen()->OnCommand(CIGFadingScreen::kMsgSetAlpha, 255, u"menu_fade");
-            ExitScreen()->OnCommand(CIGFadingScreen::kMsgFade, CIGFadingScreen::kFadeOut, u"menu_fade2");
-            ExitScreen()->Subscribe(CIGExitScene::kEventFadeFinished, this);
+            CIGExitScene* exit = m_screens.Get(kExitSlot);
+            exit->OnCommand(CIGFadingScreen::kMsgSetAlpha, 255, u"menu_fade");
+            exit->OnCommand(CIGFadingScreen::kMsgFade, CIGFadingScreen::kFadeOut, u"menu_fade2");
+            exit->Subscribe(CIGExitScene::kEventFadeFinished, this);
         } else {
             SelectExitTitle(true);
             ShowScreen(kMainScreen, false);
@@ -322,7 +311,7 @@ void CInGameMenuScene::OnExitScreenEvent(int id) {
         SetVisible(false, false, false, false);
         event_system::CEvent closed(kEventClosed);
         Publish(this, &closed);
-        ExitScreen()->Unsubscribe(CIGExitScene::kEventFadeFinished, this);
+        m_screens.Get(kExitSlot)->Unsubscribe(CIGExitScene::kEventFadeFinished, this);
         break;
     }
     case CIGExitScene::kYes:

@@ -95,9 +95,11 @@ private:
     void OnOptionsScreenEvent(int id, event_system::CEvent* event);
     void OnExitScreenEvent(int id);
     void Leave();
-    CIGMainScene* MainScreen() const;
-    CMMOptionsScene* OptionsScreen() const;
-    CIGExitScene* ExitScreen() const;
+
+    // The screens as the types the menu uses them as.
+    static constexpr MenuScreenSlot<CIGMainScene> kMainSlot{kMainScreen};
+    static constexpr MenuScreenSlot<CMMOptionsScene> kOptionsSlot{kOptionsScreen};
+    static constexpr MenuScreenSlot<CIGExitScene> kExitSlot{kExitScreen};
 
     SoundCueTable m_cues;
     bool m_hovered = false;

@@ -85,30 +85,6 @@ CMMBaseScene* CMainMenuScene::GetScreen(int screen) const {
     return m_screens.Get(screen);
 }
 
-CMMMainScene* CMainMenuScene::MainScreen() const {
-    return m_screens.Get<CMMMainScene>(kMainScreen);
-}
-
-CMMAuthorsScene* CMainMenuScene::AuthorsScreen() const {
-    return m_screens.Get<CMMAuthorsScene>(kAuthorsScreen);
-}
-
-CMMOptionsScene* CMainMenuScene::OptionsScreen() const {
-    return m_screens.Get<CMMOptionsScene>(kOptionsScreen);
-}
-
-CMMNewProfileScene* CMainMenuScene::NewProfileScreen() const {
-    return m_screens.Get<CMMNewProfileScene>(kNewProfileScreen);
-}
-
-CMMChangePlayerScene* CMainMenuScene::ChangePlayerScreen() const {
-    return m_screens.Get<CMMChangePlayerScene>(kChangePlayerScreen);
-}
-
-CMMMessageScene* CMainMenuScene::MessageScreen() const {
-    return m_screens.Get<CMMMessageScene>(kMessageScreen);
-}
-
 int CMainMenuScene::CurrentProfileIndex() const {
     return m_profiles ? m_profiles->GetCurrentIndex() : -1;
 }
@@ -144,11 +120,11 @@ void CMainMenuScene::ShowScreen(int screen) {
         break;
     case kAuthorsScreen:
         subscribe({0});
-        AuthorsScreen()->RestartCredits();
+        m_screens.Get(kAuthorsSlot)->RestartCredits();
         break;
     case kOptionsScreen: {
         subscribe({1, 2, 0});
-        CMMOptionsScene* options = OptionsScreen();
+        CMMOptionsScene* options = m_screens.Get(kOptionsSlot);
         options->HandleMessage(CMMOptionsScene::kMsgMusicTrack, frontend::PostCommand(kCmdGetMusicTrack));
         if (m_profiles) {
             // Without a current profile the screen edits the default block and shows no name.
@@ -159,13 +135,13 @@ void CMainMenuScene::ShowScreen(int screen) {
     }
     case kNewProfileScreen:
         subscribe({1, 0});
-        NewProfileScreen()->ResetName();
-        NewProfileScreen()->SetProfiles(m_profiles);
+        m_screens.Get(kNewProfileSlot)->ResetName();
+        m_screens.Get(kNewProfileSlot)->SetProfiles(m_profiles);
         break;
     case kChangePlayerScreen: {
         subscribe({0, CMMChangePlayerEvent::kType, 1, 2});
         if (m_profiles) {
-            CMMChangePlayerScene* list = ChangePlayerScreen();
+            CMMChangePlayerScene* list = m_screens.Get(kChangePlayerSlot);
             list->HandleMessage(CMMChangePlayerScene::kMsgClearNames, 0);
             for (int i = 0; i < m_profiles->GetCount(); ++i)
                 list->AddName(m_profiles->GetProfile(i)->name);
@@ -208,7 +184,7 @@ int CMainMenuScene::OnMessage(int message, int parameter) {
             ShowScreen(kAuthorsScreen);
         return -1;
     case kMsgWideScreen:
-        if (CMMOptionsScene* options = OptionsScreen()) {
+        if (CMMOptionsScene* options = m_screens.Get(kOptionsSlot)) {
             const ProfileSettings* settings =
                 m_profiles ? &m_profiles->GetSettings(m_profiles->GetCurrentIndex()) : nullptr;
             options->HandleMessage(CMMOptionsScene::kMsgRefreshWideBox,
@@ -314,7 +290,7 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
         break;
     case kNewProfileScreen:
         if (id == CMMNewProfileScene::kConfirm && m_profiles) {
-            const std::optional<std::u16string> typed = NewProfileScreen()->GetTypedName();
+            const std::optional<std::u16string> typed = m_screens.Get(kNewProfileSlot)->GetTypedName();
             std::u16string name = typed.value_or(std::u16string());
             name.erase(name.find_last_not_of(u' ') + 1);
             if (!name.empty()) {
@@ -323,7 +299,7 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
                 frontend::PostCommand(kCmdApplyProfileOptions);
             }
         } else if (id == CMMNewProfileScene::kCancel && m_profiles && m_profiles->GetCount() == 0) {
-            m_profiles->Add(NewProfileScreen()->GetDefaultName().c_str(), true);
+            m_profiles->Add(m_screens.Get(kNewProfileSlot)->GetDefaultName().c_str(), true);
             frontend::PostCommand(kCmdSaveProfiles);
             frontend::PostCommand(kCmdApplyProfileOptions);
         }
@@ -333,7 +309,7 @@ void CMainMenuScene::Transition(int id, event_system::CEvent* event) {
         switch (id) {
         case CMMChangePlayerScene::kConfirm:
             if (m_profiles)
-                m_profiles->Select(ChangePlayerScreen()->GetSelectedRow());
+                m_profiles->Select(m_screens.Get(kChangePlayerSlot)->GetSelectedRow());
             frontend::PostCommand(kCmdSaveProfiles);
             frontend::PostCommand(kCmdApplyProfileOptions);
             ShowScreen(kMainScreen);
@@ -393,7 +369,7 @@ void CMainMenuScene::StartGame() {
 
 bool CMainMenuScene::TellSaveSetAside() {
     ProfileRecord* record = m_profiles ? m_profiles->GetProfile(m_profiles->GetCurrentIndex()) : nullptr;
-    CMMMessageScene* message = MessageScreen();
+    CMMMessageScene* message = m_screens.Get(kMessageSlot);
     if (record == nullptr || record->setAsideAs.empty() || message == nullptr)
         return false;
     const std::u16string text =

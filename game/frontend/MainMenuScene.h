@@ -143,12 +143,12 @@ private:
     int CurrentProfileIndex() const;
     std::u16string CurrentProfileName() const;
 
-    CMMMainScene* MainScreen() const;
-    CMMAuthorsScene* AuthorsScreen() const;
-    CMMOptionsScene* OptionsScreen() const;
-    CMMNewProfileScene* NewProfileScreen() const;
-    CMMChangePlayerScene* ChangePlayerScreen() const;
-    CMMMessageScene* MessageScreen() const;
+    // The screens as the types the menu uses them as.
+    static constexpr MenuScreenSlot<CMMAuthorsScene> kAuthorsSlot{kAuthorsScreen};
+    static constexpr MenuScreenSlot<CMMOptionsScene> kOptionsSlot{kOptionsScreen};
+    static constexpr MenuScreenSlot<CMMNewProfileScene> kNewProfileSlot{kNewProfileScreen};
+    static constexpr MenuScreenSlot<CMMChangePlayerScene> kChangePlayerSlot{kChangePlayerScreen};
+    static constexpr MenuScreenSlot<CMMMessageScene> kMessageSlot{kMessageScreen};
 
     std::unique_ptr<EAbstractScene> m_opening;
     SoundCueTable m_cues;

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+// A screen's number in its host, with the type the host uses it as.
+template <typename Screen> struct MenuScreenSlot { int number; };
+
 // The screens a menu host owns, numbered in the order they were added.
 class MenuScreens {
 public:
@@ -20,8 +23,10 @@ public:
 
     // Null for a number outside the list.
     CMMBaseScene* Get(int number) const;
-    // As the type the host added it as.
-    template <typename Screen> Screen* Get(int number) const { return static_cast<Screen*>(Get(number)); }
+    // As the slot's type, which the host added it as (or as a type derived from it).
+    template <typename Screen> Screen* Get(MenuScreenSlot<Screen> slot) const {
+        return static_cast<Screen*>(Get(slot.number));
+    }
     int Count() const { return static_cast<int>(m_screens.size()); }
 
     // Empties every screen with the flag, then drops them all.

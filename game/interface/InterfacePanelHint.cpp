@@ -160,12 +160,6 @@ void InterfacePanelScene::UpdateWordHintButton(std::uint32_t now) {
     }
 }
 
-void InterfacePanelScene::DropWordHintPress() {
-    EButton* button = GetButton(m_wordHintButton);
-    if (button && button->DropClick())
-        button->SetChecked(m_wordHintState == kHintChoosing);
-}
-
 void InterfacePanelScene::UncheckWordHintButton() {
     if (EButton* button = GetButton(m_wordHintButton))
         button->SetChecked(false);

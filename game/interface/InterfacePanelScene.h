@@ -172,12 +172,18 @@ public:
     bool SetShown(bool shown, const std::shared_ptr<PointF>& firstPoint, const std::shared_ptr<PointF>& secondPoint);
     void SetPanelVisible(bool visible, bool hideBackButton);
     bool IsPanelVisible() const { return m_visible; }
+    // The panel's own buttons (main menu, inventory, diary, hint); the back button stands apart.
+    std::array<int, 4> GetPanelButtons() const {
+        return {m_mainMenuButton, m_inventoryButton, m_diaryButton, m_wordHintButton};
+    }
     bool IsPanelEnabled() const { return m_enabled; }
     void SetButtonsEnabled(bool enabled, bool includingHintButton);
     void EnableBackButton(bool enabled);
     void EnableMainMenuButton(bool enabled);
     bool ShowInventoryButton(bool shown);
     void SetInventoryLocked(bool enabled, bool lockShown, bool fade);
+    // The inventory's lock picture shows (with or without the button).
+    bool IsInventoryLockShown() const;
     bool IsInventoryButtonEnabled() const { return m_inventoryButtonEnabled; }
 
     // ---- The inventory paper ----
@@ -194,6 +200,11 @@ public:
     void SetPaperPositionSink(PointF* sink) { m_paperPositionSink = sink; }
 
     // ---- Buttons and the diary highlight ----
+    int GetPanelMenuButton() const { return m_mainMenuButton; }
+    int GetPanelDiaryButton() const { return m_diaryButton; }
+    int GetInventoryButton() const { return m_inventoryButton; }
+    int GetWordHintButton() const { return m_wordHintButton; }
+    int GetBackButton() const { return m_backButton; }
     bool BlinkInventoryButton(bool cancel);
     bool StartDiaryHighlight();
     void StopDiaryHighlight();
@@ -213,10 +224,6 @@ public:
     void SetHintSpeed(float speed);
     float GetHintSpeed() const { return m_hintSpeed; }
     void PauseWordHintTimer(bool paused);
-    // A press the hint button took under something that covers the panel (the open diary, a
-    // comics, a minigame's side panel) asks for nothing and leaves the button's look as its state
-    // has it.
-    void DropWordHintPress();
     void SetHintParticles(bool on);
 
     // ---- Find list ----

@@ -124,6 +124,11 @@ void InterfacePanelScene::SetInventoryLocked(bool enabled, bool lockShown, bool 
     SetObjectParam(m_inventoryLock, kObjFadeTo, lockShown ? 255 : 0, kLockFadeMs);
 }
 
+bool InterfacePanelScene::IsInventoryLockShown() const {
+    const EAniObject* lock = GetAniObject(m_inventoryLock);
+    return lock && lock->IsVisible();
+}
+
 // ---- The inventory paper ----
 
 bool InterfacePanelScene::IsInventorySliding() const {

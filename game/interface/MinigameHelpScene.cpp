@@ -197,6 +197,11 @@ bool EMinigameHelpScene::IsOutOfView() const {
     return GetSlideGroupState(kSlideGroup) == SceneSlideGroups::kAtEnd;
 }
 
+bool EMinigameHelpScene::IsInView() const {
+    const int state = GetSlideGroupState(kSlideGroup);
+    return state != -1 && state != SceneSlideGroups::kAtEnd;
+}
+
 EButton* EMinigameHelpScene::Button(int handle) const {
     return dynamic_cast<EButton*>(GetAniObject(handle));
 }
@@ -216,6 +221,18 @@ bool EMinigameHelpScene::IsPointOnButtons(int x, int y) const {
             return true;
     }
     return false;
+}
+
+bool EMinigameHelpScene::IsPointOnSidePanel(int x, int y) const {
+    for (int handle : {m_leftMenu, m_rightSkip, m_diaryImage}) {
+        EAniObject* piece = GetAniObject(handle);
+        if (!piece || !piece->IsVisible())
+            continue;
+        const platform::gfx::Rect rect = piece->GetScreenRect();
+        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
+            return true;
+    }
+    return IsPointOnButtons(x, y);
 }
 
 void EMinigameHelpScene::OnMouseMove(int x, int y, int keys) {

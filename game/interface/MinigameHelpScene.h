@@ -80,9 +80,13 @@ public:
     bool IsFullyShown() const;
     // Hidden and at rest: not in view, nor coming or going.
     bool IsOutOfView() const;
+    // Shown, coming or going (a strip never loaded is none of these).
+    bool IsInView() const;
     // A charging skip button stays disabled.
     void SetButtonsEnabled(bool enabled);
     bool IsPointOnButtons(int x, int y) const;
+    // On the strip as it is drawn: its three pieces or its buttons.
+    bool IsPointOnSidePanel(int x, int y) const;
 
     // ---- Skip charge ----
     void StartHintCharge();

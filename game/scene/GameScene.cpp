@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/core/InputState.h"
 #include "engine/data/Log.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/Strings.h"
@@ -103,8 +104,17 @@ void GameScene::RebuildLightRegionsTree(CGameScreen* screen) {
         RebuildLightRegionsTree(link->GetScreen());
 }
 
+// The pointer may have come to rest on one of the level's buttons (a comics' SKIP) while the
+// loading screen showed: unmoved, a press there would find the button unlit and take nothing.
+void GameScene::OnBecameCurrent() {
+    const EInputState& input = GlobalInputState();
+    OnMouseMove(input.mouseX, input.mouseY, 0);
+}
+
 bool GameScene::IsInteractionAllowed() {
-    if (!m_interactive)
+    // A change through black has been asked for: what its entry will set up (a comics stage
+    // ending, a minigame left) is not there yet, so nothing may act or be saved before the fade.
+    if (!m_interactive || m_screenChangeAsked)
         return false;
     if (m_cursorVisible)
         return true;

@@ -26,7 +26,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,7 +130,9 @@ public:
     // ---- Frame and input (GameSceneFrame.cpp) ----
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
+    // Every level takes its presses here: the press goes to the topmost layer drawn under it
+    // alone (GameScenePress.cpp); a level's own stage answers through OnStagePress.
+    int OnLButtonDown(int x, int y, int keys) final;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
@@ -136,6 +140,7 @@ public:
     void OnPause(bool paused) override;
     // Message 20, sent before Init, tells whether a saved game follows.
     int OnMessage(int message, int parameter) override;
+    void OnBecameCurrent() override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
     // Under the panel stands the heroine.
     void RenderUnder(const SpriteHolder& holder) override;
@@ -248,6 +253,17 @@ public:
     float GetHoverTitleWidth() const { return m_hoverWidth; }
     PointF GetHoverTitleOffset() const { return m_hoverOffset; }
     int GetTitleBack() const { return m_titleBack; }
+
+    // ---- Where a press goes (GameScenePress.cpp) ----
+    // The layers of a level's frame, from the top, as the player sees them. A diary and a comics
+    // are never open together. The back button (drawn over the room and over the puzzles) is a
+    // layer of its own; the stage is what the level shows under everything else: its room, its
+    // puzzle or a scene of its own.
+    enum class PressLayer { kMenu, kDiary, kTitleCard, kComics, kSidePanel, kDialogue, kBackButton, kPanel, kStage };
+    // The topmost layer that is drawn under the point and takes presses there.
+    PressLayer GetTopmostLayerAt(int x, int y);
+    // The layer an input object belongs to: the aspects' own buttons, the stage's otherwise.
+    PressLayer GetInputObjectLayer(int handle) const;
 
     // ---- Hooks for level classes, in their binding order (GameSceneHooks.cpp) ----
     virtual void OnInGameMenuToggle(bool opened);
@@ -431,9 +447,10 @@ public:
     CScreenItem* GetGudgetTargetItem() const { return m_gudgetTargetItem; }
     // What a level's events say of its group collection. A save's group block only records the
     // collection; the events decide whether it runs: a restore starts a running one the block
-    // lost again, drops a collecting one the events have ended, and refuses one where the events
-    // say none runs (kNone: no collection yet, or a level that has none). kAsSaved leaves the
-    // block as it is, for a step the events cannot tell.
+    // lost (or saved leaving) again, drops a collecting one the events have ended, and refuses one
+    // where the events say none runs (kNone: no collection yet, or a level that has none).
+    // kAsSaved leaves the block as it is, for a step the events cannot tell; it is also the answer
+    // of a level that does not say, so that none loses its collection on a continue.
     enum class GroupTask { kNone, kRunning, kEnded, kAsSaved };
     virtual GroupTask GetGroupTaskByEvents();
     // The level's collection started as its story starts it; the story calls it, and a restore
@@ -798,17 +815,30 @@ public:
     bool SaveContactObjects(TiXmlElement* parent);
     // Fills "group_mode" (the gadget's "gudget_info" inside).
     bool SaveGroupMode(TiXmlElement* groupMode);
-    // False, with a warning, for a block no collection saves; the level's collection is then
-    // left as it was built.
-    bool LoadGroupMode(const TiXmlElement* groupMode);
-    // After a restore: the group collection brought in line with the level's events; true when it
-    // was started again. warned: the restore has already said what was wrong with the block.
-    bool ReconcileGroupTask(const char* saveName, bool warned);
+    // A save's "group_mode" as read: nothing of it reaches the level until the level's events
+    // have had their say (ReconcileGroupTask).
+    struct SavedGroupBlock {
+        const TiXmlElement* element = nullptr;
+        std::vector<std::u16string> ids;
+        int object = -1;
+        std::u16string finalItemId;
+        int state = kGroupOff;
+        bool fade = false;
+        // Under way: appearing, collecting, giving its final item or leaving.
+        bool HasItems() const { return !ids.empty(); }
+    };
+    // The block, when it is one a collection of this level saves: its object, state, items and
+    // final item the level's, each item once, a final-item step only with every item taken. None,
+    // with a warning, otherwise. The gadget's state is read with a block taken.
+    std::optional<SavedGroupBlock> ReadGroupMode(const TiXmlElement* groupMode);
+    // The block's collection resumed where it was (or, without items, the group as it rests).
+    void ApplyGroupBlock(const SavedGroupBlock& block);
+    // After a restore: the block read (none when it was refused or absent) applied, refused or
+    // replaced as the level's events say of the collection; true when the collection was started
+    // again. warned: the restore has already said what was wrong with the block.
+    bool ReconcileGroupTask(const char* saveName, const std::optional<SavedGroupBlock>& block, bool warned);
+    // A collection the events have ended, restored under way: left as its end would leave it.
     void DropRestoredGroup();
-    // Undoes a restored collection whole: the group as the level was built, the object the block
-    // named as it stood before the block moved it.
-    void RefuseRestoredGroup();
-    void RememberGroupBeforeBlock(int blockObject);
     // Fills "game_scene".
     bool WriteGameSceneState(TiXmlElement* gameScene);
     // Reads "game_scene" below the element.
@@ -883,10 +913,24 @@ protected:
     bool InitFailed(int step, const char* what, std::u16string_view file, int warningsBefore);
     // Opens or closes the diary with what follows it on the panels, without the button's sound.
     void SetDiaryShown(bool open);
-    // The press as OnLButtonDown takes it. A press on the side panel's buttons drops a running
-    // line without its end, yet the line took the scene's input when it started; for a level
-    // whose room needs it back, the dropped line ends here as a read one does (at `time`).
-    int PressEndingADroppedLine(int x, int y, int keys, std::uint32_t time);
+
+    // ---- The press's layers (GameScenePress.cpp) ----
+    // A scene of the level's own that covers every layer under the diary (a tutorial's step, a
+    // closing title, a viewer) may take the press first: the press's result when it did.
+    virtual std::optional<int> TakePressBeforeLayers(int, int, int) { return std::nullopt; }
+    // A press that reached the panel or the stage, after the layer's buttons had it. The room's
+    // play by default (the panel's places, then the screen); a level whose stage shows a puzzle
+    // or a scene of its own answers for it and leaves the room to this default.
+    virtual int OnStagePress(PressLayer layer, int x, int y, int keys);
+    // The panel's places, then the screen logic.
+    int PlayPress(int x, int y, int keys);
+    // The layer's buttons get the press where the pointer is (PointLayerButtons first), so that
+    // one under a still pointer takes it; the last result other than -1.
+    int PressLayerButtons(PressLayer layer, int x, int y, int keys);
+    // Opens the in-game menu over the scene, which drops every click its buttons hold.
+    void ShowInGameMenu(bool animate, bool notify, bool exitOnly);
+    // Every click the scene's buttons hold, and every press still animating, is dropped.
+    void DropButtonClicks();
 
     int m_failedInitStep = 0;
     LevelModel m_level;
@@ -943,6 +987,8 @@ protected:
     int m_penaltyTimer = -1;
     int m_graceTimer = -1;
     std::array<int, 3> m_fadeTimers{-1, -1, -1};
+    // From the request of a faded change until its first step has taken the interaction.
+    bool m_screenChangeAsked = false;
 
     // ---- Hints and effects ----
     // Three particles of the group at k circle the point from the angle k x 120 degrees.
@@ -983,21 +1029,6 @@ protected:
     bool m_groupSuspended = false;
     PointF m_groupPanelPosition = kGroupPanelRest;
     CScreenItem* m_gudgetTargetItem = nullptr;
-    // The group as the level stood before a save's group block was applied, for a refusal that
-    // comes once the level's events are known.
-    struct GroupBeforeBlock {
-        int object = -1;
-        int state = kGroupOff;
-        std::u16string finalItemId;
-        bool fade = false;
-        // The object the block named.
-        int blockObject = -1;
-        PointF position;
-        int orientation = 0;
-        bool visible = false;
-        std::uint8_t alpha = 255;
-    };
-    GroupBeforeBlock m_groupBeforeBlock;
 
     // ---- Random-click penalty ----
     // Puts the system pointer at a scene point, through the window's mapping.
@@ -1012,8 +1043,26 @@ protected:
     PointF m_penaltyTo;
 
     // ---- Input and bridges ----
+    // The press on a layer that is the topmost under it (GameScenePress.cpp).
+    int PressComicsLayer(int x, int y, int keys);
+    int PressSidePanelLayer(int x, int y, int keys);
+    int PressDialogueLayer(int x, int y, int keys);
+    // The back button, the panel or the stage, whichever is the topmost under the point below the
+    // dialogue.
+    int PressBelowDialogue(int x, int y, int keys);
+    PressLayer GetLayerBelowDialogueAt(int x, int y);
+    // The layer's input objects in the input list's order; the last result other than -1.
+    template <typename Call> int ForEachLayerInput(PressLayer layer, Call call);
+    // The layer's buttons under the point learn where the pointer is, so that one under a still
+    // pointer is hovered.
+    void PointLayerButtons(PressLayer layer, int x, int y, int keys);
+    // Whether the player sees one of the buttons in the last frame drawn.
+    bool IsAnyButtonDrawn(std::initializer_list<int> handles) const;
     // The screen logic of a press that nothing before it took.
     int OnScreenPress(int x, int y, int keys);
+    // The room's part of a pointer move: its items' lights, links, contact objects and hover title,
+    // and the gadget's pointer; the buttons of the layers over it are left as the pointer left them.
+    void HoverRoomAt(int x, int y);
     // The press's use of the empty hand or of the held item (combining first); true when it
     // acted.
     bool PressWithEmptyHand(int x, int y, bool onPanel);

@@ -54,12 +54,8 @@ void GameScene::SetBackButtonActive(bool active) {
 }
 
 void GameScene::OnDiaryButton(bool open) {
+    // A diary and a comics are never open together.
     if (ComicsScene::IsComicsPlaying())
-        return;
-    // The menu disables the diary buttons as it opens, but a click already on its way still
-    // arrives: dropped like one the menu cut short, since under the menu the diary would keep
-    // Escape from closing it.
-    if (open && m_inGameMenu.IsOpen())
         return;
     SetDiaryShown(open);
     m_levelCues.Play(kCueDiary);

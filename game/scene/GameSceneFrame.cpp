@@ -67,11 +67,6 @@ void GameScene::Update(std::uint32_t now) {
     EAbstractScene::UpdateTimers(now);
     UpdateMinigame(now);
     EQelDialogScene::UpdateDialog(now);
-    // The diary and the minigame's side panel cover the panel, yet the hint button (left enabled
-    // while the cursor hides, and where a minigame leaves the panel in place) lies under them and
-    // takes their presses.
-    if (DnevnikScene::IsDiaryOpen() || !EMinigameHelpScene::IsOutOfView())
-        InterfacePanelScene::DropWordHintPress();
     InterfacePanelScene::Update(now);
     EMinigameHelpScene::UpdateHelp(now);
     // The menu animates while the game clock stands still behind it.
@@ -345,9 +340,6 @@ CScreenItem* GameScene::FindLitItemAt(int x, int y) {
 }
 
 void GameScene::OnComicsUpdate(std::uint32_t now) {
-    // The panel waits under the comics, its hint button under the text box: a press there is the
-    // comics' alone, or the choice would open by itself as the comics ends.
-    InterfacePanelScene::DropWordHintPress();
     EAbstractScene::UpdateTimers(now);
     UpdateObject(now, m_blackOverlay);
 }
@@ -543,9 +535,8 @@ void GameScene::RenderOverlay(const SpriteHolder& holder) {
 }
 
 void GameScene::OnComicsStart(std::u16string) {
-    // The comics takes the screen and every press, and no diary closes while one plays: a diary
-    // opened as the comics came (the side panel's diary button lies under the comics' next
-    // button) would hold the game for good.
+    // A diary and a comics are never open together: the comics takes the screen, and no diary
+    // opens while it plays.
     if (DnevnikScene::IsDiaryOpen()) {
         SetDiaryShown(false);
         // Closing hands the side panel its buttons back; a panel out of use takes no presses.

@@ -8,6 +8,7 @@
 #include "game/scene/TakenItemEntry.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -126,8 +127,9 @@ void GameScene::UnlockInventoryAfterGroup() {
         InterfacePanelScene::SetInventoryLocked(true, false, false);
 }
 
+// A level that forgets to say keeps its collection as saved; the levels without one say none runs.
 GameScene::GroupTask GameScene::GetGroupTaskByEvents() {
-    return GroupTask::kNone;
+    return GroupTask::kAsSaved;
 }
 
 void GameScene::StartGroupTask() {}
@@ -136,22 +138,38 @@ bool GameScene::IsGroupFinalItemOfLevel(const std::u16string& id) {
     return FindItem(id, -1, false) != nullptr;
 }
 
-bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
+bool GameScene::ReconcileGroupTask(const char* saveName, const std::optional<SavedGroupBlock>& block, bool warned) {
+    const bool underWay = block && block->HasItems();
     switch (GetGroupTaskByEvents()) {
     case GroupTask::kRunning:
-        if (IsGroupModeActive())
-            return false;
+        // A leave is the collection's end, which the level's events mark: one saved leaving where
+        // they say it runs would take its paper away and leave its items to nobody.
+        if (underWay && block->state == kGroupLeaving) {
+            engine::LogWarning("%s: a group collection leaving (state %d) where the level's events say it runs; it "
+                               "starts again",
+                               saveName, block->state);
+            warned = true;
+        } else if (block) {
+            ApplyGroupBlock(*block);
+            if (underWay)
+                return false;
+        }
         StartGroupTask();
         // A level that lacks what its collection needs (its group object) starts none, as in play.
         if (!IsGroupModeActive())
             return false;
+        // Items taken before the save count from the start.
+        m_groupCollected = CountCollectedGroupItems();
         if (!warned)
             engine::LogWarning("%s: no group collection where the level's events say one runs; it starts again",
                                saveName);
         return true;
     case GroupTask::kEnded:
+        if (!block)
+            return false;
+        ApplyGroupBlock(*block);
         // A collection that leaves is ending already.
-        if (IsGroupModeActive() && m_groupState != kGroupLeaving) {
+        if (underWay && m_groupState != kGroupLeaving) {
             engine::LogWarning("%s: a group collection in state %d where the level's events say it has ended; it "
                                "is dropped",
                                saveName, m_groupState);
@@ -160,49 +178,23 @@ bool GameScene::ReconcileGroupTask(const char* saveName, bool warned) {
         return false;
     case GroupTask::kNone:
         // The block's collection is none of this point of the level: its items would limit the
-        // find list, and its final item would move the story on.
-        if (IsGroupModeActive()) {
+        // find list, and its final item would move the story on. Its gadget goes with it.
+        if (underWay) {
             engine::LogWarning("%s: a group collection in state %d where the level's events say none runs; it is "
                                "not restored",
-                               saveName, m_groupState);
-            RefuseRestoredGroup();
+                               saveName, block->state);
+            if (m_gudget.IsEnabled())
+                ShowGudget(false, m_gudget.GetValue(), 0);
+        } else if (block) {
+            ApplyGroupBlock(*block);
         }
         return false;
     case GroupTask::kAsSaved:
-        break;
+        if (block)
+            ApplyGroupBlock(*block);
+        return false;
     }
     return false;
-}
-
-void GameScene::RememberGroupBeforeBlock(int blockObject) {
-    GroupBeforeBlock before;
-    before.object = m_groupObject;
-    before.state = m_groupState;
-    before.finalItemId = m_groupFinalItemId;
-    before.fade = m_groupFade;
-    before.blockObject = blockObject;
-    if (const EAniObject* object = GetAniObject(blockObject)) {
-        before.position = object->GetPosition();
-        before.orientation = object->GetOrientation();
-        before.visible = object->IsVisible();
-        before.alpha = object->GetAlpha();
-    }
-    m_groupBeforeBlock = std::move(before);
-}
-
-void GameScene::RefuseRestoredGroup() {
-    DropRestoredGroup();
-    const GroupBeforeBlock& before = m_groupBeforeBlock;
-    if (EAniObject* object = GetAniObject(before.blockObject)) {
-        object->SetPositionVector(before.position);
-        object->SetOrientation(before.orientation);
-        object->SetVisible(before.visible);
-        object->SetAlpha(before.alpha);
-    }
-    m_groupObject = before.object;
-    m_groupState = before.state;
-    m_groupFinalItemId = before.finalItemId;
-    m_groupFade = before.fade;
 }
 
 // Undoes what resuming the saved collection set up, leaving things as its end would have.

@@ -1,12 +1,10 @@
-// Mouse, keys, scene messages, events and pausing: the order in which a press is offered to the
-// in-game menu, the scene's buttons, the diary, the title card, the dialogue panel, the panel and
-// the comics before the screen logic, and the hover that follows the pointer.
+// Mouse, keys, scene messages, events and pausing: the screen logic of a press that reached the
+// room (GameScenePress.cpp decides where a press goes), and the hover that follows the pointer.
 #include "game/scene/GameScene.h"
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/InputState.h"
-#include "engine/data/Random.h"
 #include "game/frontend/MMOptionsScene.h"
 #include "platform/Input.h"
 
@@ -32,60 +30,7 @@ int CurrentMusicTrack() {
 
 } // namespace
 
-// ---- Left press ----
-
-int GameScene::OnLButtonDown(int x, int y, int keys) {
-    // The product wraps as the C library's seed does.
-    SeedRandom(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
-    if (m_inGameMenu.IsOpen())
-        return m_inGameMenu.OnLButtonDown(x, y, keys);
-    EAbstractScene::OnLButtonDown(x, y, keys);
-    if (DnevnikScene::IsDiaryOpen())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
-    if (m_levelTitle.IsRunning())
-        return -1;
-
-    EQelDialogScene::SetCurrentScreen(GetCurrentScreenId());
-    const int dialog = EQelDialogScene::OnMouseDown(x, y, keys);
-    if (dialog != -1) {
-        // A press on the minigame panel's buttons drops the dialogue and reaches them; one on
-        // the panel ends the dialogue at once and acts there.
-        if (EMinigameHelpScene::IsPointOnButtons(x, y)) {
-            EQelDialogScene::CancelDialog();
-            EAbstractScene::OnLButtonDown(x, y, keys);
-        } else if (InterfacePanelScene::IsPointOnPanel(x, y, false) && !m_inGameMenu.IsOpen()) {
-            EQelDialogScene::UpdateDialog(0);
-            // The update may have ended it already: its end is told once.
-            if (EQelDialogScene::IsDialogRunning())
-                EQelDialogScene::FinishDialog(0);
-            EAbstractScene::OnLButtonDown(x, y, keys);
-            InterfacePanelScene::OnLButtonDown(x, y, keys);
-        }
-        return dialog;
-    }
-
-    DnevnikScene::OnLButtonDown(x, y, keys);
-    ComicsScene::OnComicsMouse(x, y, keys);
-    const bool wasHolding = InterfacePanelScene::GetHeldItem() != nullptr;
-    const int panel = InterfacePanelScene::OnLButtonDown(x, y, keys);
-    if (panel == 2 || panel == 4)
-        return 0;
-    if (panel == 3 && !wasHolding) {
-        // Group collection takes nothing from the inventory.
-        if (IsGroupModeActive())
-            InterfacePanelScene::SetHeldItem(nullptr, false, false);
-        return 0;
-    }
-    return OnScreenPress(x, y, keys);
-}
-
-int GameScene::PressEndingADroppedLine(int x, int y, int keys, std::uint32_t time) {
-    const bool lineRunning = EQelDialogScene::IsDialogRunning();
-    const int result = GameScene::OnLButtonDown(x, y, keys);
-    if (lineRunning && !EQelDialogScene::IsDialogRunning() && EMinigameHelpScene::IsPointOnButtons(x, y))
-        OnDialogEnd(time);
-    return result;
-}
+// ---- The screen's part of a press ----
 
 int GameScene::OnScreenPress(int x, int y, int keys) {
     if (m_failedInitStep != 0)
@@ -258,7 +203,10 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     EMinigameHelpScene::OnMouseMove(x, y, keys);
+    HoverRoomAt(x, y);
+}
 
+void GameScene::HoverRoomAt(int x, int y) {
     if (EQelDialogScene::IsDialogRunning() || (!m_cursorVisible && !m_gudget.IsEnabled()) || !m_takenItems.empty()) {
         ClearHoverTitle();
         return;
@@ -423,7 +371,7 @@ void GameScene::OnMainMenuButton(bool animate, int force) {
     }
     if (!CanOpenInGameMenu(IsInteractionAllowed()))
         return;
-    m_inGameMenu.SetVisible(true, animate, true, force != 0);
+    ShowInGameMenu(animate, true, force != 0);
     if (m_inGameMenu.IsOpen())
         m_inGameMenu.OnMessage(CInGameMenuScene::kMsgMusicTrack, CurrentMusicTrack());
     // The gadget's hum stops behind the menu.
@@ -461,7 +409,7 @@ int GameScene::OnMessage(int message, int parameter) {
     case kMsgCloseWindow:
         if (m_inGameMenu.IsOpen()) {
             m_inGameMenu.SelectExitTitle(false);
-            m_inGameMenu.SetVisible(true, false, false, true);
+            ShowInGameMenu(false, false, true);
         } else {
             EQelDialogScene::CancelDialog();
             OnDialogEnd(0);
@@ -561,7 +509,7 @@ void GameScene::ApplyVolume(bool effects, int percent) {
 void GameScene::OnPause(bool paused) {
     if (!ComicsScene::IsComicsPlaying() && !DnevnikScene::IsDiaryOpen() && CanShowPauseMenu()) {
         if (paused && !m_inGameMenu.IsOpen()) {
-            m_inGameMenu.SetVisible(true, false, false, false);
+            ShowInGameMenu(false, false, false);
             m_inGameMenu.OnMessage(CInGameMenuScene::kMsgMusicTrack, CurrentMusicTrack());
         } else if (!paused && m_inGameMenu.IsOpen()) {
             // The game stays paused behind the menu until the player closes it.

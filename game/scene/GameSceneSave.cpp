@@ -15,10 +15,12 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,99 +263,119 @@ bool GameScene::SaveGroupMode(TiXmlElement* groupMode) {
     return m_gudget.SaveState(groupMode);
 }
 
-bool GameScene::LoadGroupMode(const TiXmlElement* groupMode) {
+std::optional<GameScene::SavedGroupBlock> GameScene::ReadGroupMode(const TiXmlElement* groupMode) {
     if (!groupMode)
-        return false;
+        return std::nullopt;
+    const char* file = DocumentName(groupMode);
+    SavedGroupBlock block;
+    block.element = groupMode;
     // The handle names an object of this build; a foreign one would move whatever holds it.
-    int groupObject = m_groupObject;
-    if (XmlQueryInt(groupMode, "ani_group_item", groupObject) && groupObject != -1 && !GetAniObject(groupObject)) {
+    block.object = m_groupObject;
+    if (XmlQueryInt(groupMode, "ani_group_item", block.object) && block.object != -1 && !GetAniObject(block.object)) {
         engine::LogWarning("%s: group object %d is not an animated object of the level; the group collection is "
                            "not restored",
-                           DocumentName(groupMode), groupObject);
-        return false;
+                           file, block.object);
+        return std::nullopt;
     }
-    std::vector<std::u16string> ids;
     if (const TiXmlElement* items = groupMode->FirstChildElement("items")) {
         for (const TiXmlElement* item = items->FirstChildElement("item"); item;
              item = item->NextSiblingElement("item")) {
             if (item->Attribute("id"))
-                ids.push_back(XmlAttributeUtf8(item, "id"));
+                block.ids.push_back(XmlAttributeUtf8(item, "id"));
         }
     }
-    int state = m_groupState;
-    XmlQueryInt(groupMode, "group_mode_state", state);
+    block.state = m_groupState;
+    XmlQueryInt(groupMode, "group_mode_state", block.state);
     // A collection is saved with its items while it appears, collects, gives its final item or
     // leaves, and without them once it is off or done; a state left without its items would
     // give the final item for nothing, one with them outside those steps would never end.
-    const bool collecting = state >= kGroupAppearing && state <= kGroupFinalItem;
-    const bool resting = state == kGroupOff || state == kGroupDone;
-    if (!collecting && !resting) {
-        engine::LogWarning("%s: group state %d is outside %d to %d; the group collection is not restored",
-                           DocumentName(groupMode), state, kGroupOff, kGroupDone);
-        return false;
+    const bool underWay = block.state >= kGroupAppearing && block.state <= kGroupFinalItem;
+    const bool resting = block.state == kGroupOff || block.state == kGroupDone;
+    if (!underWay && !resting) {
+        engine::LogWarning("%s: group state %d is outside %d to %d; the group collection is not restored", file,
+                           block.state, kGroupOff, kGroupDone);
+        return std::nullopt;
     }
-    if (collecting == ids.empty()) {
-        engine::LogWarning("%s: group state %d with %zu group items; the group collection is not restored",
-                           DocumentName(groupMode), state, ids.size());
-        return false;
+    if (underWay == block.ids.empty()) {
+        engine::LogWarning("%s: group state %d with %zu group items; the group collection is not restored", file,
+                           block.state, block.ids.size());
+        return std::nullopt;
     }
-    // A collection waits for every one of its items and gives its final item at the end: an id
-    // the level lacks is never taken, and the collection never ends.
-    std::u16string finalItemId = m_groupFinalItemId;
+    block.finalItemId = m_groupFinalItemId;
     if (groupMode->Attribute("group_final_item"))
-        finalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
-    if (collecting) {
-        std::string lacked;
-        for (const std::u16string& id : ids) {
-            if (lacked.empty() && !FindItem(id, -1, false))
-                lacked = "group item \"" + Utf8FromWide(id) + "\"";
+        block.finalItemId = XmlAttributeUtf8(groupMode, "group_final_item");
+    block.fade = ReadFlag(groupMode, "fade_group_start_mode", true);
+    if (underWay) {
+        // A collection waits for every one of its items and gives its final item at the end: an id
+        // the level lacks is never taken, and the collection never ends; one listed twice counts
+        // the same item twice, so its counter never reaches the end either.
+        std::string fault;
+        for (auto id = block.ids.begin(); id != block.ids.end() && fault.empty(); ++id) {
+            if (!FindItem(*id, -1, false))
+                fault = "group item \"" + Utf8FromWide(*id) + "\" is not in the level";
+            else if (std::find(block.ids.begin(), id, *id) != id)
+                fault = "group item \"" + Utf8FromWide(*id) + "\" is listed twice";
         }
-        if (lacked.empty() && !finalItemId.empty() && !IsGroupFinalItemOfLevel(finalItemId))
-            lacked = "group final item \"" + Utf8FromWide(finalItemId) + "\"";
-        if (!lacked.empty()) {
-            engine::LogWarning("%s: %s is not in the level; the group collection is not restored",
-                               DocumentName(groupMode), lacked.c_str());
-            return false;
+        if (fault.empty() && !block.finalItemId.empty() && !IsGroupFinalItemOfLevel(block.finalItemId))
+            fault = "group final item \"" + Utf8FromWide(block.finalItemId) + "\" is not in the level";
+        // The final item comes once every item is in: at that step with items still to take, it
+        // would be given for them.
+        if (fault.empty() && block.state == kGroupFinalItem) {
+            int taken = 0;
+            for (const std::u16string& id : block.ids) {
+                const CScreenItem* item = FindItem(id, -1, false);
+                taken += item && !item->enabled ? 1 : 0;
+            }
+            if (taken < static_cast<int>(block.ids.size()))
+                fault = "group state " + std::to_string(block.state) + " (its final item) with " +
+                        std::to_string(taken) + " of " + std::to_string(block.ids.size()) + " group items taken";
+        }
+        if (!fault.empty()) {
+            engine::LogWarning("%s: %s; the group collection is not restored", file, fault.c_str());
+            return std::nullopt;
         }
     }
-    RememberGroupBeforeBlock(groupObject);
-    m_groupItemIds = std::move(ids);
-    m_groupObject = groupObject;
+    m_gudget.LoadState(groupMode);
+    return block;
+}
+
+void GameScene::ApplyGroupBlock(const SavedGroupBlock& block) {
+    m_groupItemIds = block.ids;
+    m_groupObject = block.object;
     if (EAniObject* object = GetAniObject(m_groupObject)) {
-        object->SetPosition(static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_x", -200)),
-                            static_cast<float>(XmlAttributeInt(groupMode, "ani_group_items_pos_y", -200)));
+        object->SetPosition(static_cast<float>(XmlAttributeInt(block.element, "ani_group_items_pos_x", -200)),
+                            static_cast<float>(XmlAttributeInt(block.element, "ani_group_items_pos_y", -200)));
         object->SetOrientation(EAniObject::kOrientCentre);
     }
-    m_groupFinalItemId = std::move(finalItemId);
-    m_groupState = state;
-    m_groupFade = ReadFlag(groupMode, "fade_group_start_mode", true);
+    m_groupFinalItemId = block.finalItemId;
+    m_groupState = block.state;
+    m_groupFade = block.fade;
+    if (!block.HasItems())
+        return;
 
     // A collection under way goes on where it was: the paper and the tray shown, the list
     // limited to the group. One saved in its leave has ended and given all that back before the
     // save: only its paper and tray leave.
-    if (!m_groupItemIds.empty()) {
-        m_groupPanelPosition = kGroupPanelShown;
-        m_groupCollected = CountCollectedGroupItems();
-        if (EAniObject* object = GetAniObject(m_groupObject)) {
-            object->SetVisible(true);
-            object->SetAlpha(255);
-        }
-        if (EAniObject* panel = GetAniObject(m_groupPanel)) {
-            panel->SetVisible(true);
-            panel->SetAlpha(255);
-            panel->SetPositionVector(kGroupPanelShown);
-        }
-        if (m_groupState != kGroupLeaving) {
-            SetCollectByClick(false);
-            EQelDialogScene::SetInputEnabled(false);
-            // Unlocking shows the button; the collection keeps it hidden.
-            InterfacePanelScene::SetInventoryLocked(true, false, false);
-            InterfacePanelScene::ShowInventoryButton(false);
-            SetScreenFindFilter(&m_groupItemIds);
-        }
+    m_groupPanelPosition = kGroupPanelShown;
+    m_groupCollected = CountCollectedGroupItems();
+    if (EAniObject* object = GetAniObject(m_groupObject)) {
+        object->SetVisible(true);
+        object->SetAlpha(255);
     }
-    m_gudget.LoadState(groupMode);
-    return true;
+    if (EAniObject* panel = GetAniObject(m_groupPanel)) {
+        panel->SetVisible(true);
+        panel->SetAlpha(255);
+        panel->SetPositionVector(kGroupPanelShown);
+    }
+    if (m_groupState != kGroupLeaving) {
+        SetCollectByClick(false);
+        EQelDialogScene::SetInputEnabled(false);
+        // Unlocking shows the button; the collection keeps it hidden. The lock's picture stays as
+        // the panel's saved state has it.
+        InterfacePanelScene::SetInventoryLocked(true, InterfacePanelScene::IsInventoryLockShown(), false);
+        InterfacePanelScene::ShowInventoryButton(false);
+        SetScreenFindFilter(&m_groupItemIds);
+    }
 }
 
 bool GameScene::WriteGameSceneState(TiXmlElement* gameScene) {
@@ -501,7 +523,8 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             engine::LogWarning("%s: no \"common_data\"; the level stays on its first screen", DocumentName(root));
         }
 
-        // Whether the restore has told what was wrong with the group collection's record.
+        // The group collection's record, and whether the restore has told what was wrong with it.
+        std::optional<SavedGroupBlock> groupBlock;
         bool groupWarned = true;
         if (const TiXmlElement* data = root->FirstChildElement("game_scene_data")) {
             if (const TiXmlElement* global = data->FirstChildElement("global_events")) {
@@ -513,7 +536,8 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
             LoadItems(data->FirstChildElement("items"));
             LoadContactObjects(data->FirstChildElement("contact_objects"));
             const TiXmlElement* groupMode = data->FirstChildElement("group_mode");
-            groupWarned = groupMode && !LoadGroupMode(groupMode);
+            groupBlock = ReadGroupMode(groupMode);
+            groupWarned = groupMode && !groupBlock;
             m_stageTable.Load(data);
             InterfacePanelScene::LoadState(data, minigameNow);
             DnevnikScene::LoadState(data);
@@ -530,7 +554,7 @@ bool GameScene::LoadGame(const TiXmlDocument* document) {
         m_gameStateFresh = false;
         // With the events and the level's own state read; before the pointer's check, as a
         // collection started again may bring its gadget, which hides the pointer.
-        const bool groupRestarted = ReconcileGroupTask(DocumentName(root), groupWarned);
+        const bool groupRestarted = ReconcileGroupTask(DocumentName(root), groupBlock, groupWarned);
         ShowPointerSavedHiddenOutOfPlay(root, levelBlockTaken);
 
         if (currentScreen) {

@@ -56,6 +56,7 @@ bool GameScene::ChangeScreen(const std::u16string* targetId, int fade, CGameScre
             m_pendingScreenId = *targetId;
             m_pendingScreen = tree;
             m_pendingOnlyWhenIdle = onlyWhenIdle;
+            m_screenChangeAsked = true;
             StartTimer(m_fadeTimers[0], kFirstFadeMs, false);
             return true;
         }
@@ -87,6 +88,7 @@ void GameScene::OnFadeTimer(int index) {
     if (index == m_fadeTimers[0]) {
         StartTimer(m_fadeTimers[1], kFadeMs, false);
         m_interactive = false;
+        m_screenChangeAsked = false;
         SetObjectParam(m_blackOverlay, kObjFadeTo, 255, kFadeMs);
     } else if (index == m_fadeTimers[1]) {
         // A refused switch still fades back in on the screen that stays.

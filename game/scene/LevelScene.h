@@ -209,6 +209,13 @@ protected:
         m_autoSave.RequestSave();
     }
 
+    // The panel's Back shows only while it answers: where the level holds the player on the
+    // screen, a press on it would be lost without a sign.
+    void ShowBackButtonUnlessHeld(bool held) {
+        if (IsBackButtonActive() == held)
+            SetBackButtonActive(!held);
+    }
+
     // The timed save waits while the level keeps the in-game menu closed.
     void TickAutoSave(std::uint32_t now, bool allowed) {
         m_autoSave.Tick(static_cast<int>(now), CanOpenInGameMenu(allowed));

@@ -35,6 +35,16 @@ void ComicsScene::ResetComics(bool free) {
 
 int ComicsScene::OnComicsMouse(int x, int y, int keys) {
     EAbstractScene::OnLButtonDown(x, y, keys);
+    return OnComicsPress(x, y, keys);
+}
+
+int ComicsScene::OnComicsPress(int x, int y, int keys) {
+    const int result = PressPage(x, y, keys);
+    OnComicsPressed();
+    return result;
+}
+
+int ComicsScene::PressPage(int x, int y, int keys) {
     EButton* next = Button(m_nextButton);
     if (m_actionFormat) {
         EButton* skip = Button(m_skipButton);

@@ -84,6 +84,8 @@ public:
     virtual void OnComicsUpdate(std::uint32_t) {}
     virtual void OnComicsStart(std::u16string) {}
     virtual void OnComicsEnd() {}
+    // A press reached the comics (its page, after its buttons had it).
+    virtual void OnComicsPressed() {}
 
     // ---- Playing (ComicsScenePlay.cpp) ----
     // Stops what plays, tells the owner, then starts the comics. A classic id that names no
@@ -118,7 +120,11 @@ public:
     std::vector<ComicsPageLine> LayoutPage();
 
     // ---- Input and events (ComicsScene.cpp) ----
+    // The scene's input objects, then the page.
     int OnComicsMouse(int x, int y, int keys);
+    // The page's part of a press, for an owner that gave the comics' buttons the press itself:
+    // outside the buttons it turns the page.
+    int OnComicsPress(int x, int y, int keys);
     // 0 when the action player got the key, else -1 (which means nothing).
     int ForwardKeyToComics2(int keyCode, int keyData);
     bool OnComics2Event(void* sender, event_system::CEvent* event);
@@ -167,6 +173,8 @@ public:
     int GetComicsTextBack() const { return m_textBack; }
 
 private:
+    // A press on the page outside the buttons turns it.
+    int PressPage(int x, int y, int keys);
     // Readers (ComicsSceneData.cpp).
     void ReadCommonParams(const TiXmlElement* params);
     void ReadStrip(const TiXmlElement* element);

@@ -104,6 +104,8 @@ public:
     // Taken (1) while a dialogue shows and is not fading; the point does not matter.
     int OnMouseDown(int x, int y, int keys);
     bool IsDialogRunning() const { return m_run.running; }
+    // On the box the running line shows in.
+    bool IsPointOnLineBox(int x, int y) const;
     bool IsDialogFadingOut() const { return m_run.state == 1; }
     bool IsFadingOut() const { return IsDialogFadingOut(); }
     float GetFadeOutProgress() const { return m_run.state == 1 ? m_run.fadeOutProgress : 0.0f; }

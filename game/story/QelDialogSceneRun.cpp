@@ -209,6 +209,18 @@ void EQelDialogScene::CancelDialog() {
     EndDialog(0, false);
 }
 
+bool EQelDialogScene::IsPointOnLineBox(int x, int y) const {
+    EAniObject* back = GetAniObject(m_back);
+    if (!m_run.running || m_run.personIndex == -1 || !back)
+        return false;
+    // The box stands where the drawing puts it, at the speaker's anchor.
+    const PointF drawnAt = back->GetPosition();
+    back->SetPositionVector(GetSpeakerAnchor(m_run.personIndex));
+    const platform::gfx::Rect rect = back->GetScreenRect();
+    back->SetPositionVector(drawnAt);
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 int EQelDialogScene::OnMouseDown(int, int, int) {
     if (m_run.ignoreFirstPress) {
         m_run.ignoreFirstPress = false;

@@ -5,7 +5,8 @@
 // safe board, the board left through the in-game menu and continued, its rows pressed in chip
 // order, the notes, the opened safe entered again through the cabinet (shut to the player until
 // then), the half key and the farewell, up to the request for the smithy with its start value 2.
-// Nothing is written to stderr on the way.
+// Nothing is written to stderr on the way. On the game program, Back pressed while the safe opens
+// waits for its board.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level03/Level03Math.h"
@@ -13,8 +14,10 @@
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/SavedFiles.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/walk/LevelWalks.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -185,6 +189,32 @@ TEST_F(BankRun, TheItemNameOverTheFindListStandsOnItsWholeBox) {
         << walker.Failure();
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_find_list_label"});
     EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The safe's start on the game program: HELP pressed as the safe opens presses its line away, then
+// Back, while the board is not open yet. The safe stays open on its screen (Back comes with the
+// board); left and continued, the game continues there without a word.
+TEST(BankProgramRun, BackWaitsForTheSafesBoard) {
+    testsupport::TempDir home;
+    const std::string leave = "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                              "when scene 14\nwait 500\n";
+    const std::string script = testsupport::ScriptThroughTheStartUp() +
+                               "at 15300\nclick 108 737\nat 16000\nclick 502 28\nwhen scene 4\nwait 9000\n" + leave +
+                               "wait 1000\nclick 747 430\nwhen scene 4\nwait 3000\n" + leave;
+    const testsupport::ProgramRun run =
+        testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("safe_back.txt", script),
+                                   home.Path() / "captures", "VORREL_START=4:2");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    TiXmlDocument save;
+    ASSERT_TRUE(save.LoadFile((home.Path() / "Vorrel" / testsupport::kDemoProfileTitle / "profile1.xml").string()));
+    const TiXmlHandle root(save.RootElement());
+    const TiXmlElement* common = root.FirstChildElement("common_data").ToElement();
+    const TiXmlElement* user = root.FirstChildElement("user_data").ToElement();
+    ASSERT_TRUE(common != nullptr && user != nullptr);
+    EXPECT_STREQ(common->Attribute("current_scene"), "id_safe");
+    EXPECT_STREQ(common->Attribute("minigame_now"), "1");
+    EXPECT_STREQ(user->Attribute("state"), "2");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level11/Level11Scene.h"
+#include "game/scene/Gudget.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -66,6 +67,36 @@ TEST_F(CampReturnRun, FromTheTemplesStartValueThroughTheCrystalsBackToTheTemple)
     EXPECT_EQ(m_temple->startStage, kNoStartValue);
     EXPECT_EQ(m_host.Game().GetDialogSystem().GetEventValue(u"return_to_temple_from_indeez2"), 1);
     testsupport::ExpectCapturedGoldens(walker.captures, {"e2e_campreturn_arrival", "e2e_campreturn_day"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// The dig site's take-all line holds the final item back until it is said. Left before it starts
+// and continued, the camp says no line: the final item still comes once the cave's crystals are in,
+// and the temple is asked for.
+TEST_F(CampReturnRun, LeftBeforeTheDigSitesTakeAllLineTheFinalItemStillComes) {
+    Start(0);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    ASSERT_TRUE(walk::CampReturnStart(walker, "") && walk::CampReturnTent(walker) &&
+                walk::CampReturnDigSiteCrystal(walker))
+        << walker.Failure();
+    ASSERT_NE(Camp(), nullptr);
+    ASSERT_FALSE(Camp()->IsDialogRunning());
+    ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel11IndiansReturn)) << walker.Failure();
+    // The crystal's take, saved under way, runs to its end, and the gadget flies in again and,
+    // with nothing left to find here, fades; the way into the cave opens after both.
+    ASSERT_TRUE(walker.PassUntil(
+        [&] {
+            return Camp() && !Camp()->IsTakeInProgress() && Camp()->GetGudget().IsEnabled() &&
+                   Camp()->GetGudget().GetFadeState() == CGudget::kHidden && walker.Idle();
+        },
+        "the crystal's take over and the gadget faded"))
+        << walker.Failure();
+    ASSERT_TRUE(walk::CampReturnCave(walker)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return m_host.Game().GetCurrentSceneId() == kSceneLevel10Temple; },
+                                 "the temple asked for", 1500))
+        << walker.Failure();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }

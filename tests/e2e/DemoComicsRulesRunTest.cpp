@@ -8,6 +8,9 @@
 //   paper's ruled inner frame or touches it. Text that runs out of the box crosses the paper's
 //   margin first, so the margin is where it shows, and on the paper the letters stand out from
 //   the ground.
+// - No line spreads its words: justified to its box, each of its blanks grows by at most half a
+//   blank (a narrator's line that wrapped well short of the box ran from far left to the rule,
+//   its words apart).
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/data/Strings.h"
@@ -86,6 +89,13 @@ std::string OutsideTheBoxAt(const platform::gfx::PixelBuffer& frame, const EFont
     return outside;
 }
 
+// Whether a justified line spreads its words too far: each of its blanks grows by more than half
+// a blank, so its gaps read as holes (a line that wrapped well short of its box, stretched to the
+// box's width). A line drawn no wider than its words is not stretched.
+bool GapsStretchTooFar(float drawnWidth, float ownWidth, int blanks, float blankWidth) {
+    return blanks > 0 && (drawnWidth - ownWidth) * 2.0f > blankWidth * static_cast<float>(blanks);
+}
+
 // One comics to play: its level file (below data\scr_eng\), that file's texts and its id.
 struct DemoComics {
     std::string levelFile;
@@ -130,6 +140,7 @@ struct Findings {
     std::set<std::string> linesSeen;
     int linesRead = 0;
     std::vector<std::string> linesOutOfTheirBox;
+    std::vector<std::string> stretchedLines;
 };
 
 class DemoComicsRulesRun : public ::testing::Test {
@@ -235,6 +246,14 @@ protected:
             const std::string outside = OutsideTheBoxAt(frame, line, paper->GetFrameRect());
             if (!outside.empty())
                 s_findings->linesOutOfTheirBox.push_back(what + ": " + outside);
+            EFont& font = grid.GetComicsTextFont();
+            const float drawnWidth = static_cast<float>(line.area.right - line.area.left);
+            const float ownWidth = font.MeasureText(text);
+            const int blanks = static_cast<int>(std::ranges::count(text, u' '));
+            if (GapsStretchTooFar(drawnWidth, ownWidth, blanks, font.MeasureText(u" ")))
+                s_findings->stretchedLines.push_back(
+                    what + ": " + std::to_string(static_cast<int>(ownWidth)) + " pixels of words spread over " +
+                    std::to_string(static_cast<int>(drawnWidth)) + " across " + std::to_string(blanks) + " blanks");
         }
     }
 
@@ -243,6 +262,29 @@ protected:
 
 std::unique_ptr<Findings> DemoComicsRulesRun::s_findings;
 
+TEST(DemoComicsRules, TheStretchRuleTellsWideGapsFromJustifiedOnes) {
+    const struct {
+        float drawn;
+        float own;
+        int blanks;
+        bool tooFar;
+    } cases[] = {
+        // The dig site's first page as it was: 480 pixels of words over 553.
+        {553.0f, 480.0f, 7, true},
+        {553.0f, 540.0f, 8, false},
+        // Each blank half a blank wider, and a pixel more.
+        {553.0f, 505.0f, 8, false},
+        {553.0f, 504.0f, 8, true},
+        // One word, or a line drawn as wide as its words.
+        {553.0f, 84.0f, 0, false},
+        {82.0f, 84.0f, 0, false},
+        {406.0f, 408.0f, 6, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GapsStretchTooFar(c.drawn, c.own, c.blanks, 12.0f), c.tooFar)
+            << c.own << " over " << c.drawn << ", " << c.blanks << " blanks";
+}
+
 TEST_F(DemoComicsRulesRun, EveryLineOfEveryComicsPageStaysInsideItsTextBox) {
     ASSERT_NE(s_findings, nullptr);
     ASSERT_EQ(s_findings->failure, "");
@@ -250,6 +292,14 @@ TEST_F(DemoComicsRulesRun, EveryLineOfEveryComicsPageStaysInsideItsTextBox) {
     EXPECT_GE(s_findings->comicsRead.size(), 35u);
     EXPECT_GE(s_findings->linesRead, 60);
     for (const std::string& line : s_findings->linesOutOfTheirBox)
+        ADD_FAILURE() << line;
+}
+
+TEST_F(DemoComicsRulesRun, EveryJustifiedLineKeepsItsWordsClose) {
+    ASSERT_NE(s_findings, nullptr);
+    ASSERT_EQ(s_findings->failure, "");
+    EXPECT_GE(s_findings->linesRead, 60);
+    for (const std::string& line : s_findings->stretchedLines)
         ADD_FAILURE() << line;
 }
 

@@ -6,19 +6,22 @@
 #include "tests/e2e/DemoLevelRunSupport.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace demorun {
 namespace {
 
-// The demo level noting the key flags of every left press before the game scene handles it.
+// The demo level noting the key flags of every left press as the level's first look at it.
 class PressFlagLevel : public DemoLevelScene {
 public:
-    int OnLButtonDown(int x, int y, int keys) override {
-        pressFlags.push_back(keys);
-        return DemoLevelScene::OnLButtonDown(x, y, keys);
-    }
     std::vector<int> pressFlags;
+
+protected:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override {
+        pressFlags.push_back(keys);
+        return DemoLevelScene::TakePressBeforeLayers(x, y, keys);
+    }
 };
 
 using DemoLevelModifierRun = DemoLevelRun;

@@ -458,9 +458,7 @@ protected:
             RuleWatch watch(host);
             walk::Walker walker(host);
             walker.afterPass = [&] { watch.AfterPass(); };
-            const auto continued = [](int) {};
-            const bool played = walk::PlayToTheTemple(walker, continued) && walk::TempleToTheCamp(walker) &&
-                                walk::PlayTheCampReturn(walker, continued) && walk::TempleFromTheCampToTheEnd(walker);
+            const bool played = walk::PlayTheWholeGame(walker);
             watch.ConcludeSidePanelPages();
             *s_findings = watch.findings;
             if (!played)

@@ -20,6 +20,9 @@
 //   caption), none is a single letter ("M" for a mug), and a caption that says a thing's state
 //   says it before the thing, as a player reads it ("OPEN SUITCASE", "LIT LAMP"), never after it
 //   as a file's name does ("SUITCASE OPEN"), nor alone ("OPEN").
+// - A caption that names a state shows only once the state is made: no two uses of a contact
+//   object leave it in one picture whose caption names a state ("LIT LAMP" after the lamp's base
+//   is placed and again after the matches).
 // - No find's picture is captioned by a number alone (a serial number of the demo's pictures,
 //   the cups' "0"), unless the find's name says that number or names a thing a number is read on
 //   (a coin, a code, a counter, a piece of a board, a pedestal).
@@ -765,18 +768,25 @@ void CollectFinds(const TiXmlElement& element, std::vector<const TiXmlElement*>&
 }
 
 // A find's picture tells the player what to look for; a number alone tells nothing.
+// The animation descriptions among the documents, by their name in the game folder (below the
+// set's own folder) as PictureKey writes it.
+std::map<std::string, const TiXmlElement*>
+AnimationDescriptions(const std::vector<std::unique_ptr<XmlDocument>>& documents) {
+    std::map<std::string, const TiXmlElement*> descriptions;
+    for (const std::unique_ptr<XmlDocument>& document : documents) {
+        const std::string where = Where(document->Document().ValueStr());
+        if (const TiXmlElement* set = document->Root("animation_set"))
+            descriptions.emplace(PictureKey(where.substr(where.find('/') + 1)), set);
+    }
+    return descriptions;
+}
+
 TEST(DemoTextRules, NoFindIsCaptionedByANumberItDoesNotCarry) {
     std::vector<std::unique_ptr<XmlDocument>> others;
     std::map<std::string, std::string> names;
     for (const DemoText& text : TextTables(others))
         names.emplace(text.id, text.text);
-    // Descriptions by their name in the game folder: below the set's own folder.
-    std::map<std::string, const TiXmlElement*> descriptions;
-    for (const std::unique_ptr<XmlDocument>& document : others) {
-        const std::string where = Where(document->Document().ValueStr());
-        if (const TiXmlElement* set = document->Root("animation_set"))
-            descriptions.emplace(PictureKey(where.substr(where.find('/') + 1)), set);
-    }
+    const std::map<std::string, const TiXmlElement*> descriptions = AnimationDescriptions(others);
     const std::map<std::string, std::string> labels = LabelsByPicture();
     int labelledFinds = 0;
     std::set<std::string> reported;
@@ -812,6 +822,120 @@ TEST(DemoTextRules, NoFindIsCaptionedByANumberItDoesNotCarry) {
     // The bar's finds and key items, the returns' finds (but the camp's crystals) and the coins of
     // the aspect level and the demo level: the other levels' finds print no label.
     EXPECT_GE(labelledFinds, 45);
+}
+
+// One use of a contact object: what it takes and the animation it leaves the object in.
+struct ContactUseShown {
+    std::string item;
+    int animation = -1;
+};
+
+// Why the uses of one contact object show a state before it is made; empty when they do not.
+// The uses of an object each make a step of its story, and a caption that names a state ("LIT
+// LAMP") names one step's: two uses that leave the object in a picture captioned so show the
+// state at the other step as well (the lamp's stand captioned LIT LAMP from the placing of its
+// base on, before the matches).
+std::string WhyAStateShowsBeforeItIsMade(const std::vector<ContactUseShown>& uses, const ObjectLabels& animations) {
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        const int animation = uses[i].animation;
+        if (animation < 0 || animation >= static_cast<int>(animations.size()))
+            continue;
+        for (const std::string& label : animations[static_cast<std::size_t>(animation)]) {
+            std::string state;
+            for (const std::string& word : WordsOf(label))
+                state = kStateWords.contains(word) ? word : state;
+            if (state.empty())
+                continue;
+            for (std::size_t j = i + 1; j < uses.size(); ++j) {
+                if (uses[j].animation == animation)
+                    return "\"" + label + "\" shows after the use of " + uses[i].item + " and after the use of " +
+                           uses[j].item + ", yet \"" + state + "\" is the state of one of them";
+            }
+        }
+    }
+    return {};
+}
+
+TEST(DemoTextRules, TheStateRuleTellsAStateShownAtTwoStepsFromOneShownAtOne) {
+    const ObjectLabels lampBefore = {{"LAMP STAND"}, {"LIT LAMP"}};
+    const ObjectLabels lampAfter = {{"LAMP STAND"}, {"LAMP"}, {"LIT LAMP"}};
+    const ObjectLabels safe = {{"SAFE"}, {"OPEN SAFE"}, {"EMPTY SAFE"}};
+    const struct {
+        std::vector<ContactUseShown> uses;
+        const ObjectLabels* animations;
+        bool early;
+    } cases[] = {
+        {{{"base", 1}, {"matches", 1}}, &lampBefore, true},
+        {{{"base", 1}, {"matches", 2}}, &lampAfter, false},
+        {{{"matches", 2}, {"base", 1}}, &lampAfter, false},
+        {{{"base", 1}}, &lampBefore, false},
+        // A picture that names no state may stand for several steps (the smithy's part).
+        {{{"none", 1}, {"none", 1}}, &lampAfter, false},
+        {{{"key", 2}, {"crowbar", 2}}, &lampAfter, true},
+        {{{"key", 1}, {"hand", 2}}, &safe, false},
+        {{{"key", 1}, {"crowbar", 1}, {"hand", 2}}, &safe, true},
+        // A use that names no animation of the object changes no picture.
+        {{{"base", 3}, {"matches", 3}}, &lampAfter, false},
+    };
+    for (const auto& c : cases) {
+        std::string uses;
+        for (const ContactUseShown& use : c.uses)
+            uses += use.item + "->" + std::to_string(use.animation) + " ";
+        EXPECT_EQ(!WhyAStateShowsBeforeItIsMade(c.uses, *c.animations).empty(), c.early) << uses;
+    }
+}
+
+// The contact objects below the element.
+void CollectContactObjects(const TiXmlElement& element, std::vector<const TiXmlElement*>& found) {
+    if (element.ValueStr() == "contact_object" && element.Attribute("filename"))
+        found.push_back(&element);
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        CollectContactObjects(*child, found);
+}
+
+TEST(DemoTextRules, EveryCaptionThatNamesAStateShowsOnlyOnceTheStateIsMade) {
+    std::vector<std::unique_ptr<XmlDocument>> others;
+    TextTables(others);
+    const std::map<std::string, const TiXmlElement*> descriptions = AnimationDescriptions(others);
+    const std::map<std::string, std::string> labels = LabelsByPicture();
+    int changing = 0;
+    for (const std::unique_ptr<XmlDocument>& document : others) {
+        const TiXmlElement* level = document->Root("level");
+        std::vector<const TiXmlElement*> contacts;
+        if (level)
+            CollectContactObjects(*level, contacts);
+        for (const TiXmlElement* contact : contacts) {
+            const auto description =
+                descriptions.find(PictureKey(std::string("data/anim/") + contact->Attribute("filename")));
+            if (description == descriptions.end())
+                continue;
+            std::vector<ContactUseShown> uses;
+            for (const TiXmlElement* use = contact->FirstChildElement("contact"); use;
+                 use = use->NextSiblingElement("contact")) {
+                const TiXmlElement* in = use->FirstChildElement("in");
+                const TiXmlElement* out = use->FirstChildElement("out");
+                const TiXmlElement* shown = out ? out->FirstChildElement("animation_params") : nullptr;
+                int animation = -1;
+                if (shown && shown->QueryIntAttribute("ani", &animation) == TIXML_SUCCESS)
+                    uses.push_back({in && in->Attribute("item_id") ? in->Attribute("item_id") : "?", animation});
+            }
+            ObjectLabels animations;
+            for (const std::vector<std::string>& pictures : AnimationPictures(*description->second)) {
+                std::vector<std::string>& shown = animations.emplace_back();
+                for (const std::string& picture : pictures) {
+                    const auto label = labels.find(picture);
+                    shown.push_back(label == labels.end() ? std::string() : label->second);
+                }
+            }
+            changing += uses.empty() ? 0 : 1;
+            const std::string why = WhyAStateShowsBeforeItIsMade(uses, animations);
+            if (!why.empty())
+                ADD_FAILURE() << Where(document->Document().ValueStr()) << ", " << contact->Attribute("id") << ": "
+                              << why;
+        }
+    }
+    // The contact objects whose uses change their pictures, in every level.
+    EXPECT_GE(changing, 40);
 }
 
 // Whether the slide shows text in the comics' text box.

@@ -4,13 +4,14 @@
 // takes the first find of the paper where the level has one, and leaves through the in-game
 // menu; a second run, a new start of the program, continues from the main menu and leaves again
 // at once. The paper then shows what it showed when the player left, and the second save holds
-// what the first did: the screen, the items taken, the events, the stages, the panel and the
-// diary. A third run continues that save with the level's own block ("user_data") taken out: the
-// game scene says so once, the level shows its room (or the puzzle its events keep running),
-// takes a find, saves a stage it goes on from when left, and is continued once more, from the
-// main menu it went back to, without a word. Every developer start a player can leave through the
-// menu is here; the finish comics (4:5, 5:3, 7:4, 8:3, 18:1) and the endings (5:5, 16:7) hand over
-// before the menu could open.
+// what the first did, field by field: the screen, the items, the contact objects, the events, the
+// group collection and the gadget, the stages, the panel, the diary, the dialogue panel and the
+// comics, the level's own block; only the look of what runs on while the level is shown is left
+// aside, and the few fields each row names with why. A third run continues that save with the level's own block
+// ("user_data") taken out: the game scene says so once, the level shows its room (or the puzzle its events keep
+// running), takes a find, saves a stage it goes on from when left, and is continued once more, from the main menu it
+// went back to, without a word. Every developer start a player can leave through the menu is here; the finish comics
+// (4:5, 5:3, 7:4, 8:3, 18:1) and the endings (5:5, 16:7) hand over before the menu could open.
 #include "platform/Graphics.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameProgram.h"
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +58,9 @@ struct LevelStart {
     const char* afreshFind;
     std::optional<std::pair<int, int>> afreshFindAt;
     const char* afreshState;
+    // Fields of the save a continue changes as the level's own time runs on, blank-separated in
+    // the form SavedFields gives them; each row names why.
+    const char* runOn = "";
 };
 
 // The opening's comics and lines pass with clicks on the paper, which take nothing there.
@@ -86,81 +92,90 @@ std::string TakeAt(const std::optional<std::pair<int, int>>& at) {
     return "move " + point + "\nwait 700\nclick " + point + "\nwait 6000\n";
 }
 
-// A save reduced to what a continue must bring back as it was left; the look of animated objects,
-// which run on while the level is shown, and the level's own values (timers among them) are left
-// out.
-std::string SavedState(const fs::path& file) {
-    TiXmlDocument document;
-    if (!document.LoadFile(file.string().c_str()))
-        return "unreadable " + file.string();
-    std::ostringstream out;
-    const TiXmlElement* root = document.RootElement();
-    const TiXmlElement* common = root ? root->FirstChildElement("common_data") : nullptr;
-    const TiXmlElement* data = root ? root->FirstChildElement("game_scene_data") : nullptr;
-    if (!common || !data)
-        return "no game in " + file.string();
-    const auto attribute = [](const TiXmlElement* element, const char* name) {
-        const char* value = element ? element->Attribute(name) : nullptr;
-        return std::string(value ? value : "-");
-    };
-    for (const char* name : {"level_number", "current_scene", "minigame_now"})
-        out << name << "=" << attribute(common, name) << "\n";
-    for (const char* store : {"global_events", "level_events"}) {
-        const TiXmlElement* events = data->FirstChildElement(store);
-        events = events ? events->FirstChildElement("events") : nullptr;
-        for (const TiXmlElement* e = events ? events->FirstChildElement("event") : nullptr; e;
-             e = e->NextSiblingElement("event"))
-            out << store << " " << attribute(e, "name") << "=" << attribute(e, "value") << "\n";
-    }
-    const TiXmlElement* items = data->FirstChildElement("items");
-    for (const TiXmlElement* item = items ? items->FirstChildElement("item") : nullptr; item;
-         item = item->NextSiblingElement("item")) {
-        out << "item " << attribute(item, "id_name");
-        for (const char* name : {"state", "enable", "locked", "key_for_locked", "third_mode", "item_in_toolbar"})
-            out << " " << name << "=" << attribute(item, name);
-        out << "\n";
-    }
-    const TiXmlElement* stages = data->FirstChildElement("stages");
-    for (const TiXmlElement* stage = stages ? stages->FirstChildElement("stage") : nullptr; stage;
-         stage = stage->NextSiblingElement("stage"))
-        out << "stage " << attribute(stage, "screen") << "=" << attribute(stage, "state") << "\n";
-    const TiXmlElement* group = data->FirstChildElement("group_mode");
-    out << "group " << attribute(group, "group_mode_state") << "\n";
-    const TiXmlElement* panel = data->FirstChildElement("interface_panel_data");
-    // Not the inventory's lock: a continue enters the screen, which locks or frees the inventory
-    // by the collect screen's stage as every screen entry does.
-    for (const char* name : {"inventory_now", "lighted_dnevnik"})
-        out << "panel " << name << "=" << attribute(panel, name) << "\n";
-    for (const char* list : {"screens_take_all", "screens_keyitems"}) {
-        const TiXmlElement* screens = panel ? panel->FirstChildElement(list) : nullptr;
-        for (const TiXmlElement* s = screens ? screens->FirstChildElement("screen") : nullptr; s;
-             s = s->NextSiblingElement("screen"))
-            out << list << " " << attribute(s, "id") << "\n";
-    }
-    const TiXmlElement* diary = data->FirstChildElement("dnevnik_data");
-    out << "diary tab=" << attribute(diary, "current_tab") << "\n";
-    for (const TiXmlElement* book = diary ? diary->FirstChildElement("tag_data") : nullptr; book;
-         book = book->NextSiblingElement("tag_data")) {
-        out << "book";
-        for (const char* name : {"opened_page", "showed_page", "current_page", "last_opened_page"})
-            out << " " << name << "=" << attribute(book, name);
-        out << "\n";
-    }
-    return out.str();
+// Attributes that give the look of an object running on while the level is shown: where a
+// contact object stands, its turn and its light (birds, lamps, swaying things), and the animation
+// of an item, which a continue starts at 0 (a taken one has played its take).
+bool IsLook(const std::string& element, const std::string& attribute) {
+    if (element == "contact_object")
+        return attribute == "pos_x" || attribute == "pos_y" || attribute == "focus_pos_x" ||
+               attribute == "focus_pos_y" || attribute == "angle" || attribute == "alpha";
+    return element == "item" && attribute == "animation";
 }
 
-// The lines of the second save that differ from the first, each with the first's line.
-void ExpectSameLines(const std::string& left, const std::string& continued) {
-    std::istringstream a(left);
-    std::istringstream b(continued);
-    std::string lineA;
-    std::string lineB;
-    while (std::getline(a, lineA) && std::getline(b, lineB)) {
-        if (lineA != lineB)
-            ADD_FAILURE() << "left:      " << lineA << "\ncontinued: " << lineB;
+// Every field of the element's children, keyed by its path: each child named by its id (or name,
+// or screen) where it has one, and numbered after the first of its kind; the level's queued
+// whole numbers one by one.
+void AddFields(const TiXmlElement* element, const std::string& path, std::map<std::string, std::string>& fields) {
+    std::map<std::string, int> seen;
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        std::string key = child->Value();
+        for (const char* id : {"id_name", "id", "name", "screen"}) {
+            if (const char* value = child->Attribute(id)) {
+                key += std::string("[") + value + "]";
+                break;
+            }
+        }
+        if (const int n = seen[key]++; n > 0)
+            key += "#" + std::to_string(n);
+        const std::string here = path + "/" + key;
+        for (const TiXmlAttribute* a = child->FirstAttribute(); a; a = a->Next()) {
+            const std::string name = a->Name();
+            if (IsLook(child->Value(), name))
+                continue;
+            if (name == "group_int") {
+                std::istringstream numbers(a->Value());
+                std::string number;
+                for (int i = 0; numbers >> number; ++i)
+                    fields[here + "@group_int[" + std::to_string(i) + "]"] = number;
+            } else if (name != "user_ani_objects") {
+                // The recorded objects' look runs on as the contact objects' does.
+                fields[here + "@" + name] = a->Value();
+            }
+        }
+        AddFields(child, here, fields);
     }
-    EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), std::count(continued.begin(), continued.end(), '\n'))
-        << "the saves hold different numbers of values";
+}
+
+// A save as the fields a continue must bring back as they were left, the look of what runs on
+// aside: "/game_scene_data/items/item[obj_coin]@state" and the like.
+std::map<std::string, std::string> SavedFields(const fs::path& file) {
+    TiXmlDocument document;
+    std::map<std::string, std::string> fields;
+    if (!document.LoadFile(file.string().c_str()) || !document.RootElement())
+        return {{"unreadable", file.string()}};
+    AddFields(document.RootElement(), "", fields);
+    return fields;
+}
+
+bool Taken(const std::map<std::string, std::string>& fields, const std::string& id) {
+    const std::string item = "/game_scene_data/items/item[" + id + "]@";
+    const auto state = fields.find(item + "state");
+    const auto enable = fields.find(item + "enable");
+    return state != fields.end() && state->second == "7" && enable != fields.end() && enable->second == "0";
+}
+
+// Each field that differs between the two saves, with both values; the row's own running fields
+// aside.
+void ExpectSameFields(const std::map<std::string, std::string>& left,
+                      const std::map<std::string, std::string>& continued, const char* runOn) {
+    std::set<std::string> aside;
+    std::istringstream names(runOn);
+    for (std::string name; names >> name;)
+        aside.insert(name);
+    std::set<std::string> keys;
+    for (const auto& fields : {left, continued})
+        for (const auto& [key, value] : fields)
+            keys.insert(key);
+    for (const std::string& key : keys) {
+        if (aside.count(key))
+            continue;
+        const auto a = left.find(key);
+        const auto b = continued.find(key);
+        const std::string was = a == left.end() ? "(none)" : a->second;
+        const std::string is = b == continued.end() ? "(none)" : b->second;
+        if (was != is)
+            ADD_FAILURE() << key << "\nleft:      " << was << "\ncontinued: " << is;
+    }
 }
 
 // The pixels of the rectangle differ between the two frames.
@@ -238,8 +253,7 @@ void ContinueWithoutTheLevelsBlock(const LevelStart& level, const testsupport::T
     EXPECT_TRUE(ShowsAPicture(captures / "again.png")) << "nothing drawn on the next continue";
     EXPECT_EQ(SavedLevelStage(save), level.afreshState);
     if (const char* find = level.afreshFind ? level.afreshFind : level.find) {
-        EXPECT_NE(SavedState(save).find(std::string("item ") + find + " state=7 enable=0"), std::string::npos)
-            << find << " is not taken";
+        EXPECT_TRUE(Taken(SavedFields(save), find)) << find << " is not taken";
     }
 }
 
@@ -259,10 +273,9 @@ void LeaveAndContinue(const LevelStart& level) {
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     const fs::path save = home.Path() / "Vorrel" / "Vorrel Demo" / "profile1.xml";
-    const std::string left = SavedState(save);
+    const std::map<std::string, std::string> left = SavedFields(save);
     if (level.find) {
-        EXPECT_NE(left.find(std::string("item ") + level.find + " state=7 enable=0"), std::string::npos)
-            << "the first find was not taken";
+        EXPECT_TRUE(Taken(left, level.find)) << "the first find was not taken";
     }
 
     const fs::path continuing = home.WriteFile(
@@ -274,7 +287,7 @@ void LeaveAndContinue(const LevelStart& level) {
         testsupport::BuiltDemoGame());
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.err, "");
-    ExpectSameLines(left, SavedState(save));
+    ExpectSameFields(left, SavedFields(save), level.runOn);
 
     if (level.paperShows) {
         platform::gfx::PixelBuffer before;
@@ -285,6 +298,29 @@ void LeaveAndContinue(const LevelStart& level) {
     }
     ContinueWithoutTheLevelsBlock(level, home, save);
 }
+
+// What runs on in a level's own block while it is shown, and what a continue sets by the rules
+// of a screen entry. The dig site's sparks count their flickers.
+const char* kSiteSparks = "/user_data@group_int[7]";
+// The forge's glow steps through its pictures and keeps the one before.
+const char* kForgeGlow = "/user_data@group_int[32] /user_data@group_int[33]";
+// The sheriff's candle flickers step by step and keeps the step before.
+const char* kCandleFlicker = "/user_data@group_int[31] /user_data@group_int[32]";
+// The hut's snake crawls down, hides and comes back on its own time; the crawl is not saved, so a
+// continue finds it hidden and waiting to come back.
+const char* kSnake = "/user_data@group_int[31] "
+                     "/game_scene_data/contact_objects/contact_object[prog_ani_snake]@visible";
+// A continue enters the saved screen, and a screen entry locks the inventory while the room's list
+// runs; the temple frees it at its arrival, until the first group collection or the first room
+// changed. Nothing in the first room needs the inventory before then, and it holds nothing yet.
+const char* kTempleInventory = "/game_scene_data/interface_panel_data@inventory_locked";
+// The last minigame's progress is not saved: continued, it begins again with its opening, which
+// hides the pointer until its briefing is gone.
+const char* kLastMinigameOpening =
+    "/game_scene_data/interface_panel_data@inventory_locked /game_scene_data/game_scene@visible_cursor";
+
+// The hut again's room with both its finds taken: its paper turns to the key items.
+const char* kHutAgainRoomDone = "wait 4000\nclick 138 615\nwait 3000\nclick 578 595\nwait 6000\n";
 
 // The excavation's opening waits for a click in the room before its lines.
 const char* kExcavationOpening = "wait 6000\nclick 590 350\n";
@@ -298,12 +334,32 @@ const std::string kExcavationComics = [] {
 
 TEST(EveryLevelContinueRun, TheFirstHalf) {
     const LevelStart levels[] = {
-        {"the excavation", 12, 0, kExcavationOpening, "obj_coin", {{774, 337}}, true, "obj_shard", {{404, 564}}, "0"},
+        {"the excavation",
+         12,
+         0,
+         kExcavationOpening,
+         "obj_coin",
+         {{774, 337}},
+         true,
+         "obj_shard",
+         {{404, 564}},
+         "0",
+         kSiteSparks},
         {"the bar", 2, -1, "", "mod_it_id_beer_cup1", {{149, 374}}, true, "mod_it_id_beer_cup2", {{234, 494}}, "0"},
         {"the lock room", 3, 3, "", "id_mus_shkatulka", {{134, 414}}, true, "id_lamp", {{704, 624}}, "1"},
         {"the bank, in its dynamite", 4, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the smithy", 5, 2, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-"},
-        {"the sheriff's office", 7, 2, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
+        {"the smithy", 5, 2, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-", kForgeGlow},
+        {"the sheriff's office",
+         7,
+         2,
+         "",
+         "id_l05_cup",
+         {{154, 624}},
+         true,
+         "id_l05_hat",
+         {{504, 184}},
+         "0",
+         kCandleFlicker},
         {"the railway", 8, 0, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}}, "0"},
     };
     for (const LevelStart& level : levels)
@@ -312,12 +368,14 @@ TEST(EveryLevelContinueRun, TheFirstHalf) {
 
 TEST(EveryLevelContinueRun, TheSecondHalf) {
     const LevelStart levels[] = {
-        {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1"},
+        {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1", kSnake},
         {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true, "obj_pipe", {{304, 524}}, "0"},
         {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0"},
         {"the camp again", 17, 0, "", "mod_it_01", {{836, 576}}, true, nullptr, std::nullopt, "0"},
         {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true, "obj_key_ring", {{304, 604}}, "0"},
         {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true, "obj_bell", {{564, 584}}, "0"},
+        {"the hut again with its room's finds taken", 19, 0, kHutAgainRoomDone, nullptr, std::nullopt, true, nullptr,
+         std::nullopt, "0"},
     };
     for (const LevelStart& level : levels)
         LeaveAndContinue(level);
@@ -336,7 +394,8 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
          true,
          "obj_shard",
          {{404, 564}},
-         "0"},
+         "0",
+         kSiteSparks},
         {"the lock room in its opening",
          3,
          0,
@@ -353,12 +412,23 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
         {"the bank", 4, 1, "", "obj_inkpot", {{74, 434}}, true, "obj_stamp", {{494, 614}}, "1"},
         {"the bank's safe", 4, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
         {"the bank from its entry comics", 4, 4, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the smithy", 5, 0, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-"},
-        {"the smithy's board", 5, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "-"},
-        {"the smithy's second room", 5, 4, "", nullptr, std::nullopt, true, nullptr, std::nullopt, "-"},
-        {"the sheriff's office", 7, 0, "", "id_l05_cup", {{154, 624}}, true, "id_l05_hat", {{504, 184}}, "0"},
-        {"the sheriff's candle box", 7, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "3"},
+        {"the smithy", 5, 0, "", "obj_plank1", {{124, 524}}, true, "obj_plank2", {{424, 644}}, "-", kForgeGlow},
+        {"the smithy's board", 5, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "-", kForgeGlow},
+        {"the smithy's second room", 5, 4, "", nullptr, std::nullopt, true, nullptr, std::nullopt, "-", kForgeGlow},
+        {"the sheriff's office",
+         7,
+         0,
+         "",
+         "id_l05_cup",
+         {{154, 624}},
+         true,
+         "id_l05_hat",
+         {{504, 184}},
+         "0",
+         kCandleFlicker},
+        {"the sheriff's candle box", 7, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0",
+         kCandleFlicker},
+        {"the sheriff's ring lock", 7, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "3", kCandleFlicker},
         {"the sheriff's office in its comics mode",
          7,
          5,
@@ -368,8 +438,10 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
          true,
          "id_l05_hat",
          {{504, 184}},
-         "0"},
-        {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+         "0",
+         kCandleFlicker},
+        {"the sheriff's candle box by its start", 7, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0",
+         kCandleFlicker},
         {"the railway's puzzle", 8, 1, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
         {"the railway from its start comics", 8, 2, "", "obj_lamp", {{64, 204}}, true, "obj_bucket", {{254, 564}}, "0"},
     };
@@ -379,7 +451,17 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheFirstHalf) {
 
 TEST(EveryLevelContinueRun, TheOtherStartsOfTheSecondHalf) {
     const LevelStart levels[] = {
-        {"the hut in its comics mode", 10, 0, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1"},
+        {"the hut in its comics mode",
+         10,
+         0,
+         "",
+         "mod_it_lamp",
+         {{604, 624}},
+         true,
+         "mod_it_cup",
+         {{254, 604}},
+         "1",
+         kSnake},
         {"the hut's ring lock", 10, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
         {"the hut's diary", 10, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "1"},
         {"the hut's ring lock by its start", 10, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
@@ -449,13 +531,25 @@ TEST(EveryLevelContinueRun, TheRailPuzzlesPanelAndRulesLineComeBack) {
 
 TEST(EveryLevelContinueRun, TheTemplesStartStates) {
     const LevelStart states[] = {
-        {"the temple's first room", 16, 0, "", "obj_room01_0", {{704, 514}}, true, "obj_room01_1", {{794, 514}}, "0"},
+        {"the temple's first room",
+         16,
+         0,
+         "",
+         "obj_room01_0",
+         {{704, 514}},
+         true,
+         "obj_room01_1",
+         {{794, 514}},
+         "0",
+         kTempleInventory},
         {"the temple after comics", 16, 1, "", "obj_room01_0", {{704, 514}}, true, "obj_room01_1", {{794, 514}}, "0"},
-        {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's blue minigame", 16, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0",
+         kTempleInventory},
         {"the temple's green minigame", 16, 3, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's red minigame", 16, 4, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
         {"the temple's spiders", 16, 5, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
+        {"the temple's last minigame", 16, 6, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0",
+         kLastMinigameOpening},
         {"the temple's fifth room", 16, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
     };
     for (const LevelStart& state : states)

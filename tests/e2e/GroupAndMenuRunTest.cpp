@@ -29,7 +29,7 @@ constexpr const char* kLeaveByMenu = "key Escape\nwait 1000\nclick 512 400\nwait
                                      "when scene 14\nwait 500\n";
 // Where the ten cups lie in the hall, each pressed once.
 constexpr int kCupPoints[10][2] = {{149, 374}, {234, 494}, {319, 254}, {404, 374}, {489, 494},
-                                   {574, 254}, {659, 374}, {744, 494}, {829, 254}, {914, 374}};
+                                   {574, 254}, {659, 374}, {744, 494}, {829, 254}, {914, 334}};
 
 std::string PressedAt(int x, int y) {
     const std::string at = std::to_string(x) + " " + std::to_string(y);

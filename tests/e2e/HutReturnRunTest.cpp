@@ -7,10 +7,14 @@
 // start value, which a stand-in for the bar takes. A game left with a statuette placed
 // continues there. The cache's key pressed under the shut lid stays where it is, on the game
 // object and on the game program; the first paper lists the room's finds only, as a continue does.
+// The second cellar holds the player until the glue collection is over: its Back shows only when
+// it answers.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level13/Level13Names.h"
 #include "game/levels/level13/Level13Scene.h"
+#include "game/scene/ScreenItem.h"
+#include "platform/Graphics.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -24,6 +28,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,6 +116,61 @@ TEST_F(HutReturnRun, AGameLeftWithAStatuettePlacedContinuesThere) {
     ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, 1)) << walker.Failure();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_bar->builds, 0);
+    EXPECT_EQ(m_host.Shutdown(), 0);
+}
+
+// What a continue must bring back of the hut's keys and statuettes: the inventory's items (the save
+// keeps no order of its places: a continue lays them out in the level's order), and for each key
+// item of the level whether it was spent, is held or still lies in the level.
+std::vector<std::string> InventoryAndKeys(CLevel13_HizhinaReturn& hut) {
+    std::vector<std::string> held;
+    for (const PanelInventoryEntry& entry : hut.GetInventory())
+        held.push_back("inventory " + (entry.item ? walk::Narrow(entry.item->id) : std::string("?")));
+    std::sort(held.begin(), held.end());
+    for (const char16_t* key : {level13::kItemCellarKey, level13::kItemCacheKey}) {
+        const CScreenItem* item = hut.FindItem(key, -1, false);
+        held.push_back(walk::Narrow(key) +
+                       (item ? " state " + std::to_string(item->state) + (item->enabled ? " enabled" : " disabled")
+                             : std::string(" missing")));
+    }
+    return held;
+}
+
+// Left and continued in each cellar and at each statuette step, the hut gives back the inventory as
+// it was left: the first cellar's key, spent on the second cellar, does not come back; and the
+// level plays on from each continue to the bar.
+TEST_F(HutReturnRun, LeftInEachCellarAndAtEachStatuetteStepTheInventoryAndTheKeysAreAsLeft) {
+    Start(0);
+    ::testing::internal::CaptureStderr();
+    walk::Walker walker(m_host);
+    const auto leaveHere = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_NE(Hut(), nullptr);
+        const std::vector<std::string> left = InventoryAndKeys(*Hut());
+        ASSERT_TRUE(walker.LeaveAndContinue(kSceneLevel13HutReturn) && walker.Run("wait 1000\n")) << walker.Failure();
+        ASSERT_NE(Hut(), nullptr);
+        EXPECT_EQ(InventoryAndKeys(*Hut()), left);
+    };
+    ASSERT_TRUE(walk::HutReturnCupboard(walker) && walk::HutReturnIntoTheDarkCellar(walker)) << walker.Failure();
+    leaveHere("in the dark cellar");
+    ASSERT_TRUE(walk::HutReturnSecondCellar(walker)) << walker.Failure();
+    ASSERT_NE(Hut(), nullptr);
+    const CScreenItem* cellarKey = Hut()->FindItem(level13::kItemCellarKey, -1, false);
+    ASSERT_NE(cellarKey, nullptr);
+    EXPECT_EQ(cellarKey->state, CScreenItem::kStateCollected);
+    leaveHere("in the second cellar");
+    ASSERT_TRUE(walk::HutReturnTableStatuette(walker)) << walker.Failure();
+    leaveHere("in the second cellar with a statuette");
+    ASSERT_TRUE(walk::HutReturnOtherStatuettesAndGlue(walker)) << walker.Failure();
+    leaveHere("at the postaments with the glue");
+    for (int postament = 0; postament < 5; ++postament) {
+        ASSERT_TRUE(walk::HutReturnPlaceStatuette(walker, postament)) << walker.Failure() << " at " << postament;
+        if (postament < 4)
+            leaveHere("with " + std::to_string(postament + 1) + " statuettes down");
+    }
+    ASSERT_TRUE(walk::HutReturnCache(walker)) << walker.Failure();
+    EXPECT_TRUE(walker.PassUntil([&] { return m_bar->builds == 1; }, "the bar built", 1500)) << walker.Failure();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);
 }
 
@@ -231,6 +291,79 @@ TEST(HutReturnProgramRun, TheFirstPaperIsTheOneAContinueShows) {
         for (int x = 300; x < 860; ++x)
             differing += shots.at("first").At(x, y) != shots.at("continued").At(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
+}
+
+// Where the panel's Back stands: two points of its backing, which the button's lit look leaves as
+// they are, and its colour there.
+bool BackDrawn(const platform::gfx::PixelBuffer& frame) {
+    constexpr std::uint32_t kBacking = 0x5A3C22u;
+    return (frame.At(458, 20) & 0xFFFFFFu) == kBacking && (frame.At(549, 20) & 0xFFFFFFu) == kBacking;
+}
+
+// The same screen: the room's title at the top left, the same pixels.
+bool SameTitle(const platform::gfx::PixelBuffer& a, const platform::gfx::PixelBuffer& b) {
+    for (int y = 5; y < 35; ++y)
+        for (int x = 10; x < 300; ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
+// The glue collection's last piece taken on the game program, the pointer then resting on Back and
+// pressing it every 300 ms: while the collection's end holds the player in the second cellar Back
+// is not drawn and the presses leave nothing; the first press after it shows leaves the cellar.
+TEST(HutReturnProgramRun, BackShowsOnlyWhenTheGlueCollectionLetsThePlayerLeave) {
+    testsupport::TempDir home;
+    const std::filesystem::path userFolder = home.Path() / "Vorrel" / testsupport::kDemoProfileTitle;
+    int pieceX = 0;
+    int pieceY = 0;
+    {
+        GameHost host;
+        auto bar = std::make_shared<testsupport::LevelStandInRecord>();
+        ASSERT_TRUE(testsupport::StartLevelRun(host, kSceneLevel13HutReturn, 0, kSceneLevel12BarReturn, bar));
+        walk::Walker walker(host);
+        ASSERT_TRUE(walk::HutReturnCupboard(walker) && walk::HutReturnIntoTheDarkCellar(walker) &&
+                    walk::HutReturnSecondCellar(walker) && walk::HutReturnGlueUntilItsLastPiece(walker))
+            << walker.Failure();
+        auto* hut = dynamic_cast<CLevel13_HizhinaReturn*>(host.Game().GetCurrentScene());
+        ASSERT_NE(hut, nullptr);
+        const CScreenItem* last = hut->FindItem(level13::GluePieceIds().back(), -1, false);
+        ASSERT_TRUE(last != nullptr && walk::PointIn(*last, pieceX, pieceY));
+        ASSERT_TRUE(walker.Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
+                               "when scene 14\nwait 500\n"))
+            << walker.Failure();
+        std::filesystem::create_directories(userFolder.parent_path());
+        std::filesystem::copy(host.UserFolder(testsupport::kDemoProfileTitle), userFolder,
+                              std::filesystem::copy_options::recursive);
+        EXPECT_EQ(host.Shutdown(), 0);
+    }
+
+    constexpr int kPresses = 40;
+    const std::string piece = walk::At(pieceX, pieceY);
+    std::string script = testsupport::ScriptToTheMainMenu() + "wait 1000\nclick 747 430\nwhen scene 19\nwait 4000\n" +
+                         "move " + piece + "\nwait 200\nclick " + piece + "\nwait 100\nmove 505 28\n";
+    std::vector<std::string> names;
+    for (int k = 0; k < kPresses; ++k) {
+        names.push_back("b" + std::to_string(k));
+        script += "wait 300\ncapture " + names.back() + "\nclick 505 28\n";
+    }
+    const std::filesystem::path captures = home.Path() / "captures";
+    const testsupport::ProgramRun run =
+        testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("glue_back.txt", script), captures);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto shots = testsupport::ReadCaptures(captures, names);
+    ASSERT_EQ(shots.size(), names.size());
+    int shown = -1;
+    for (int k = 0; k < kPresses && shown == -1; ++k)
+        if (BackDrawn(shots.at(names[k])))
+            shown = k;
+    ASSERT_NE(shown, -1) << "Back never shows after the glue collection";
+    EXPECT_GT(shown, 0) << "Back drawn while the collection's end holds the player in the cellar";
+    ASSERT_LT(shown + 1, kPresses);
+    for (int k = 1; k < shown; ++k)
+        EXPECT_TRUE(SameTitle(shots.at(names[0]), shots.at(names[k]))) << "a press left the cellar before " << k;
+    EXPECT_FALSE(SameTitle(shots.at(names[shown]), shots.at(names[shown + 1]))) << "Back shown but not answering";
 }
 
 } // namespace

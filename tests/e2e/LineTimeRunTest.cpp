@@ -130,7 +130,6 @@ TEST(LineTimeRun, TheLockRoomsOpeningLinesStayWholeForTheirTimes) {
     std::map<std::u16string, std::vector<int>> exact;
     std::map<std::u16string, int> times;
     testsupport::GameHost::ScriptHooks hooks;
-    hooks.settings.frameMs = 10;
     hooks.afterPass = [&](std::int64_t elapsedMs) {
         auto* room = dynamic_cast<GameScene*>(host.Game().GetCurrentScene());
         if (elapsedMs % kSampleMs != 0 || !room || !room->IsDialogRunning())

@@ -266,7 +266,8 @@ TEST(LockedInSaveRun, ThePointerSavedHiddenInEveryLevel) {
     }
 }
 
-// The message panel of the capture as the golden image of the set-aside message shows it.
+// The message panel of the capture as the golden image of the set-aside message shows it: its
+// inside, which hides the main menu's moving backdrop (its rounded corners do not).
 bool ShowsTheSetAsideMessage(const fs::path& capture) {
     platform::gfx::PixelBuffer frame;
     platform::gfx::PixelBuffer golden;
@@ -275,8 +276,8 @@ bool ShowsTheSetAsideMessage(const fs::path& capture) {
                                         golden) ||
         frame.width != golden.width || frame.height != golden.height)
         return false;
-    for (int y = 252; y < 548; ++y) {
-        for (int x = 570; x < 926; ++x) {
+    for (int y = 258; y < 542; ++y) {
+        for (int x = 576; x < 920; ++x) {
             const std::size_t at = static_cast<std::size_t>(y * frame.width + x);
             if (frame.pixels[at] != golden.pixels[at])
                 return false;

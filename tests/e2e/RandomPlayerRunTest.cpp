@@ -1,12 +1,15 @@
 // The seeded random player end to end: the real game object, booted in-process and headless on
 // the built demo game through the real start-up (as the game program runs an input script with
-// VORREL_START), plays bursts of presses, double presses, drags, Escape and waits at every level
-// start and in the temple's rooms, and after each burst the game must still answer (the in-game
+// VORREL_START), presses while the level loads, then plays bursts of presses, double presses,
+// drags, Escape, waits and leaves through the in-game menu continued from the main menu at every
+// level start and in the temple's rooms. After each burst the game must still answer (the in-game
 // menu opens and closes, a comics page turns on NEXT, a minigame's side panel takes its buttons,
-// the hint's choice ends) and no level may hand over before the story step that ends it. A
-// failing run names its seed and writes its script, which replays the run here
-// (tests/random_player, --replay) and in the game program. More seeds by hand: random_player. The
-// seeds and shortest scripts of faults not mended yet wait for their mends
+// the hint's choice ends), a continue must bring the level back from its save, no level may hand
+// over before the story step that ends it, and nothing may be written to stderr (a save the game
+// wrote is continued without a word). A failing run names its seed and writes its script, which
+// replays the run here (tests/random_player, --replay) and in the game program. More seeds by
+// hand: random_player. The starts, their seeds and the faults met at each are the player's level
+// table (RandomLevels.h); the faults not mended yet wait for their mends
 // (VORREL_RANDOM_KNOWN_FAULTS=1 runs them).
 #include "engine/core/GameCodes.h"
 #include "tests/game/support/LevelStart.h"
@@ -20,101 +23,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A start's seeds. Each answers throughout today.
-struct RandomSeedRun {
-    int scene;
-    int value;
-    std::array<std::uint64_t, 2> seeds;
-};
-
-const RandomSeedRun kRandomSeedRuns[] = {
-    {kSceneLevel00Excavation, 0, {1, 2}},
-    {kSceneLevel00Excavation, 1, {1, 2}},
-    {kSceneLevel001, -1, {1, 2}},
-    {kSceneLevel002, 0, {1, 2}},
-    {kSceneLevel002, 1, {1, 2}},
-    {kSceneLevel002, 2, {1, 2}},
-    {kSceneLevel002, 3, {1, 2}},
-    {kSceneLevel003, 0, {1, 2}},
-    {kSceneLevel003, 1, {1, 2}},
-    {kSceneLevel003, 2, {1, 2}},
-    {kSceneLevel003, 3, {1, 2}},
-    {kSceneLevel003, 4, {1, 2}},
-    {kSceneLevel003, 5, {1, 2}},
-    {kSceneLevel004Smithy, 0, {1, 2}},
-    {kSceneLevel004Smithy, 1, {1, 2}},
-    {kSceneLevel004Smithy, 2, {1, 2}},
-    {kSceneLevel004Smithy, 3, {1, 2}},
-    {kSceneLevel004Smithy, 4, {1, 2}},
-    {kSceneLevel005Sheriff, 0, {1, 2}},
-    {kSceneLevel005Sheriff, 1, {1, 2}},
-    {kSceneLevel005Sheriff, 2, {1, 2}},
-    {kSceneLevel005Sheriff, 3, {1, 2}},
-    {kSceneLevel005Sheriff, 4, {1, 2}},
-    {kSceneLevel006Railroad, 0, {1, 2}},
-    {kSceneLevel006Railroad, 1, {1, 2}},
-    {kSceneLevel006Railroad, 2, {1, 2}},
-    {kSceneLevel006Railroad, 3, {1, 2}},
-    {kSceneLevel07Hut, 1, {1, 2}},
-    {kSceneLevel07Hut, 2, {1, 2}},
-    {kSceneLevel07Hut, 3, {1, 3}},
-    {kSceneLevel08Indians, 0, {1, 2}},
-    {kSceneLevel08Indians, 1, {1, 2}},
-    {kSceneLevel08Indians, 2, {1, 2}},
-    {kSceneLevel09Mine, 0, {1, 2}},
-    {kSceneLevel09Mine, 1, {1, 2}},
-    {kSceneLevel09Mine, 2, {1, 2}},
-    {kSceneLevel10Temple, 0, {1, 2}},
-    {kSceneLevel10Temple, 1, {1, 2}},
-    {kSceneLevel10Temple, 2, {1, 2}},
-    {kSceneLevel10Temple, 3, {1, 2}},
-    {kSceneLevel10Temple, 4, {1, 2}},
-    {kSceneLevel10Temple, 5, {1, 2}},
-    {kSceneLevel10Temple, 6, {2, 4}},
-    {kSceneLevel10Temple, 7, {1, 2}},
-    {kSceneLevel10Temple, 666, {1, 2}},
-    {kSceneLevel11IndiansReturn, 0, {1, 2}},
-    {kSceneLevel11IndiansReturn, 1, {1, 2}},
-    {kSceneLevel12BarReturn, 0, {1, 2}},
-    {kSceneLevel12BarReturn, 1, {1, 2}},
-    {kSceneLevel13HutReturn, 0, {2, 3}},
-};
-
-// Seeds that meet a fault: kept out of the runs until its mend lands (VORREL_RANDOM_KNOWN_FAULTS=1
-// runs them, and each must then answer throughout); a mended fault's rows go.
-struct RandomFaultSeed {
-    int scene;
-    int value;
-    std::uint64_t seed;
-    const char* fault;
-};
-
-// None today: every fault the seeds have met is mended.
-const std::vector<RandomFaultSeed> kRandomFaultSeeds = {};
-
-// The shortest scripts found for those faults (tests/e2e/scripts/random_player): cut down by hand
-// where a few presses do it, else by the shortener from a seed's run; kept out like the seeds.
-struct RandomFaultScript {
-    const char* file;
-    int scene;
-    int value;
-    const char* fault;
-};
-
-const std::vector<RandomFaultScript> kRandomFaultScripts = {};
 
 bool RandomKnownFaultsRun() {
     const char* value = std::getenv("VORREL_RANDOM_KNOWN_FAULTS");
@@ -129,9 +46,12 @@ fs::path WriteRandomScript(const randomplay::LevelStart& start, std::uint64_t se
     return file;
 }
 
-randomplay::RunReport PlayRandomSeed(const randomplay::LevelStart& start, std::uint64_t seed) {
+randomplay::RunReport PlayRandomSeed(const randomplay::LevelStart& start, std::uint64_t seed,
+                                     randomplay::PlayerKind player = randomplay::PlayerKind::kWithLeaves) {
     testsupport::GameHost host;
-    return randomplay::PlayRandomly(host, start, seed);
+    randomplay::PlaySettings settings;
+    settings.player = player;
+    return randomplay::PlayRandomly(host, start, seed, settings);
 }
 
 randomplay::RunReport ReplayRandomScript(const randomplay::LevelStart& start, const std::string& script,
@@ -141,55 +61,86 @@ randomplay::RunReport ReplayRandomScript(const randomplay::LevelStart& start, co
     return randomplay::Replay(host, start, script);
 }
 
+// A fault of the table's rows, run by its seed and by its script.
+void ExpectTheFaultAnswers(const randomplay::LevelStart& start, const randomplay::FaultRun& fault) {
+    SCOPED_TRACE(std::string(fault.fault) + ": " + start.what);
+    if (fault.seed != 0) {
+        SCOPED_TRACE("seed " + std::to_string(fault.seed));
+        const randomplay::RunReport report = PlayRandomSeed(start, fault.seed, fault.player);
+        EXPECT_TRUE(report.faults.empty())
+            << randomplay::Describe(report.faults) << "replay: " << WriteRandomScript(start, fault.seed, report.script)
+            << " with --start " << randomplay::StartText(start);
+    }
+    if (fault.script) {
+        SCOPED_TRACE(fault.script);
+        const std::string script =
+            testsupport::ReadFileText(fs::path(VORREL_E2E_SCRIPTS) / "random_player" / fault.script);
+        ASSERT_FALSE(script.empty());
+        const randomplay::RunReport report = ReplayRandomScript(start, script);
+        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
+    }
+}
+
+// Every start's seeds, as the level table gives them.
 TEST(RandomPlayerSeeds, EverySeedAnswersAfterEveryBurst) {
-    for (const RandomSeedRun& row : kRandomSeedRuns) {
-        const std::optional<randomplay::LevelStart> start = randomplay::FindLevelStart(row.scene, row.value);
-        ASSERT_TRUE(start) << row.scene << ":" << row.value << " is no start of the table";
-        for (const std::uint64_t seed : row.seeds) {
-            SCOPED_TRACE(std::string(start->what) + ", seed " + std::to_string(seed));
-            const randomplay::RunReport report = PlayRandomSeed(*start, seed);
+    for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
+        for (const std::uint64_t seed : randomplay::FindStartRow(start.scene, start.value)->seeds) {
+            SCOPED_TRACE(std::string(start.what) + ", seed " + std::to_string(seed));
+            const randomplay::RunReport report = PlayRandomSeed(start, seed);
             EXPECT_TRUE(report.faults.empty())
-                << randomplay::Describe(report.faults) << "replay: " << WriteRandomScript(*start, seed, report.script)
-                << " with --start " << randomplay::StartText(*start);
+                << randomplay::Describe(report.faults) << "replay: " << WriteRandomScript(start, seed, report.script)
+                << " with --start " << randomplay::StartText(start);
             EXPECT_GT(report.bursts, 0);
         }
     }
 }
 
-// Every start of the table has its seeds here.
-TEST(RandomPlayerRun, EveryStartHasItsSeeds) {
-    for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
-        bool found = false;
-        for (const RandomSeedRun& row : kRandomSeedRuns)
-            found = found || (row.scene == start.scene && row.value == start.value);
-        EXPECT_TRUE(found) << start.what << " (" << randomplay::StartText(start) << ") has no seeds";
+// The seeds and shortest scripts of the faults met and mended, each of the table's rows.
+TEST(RandomPlayerSeeds, TheMendedFaultsAnswer) {
+    for (const randomplay::LevelStart& start : randomplay::LevelStarts())
+        for (const randomplay::FaultRun& fault : randomplay::FindStartRow(start.scene, start.value)->faults)
+            if (!fault.awaitsMend)
+                ExpectTheFaultAnswers(start, fault);
+}
+
+// Every level of the table has its ways on, and each start its seeds; every fault row names a seed
+// or a script, and each script is there.
+TEST(RandomPlayerRun, TheLevelTableIsWhole) {
+    for (const randomplay::RandomLevel& level : randomplay::RandomLevels()) {
+        SCOPED_TRACE("scene " + std::to_string(level.scene));
+        EXPECT_FALSE(level.endings.empty());
+        EXPECT_FALSE(level.starts.empty());
+        for (const randomplay::StartRow& row : level.starts) {
+            SCOPED_TRACE(row.what);
+            EXPECT_FALSE(row.seeds.empty());
+            for (const randomplay::FaultRun& fault : row.faults) {
+                EXPECT_TRUE(fault.seed != 0 || fault.script) << fault.fault;
+                if (fault.script) {
+                    EXPECT_TRUE(fs::is_regular_file(fs::path(VORREL_E2E_SCRIPTS) / "random_player" / fault.script))
+                        << fault.script;
+                }
+            }
+        }
     }
 }
 
-// The faults' seeds and scripts, once their mends have landed.
+// The faults' seeds and scripts that wait for their mends.
 TEST(RandomPlayerRun, FaultsFoundAnswerOnceMended) {
     if (!RandomKnownFaultsRun())
         GTEST_SKIP() << "VORREL_RANDOM_KNOWN_FAULTS=1 runs the seeds and scripts of faults not mended yet";
-    for (const RandomFaultSeed& row : kRandomFaultSeeds) {
-        const randomplay::LevelStart start = *randomplay::FindLevelStart(row.scene, row.value);
-        SCOPED_TRACE(std::string(row.fault) + ": " + start.what + ", seed " + std::to_string(row.seed));
-        const randomplay::RunReport report = PlayRandomSeed(start, row.seed);
-        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
-    }
-    for (const RandomFaultScript& row : kRandomFaultScripts) {
-        SCOPED_TRACE(std::string(row.fault) + ": " + row.file);
-        const std::string script = testsupport::ReadFileText(fs::path(VORREL_E2E_SCRIPTS) / "random_player" / row.file);
-        ASSERT_FALSE(script.empty());
-        const randomplay::RunReport report =
-            ReplayRandomScript(*randomplay::FindLevelStart(row.scene, row.value), script);
-        EXPECT_TRUE(report.faults.empty()) << randomplay::Describe(report.faults);
-    }
+    for (const randomplay::LevelStart& start : randomplay::LevelStarts())
+        for (const randomplay::FaultRun& fault : randomplay::FindStartRow(start.scene, start.value)->faults)
+            if (fault.awaitsMend)
+                ExpectTheFaultAnswers(start, fault);
 }
 
-// The script a run writes replays it: the same steps, the same checks, the same ending.
+// The script a run writes replays it: the same steps, the same checks, the same ending, through
+// the run's presses while the level loads and its leaves and continues.
 TEST(RandomPlayerRun, ItsScriptReplaysTheRun) {
     const randomplay::LevelStart start = *randomplay::FindLevelStart(kSceneLevel10Temple, 3);
-    const randomplay::RunReport played = PlayRandomSeed(start, 1);
+    const randomplay::RunReport played = PlayRandomSeed(start, 2);
+    ASSERT_NE(played.script.find("# presses while the level loads"), std::string::npos);
+    ASSERT_NE(played.script.find("# expect continued"), std::string::npos);
     ASSERT_TRUE(played.faults.empty()) << randomplay::Describe(played.faults);
     const randomplay::RunReport replayed = ReplayRandomScript(start, played.script);
     EXPECT_TRUE(replayed.faults.empty()) << randomplay::Describe(replayed.faults);
@@ -236,6 +187,11 @@ TEST(RandomPlayerRun, ExpectationsFailWhereTheGameDoesNotAnswer) {
          "menu open"},
         {"the start comics keeps the menu shut", kSceneLevel002, 3,
          "wait 2000\nkey Escape\nwait 800\n# expect menu open\n", "menu open"},
+        {"the main menu's start continues the lock room from its save", kSceneLevel002, 1,
+         "wait 3000\nkey Escape\nwait 800\nclick 512 400\nwait 800\nclick 512 400\nwhen scene 14\nwait 1000\n"
+         "click 747 430\nwhen scene 3\n# expect scene 3\n# expect continued\n",
+         nullptr},
+        {"a level started afresh is no continue", kSceneLevel002, 1, "wait 3000\n# expect continued\n", "continued"},
         {"NEXT turns the page", kSceneLevel002, 3,
          "wait 2500\n# expect page shown\n# mark page\nmove 942 730\nwait 100\nclick 942 730\nwait 1000\n"
          "# expect page turned\n",
@@ -365,11 +321,9 @@ TEST(RandomPlayerEndings, TheStoryHandsEveryLevelOverAtItsEndingStep) {
     ASSERT_TRUE(host.Start());
     std::vector<randomplay::EndingWatch> watches;
     std::vector<int> levels;
-    for (const randomplay::LevelStart& start : randomplay::LevelStarts()) {
-        if (std::find(levels.begin(), levels.end(), start.scene) != levels.end())
-            continue;
-        levels.push_back(start.scene);
-        watches.emplace_back(randomplay::LevelStart{start.what, start.scene, -1});
+    for (const randomplay::RandomLevel& level : randomplay::RandomLevels()) {
+        levels.push_back(level.scene);
+        watches.emplace_back(randomplay::LevelStart{level.starts.front().what, level.scene, -1});
     }
     walk::Walker walker(host);
     walker.afterPass = [&] {

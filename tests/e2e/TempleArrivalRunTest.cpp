@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
-    ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker, "e2e_temple_blue_merge_played")) << m_walker.Failure();
+    ASSERT_TRUE(walk::TempleBlueRoomSpheres(m_walker, "e2e_temple_blue_merge_played", "e2e_temple_blue_cells"))
+        << m_walker.Failure();
     CLevel10_Temple* temple = walk::Temple(m_walker);
     ASSERT_NE(temple, nullptr);
     // The ring, the three cells and the merged cell, each once.
@@ -71,7 +72,8 @@ TEST_F(TempleArrivalRun, TheBlueRoomByPressesOpensTheStair) {
     EXPECT_EQ(temple->Event(u"statuya_dialog_o_skatulke"), 2);
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room");
     EXPECT_EQ(temple->GetLevelMode(), CLevel10_Temple::kModeRoom);
-    testsupport::ExpectCapturedGoldens(m_walker.captures, {"e2e_temple_first_room", "e2e_temple_blue_merge_played"});
+    testsupport::ExpectCapturedGoldens(
+        m_walker.captures, {"e2e_temple_first_room", "e2e_temple_blue_cells", "e2e_temple_blue_merge_played"});
     Finish();
 }
 

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 using testsupport::GameHost;
 using Outcome = inputscript::ScriptRunner::Outcome;
 
-
 // A scene the game goes to, which writes down its id and the start parameter it finds.
 class ParameterStandIn : public EAbstractScene {
 public:
@@ -145,10 +144,8 @@ TEST_F(TitlesRun, TheComicsGridPlaysTheRailroadsFinishOverItsPictureAndComesBack
     // The finish picture's steam is costly to draw in software: fewer, longer passes.
     m_host.Options().frameMs = 40;
     StartAt(kSceneCheatComics, {});
-    GameHost::ScriptHooks hooks;
-    hooks.settings.frameMs = 40;
     testing::internal::CaptureStderr();
-    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "grid_comics.txt", hooks);
+    const GameHost::ScriptRun run = m_host.RunScriptFile(e2e::kScripts / "grid_comics.txt");
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded);
     EXPECT_EQ(run.status, 0);

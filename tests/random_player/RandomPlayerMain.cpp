@@ -1,13 +1,15 @@
 // The random player by hand, on the built demo game (run it from anywhere):
 //
 //   random_player [--start <scene>:<value>]... [--seeds <first>-<last>] [--bursts <n>] [--out <folder>]
+//                 [--player presses-only]
 //   random_player --replay <script> --start <scene>:<value>
 //
-// Every start of the level table (or those named) is played with every seed (1-20 by default);
-// one line a run: the start, the seed, its bursts and how it ended. A failing run's script goes
-// to <folder>/random_<scene>_<value>_seed<seed>.txt, and its shortest form, replaying the same
-// fault, beside it as ..._short.txt; either replays here with --replay, or in the game program
-// from build/demo_game:
+// Every start of the level table (or those named) is played with every seed (1-20 by default),
+// presses-only without leaves, continues and presses while loading (the player that met the
+// earlier faults); one line a run: the start, the seed, its bursts and how it ended. A failing
+// run's script goes to <folder>/random_<scene>_<value>_seed<seed>.txt, and its shortest form,
+// replaying the same fault, beside it as ..._short.txt; either replays here with --replay, or in
+// the game program from build/demo_game:
 //   VORREL_INPUT_SCRIPT=<script> VORREL_START=<scene>:<value> ../game/game
 // The exit status is 1 when a run failed, 2 for bad arguments.
 #include "tests/support/TempDir.h"
@@ -77,6 +79,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.out = value;
         else if (name == "--replay")
             options.replay = value;
+        else if (name == "--player" && value == "presses-only")
+            options.play.player = randomplay::PlayerKind::kPressesOnly;
         else
             ok = false;
         if (!ok)
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: random_player [--start <scene>:<value>]... [--seeds <first>-<last>] "
-                             "[--bursts <n>] [--out <folder>]\n       random_player --replay <script> --start "
+                             "[--bursts <n>] [--out <folder>]\n                     [--player presses-only]\n       "
+                             "random_player --replay <script> --start "
                              "<scene>:<value>\n(the starts: game/levels/README.md, Start values)\n");
         return 2;
     }

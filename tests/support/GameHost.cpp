@@ -84,11 +84,11 @@ void GameHost::Pass(int count) {
         RunOnePass();
 }
 
-void GameHost::RunOnePass() {
+void GameHost::RunOnePass(std::optional<int> advanceMs) {
     if (m_pass)
-        m_pass(*m_boot);
+        m_pass(*m_boot, advanceMs);
     else
-        m_boot->RunPass();
+        m_boot->RunPass(advanceMs);
 }
 
 bool GameHost::PassUntilScene(int id, int maxPasses) {
@@ -148,31 +148,36 @@ GameHost::ScriptRun GameHost::RunScriptFile(const fs::path& file, const ScriptHo
     return Run(script, hooks);
 }
 
+std::unique_ptr<inputscript::ScriptRunner> GameHost::NewScriptRunner(inputscript::ScriptRunner::Settings settings) {
+    settings.frameMs = m_boot->Options().frameMs;
+    return std::make_unique<inputscript::ScriptRunner>(
+        Game(), [this](int advanceMs) { RunOnePass(advanceMs); }, std::move(settings));
+}
+
 GameHost::ScriptRun GameHost::Run(const inputscript::InputScript& script, const ScriptHooks& hooks) {
     ScriptRun run;
     if (!IsStarted()) {
         ADD_FAILURE() << "start the game before running a script";
         return run;
     }
-    inputscript::ScriptRunner runner(
-        Game(), [this] { RunOnePass(); }, hooks.settings);
-    runner.captureSink = [&run](const std::string& name, const platform::gfx::PixelBuffer& frame) {
+    const std::unique_ptr<inputscript::ScriptRunner> runner = NewScriptRunner(hooks.settings);
+    runner->captureSink = [&run](const std::string& name, const platform::gfx::PixelBuffer& frame) {
         run.captures[name] = frame;
         return true;
     };
     if (hooks.keepAudio)
-        runner.audioSink = [&run](const float* stereo, int frames) {
+        runner->audioSink = [&run](const float* stereo, int frames) {
             run.audio.insert(run.audio.end(), stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2);
         };
-    runner.afterPass = hooks.afterPass;
+    runner->afterPass = hooks.afterPass;
     // The frames a script captures are compared with golden images: the passes that may draw
     // them draw both ways.
-    runner.beforePass = [this](bool frameMayBeCaptured) {
+    runner->beforePass = [this](bool frameMayBeCaptured) {
         if (IsStarted())
             SetGameDrawing(Game(), frameMayBeCaptured ? platform::gfx::HeadlessDrawing::Checked
                                                       : platform::gfx::HeadlessDrawing::Deferred);
     };
-    run.result = runner.Run(script);
+    run.result = runner->Run(script);
     if (IsStarted())
         SetGameDrawing(Game(), platform::gfx::HeadlessDrawing::Deferred);
     run.status = run.result.Status(Game().GetExitCode());

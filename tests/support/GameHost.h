@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,8 +73,9 @@ public:
     // Passes of the frame loop.
     void Pass(int count = 1);
     // Passes (Pass and scripts alike) made by the caller instead of the boot (a benchmark that
-    // times a pass's parts); empty gives them back to the boot.
-    void SetPass(std::function<void(GameBoot&)> pass) { m_pass = std::move(pass); }
+    // times a pass's parts), with how far a hand-driven clock moves before each (the frame time
+    // when not given); empty gives them back to the boot.
+    void SetPass(std::function<void(GameBoot&, std::optional<int> advanceMs)> pass) { m_pass = std::move(pass); }
     // Passes until the scene is current with its loading hand-over done; false after maxPasses.
     bool PassUntilScene(int id, int maxPasses = 20);
     // Passes, each followed by the texture worker's finish, until the scene is current (at most
@@ -96,6 +98,7 @@ public:
         std::vector<float> audio;
     };
     struct ScriptHooks {
+        // The frame time is the boot's (Options().frameMs), whatever these say.
         inputscript::ScriptRunner::Settings settings;
         // After each pass, with the clock's reading (milliseconds since the run began).
         std::function<void(std::int64_t elapsedMs)> afterPass;
@@ -107,9 +110,11 @@ public:
     ScriptRun RunScript(std::string_view text) { return RunScript(text, ScriptHooks{}); }
     ScriptRun RunScriptFile(const std::filesystem::path& file, const ScriptHooks& hooks);
     ScriptRun RunScriptFile(const std::filesystem::path& file) { return RunScriptFile(file, ScriptHooks{}); }
+    // A script runner on the started game whose passes are the host's, at the boot's frame time.
+    std::unique_ptr<inputscript::ScriptRunner> NewScriptRunner(inputscript::ScriptRunner::Settings settings);
 
 private:
-    void RunOnePass();
+    void RunOnePass(std::optional<int> advanceMs = std::nullopt);
     ScriptRun Run(const inputscript::InputScript& script, const ScriptHooks& hooks);
 
     TempDataHome m_home;
@@ -120,7 +125,7 @@ private:
     std::filesystem::path m_oldGameFolder;
     BootOptions m_options;
     std::unique_ptr<GameBoot> m_boot;
-    std::function<void(GameBoot&)> m_pass;
+    std::function<void(GameBoot&, std::optional<int> advanceMs)> m_pass;
 };
 
 } // namespace testsupport

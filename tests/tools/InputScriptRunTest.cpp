@@ -196,6 +196,37 @@ TEST_F(ScriptRunTest, TimesAreClockMillisecondsSinceTheScriptStarted) {
     EXPECT_EQ(run.audio.size(), 180u * 441 / 10 * 2);
 }
 
+// In full screen every update waits 10 ms on its own besides the frame time; a timed step still
+// ends on its time, its last passes moving the clock less. Only a rest shorter than that wait
+// cannot, and ends that much later.
+TEST_F(ScriptRunTest, TimedStepsEndOnTheirTimesInFullScreenToo) {
+    std::string tenWaits;
+    for (int i = 0; i < 10; ++i)
+        tenWaits += "wait 100\n";
+    const struct {
+        const char* what;
+        std::string script;
+        std::int64_t endsAt;
+    } rows[] = {
+        {"ten waits of 100", tenWaits, 1000},
+        {"a wait of 1000", "wait 1000\n", 1000},
+        {"waits of every rest", "wait 35\nwait 31\nwait 15\nwait 10\nwait 20\n", 111},
+        {"at", "wait 40\nat 95\nat 95\n", 95},
+        {"a drag", "drag 10 10 20 20 45\n", 45},
+        {"a click takes one whole pass", "click 5 5\nwait 20\n", 50},
+        {"a rest shorter than the wait", "wait 100\nwait 5\n", 110},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Start("fullscreen=\"1\"");
+        ASSERT_TRUE(m_host.Game().GetRenderWindow()->IsFullScreen());
+        const GameHost::ScriptRun run = Run(row.script);
+        EXPECT_EQ(run.result.outcome, Outcome::ScriptEnded) << m_stderr;
+        EXPECT_EQ(run.result.elapsedMs, row.endsAt);
+        m_host.Shutdown();
+    }
+}
+
 // Captured frames are drawn both ways, which costs a full rasterisation a pass: only the passes
 // that may draw one are said to, the end of a timed step and every pass of an untimed one.
 TEST_F(ScriptRunTest, OnlyPassesThatMayDrawACapturedFrameAreSaidTo) {
@@ -211,16 +242,16 @@ TEST_F(ScriptRunTest, OnlyPassesThatMayDrawACapturedFrameAreSaidTo) {
                                               "capture second\n",
                                               "script", script, error))
         << error;
-    inputscript::ScriptRunner runner(m_host.Game(), [this] { m_host.Pass(); }, {});
+    const std::unique_ptr<inputscript::ScriptRunner> runner = m_host.NewScriptRunner({});
     std::vector<std::int64_t> flagged;
     int passes = 0;
-    runner.beforePass = [&](bool frameMayBeCaptured) {
+    runner->beforePass = [&](bool frameMayBeCaptured) {
         ++passes;
         if (frameMayBeCaptured)
-            flagged.push_back(runner.ElapsedMs());
+            flagged.push_back(runner->ElapsedMs());
     };
-    runner.captureSink = [](const std::string&, const platform::gfx::PixelBuffer&) { return true; };
-    EXPECT_EQ(runner.Run(script).outcome, Outcome::ScriptEnded);
+    runner->captureSink = [](const std::string&, const platform::gfx::PixelBuffer&) { return true; };
+    EXPECT_EQ(runner->Run(script).outcome, Outcome::ScriptEnded);
     // 50 passes, the click's, 50 more ending at 2020 ms, the second click's at 2020 ms: the
     // captured wait's passes from 500 ms before its end on.
     EXPECT_EQ(passes, 102);
@@ -441,7 +472,9 @@ TEST(GameProgramScript, ExitStatusSaysHowTheRunEnded) {
         // Closing the window at the main menu asks whether to quit; yes ends the game.
         {"the game ends first: its own status",
          testsupport::ScriptToTheMainMenu() + "close\nwait 500\nclick 747 480\nwait 500\nexpect scene 3\n", "", 0, ""},
-        {"expect fails", "wait 40\nexpect scene 3\n", "", 3, "S:2: expect scene failed"},
+        // In full screen, as the game starts without a profile: the waits end on their times all the same.
+        {"expect fails", "wait 100\nwait 100\nwait 35\nexpect scene 3\n", "", 3,
+         "S:4: expect scene failed: the current scene is 15 at 235 ms"},
         {"when times out", "when scene 2\n", "VORREL_FRAME_MS=1000", 4, "S:1: when scene timed out"},
         {"script does not parse", "wait 40\nwalk 1 2\n", "", 2, "S:2: unknown step 'walk'"},
         {"no such script", std::nullopt, "", 2, "S: cannot read the input script"},

@@ -68,7 +68,7 @@ int RunInputScript(const BootOptions& boot, const InputScriptOptions& options) {
     settings.start = options.start;
     settings.captureDir = options.captureDir;
     ScriptRunner runner(
-        game.Game(), [&game] { game.RunPass(); }, settings);
+        game.Game(), [&game](int advanceMs) { game.RunPass(advanceMs); }, settings);
     const ScriptRunner::Result result = runner.Run(script);
     return result.Status(game.Shutdown());
 }

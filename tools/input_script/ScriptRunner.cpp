@@ -1,5 +1,6 @@
 #include "tools/input_script/ScriptRunner.h"
 
+#include "engine/core/EntryPoint.h"
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "engine/core/SceneRegistry.h"
@@ -52,6 +53,18 @@ void Push(const Event& event) {
         std::fprintf(stderr, "input script: the event queue refused an event\n");
 }
 
+// How far the clock moves before a pass of a timed step with `left` ms to go, when the pass then
+// waits `wait` ms on its own: the frame time, less on the last passes so that the step ends on
+// its time. A rest shorter than the wait could not end exactly, so the move leaves the next pass
+// a whole wait instead.
+int MoveBeforeStepPass(std::int64_t left, int frameMs, int wait) {
+    std::int64_t move = std::min<std::int64_t>(frameMs, left - wait);
+    const std::int64_t rest = left - move - wait;
+    if (rest > 0 && rest < wait)
+        move = left - 2 * static_cast<std::int64_t>(wait);
+    return static_cast<int>(std::clamp<std::int64_t>(move, 0, frameMs));
+}
+
 } // namespace
 
 bool ParseStartRequest(std::string_view text, StartRequest& out) {
@@ -82,7 +95,7 @@ int ScriptRunner::Result::Status(int gameExitCode) const {
     return kStatusStepFailed;
 }
 
-ScriptRunner::ScriptRunner(EGame& game, std::function<void()> pass, Settings settings)
+ScriptRunner::ScriptRunner(EGame& game, std::function<void(int advanceMs)> pass, Settings settings)
     : m_game(game), m_pass(std::move(pass)), m_settings(std::move(settings)) {
     if (m_settings.frameMs <= 0)
         m_settings.frameMs = kDefaultFrameMs;
@@ -256,13 +269,16 @@ ScriptRunner::StepEnd ScriptRunner::PassUntil(std::int64_t untilMs, Result& resu
 void ScriptRunner::Pass(std::optional<std::int64_t> stepEndMs) {
     if (beforePass)
         beforePass(m_stepCaptured && (!stepEndMs || *stepEndMs - ElapsedMs() <= kCapturedTailMs));
+    const int advance = stepEndMs
+                            ? MoveBeforeStepPass(*stepEndMs - ElapsedMs(), m_settings.frameMs, FramePassWaitMs(m_game))
+                            : m_settings.frameMs;
     const std::int64_t before = platform::clock::NowMicroseconds();
     if (m_pass)
-        m_pass();
-    // The boot moves a hand-driven clock before each pass; a pass that leaves it standing
-    // would have the script wait for ever.
+        m_pass(advance);
+    // The pass moves a hand-driven clock; one that leaves it standing would have the script wait
+    // for ever.
     if (platform::clock::NowMicroseconds() == before)
-        platform::clock::AdvanceMilliseconds(m_settings.frameMs);
+        platform::clock::AdvanceMilliseconds(std::max(advance, 1));
     const std::int64_t ranAt = ElapsedMs();
     MixUpToNow();
     if (m_startPending && IsStartUpDone())

@@ -43,10 +43,12 @@ bool ParseStartRequest(std::string_view text, StartRequest& out);
 bool ReadPresentedFrame(const EGame& game, platform::gfx::PixelBuffer& out);
 
 // Runs a script against a started game object. Each pass of the frame loop moves the clock on
-// by the frame time (the boot does it on a hand-driven clock; the runner when the pass did
-// not) and is followed by the sound output being mixed for that time (moved on unheard when no
-// audioSink takes it). Input goes through the
-// platform's event queue, in window pixels, as the window system would send it.
+// by the frame time (the pass function does it on a hand-driven clock; the runner when the pass
+// did not), then the game may wait on its own (a full-screen update waits 10 ms). A timed step's
+// last passes move the clock less, so that the step ends on its time: only a rest shorter than
+// the game's own wait cannot, and ends that much later. Each pass is followed by the sound
+// output being mixed for its time (moved on unheard when no audioSink takes it). Input goes
+// through the platform's event queue, in window pixels, as the window system would send it.
 class ScriptRunner {
 public:
     struct Settings {
@@ -73,8 +75,9 @@ public:
         int Status(int gameExitCode) const;
     };
 
-    // pass runs one pass of the frame loop on the game.
-    ScriptRunner(EGame& game, std::function<void()> pass, Settings settings);
+    // pass runs one pass of the frame loop on the game, a hand-driven clock moved by its argument
+    // (milliseconds, 0 to the frame time) before it.
+    ScriptRunner(EGame& game, std::function<void(int advanceMs)> pass, Settings settings);
 
     // Takes a captured frame (the logical 1024x768 screen) instead of writing it; false fails
     // the run like a file that cannot be written.
@@ -112,7 +115,7 @@ private:
     void MixUpToNow();
 
     EGame& m_game;
-    std::function<void()> m_pass;
+    std::function<void(int advanceMs)> m_pass;
     Settings m_settings;
     std::int64_t m_startUs = 0;
     std::int64_t m_mixedFrames = 0;

@@ -220,6 +220,12 @@ void CLevel00_Raskopki21::Update(std::uint32_t now) {
     TickAutoSave(now, BeginFrame());
     UpdateObject(now, m_clip);
     m_tutorial.Update(now);
+    if (m_askTutorialAgain && m_tutorial.GetState() == CTutorialScene::kStateIdle) {
+        m_askTutorialAgain = false;
+        m_tutorial.Start();
+        InterfacePanelScene::SetHintSpeed(kTutorialHintSpeed);
+        LockForScript();
+    }
 
     if (!m_ambienceStarted) {
         Cue(kCueAround);
@@ -531,19 +537,11 @@ void CLevel00_Raskopki21::DrawPortal(const SpriteHolder& holder) {
 
 // ---- Input ----
 
-int CLevel00_Raskopki21::OnLButtonDown(int x, int y, int keys) {
-    CInGameMenuScene& menu = GetInGameMenu();
-    if (m_stage == kComicsStage) {
-        if (menu.IsOpen())
-            menu.OnLButtonDown(x, y, keys);
-        ComicsScene::OnComicsMouse(x, y, keys);
-        return 0;
-    }
-    if (menu.IsOpen()) {
-        menu.OnLButtonDown(x, y, keys);
-        return 0;
-    }
-    if (m_tutorial.IsActive() && !DnevnikScene::IsDiaryOpen()) {
+std::optional<int> CLevel00_Raskopki21::TakePressBeforeLayers(int x, int y, int keys) {
+    if (m_stage == kComicsStage)
+        return std::nullopt;
+    // The tutorial lets through only the press its step asks for.
+    if (m_tutorial.IsActive()) {
         m_tutorial.OnLButtonDown(x, y, keys);
         const int step = m_tutorial.GetCurrentStep();
         if (step == 1 || step == 14) {
@@ -558,7 +556,14 @@ int CLevel00_Raskopki21::OnLButtonDown(int x, int y, int keys) {
     const int water = Event(u"cop_water_state");
     if (water == 1 || water == 2)
         return -1;
-    return GameScene::OnLButtonDown(x, y, keys);
+    return std::nullopt;
+}
+
+int CLevel00_Raskopki21::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    // The comics' own stage shows no room.
+    if (m_stage == kComicsStage)
+        return 0;
+    return GameScene::OnStagePress(layer, x, y, keys);
 }
 
 int CLevel00_Raskopki21::OnRButtonDown(int x, int y, int keys) {

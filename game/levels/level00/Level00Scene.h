@@ -58,7 +58,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -68,6 +67,8 @@ public:
     void OnInGameMenuToggle(bool opened) override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void PlayTakeSound(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
@@ -114,6 +115,8 @@ public:
     int Object(const char16_t* contactId);
 
 private:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     bool IsPlaying(const char16_t* contactId);
     bool IsFading(const char16_t* contactId);
     void FadeObject(const char16_t* contactId, int alpha, int delayMs, int durationMs);
@@ -165,6 +168,8 @@ private:
     int m_whiteScreen = -1;
     int m_stars = -1;
     int m_startDialogueEnd = -1;
+    // A tutorial saved while its question was up asks it again once it has had its first frame.
+    bool m_askTutorialAgain = false;
     std::array<int, 3> m_darkPlaces{-1, -1, -1};
     int m_startMarker = kMarkerIdle;
     // The next level was asked for (once: a refused request stays refused).

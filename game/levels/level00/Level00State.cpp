@@ -80,6 +80,8 @@ void CLevel00_Raskopki21::RestoreTutorial(LevelSaveReader& read, const char* sav
     if (values[0] == kTutorialStepChooseFind || values[0] == kTutorialStepChooseItem)
         --values[0];
     m_tutorial.RestoreState(values);
+    // Saved while its question was up, the tutorial the level started asks it again.
+    m_askTutorialAgain = values[0] == -1 && Event(u"after_start_comics") >= 3 && Event(u"tutorial_skip") == 0;
     if (m_tutorial.IsActive())
         InterfacePanelScene::SetHintSpeed(kTutorialHintSpeed);
 }

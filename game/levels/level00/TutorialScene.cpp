@@ -333,14 +333,22 @@ void CTutorialScene::HideAll() {
 
 void CTutorialScene::SaveState(std::vector<int>& values) const {
     values.clear();
-    values.push_back(m_step);
+    // Asked but not answered, the tutorial has begun no step: it is saved as not started.
+    values.push_back(IsQuestionPending() ? -1 : m_step);
     values.push_back(m_displayed ? 1 : 0);
 }
 
 void CTutorialScene::RestoreState(const std::vector<int>& values) {
     // A step needs its display flag beside it; anything else restores nothing.
-    if (values.size() < 2 || values[0] < 0 || values[0] >= kStepCount)
+    if (values.size() < 2 || values[0] < 0 || values[0] > kStepCount)
         return;
+    // Ended, it stays ended, with nothing of it shown and nothing told.
+    if (values[0] == kStepCount) {
+        HideAll();
+        m_step = kStepCount;
+        m_state = kStateFinished;
+        return;
+    }
     Start();
     m_answer = true;
     HideQuestion();

@@ -72,6 +72,8 @@ public:
     void SetStepVisible(bool visible);
     bool IsStepVisible() const { return m_displayed; }
     bool IsAskingQuestion() const { return m_state == kStateQuestion; }
+    // Started, its question shown or about to be, not answered yet.
+    bool IsQuestionPending() const { return m_state == kStateStarted || m_state == kStateQuestion; }
     void HideAll();
     // The step and the display flag.
     void SaveState(std::vector<int>& values) const;

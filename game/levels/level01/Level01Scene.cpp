@@ -4,7 +4,6 @@
 #include "engine/core/GameCodes.h"
 #include "engine/data/EventList.h"
 #include "engine/data/Log.h"
-#include "engine/data/Random.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/interface/HintParticles.h"
@@ -312,18 +311,13 @@ void Level001Scene::OnDrawContactObjectLayer(const SpriteHolder& holder, const s
 
 // ---- Input and events ----
 
-int Level001Scene::OnLButtonDown(int x, int y, int keys) {
-    // A comics in place of the screen takes the press itself (the in-game menu and the diary
-    // still go first): a press reaching the screen under it could enter another screen, whose
-    // view state leaves the comics neither drawn nor updated, so it would never end.
-    if ((m_stage == kViewStartComics || m_stage == kViewFinishComics) && !IsInGameMenuOpen() &&
-        !DnevnikScene::IsDiaryOpen()) {
-        SeedRandom(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
-        ComicsScene::OnComicsMouse(x, y, keys);
+int Level001Scene::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    // A comics in place of the screen leaves no room to press: a press reaching the screen under
+    // it could enter another screen, whose view state leaves the comics neither drawn nor
+    // updated, so it would never end.
+    if (m_stage == kViewStartComics || m_stage == kViewFinishComics)
         return 0;
-    }
-    GameScene::OnLButtonDown(x, y, keys);
-    return 0;
+    return GameScene::OnStagePress(layer, x, y, keys);
 }
 
 bool Level001Scene::OnEvent(void* sender, event_system::CEvent* event) {

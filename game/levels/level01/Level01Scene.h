@@ -35,7 +35,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
 
     void OnDialogEnd(std::uint32_t time) override;
@@ -140,6 +139,7 @@ public:
     bool IsMachineReady();
 
 protected:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
     // ---- Scene operations the script calls (Level01Services.cpp) ----

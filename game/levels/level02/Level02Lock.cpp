@@ -472,7 +472,6 @@ int Level002Scene::LockPress(int x, int y, int keys) {
     m_hoveredSlot = -1;
     switch (m_lockState) {
     case kLockBoard: {
-        EAbstractScene::OnLButtonDown(x, y, keys);
         for (int column = 0; column < 5; ++column) {
             for (int row = 0; row < 5; ++row) {
                 const PointF p = CellPoint(column, row);

@@ -561,20 +561,22 @@ bool Level002Scene::OnEvent(void* sender, event_system::CEvent* event) {
 
 // ---- Input ----
 
-int Level002Scene::OnLButtonDown(int x, int y, int keys) {
-    if (IsMenuOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
+std::optional<int> Level002Scene::TakePressBeforeLayers(int x, int y, int keys) {
+    // The opening's lines take every press, the panel's too.
     if (m_stage == kStageOpening && EQelDialogScene::IsDialogRunning())
         return EQelDialogScene::OnMouseDown(x, y, keys);
-    if (GameScene::OnLButtonDown(x, y, keys) == 1)
-        return 0;
-    if (m_stage == kStageRoom && !m_lampLit && Event(u"lamp_to_light") == 1) {
+    return std::nullopt;
+}
+
+int Level002Scene::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    if (m_stage == kStageLock)
+        return LockPress(x, y, keys);
+    const int result = GameScene::OnStagePress(layer, x, y, keys);
+    if (result != 1 && m_stage == kStageRoom && !m_lampLit && Event(u"lamp_to_light") == 1) {
         m_lampLit = true;
         m_flickerStart = -1;
     }
-    if (m_stage == kStageLock)
-        LockPress(x, y, keys);
-    return 0;
+    return result;
 }
 
 int Level002Scene::OnRButtonDown(int x, int y, int keys) {

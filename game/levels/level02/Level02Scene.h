@@ -57,7 +57,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnTimer(int index) override;
@@ -73,6 +72,8 @@ public:
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool KeepHoverTitle() override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void OnScreenEntered(const std::u16string* screenId) override;
     void OnScreenItemsCollected(std::u16string screenId) override;
@@ -155,6 +156,8 @@ public:
     bool AreAllItemsCollected();
 
 protected:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
 private:

@@ -195,7 +195,7 @@ int SafeRowsForSkip(float amount) {
 
 int LatchStep(int elapsedMs) {
     const float t = std::min(static_cast<float>(elapsedMs) / 3000.0f, 1.0f);
-    return static_cast<int>(7.0f * t);
+    return static_cast<int>(static_cast<float>(kLatchStepLast) * t);
 }
 
 PointF VasePoint(float t) {

@@ -73,7 +73,9 @@ PointF SafeLeverPoint(int row);
 bool SafeButtonAt(int x, int y, int& row, int& column);
 // Rows a skip solves for its amount (0: none).
 int SafeRowsForSkip(float amount);
-// The unlock image reached `elapsedMs` into the latches' 3000 ms.
+// The unlock image reached `elapsedMs` into the latches' 3000 ms: 0 to 5 light an image each,
+// and the count ends at kLatchStepLast, where it stays with the opened safe.
+constexpr int kLatchStepLast = 7;
 int LatchStep(int elapsedMs);
 
 // ---- Scripted motions ----

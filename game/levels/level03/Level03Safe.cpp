@@ -269,6 +269,10 @@ void Level003Scene::UpdateSafePuzzle(std::uint32_t now) {
         break;
     case kSafePaperBrought:
         if (firstUpdate(m_safeStepStart)) {
+            // Back comes with the board: pressed while the safe opens (its line pressed away), it
+            // would leave the safe's screen with the safe's mode kept, the board opening over the
+            // room.
+            SetBackButtonActive(false);
             EnsureSafeHintTimer();
             StartTimer(m_safeHintTimer, 1000, false);
             Say(u"id_yes_paper");
@@ -435,12 +439,10 @@ void Level003Scene::PressSafeButton(int row, int column) {
 }
 
 int Level003Scene::SafePress(int x, int y, int keys) {
-    GameScene::OnLButtonDown(x, y, keys);
     if (EQelDialogScene::IsDialogRunning())
         return -1;
     if (EQelDialogScene::OnMouseDown(x, y, keys) != 0 && m_safeState == kSafeBoard)
         SetBackButtonActive(true);
-    EAbstractScene::OnLButtonDown(x, y, keys);
     if (m_safeState == kSafeClosed) {
         m_safeState = kSafeOpening;
         m_safeStepStart = -1;

@@ -448,28 +448,24 @@ void Level003Scene::DrawOverScreen(const SpriteHolder& holder) {
 
 // ---- Input and events ----
 
-int Level003Scene::OnLButtonDown(int x, int y, int keys) {
-    if (GetInGameMenu().IsOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
-    if (DnevnikScene::IsDiaryOpen())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
+int Level003Scene::OnStagePress(PressLayer layer, int x, int y, int keys) {
     switch (m_stage) {
-    case kModeRoom:
-        GameScene::OnLButtonDown(x, y, keys);
+    case kModeRoom: {
+        const int result = GameScene::OnStagePress(layer, x, y, keys);
         if (EQelDialogScene::IsDialogRunning())
-            return 0;
+            return result;
         if (IsCurrentScreen(kScrSafe) && Event(u"half_key_take") == 0 && kHalfKeyBox.Holds(x, y)) {
             m_halfKeyWaiting = true;
             m_halfKeyStart = -1;
         }
-        return 0;
+        return result;
+    }
     case kModeTimer:
         return TimerPress(x, y, keys);
     case kModeSafe:
         return SafePress(x, y, keys);
     default:
-        // A comics in place of the screen takes the press itself.
-        ComicsScene::OnComicsMouse(x, y, keys);
+        // A comics in place of the screen leaves no room to press.
         return 0;
     }
 }

@@ -62,7 +62,6 @@ public:
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
     void RemoveAllObjects(bool free) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
@@ -78,6 +77,8 @@ public:
 
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     void MoveItemToDiary(CScreenItem* item, bool lightDiaryButtons) override;
     int OnTakenItemStored(CScreenItem* item) override;
@@ -186,6 +187,7 @@ public:
     int GetFirstLetterImage() const { return m_firstLetter; }
 
 protected:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     bool ReadOwnParam(const std::string& name, const std::string& value, const std::string& param) override;
 
 private:

@@ -1,6 +1,7 @@
 // The bank's saved state: "state", then twenty values and sixteen rows of five in a fixed order.
 // Restored indexes and states are checked; a bad one resets its part with a warning.
 #include "engine/data/Strings.h"
+#include "game/levels/level03/Level03Math.h"
 #include "game/levels/level03/Level03Names.h"
 #include "game/levels/level03/Level03Scene.h"
 #include "game/scene/LevelSaveReader.h"
@@ -111,7 +112,7 @@ LevelSaveFields Level003Scene::SaveFields(bool& timer, bool& board) {
     for (auto& row : m_highlight)
         fields.push_back(Field::Bools("safe button highlight", row));
     const int lastPage = static_cast<int>(m_notePages.size()) - 1;
-    fields.push_back(Field::Int("safe unlock step", m_unlockStep, -1, 6));
+    fields.push_back(Field::Int("safe unlock step", m_unlockStep, -1, kLatchStepLast));
     fields.push_back(Field::Int("note page being read", m_pageBeingRead, -1, lastPage, -1));
     fields.push_back(Field::Int("note page shown", m_pageShown, 0, std::max(0, lastPage), 0));
     // The board is one whole: a row that does not fit and it starts empty.

@@ -164,9 +164,7 @@ void Level003Scene::Defuse() {
     Say(u"id_tnt_good1");
 }
 
-int Level003Scene::TimerPress(int x, int y, int keys) {
-    EQelDialogScene::OnMouseDown(x, y, keys);
-    EAbstractScene::OnLButtonDown(x, y, keys);
+int Level003Scene::TimerPress(int x, int y, int) {
     if (m_timerState != kTimerRunning)
         return 0;
     EAniObject* hand = GetAniObject(m_dialHand);

@@ -313,30 +313,23 @@ void Level004Scene_Kuznica::OnAfterDrawContactObject(const SpriteHolder& holder,
 
 // ---- Input ----
 
-int Level004Scene_Kuznica::OnLButtonDown(int x, int y, int keys) {
-    CInGameMenuScene& menu = GetInGameMenu();
+std::optional<int> Level004Scene_Kuznica::TakePressBeforeLayers(int x, int y, int keys) {
+    if (m_stage == kModeSurvey)
+        return m_survey.OnLButtonDown(x, y, keys);
+    return std::nullopt;
+}
+
+int Level004Scene_Kuznica::OnStagePress(PressLayer layer, int x, int y, int keys) {
     switch (m_stage) {
-    case kModeSurvey:
-        return menu.IsOpen() ? menu.OnLButtonDown(x, y, keys) : m_survey.OnLButtonDown(x, y, keys);
-    case kModeBoard: {
-        if (menu.IsOpen())
-            return menu.OnLButtonDown(x, y, keys);
-        const bool dialogue = EQelDialogScene::IsDialogRunning();
-        GameScene::OnLButtonDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
-        if (!dialogue && !menu.IsOpen())
+    case kModeBoard:
+        if (!EQelDialogScene::IsDialogRunning())
             OnLeverPuzzleClick(x, y);
         return -1;
-    }
     case kModeStartComics:
     case kModeFinishComics:
-        if (menu.IsOpen())
-            menu.OnLButtonDown(x, y, keys);
-        ComicsScene::OnComicsMouse(x, y, keys);
         return -1;
     default:
-        GameScene::OnLButtonDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
+        GameScene::OnStagePress(layer, x, y, keys);
         return -1;
     }
 }

@@ -61,7 +61,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override { GameScene::OnKeyDown(keyCode, keyData); }
@@ -83,6 +82,8 @@ public:
     bool CanFinishGroupMode() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     int OnTakenItemArrived(CScreenItem* item) override;
     void PlayTakeSound(CScreenItem* item) override;
@@ -166,6 +167,8 @@ public:
     int GetSunray(int i) const { return m_sunrays[static_cast<std::size_t>(i)]; }
 
 private:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     void CloseInventory(int delay = 0);
 
     bool CreateRoomObjects();

@@ -120,27 +120,21 @@ void Level005Scene_Sherif::ReturnHeldItem(int x, int y, int keys) {
 }
 
 int Level005Scene_Sherif::BoxPress(int x, int y, int keys) {
-    if (IsMenuOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
-    if (EQelDialogScene::IsDialogRunning() || EMinigameHelpScene::IsPointOnButtons(x, y)) {
-        GameScene::OnLButtonDown(x, y, keys);
+    // A running line keeps the box waiting wherever the press lands.
+    if (EQelDialogScene::IsDialogRunning())
         return 0;
-    }
-    if (DnevnikScene::IsDiaryOpen())
-        return GameScene::OnLButtonDown(x, y, keys);
     bool justPicked = false;
     if (InterfacePanelScene::GetHeldItem() && !InterfacePanelScene::IsPointOnBackButton(x, y)) {
         // The held item may go back to its place on the panel; the box stays a close-up.
         SetInteractive(true);
         SetCollectByClick(false);
-        GameScene::OnLButtonDown(x, y, keys);
+        PlayPress(x, y, keys);
         SetCollectByClick(true);
         SetInteractive(false);
         InterfacePanelScene::SetButtonsEnabled(true, true);
         ShowPanelWithBack();
     } else {
         InterfacePanelScene::OnLButtonDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
         if (EQelDialogScene::OnMouseDown(x, y, keys) == 1)
             return 0;
         RefreshPointer(x, y, keys);

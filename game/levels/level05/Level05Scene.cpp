@@ -344,6 +344,10 @@ void Level005Scene_Sherif::Render(const SpriteHolder& holder) {
         [&] {
             if (m_stage == kModeBox) {
                 RenderBoxPuzzle(holder);
+            } else if (m_stage == kModeLock && DnevnikScene::IsDiaryOpen()) {
+                // The side panel's diary opens over the lock, alone.
+                DnevnikScene::Render(holder);
+                InterfacePanelScene::RenderScreenFrame(holder);
             } else if (m_stage == kModeLock) {
                 MinigameBreakingLockScene::Render(holder);
                 EQelDialogScene::Render(holder);
@@ -369,18 +373,16 @@ void Level005Scene_Sherif::OnBeforeDrawContactObject(const SpriteHolder& holder,
 
 // ---- Input ----
 
-int Level005Scene_Sherif::OnLButtonDown(int x, int y, int keys) {
-    const int result = ModeLeftPress(x, y, keys);
-    if (Event(kEvMinigameRychagsMode) == 1 && !IsMenuOpen())
+int Level005Scene_Sherif::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    const int result = ModeLeftPress(layer, x, y, keys);
+    if (Event(kEvMinigameRychagsMode) == 1)
         PlatePress(x, y, true);
     return result;
 }
 
-int Level005Scene_Sherif::ModeLeftPress(int x, int y, int keys) {
+int Level005Scene_Sherif::ModeLeftPress(PressLayer layer, int x, int y, int keys) {
     switch (m_stage) {
     case kModeRoom: {
-        if (IsMenuOpen())
-            return GetInGameMenu().OnLButtonDown(x, y, keys);
         LevelRect box{-100, -100, 101, 101};
         if (CContactObject* contact = FindContactObject(kCoBox, GetCurrentScreen())) {
             if (const LevelRect* region = contact->GetLightRegion(&GetEventStore(), std::u16string(kScrNone)))
@@ -393,23 +395,17 @@ int Level005Scene_Sherif::ModeLeftPress(int x, int y, int keys) {
             RefreshPointer(x, y, keys);
             return 0;
         }
-        return GameScene::OnLButtonDown(x, y, keys);
+        return GameScene::OnStagePress(layer, x, y, keys);
     }
     case kModeBox:
         return BoxPress(x, y, keys);
     case kModeLock:
-        if (IsMenuOpen())
-            return GetInGameMenu().OnLButtonDown(x, y, keys);
-        if (DnevnikScene::IsDiaryOpen())
-            return GameScene::OnLButtonDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
+        // The lock itself takes the press in the second pass.
         InterfacePanelScene::OnLButtonDown(x, y, keys);
-        EQelDialogScene::OnMouseDown(x, y, keys);
         return 0;
     default:
-        if (IsMenuOpen())
-            GetInGameMenu().OnLButtonDown(x, y, keys);
-        return ComicsScene::OnComicsMouse(x, y, keys);
+        // A comics in place of the office leaves nothing else to press.
+        return -1;
     }
 }
 
@@ -425,7 +421,8 @@ void Level005Scene_Sherif::OpenBoxWithItem() {
 
 int Level005Scene_Sherif::OnLButtonDown2(int x, int y, int keys) {
     GameScene::OnLButtonDown2(x, y, keys);
-    if (m_stage == kModeLock)
+    // The second pass of a press reaches the lock only where the first would reach the stage.
+    if (m_stage == kModeLock && GetTopmostLayerAt(x, y) == PressLayer::kStage)
         return MinigameBreakingLockScene::OnButtonDown(x, y, keys);
     return -1;
 }

@@ -74,7 +74,6 @@ public:
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
     void RemoveAllObjects(bool free) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnLButtonDown2(int x, int y, int keys) override;
     int OnLButtonUp(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
@@ -109,6 +108,8 @@ public:
     void OnBeforeDrawContactObject(const SpriteHolder& holder, const std::u16string* contactId) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool CanEnterScreen(const std::u16string* screenId) override;
     bool CanInteractNow(int* cursorKind) override;
     void ShowMinigameHelp() override;
@@ -223,7 +224,8 @@ private:
     void ClickFirstLeverOffTarget();
     void CheckRestoredPlates();
 
-    int ModeLeftPress(int x, int y, int keys);
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
+    int ModeLeftPress(PressLayer layer, int x, int y, int keys);
     int ModeRightPress(int x, int y, int keys);
 
     // Box input (Level05Box.cpp).

@@ -417,10 +417,7 @@ void Level006Scene_Railroad::MoveVagonette(int vagonette, int cell) {
     Cue(kCueVagonette);
 }
 
-int Level006Scene_Railroad::PuzzleClick(int x, int y, int keys) {
-    if (EQelDialogScene::OnMouseDown(x, y, keys) == 1)
-        PuzzleHover(x, y);
-    EAbstractScene::OnLButtonDown(x, y, keys);
+int Level006Scene_Railroad::PuzzleClick(int x, int y, int) {
     // The board waits while two pieces change places, so that no swap is cut short.
     if (m_swapTarget != -1 || m_swapSource != -1)
         return -1;

@@ -158,25 +158,22 @@ void Level006Scene_Railroad::Render(const SpriteHolder& holder) {
 
 // ---- Input ----
 
-int Level006Scene_Railroad::OnLButtonDown(int x, int y, int keys) {
-    if (DnevnikScene::IsDiaryOpen())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
-    if (GetInGameMenu().IsOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
+int Level006Scene_Railroad::OnStagePress(PressLayer layer, int x, int y, int keys) {
     switch (m_stage) {
     case kModePuzzle:
         return m_puzzleState == kPuzzlePlay ? PuzzleClick(x, y, keys) : -1;
     case kModeStartComics:
     case kModeFinishComics:
-        ComicsScene::OnComicsMouse(x, y, keys);
-        if (m_stage == kModeFinishComics && m_lastSlide)
-            SetObjectParam(m_steam, kObjAlpha, 0, 0);
         return -1;
     default:
-        GameScene::OnLButtonDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
+        GameScene::OnStagePress(layer, x, y, keys);
         return -1;
     }
+}
+
+void Level006Scene_Railroad::OnComicsPressed() {
+    if (m_stage == kModeFinishComics && m_lastSlide)
+        SetObjectParam(m_steam, kObjAlpha, 0, 0);
 }
 
 int Level006Scene_Railroad::OnRButtonDown(int x, int y, int keys) {

@@ -43,7 +43,6 @@ public:
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
     void RemoveAllObjects(bool free) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
@@ -53,6 +52,7 @@ public:
 
     void OnDialogEnd(std::uint32_t time) override;
     void OnComicsEnd() override;
+    void OnComicsPressed() override;
     int SkipMinigame(float amount) override;
     void ShowMinigameHelp() override;
     void OnCollectAllEnd() override;
@@ -135,6 +135,7 @@ public:
     CSceneForRailroadComics& GetComicsSubScene() { return m_comicsScene; }
 
 private:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     void EnterAgain();
     void OpenPuzzlePanel();
     void SetUpComicsSteam();

@@ -137,9 +137,6 @@ void HutDiaryViewer::Turn(int step) {
 
 int HutDiaryViewer::OnLButtonDown(int x, int y, int keys) {
     CLevel07_Hizhina& s = m_level;
-    CInGameMenuScene& menu = s.GetInGameMenu();
-    if (menu.IsOpen())
-        return menu.OnLButtonDown(x, y, keys);
     EButton* prev = dynamic_cast<EButton*>(s.GetAniObject(backButton));
     EButton* next = dynamic_cast<EButton*>(s.GetAniObject(nextButton));
     const bool onButton = (prev && prev->HitTest(x, y)) || (next && next->HitTest(x, y));
@@ -157,6 +154,7 @@ int HutDiaryViewer::OnLButtonDown(int x, int y, int keys) {
         }
     }
     s.InterfacePanelScene::OnLButtonDown(x, y, keys);
-    s.EAbstractScene::OnLButtonDown(x, y, keys);
+    // Its arrows, or the panel's buttons over it.
+    s.PressLayerButtons(s.GetLayerBelowDialogueAt(x, y), x, y, keys);
     return -1;
 }

@@ -438,37 +438,29 @@ void CLevel07_Hizhina::DrawBeforeScreen(const SpriteHolder& holder) {
 
 // ---- Input ----
 
-int CLevel07_Hizhina::OnLButtonDown(int x, int y, int keys) {
-    if (DnevnikScene::IsDiaryOpen())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
-    CInGameMenuScene& menu = GetInGameMenu();
+std::optional<int> CLevel07_Hizhina::TakePressBeforeLayers(int x, int y, int keys) {
+    // The viewer shows its pages through the dialogue panel: its presses are its own.
+    if (m_stage == kModeViewer)
+        return m_viewer.OnLButtonDown(x, y, keys);
+    return std::nullopt;
+}
+
+int CLevel07_Hizhina::OnStagePress(PressLayer layer, int x, int y, int keys) {
     switch (m_stage) {
     case kModeRingLock:
-        if (menu.IsOpen())
-            return menu.OnLButtonDown(x, y, keys);
-        if (EQelDialogScene::IsDialogRunning())
-            EQelDialogScene::OnMouseDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
-        return -1;
+        // The lock takes the press in the second pass.
     case kModeComics:
-        if (menu.IsOpen())
-            return menu.OnLButtonDown(x, y, keys);
-        return ComicsScene::OnComicsMouse(x, y, keys);
-    case kModeViewer:
-        return m_viewer.OnLButtonDown(x, y, keys);
+        return -1;
     default:
-        // The bookshelf's books and menu need the input a line dropped by the side panel's
-        // buttons took (HELP pressed again while its line runs, or the charging SKIP).
-        return PressEndingADroppedLine(x, y, keys, m_frameTime);
+        return GameScene::OnStagePress(layer, x, y, keys);
     }
 }
 
 int CLevel07_Hizhina::OnLButtonDown2(int x, int y, int keys) {
-    if (m_stage != kModeRingLock || m_lock.state != HutRingLock::kReady || EQelDialogScene::IsDialogRunning())
+    // The second pass of a press reaches the lock only where the first would reach the stage.
+    if (m_stage != kModeRingLock || m_lock.state != HutRingLock::kReady || EQelDialogScene::IsDialogRunning() ||
+        GetTopmostLayerAt(x, y) != PressLayer::kStage)
         return GameScene::OnLButtonDown2(x, y, keys);
-    CInGameMenuScene& menu = GetInGameMenu();
-    if (menu.IsOpen())
-        return menu.OnLButtonDown2(x, y, keys);
     m_lock.Grab(x, y);
     return -1;
 }

@@ -37,7 +37,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnLButtonDown2(int x, int y, int keys) override;
     int OnLButtonUp(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
@@ -108,6 +107,8 @@ public:
     std::uint32_t GetFrameTime() const { return m_frameTime; }
 
 private:
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     friend class HutRingLock;
     friend class HutDiaryViewer;
 

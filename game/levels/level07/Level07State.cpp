@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include <limits>
+
 using namespace level07;
 
 bool CLevel07_Hizhina::SaveLevelState(TiXmlElement* element) {
@@ -63,6 +65,11 @@ LevelSaveFields CLevel07_Hizhina::SaveFields(bool& lock) {
     using Field = LevelSaveField;
     // Every angle of the lock is a turn about its centre, either way.
     const auto angle = [](const char* what, float& value) { return Field::Float(what, value, -kTwoPi, kTwoPi); };
+    // A ring's own angle goes on by whole turns: a drag across the left side, where the pointer's
+    // angle jumps a turn, frees it a turn further on, and the next grab starts from there.
+    const auto ringAngle = [](const char* what, float& value) {
+        return Field::Float(what, value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    };
     const int lastPlace = kPlaceCount - 1;
     LevelSaveFields fields{
         Field::Int("comics step", m_comicsStep, 0, 1),
@@ -77,12 +84,12 @@ LevelSaveFields CLevel07_Hizhina::SaveFields(bool& lock) {
             .Into(lock),
     };
     for (HutRing& ring : m_lock.rings) {
-        fields.push_back(angle("ring angle", ring.angle).Into(lock));
+        fields.push_back(ringAngle("ring angle", ring.angle).Into(lock));
         fields.push_back(Field::Bool("ring spare flag", ring.reservedFlag));
         fields.push_back(Field::Bools("ring spare marks", ring.reservedMarks));
         fields.push_back(Field::Int("ring state", ring.state, HutRing::kFree, HutRing::kLocked).Into(lock));
         fields.push_back(Field::Int("ring locked icon", ring.lockedIcon, -1, lastPlace).Into(lock));
-        fields.push_back(angle("ring angle at grab", ring.fromAngle).Into(lock));
+        fields.push_back(ringAngle("ring angle at grab", ring.fromAngle).Into(lock));
         fields.push_back(angle("pointer angle at grab", ring.grabAngle).Into(lock));
         fields.push_back(angle("ring home angle", ring.homeAngle).Into(lock));
         fields.push_back(Field::Int("ring home index", ring.homeIndex, 0, lastPlace).Into(lock));

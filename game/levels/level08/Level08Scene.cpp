@@ -379,12 +379,11 @@ void CLevel08_Indeez::DrawOverScreen(const SpriteHolder& holder) {
 
 // ---- Input and events ----
 
-int CLevel08_Indeez::OnLButtonDown(int x, int y, int keys) {
-    if (m_stage != kModeComics)
-        return GameScene::OnLButtonDown(x, y, keys);
-    if (IsInGameMenuOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
-    return ComicsScene::OnComicsMouse(x, y, keys);
+int CLevel08_Indeez::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    // The comics' stage shows no room.
+    if (m_stage == kModeComics)
+        return -1;
+    return GameScene::OnStagePress(layer, x, y, keys);
 }
 
 int CLevel08_Indeez::OnRButtonDown(int x, int y, int keys) {

@@ -32,7 +32,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
     void OnComicsEnd() override;
@@ -100,6 +99,7 @@ public:
     EFont& GetLetterFont() { return m_letterFont; }
 
 protected:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     // ---- Scene operations the script calls (Level08Services.cpp) ----
     // Each is the game scene's own; tests watch them here.
     // A change through black (fade 500) or at once (-1), only when idle, without rebuilding.

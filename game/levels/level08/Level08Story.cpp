@@ -90,16 +90,18 @@ void CLevel08_Indeez::ApplyCompletion() {
     }
 }
 
+// The keeper's line before it may end with the player on another screen: the group object is
+// the tent's, looked for wherever the player is.
 void CLevel08_Indeez::StartHerbalCollection() {
     SetEvent(u"collect_herbal_state", 1);
-    if (Contact(kCoHerbGroup) == -1)
+    if (Contact(kCoHerbGroup, true) == -1)
         return;
     StartCollectAllEffect(false);
     StartGroupTask();
 }
 
 void CLevel08_Indeez::StartGroupTask() {
-    const int group = Contact(kCoHerbGroup);
+    const int group = Contact(kCoHerbGroup, true);
     if (group == -1)
         return;
     const std::vector<std::u16string> ids{u"mod_it_00", u"mod_it_01", u"mod_it_02", u"mod_it_04", u"mod_it_05",

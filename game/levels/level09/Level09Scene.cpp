@@ -215,23 +215,15 @@ void CLevel09_Shaxta::Render(const SpriteHolder& holder) {
 
 // ---- Input ----
 
-int CLevel09_Shaxta::OnLButtonDown(int x, int y, int keys) {
-    if (DnevnikScene::IsDiaryOpen())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
-    if (m_stage == kModeComics) {
-        if (IsInGameMenuOpen())
-            GetInGameMenu().OnLButtonDown(x, y, keys);
-        return ComicsScene::OnComicsMouse(x, y, keys);
-    }
-    if (m_stage == kModeGearPuzzle) {
-        if (IsInGameMenuOpen())
-            return GetInGameMenu().OnLButtonDown(x, y, keys);
-        if (EQelDialogScene::IsDialogRunning())
-            EQelDialogScene::OnMouseDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
+int CLevel09_Shaxta::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    switch (m_stage) {
+    case kModeComics:
+        return -1;
+    case kModeGearPuzzle:
         return m_gearPuzzle.OnLButtonDown(x, y, keys);
+    default:
+        return GameScene::OnStagePress(layer, x, y, keys);
     }
-    return GameScene::OnLButtonDown(x, y, keys);
 }
 
 int CLevel09_Shaxta::OnRButtonDown(int x, int y, int keys) {

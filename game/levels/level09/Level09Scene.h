@@ -56,7 +56,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -128,6 +127,7 @@ public:
     bool GetColumnPhaseB() const { return m_columnPhaseB; }
 
 protected:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     // ---- Scene operations the script calls; tests watch them here ----
     // A change at the end of a fade, the whole tree, no rebuild, only when idle.
     virtual bool GoToScreen(std::u16string targetId, int fade);

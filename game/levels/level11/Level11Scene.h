@@ -27,7 +27,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -59,6 +58,7 @@ public:
     int GetSpark(int index) const { return m_sparks[index]; }
 
 private:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
     // The contact object's animation object on the current screen (or the whole tree).

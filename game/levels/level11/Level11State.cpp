@@ -23,6 +23,10 @@ bool CLevel11_IndeezReturn::LoadLevelState(const TiXmlElement* element) {
     read.Attribute("state", m_stage, kStagePlay, kStageComics, kStagePlay);
     ReturnComicsStageWithoutComics(read, m_stage == kStageComics, kStagePlay);
     ReadSaveFields(read, SaveFields());
+    // A take-all line holds the final item back until its end, and no line comes back with a
+    // save: one saved before its line was said would hold it for good.
+    if (Event(kEvCollectAll) == kCollectAllHold)
+        SetEvent(kEvCollectAll, kCollectAllHold + 1);
     return true;
 }
 

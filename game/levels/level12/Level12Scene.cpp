@@ -186,13 +186,11 @@ void CLevel12_BarReturn::DrawBeforePanel(const SpriteHolder& holder) {
 
 // ---- Input and events ----
 
-int CLevel12_BarReturn::OnLButtonDown(int x, int y, int keys) {
-    if (m_stage != kStageComics)
-        return GameScene::OnLButtonDown(x, y, keys);
-    // The open menu takes the click; the comics under it stays where it is.
-    if (IsInGameMenuOpen())
-        return GetInGameMenu().OnLButtonDown(x, y, keys);
-    return ComicsScene::OnComicsMouse(x, y, keys);
+int CLevel12_BarReturn::OnStagePress(PressLayer layer, int x, int y, int keys) {
+    // The comics' stage shows no room.
+    if (m_stage == kStageComics)
+        return -1;
+    return GameScene::OnStagePress(layer, x, y, keys);
 }
 
 int CLevel12_BarReturn::OnRButtonDown(int x, int y, int keys) {

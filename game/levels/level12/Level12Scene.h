@@ -26,7 +26,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnMouseMove(int x, int y, int keys) override;
     bool OnEvent(void* sender, event_system::CEvent* event) override;
@@ -35,6 +34,8 @@ public:
 
     // Game scene hooks.
     bool LoadLevelState(const TiXmlElement* element) override;
+    // No group collection: a running one in a save is none of this level's.
+    GroupTask GetGroupTaskByEvents() override { return GroupTask::kNone; }
     bool SaveLevelState(TiXmlElement* element) override;
     int OnTakenItemArrived(CScreenItem* item) override;
     void OnItemCollected(CScreenItem* item, bool rebuildFindList) override;
@@ -70,6 +71,7 @@ public:
     float GetFanAngle() const { return m_fans.GetAngle(); }
 
 private:
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
     // The save queue's rows, in the order written and read.
     LevelSaveFields SaveFields();
     void EnterCurrentScreenAgain(bool rebuild, bool onlyWhenIdle);

@@ -89,14 +89,11 @@ void CLevel13_HizhinaReturn::Update(std::uint32_t now) {
     UpdateRoom(now);
     UpdatePostaments(now);
     UpdateCandles(now);
+    ShowBackButtonUnlessHeld(IsLeaveScreenBlocked(GetCurrentScreen()));
 }
 
 void CLevel13_HizhinaReturn::Render(const SpriteHolder& holder) {
     RenderFrame(holder, m_stage == kStageRoom ? LevelBackdrop::kRoom : LevelBackdrop::kNothing, [] {});
-}
-
-int CLevel13_HizhinaReturn::OnLButtonDown(int x, int y, int keys) {
-    return GameScene::OnLButtonDown(x, y, keys);
 }
 
 int CLevel13_HizhinaReturn::OnRButtonDown(int x, int y, int keys) {

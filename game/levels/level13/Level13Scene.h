@@ -33,7 +33,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
     void OnKeyDown(int keyCode, int keyData) override;
     void OnMouseMove(int x, int y, int keys) override;

@@ -133,6 +133,10 @@ void CLevel13_HizhinaReturn::UseOnCellarEntrance(std::u16string_view contact) {
 
 int CLevel13_HizhinaReturn::OnTakenItemArrived(CScreenItem* item) {
     if (IsItem(item, kItemCellarKey)) {
+        // Its arrival opens the second cellar: the key is spent there and never reaches the
+        // inventory, so a save must not hold it as still on its way.
+        item->state = CScreenItem::kStateCollected;
+        item->enabled = false;
         SetEvent(u"podval_state", 1);
         SetEvent(u"podval_enter_state", 2);
         ChangeScreenTo(std::u16string(kScrPodval2), 500, true, false);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CContactObject;
@@ -72,7 +73,6 @@ public:
     bool Init() override;
     void Update(std::uint32_t now) override;
     void Render(const SpriteHolder& holder) override;
-    int OnLButtonDown(int x, int y, int keys) override;
     int OnLButtonDown2(int x, int y, int keys) override;
     int OnLButtonUp(int x, int y, int keys) override;
     int OnRButtonDown(int x, int y, int keys) override;
@@ -84,6 +84,9 @@ public:
     bool AllowInteraction(bool cursorVisible) override;
     bool CanShowPauseMenu() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
+    // The menu covers the fifth room: a statuette carried goes home, as a press outside the
+    // postaments puts it, so that the save the menu may make holds it at home.
+    void OnInGameMenuToggle(bool opened) override;
     bool SaveLevelState(TiXmlElement* element) override;
     bool LoadLevelState(const TiXmlElement* element) override;
     void OnScreenEntered(const std::u16string* screenId) override;
@@ -195,8 +198,11 @@ private:
     // Frame (Level10TempleFrame.cpp).
     void UpdateByMode(std::uint32_t now);
     void UpdateEffects(std::uint32_t now);
+    void ShowBackButtonByMode();
     void RunLevelStateChain(std::uint32_t now);
-    int RoomPress(int x, int y, int keys);
+    std::optional<int> TakePressBeforeLayers(int x, int y, int keys) override;
+    int OnStagePress(PressLayer layer, int x, int y, int keys) override;
+    int RoomPress(PressLayer layer, int x, int y, int keys);
 
     // Hooks (Level10TempleHooks.cpp).
     bool EnterMinigameMode(int mode, const char16_t* helpDialog);
@@ -233,6 +239,10 @@ private:
     std::array<CTempleRedRoomSphereParticles, 2> m_redRoomSpheres;
     CTemplePortalDistortionParticles m_portalDistortion;
     int m_novaSwirlObject = -1;
+    // The blue room's energy cells, finds the item layers never draw: swirl i marks cell i.
+    static constexpr std::array<const char16_t*, 3> kEnergyCells{u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+    static bool IsEnergyCell(std::u16string_view id);
+    void AimSwirlsAtEnergyCells();
     std::array<CSphereSwirl, 3> m_sphereSwirls;
     std::array<PointF, 5> m_statuetteHomePositions{};
     std::array<int, 5> m_hintSparkles{-1, -1, -1, -1, -1};
@@ -502,6 +512,19 @@ protected:
     static constexpr int kGreenCellsWaiting = 10;
     static constexpr int kGreenCellsCollecting = 11;
     static constexpr int kGreenCellsDone = 12;
+    // The green room's cut-scene by "level_state": from the statue's lid opening to the lift rising
+    // out of the basement (the lid closing and the gate's frame lighting come between, off the
+    // count); the player has the room back once the lift has risen.
+    static constexpr int kGreenSceneLidOpens = 16;
+    static constexpr int kGreenSceneLiftRises = 32;
+    static constexpr int kGreenSceneLidCloses = 2600;
+    static constexpr int kGreenSceneGateLights = 2601;
+    // The lift's cut-scene: the lift used after the green minigame, or back from the spiders', then
+    // from the lift lighting up to the steps flying off; the flight gives the player control back.
+    static constexpr int kLiftSceneLiftUsed = 34;
+    static constexpr int kLiftSceneAfterSpiders = 362;
+    static constexpr int kLiftSceneLiftLights = 37;
+    static constexpr int kLiftSceneStepsFly = 43;
     // Which of the gadget's groups the story has reached.
     GadgetGroupIndex GadgetGroupNow();
 

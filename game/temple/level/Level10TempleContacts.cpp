@@ -90,7 +90,7 @@ void CLevel10_Temple::OnContactObjectUsed(const std::u16string* contactId, bool 
     }
     if (is(u"cobj_21__2", u"green_lift_state", 1) && Event(u"level_state") == 33) {
         SetObjectParam(TreeObject(u"cobj_21__2"), kObjFadeTo, 0, 1000);
-        SetEvent(u"level_state", 34);
+        SetEvent(u"level_state", kLiftSceneLiftUsed);
         SetPlayerControl(false);
     }
     CGameScreen* current = GetCurrentScreen();

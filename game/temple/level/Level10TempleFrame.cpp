@@ -43,6 +43,7 @@ void CLevel10_Temple::Update(std::uint32_t now) {
     RunRoomSteps(now);
     Room2SwayStep(now);
     UpdateScreenShake(now);
+    ShowBackButtonByMode();
 }
 
 void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
@@ -59,6 +60,12 @@ void CLevel10_Temple::UpdateByMode(std::uint32_t now) {
         EMinigameHelpScene::UpdateHelp(now);
     if (EAbstractScene* minigame = GetMinigameForMode(m_stage))
         minigame->Update(now);
+}
+
+// Back leaves the screen: under an open minigame the game scene would drop its minigame panel and
+// the minigame would stay open over the room left for; a minigame ends only by its result.
+void CLevel10_Temple::ShowBackButtonByMode() {
+    ShowBackButtonUnlessHeld(IsTempleMinigameMode(m_stage) || IsLeaveScreenBlocked(GetCurrentScreen()));
 }
 
 void CLevel10_Temple::UpdateEffects(std::uint32_t now) {
@@ -135,9 +142,7 @@ void CLevel10_Temple::Render(const SpriteHolder& holder) {
 
 // ---- Input ----
 
-int CLevel10_Temple::OnLButtonDown(int x, int y, int keys) {
-    if (IsDiaryActive())
-        return DnevnikScene::OnLButtonDown(x, y, keys);
+std::optional<int> CLevel10_Temple::TakePressBeforeLayers(int x, int y, int keys) {
     if (m_stage == kModeClosingTitle) {
         m_finalTitle.OnLButtonDown(x, y, keys);
         return 0;
@@ -148,44 +153,36 @@ int CLevel10_Temple::OnLButtonDown(int x, int y, int keys) {
         if (const std::u16string* current = GetCurrentScreenId())
             GoToScreen(*current, 500, nullptr, false, false);
     }
-    CInGameMenuScene& menu = GetInGameMenu();
+    return std::nullopt;
+}
+
+int CLevel10_Temple::OnStagePress(PressLayer layer, int x, int y, int keys) {
     EAbstractScene* minigame = GetMinigameForMode(m_stage);
     switch (m_stage) {
     case kModeComics:
-        if (menu.IsOpen())
-            menu.OnLButtonDown(x, y, keys);
-        return ComicsScene::OnComicsMouse(x, y, keys);
+        return -1;
     case kModeBlue:
     case kModeGreen:
     case kModeRed:
     case kModeLast:
-        if (menu.IsOpen())
-            return menu.OnLButtonDown(x, y, keys);
-        if (EQelDialogScene::IsDialogRunning())
-            EQelDialogScene::OnMouseDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
         return minigame ? minigame->OnLButtonDown(x, y, keys) : -1;
     case kModeSpiders:
-        if (menu.IsOpen())
-            menu.OnLButtonDown(x, y, keys);
+        // The spiders wait while a line runs (one fading out leaves the press here).
         if (EQelDialogScene::IsDialogRunning())
-            return EQelDialogScene::OnMouseDown(x, y, keys);
-        EAbstractScene::OnLButtonDown(x, y, keys);
+            return -1;
         return minigame ? minigame->OnLButtonDown(x, y, keys) : -1;
     default:
-        return RoomPress(x, y, keys);
+        return RoomPress(layer, x, y, keys);
     }
 }
 
-int CLevel10_Temple::RoomPress(int x, int y, int keys) {
+int CLevel10_Temple::RoomPress(PressLayer layer, int x, int y, int keys) {
     const bool dragging = m_draggedStatuette != -1;
     if (dragging)
         SetCursorVisible(true, true);
     m_clickFree = true;
     const bool outside = dragging && IsOutsidePostaments(x, y);
-    // In the fifth room a line dropped by the side panel's buttons would keep the input it took,
-    // and Back would still leave for the red room with the input gone there too.
-    const int result = PressEndingADroppedLine(x, y, keys, 0);
+    const int result = GameScene::OnStagePress(layer, x, y, keys);
     // Asked again: a press that put the statuette down leaves the hand cursor shown.
     if (m_draggedStatuette != -1) {
         if (outside && m_clickFree) {
@@ -212,7 +209,8 @@ bool CLevel10_Temple::IsOutsidePostaments(int x, int y) {
 
 int CLevel10_Temple::OnLButtonDown2(int x, int y, int keys) {
     const int result = GameScene::OnLButtonDown2(x, y, keys);
-    if (m_stage == kModeLast) {
+    // The second pass of a press reaches the board only where the first would reach the stage.
+    if (m_stage == kModeLast && GetTopmostLayerAt(x, y) == PressLayer::kStage) {
         if (EAbstractScene* minigame = GetMinigameForMode(m_stage))
             return minigame->OnLButtonDown2(x, y, keys);
     }

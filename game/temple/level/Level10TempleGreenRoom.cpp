@@ -36,18 +36,20 @@ void CLevel10_Temple::RunLevelStateBranch(int value, std::uint32_t now) {
         return;
     if (value >= 13 && value <= 25)
         RunGreenRoomBranch(value, now);
-    else if (value == 2600 || value == 2601 || (value >= 26 && value <= 42))
+    else if (value == kGreenSceneLidCloses || value == kGreenSceneGateLights || (value >= 26 && value <= 42))
         RunGateAndLiftBranch(value, now);
 }
 
 bool CLevel10_Temple::IsGreenCutSceneRunning() {
     const int state = Event(u"level_state");
-    return (state >= 16 && state <= 32) || state == 2600 || state == 2601;
+    return (state >= kGreenSceneLidOpens && state <= kGreenSceneLiftRises) || state == kGreenSceneLidCloses ||
+           state == kGreenSceneGateLights;
 }
 
 bool CLevel10_Temple::IsLiftCutSceneRunning() {
     const int state = Event(u"level_state");
-    return state == 34 || state == 362 || (state >= 37 && state <= 43);
+    return state == kLiftSceneLiftUsed || state == kLiftSceneAfterSpiders ||
+           (state >= kLiftSceneLiftLights && state <= kLiftSceneStepsFly);
 }
 
 // ---- Script words ----
@@ -121,7 +123,7 @@ void CLevel10_Temple::RunGreenRoomBranch(int value, std::uint32_t) {
     switch (value) {
     case 13:
         return LaunchGreenMinigameStep();
-    case 16:
+    case kGreenSceneLidOpens:
         return OpenStatueLidStep();
     case 17:
         return LightGreenBeamsStep();
@@ -229,7 +231,7 @@ void CLevel10_Temple::DimGreenBeamsStep() {
 void CLevel10_Temple::CloseStatueLidStep() {
     if (IsObjectFading(m_greenBeamSprites[0]))
         return;
-    SetEvent(u"level_state", 2600);
+    SetEvent(u"level_state", kGreenSceneLidCloses);
     m_greenBeamPhase = -1;
     SetAlpha(StatueLid(), 255);
     SetAlpha(TreeObject(u"cobj_00__2"), 0);
@@ -242,9 +244,9 @@ void CLevel10_Temple::CloseStatueLidStep() {
 
 void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
     switch (value) {
-    case 2600:
+    case kGreenSceneLidCloses:
         return LightGateFrameStep();
-    case 2601:
+    case kGreenSceneGateLights:
         if (!IsObjectFading(TreeObject(u"cobj_40__2")))
             SetEvent(u"level_state", 26);
         return;
@@ -260,13 +262,13 @@ void CLevel10_Temple::RunGateAndLiftBranch(int value, std::uint32_t now) {
         return SlideGateOpenStep();
     case 31:
         return RaiseLiftFromBasementStep();
-    case 32:
+    case kGreenSceneLiftRises:
         return LiftArrivedStep();
-    case 34:
+    case kLiftSceneLiftUsed:
         return AfterGreenMinigameStep();
     case 35:
         return LaunchSpidersMinigameStep();
-    case 37:
+    case kLiftSceneLiftLights:
         return LightLiftStep();
     case 38:
         return StartLiftFloatingStep();
@@ -287,7 +289,7 @@ void CLevel10_Temple::LightGateFrameStep() {
     StopCue(kCueLidOpens);
     ScriptFade(TreeObject(u"cobj_40__2"), 255, 1000);
     ScriptFade(TreeObject(u"cobj_41__2"), 255, 1000);
-    SetEvent(u"level_state", 2601);
+    SetEvent(u"level_state", kGreenSceneGateLights);
 }
 
 void CLevel10_Temple::FlashGateSealOnStep() {
@@ -332,7 +334,7 @@ void CLevel10_Temple::SlideGateOpenStep() {
 void CLevel10_Temple::RaiseLiftFromBasementStep() {
     if (IsObjectMoving(TreeObject(u"cobj_43__2")))
         return;
-    SetEvent(u"level_state", 32);
+    SetEvent(u"level_state", kGreenSceneLiftRises);
     for (const char16_t* id : kLiftFromBasement)
         ScriptMoveBy(TreeObject(id), 0, -180, 2000);
 }
@@ -356,7 +358,7 @@ void CLevel10_Temple::LiftArrivedStep() {
 void CLevel10_Temple::AfterGreenMinigameStep() {
     if (IsObjectFading(TreeObject(u"cobj_21__2")))
         return;
-    SetEvent(u"level_state", 37);
+    SetEvent(u"level_state", kLiftSceneLiftLights);
     SetEvent(u"minigame_green", 2);
 }
 
@@ -422,6 +424,6 @@ void CLevel10_Temple::LaunchFlyingStepsStep() {
             m_flyingStartPositions[i] = ani->GetPosition();
         SetAlpha(m_flyingSprites[i], 255);
     }
-    SetEvent(u"level_state", 43);
+    SetEvent(u"level_state", kLiftSceneStepsFly);
     m_liftFlightStep[0] = 0;
 }

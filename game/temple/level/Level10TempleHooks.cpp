@@ -1,5 +1,6 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "engine/data/Log.h"
 #include "engine/scene/SceneParamCodes.h"
 #include "game/scene/GameScreen.h"
@@ -45,6 +46,14 @@ bool CLevel10_Temple::CanOpenInGameMenu(bool interactionAllowed) {
     if (minigameShown && !EQelDialogScene::IsDialogRunning())
         return true;
     return interactionAllowed;
+}
+
+void CLevel10_Temple::OnInGameMenuToggle(bool opened) {
+    if (opened && m_draggedStatuette != -1) {
+        const EInputState& input = GlobalInputState();
+        CancelStatuetteDrag(input.mouseX, input.mouseY, 0);
+    }
+    GameScene::OnInGameMenuToggle(opened);
 }
 
 int CLevel10_Temple::SkipMinigame(float amount) {
@@ -374,7 +383,7 @@ bool CLevel10_Temple::RunPendingRoomStep() {
         backToRoom();
         RefreshChangeScreenArrows(GetCurrentScreenId(), false, false);
         LeaveMinigame(true);
-        SetEvent(u"level_state", 362);
+        SetEvent(u"level_state", kLiftSceneAfterSpiders);
         SetPlayerControl(false);
         return false;
     default:
@@ -457,13 +466,13 @@ void CLevel10_Temple::OnScreenShown(const std::u16string* screenId) {
     // closed or a line ended as it faded in gives the input back early) finds it waiting.
     if (state == 15 && screen == u"id_room3") {
         SetPlayerControl(false);
-        SetEvent(u"level_state", 16);
+        SetEvent(u"level_state", kGreenSceneLidOpens);
         SetObjectParam(m_portalCrystalAni, kObjPlay, 1, 1);
     } else if (state == 36) {
         SetEvent(u"level_state", 361);
-    } else if (state == 362) {
+    } else if (state == kLiftSceneAfterSpiders) {
         SetObjectParam(RootObject(u"spr_ani_02__2"), kObjPlay, 1, 1);
-        SetEvent(u"level_state", 37);
+        SetEvent(u"level_state", kLiftSceneLiftLights);
     }
     if (m_screenEntryCommand == 3)
         StartRedRoomCollection();

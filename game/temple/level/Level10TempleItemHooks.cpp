@@ -15,7 +15,7 @@ void CLevel10_Temple::PlayTakeSound(CScreenItem* item) {
         silentWith(nullptr);
     } else if (id == u"kit_00") {
         silentWith(u"беру кольцо");
-    } else if (id == u"mod_it_00" || id == u"mod_it_01" || id == u"mod_it_02") {
+    } else if (IsEnergyCell(id)) {
         silentWith(u"сбор энергетической ячейки");
     } else if (id == u"mod_it_00__3" || id == u"mod_it_01__3" || id == u"mod_it_02__3" || id == u"mod_it_03__3" ||
                id == u"mod_it_04__3") {
@@ -53,7 +53,7 @@ bool CLevel10_Temple::GetItemFlightStart(CScreenItem* item, PointF& start) {
 
 // The energy cells are shown by the sphere swirls that follow them.
 bool CLevel10_Temple::IsItemDrawn(CScreenItem* item) {
-    if (item && (item->id == u"mod_it_00" || item->id == u"mod_it_01" || item->id == u"mod_it_02"))
+    if (item && IsEnergyCell(item->id))
         return false;
     return GameScene::IsItemDrawn(item);
 }

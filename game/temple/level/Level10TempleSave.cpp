@@ -264,12 +264,9 @@ void CLevel10_Temple::RestoreRoomsFromEvents() {
         m_postamentTimer = -1;
     }
     if (IsCurrentScreen(u"id_room") && GetGudget().IsEnabled()) {
-        const char16_t* cells[] = {u"mod_it_00", u"mod_it_01", u"mod_it_02"};
-        for (std::size_t i = 0; i < m_sphereSwirls.size(); ++i) {
-            if (CScreenItem* cell = FindItemById(cells[i], 1, false))
-                m_sphereSwirls[i].SetTarget(*cell);
-            m_sphereSwirls[i].Start(true);
-        }
+        AimSwirlsAtEnergyCells();
+        for (CSphereSwirl& swirl : m_sphereSwirls)
+            swirl.Start(true);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "game/temple/minigames/MinigameProtocol.h"
 #include "game/temple/minigames/TempleMinigames.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char16_t* kTempleParamFile = u"levels/level10_init_params.xml";
@@ -357,13 +359,21 @@ bool CLevel10_Temple::SetUpObjects() {
     return true;
 }
 
-bool CLevel10_Temple::SetUpEffects() {
-    const char16_t* swirlTargets[] = {u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+bool CLevel10_Temple::IsEnergyCell(std::u16string_view id) {
+    return std::find(kEnergyCells.begin(), kEnergyCells.end(), id) != kEnergyCells.end();
+}
+
+void CLevel10_Temple::AimSwirlsAtEnergyCells() {
     for (std::size_t i = 0; i < m_sphereSwirls.size(); ++i) {
-        m_sphereSwirls[i].Init();
-        if (CScreenItem* item = FindItemById(swirlTargets[i], 1, false))
-            m_sphereSwirls[i].SetTarget(*item);
+        if (CScreenItem* cell = FindItemById(kEnergyCells[i], CScreenItem::kKindObject, false))
+            m_sphereSwirls[i].SetTarget(*cell);
     }
+}
+
+bool CLevel10_Temple::SetUpEffects() {
+    for (CSphereSwirl& swirl : m_sphereSwirls)
+        swirl.Init();
+    AimSwirlsAtEnergyCells();
     m_novaSwirlObject = AddAniObject(u"particles/sphere_swirl_nova.xml");
 
     struct FirePlace {

@@ -159,8 +159,9 @@ TEST_F(HostMinigameTest, APressOnTheSidePanelDuringADialogueCancelsIt) {
     Take();
     Click(Host().GetHelpButton());
     EXPECT_FALSE(Host().IsDialogRunning());
-    // Cancelled: no end notification, and the press reached the button.
-    EXPECT_EQ(Take(), (Lines{"minigame help"}));
+    // Dropped: the game scene gives back the input the line took (the level's own end of a read
+    // line is not told), and the press reached the button.
+    EXPECT_EQ(Take(), (Lines{"tasks changed", "minigame help"}));
 }
 
 TEST_F(HostMinigameTest, PausesAndUnreadPagesReachTheSidePanel) {

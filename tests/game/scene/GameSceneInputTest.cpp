@@ -4,6 +4,7 @@
 // pausing and the hover title.
 #include "engine/audio/SoundMaster.h"
 #include "engine/core/GameCodes.h"
+#include "engine/core/InputState.h"
 #include "engine/data/Random.h"
 #include "engine/data/Strings.h"
 #include "engine/scene/Button.h"
@@ -110,15 +111,39 @@ TEST_F(GameSceneInputTest, APressOnTheMinigamePanelDuringADialogueCancelsItAndRe
     int x = 0;
     int y = 0;
     ASSERT_TRUE(PointOn(menu, x, y));
-    // A button presses only under a pointer that rests on it.
+    // The pointer rests on the button, as the window keeps it.
+    GlobalInputState().OnMouseMove(x, y);
     Level().OnMouseMove(x, y, 0);
     ASSERT_TRUE(StartDialog(u"demo01_painting"));
     Level().TakeCalls();
 
-    EXPECT_EQ(Level().OnLButtonDown(x, y, 0), 1);
+    EXPECT_GE(Level().OnLButtonDown(x, y, 0), 0);
     EXPECT_FALSE(Level().IsDialogRunning());
-    // No end notification through this path.
-    EXPECT_EQ(Level().TakeCalls(), std::vector<std::string>{});
+    // The dropped line gives the scene its input back (the level's own end of a read line is not
+    // told), and the hover follows the pointer.
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"move " + std::to_string(x) + " " + std::to_string(y)}));
+    EXPECT_TRUE(Level().IsInteractive());
+    EXPECT_EQ(menu->GetState(), EButton::kStatePressed);
+    GlobalInputState().Clear();
+}
+
+// The pointer came to rest on the side panel's MENU while the loading screen showed, where the
+// level heard nothing: made current, the level hears where it rests, and MENU takes a press there
+// without a move.
+TEST_F(GameSceneInputTest, ALevelMadeCurrentLightsTheButtonUnderTheRestingPointer) {
+    Level().EMinigameHelpScene::SetShown(true, true);
+    EButton* menu = HelpButton(Level().GetMainMenuButton());
+    ASSERT_NE(menu, nullptr);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(PointOn(menu, x, y));
+    GlobalInputState().OnMouseMove(x, y);
+    ASSERT_EQ(menu->GetState(), EButton::kStateNormal);
+    Level().TakeCalls();
+
+    Level().OnBecameCurrent();
+    EXPECT_EQ(Level().TakeCalls(), (std::vector<std::string>{"move " + std::to_string(x) + " " + std::to_string(y)}));
+    Level().OnLButtonDown(x, y, 0);
     EXPECT_EQ(menu->GetState(), EButton::kStatePressed);
 }
 

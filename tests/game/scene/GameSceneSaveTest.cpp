@@ -277,6 +277,26 @@ TEST_F(GameSceneSaveTest, SavedLevelBuiltAnewSavesTheSameBytesWithItsStateBack) 
     EXPECT_EQ(loaded->list, (std::vector<int>{2, 0, 5}));
 }
 
+// The collected counts are the save's alone, whatever the level had counted before the save was
+// applied: takes of its own, or the same save applied once already.
+TEST_F(GameSceneSaveTest, TheCollectedCountsAreTheSavesWhateverTheLevelCountedBefore) {
+    auto saved = Build(false);
+    Progress(*saved);
+    const std::string text = SaveText(*saved);
+    saved.reset();
+    auto loaded = Build();
+    loaded->TakeItemInstantly(u"obj_book");
+    loaded->TakeItemInstantly(u"kit_blade");
+    ASSERT_EQ(loaded->GetCollectedItemCount(), 1);
+    ASSERT_EQ(loaded->GetCollectedKeyItemCount(), 1);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        LoadInto(*loaded, text);
+        EXPECT_EQ(loaded->GetCollectedItemCount(), 1);
+        EXPECT_EQ(loaded->GetCollectedKeyItemCount(), 1);
+    }
+}
+
 TEST_F(GameSceneSaveTest, AMissingCutOrDoubledLevelBlockStartsAfreshWithOneWarning) {
     auto saved = Build(false);
     Progress(*saved);
@@ -581,6 +601,21 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
     const std::size_t blockStart = collecting.find("<group_mode ");
     const std::size_t blockEnd = collecting.find("</group_mode>") + 13;
     const std::string withoutBlock = collecting.substr(0, blockStart) + collecting.substr(blockEnd);
+    // The save with the nugget taken before it was made.
+    const auto taken = [](std::string save, const std::string& id) {
+        const std::size_t at = save.find("<item id_name=\"" + id + "\"");
+        EXPECT_NE(at, std::string::npos) << id;
+        if (at == std::string::npos)
+            return save;
+        const std::size_t end = save.find('>', at);
+        std::string item = save.substr(at, end - at);
+        item = Replace(Replace(item, " state=\"1\"", " state=\"7\""), " enable=\"1\"", " enable=\"0\"");
+        return save.replace(at, end - at, item);
+    };
+    const auto finalStep = [](const std::string& save) {
+        return Replace(save, "group_mode_state=\"1\"", "group_mode_state=\"3\"");
+    };
+    const std::string allTaken = taken(taken(taken(collecting, "mod_it_01"), "mod_it_02"), "mod_it_03");
 
     struct Row {
         const char* what;
@@ -593,6 +628,8 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         std::size_t warnings;
         // False as for a level without the collection's group object.
         bool startable = true;
+        // What the counter counts after the restore.
+        int counted = 0;
     };
     const Row rows[] = {
         {"running, as saved", Task::kRunning, collecting, false, true, GameScene::kGroupCollecting, 0},
@@ -611,13 +648,30 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         {"running, its items in the state of a group off", Task::kRunning,
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"-1\""), true, true,
          GameScene::kGroupAppearing, 1},
-        {"running, leaving", Task::kRunning, leaving, false, true, GameScene::kGroupLeaving, 0},
+        // A leave ends the collection, which the events then say: one saved leaving where they say
+        // it runs would leave its items to nobody.
+        {"running, leaving", Task::kRunning, leaving, true, true, GameScene::kGroupAppearing, 1},
         {"running, still appearing", Task::kRunning,
          Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"0\""), false, true,
          GameScene::kGroupAppearing, 0},
-        {"running, giving its final item", Task::kRunning,
-         Replace(collecting, "group_mode_state=\"1\"", "group_mode_state=\"3\""), false, true,
-         GameScene::kGroupFinalItem, 0},
+        {"running, giving its final item with every item taken", Task::kRunning, finalStep(allTaken), false, true,
+         GameScene::kGroupFinalItem, 0, true, 3},
+        {"running, giving its final item with an item not taken", Task::kRunning,
+         finalStep(taken(taken(collecting, "mod_it_01"), "mod_it_03")), true, true, GameScene::kGroupAppearing, 1, true,
+         2},
+        {"running, giving its final item with no item taken", Task::kRunning, finalStep(collecting), true, true,
+         GameScene::kGroupAppearing, 1},
+        {"running, an item listed twice", Task::kRunning,
+         Replace(collecting, "<item id=\"mod_it_03\"", "<item id=\"mod_it_01\""), true, true,
+         GameScene::kGroupAppearing, 1},
+        {"running, collecting with an item taken", Task::kRunning, taken(collecting, "mod_it_02"), false, true,
+         GameScene::kGroupCollecting, 0, true, 1},
+        // Started again, the collection counts what was taken before.
+        {"running, the block removed with an item taken", Task::kRunning, taken(withoutBlock, "mod_it_02"), true, true,
+         GameScene::kGroupAppearing, 1, true, 1},
+        {"running, an item listed twice with an item taken", Task::kRunning,
+         taken(Replace(collecting, "<item id=\"mod_it_03\"", "<item id=\"mod_it_01\""), "mod_it_01"), true, true,
+         GameScene::kGroupAppearing, 1, true, 1},
         {"running, the block removed, nothing to start it with", Task::kRunning, withoutBlock, true, false,
          GameScene::kGroupOff, 0, false},
         {"none runs, the block removed", Task::kNone, withoutBlock, false, false, GameScene::kGroupOff, 0},
@@ -648,6 +702,9 @@ TEST_F(GameSceneSaveTest, TheGroupCollectionFollowsTheLevelsEvents) {
         EXPECT_EQ(loaded.starts, row.started ? 1 : 0);
         EXPECT_EQ(loaded.IsGroupModeActive(), row.active);
         EXPECT_EQ(loaded.GetGroupState(), row.state);
+        if (row.active) {
+            EXPECT_EQ(loaded.GetGroupCollectedCount(), row.counted);
+        }
         // Only a collection on looks for its items alone, and then the scene takes no other; one
         // started again looks for them once it has appeared, one restored at once. One that
         // leaves has given all that back, with the strip, though it faded in.

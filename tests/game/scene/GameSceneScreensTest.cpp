@@ -80,6 +80,26 @@ TEST_F(ScreenChangeTest, ThroughBlack) {
     EXPECT_EQ(CurrentId(), u"id_shelf");
 }
 
+// From the request on: in the passes before the first step what the change's entry sets up is
+// not there yet (a comics stage ends there), so nothing acts and nothing is saved (the in-game
+// menu, the timed save and the session's end all ask) until the fade back in is over.
+TEST_F(ScreenChangeTest, ThroughBlackTakesTheInteractionFromItsRequest) {
+    FrameLevel& level = Level();
+    ASSERT_TRUE(level.IsInteractionAllowed());
+    EXPECT_TRUE(level.GoToScreen(u"id_shelf", 500, nullptr, false, false));
+    EXPECT_FALSE(level.IsInteractionAllowed());
+    EXPECT_FALSE(level.IsSaveAllowedNow());
+    std::vector<std::uint32_t> allowed;
+    for (std::uint32_t now = 1001; now <= 2100; ++now) {
+        level.Update(now);
+        if (level.IsInteractionAllowed())
+            allowed.push_back(now);
+    }
+    ASSERT_FALSE(allowed.empty());
+    EXPECT_EQ(allowed.front(), 2002u);
+    EXPECT_TRUE(level.IsSaveAllowedNow());
+}
+
 TEST_F(ScreenChangeTest, OnlyWhenIdleWaitsForTakenItems) {
     FrameLevel& level = Level();
     CScreenItem* vase = Item(u"obj_vase");

@@ -481,6 +481,29 @@ TEST_F(UseTest, ActionsWithoutADurationEndAtOnce) {
     EXPECT_EQ(Level().Logged("action done"), (Strings{"action done cobj_move", "action done cobj_move"}));
 }
 
+// Command 5's target: x is the low half as it stands, y the high half with its sign, so a move
+// may end above the screen.
+TEST_F(UseTest, TheMoveCommandsTargetKeepsTheSignOfItsY) {
+    const struct {
+        int packed;
+        PointF target;
+    } rows[] = {
+        {100 * 65536 + 50, {50.0f, 100.0f}},           {-100 * 65536 + 50, {50.0f, -100.0f}},
+        {-1 * 65536 + 700, {700.0f, -1.0f}},           {-32768 * 65536 + 3, {3.0f, -32768.0f}},
+        {32767 * 65536 + 65535, {65535.0f, 32767.0f}},
+    };
+    CContactObject& door = Contact(u"cobj_move");
+    EAniObject* object = Level().GetAniObject(door.object);
+    std::uint32_t now = 1000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.packed);
+        Level().ExecuteContactObjectCommand(u"cobj_move", GameScene::kCommandMove, row.packed, 0);
+        Frame(now += 100);
+        EXPECT_EQ(object->GetPosition().x, row.target.x);
+        EXPECT_EQ(object->GetPosition().y, row.target.y);
+    }
+}
+
 TEST_F(UseTest, TheFocusCommandPlaysOnTheFocusImageOnly) {
     CContactObject& glow = Contact(u"cobj_glow");
     EAniObject* focus = Level().GetAniObject(glow.focusObject);

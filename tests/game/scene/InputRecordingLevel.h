@@ -79,7 +79,11 @@ public:
     InputRecordingLevel& Level() { return *m_rec; }
     // After the game object is made, before the level is built.
     virtual void BeforeBuild() {}
-    bool StartDialog(const char16_t* id) { return Level().StartDialog(id, false); }
+    // A line over the room, in the room's layout as the levels set it.
+    bool StartDialog(const char16_t* id) {
+        Level().SetDialogMode(0, true);
+        return Level().StartDialog(id, false);
+    }
 
 protected:
     void SetUp() override {

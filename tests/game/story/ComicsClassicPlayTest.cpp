@@ -296,6 +296,25 @@ TEST_F(ComicsClassicPlayTest, OddContentEndsAtOnce) {
     EXPECT_EQ(Comics().Take(), (std::vector<std::string>{"start bare", "end"}));
 }
 
+// Of two comics with one id both are read; the first plays.
+TEST_F(ComicsClassicPlayTest, OfTwoComicsWithOneIdTheFirstPlays) {
+    LoadText(R"(<level><comics_data><comics_list>
+      <comics id='twin'><sprites><sprite filename='comics/demo/dawn.xml'/></sprites>
+        <slide_list><slide_set show_mode='smart'><slide sprite='0' param='1'/></slide_set></slide_list></comics>
+      <comics id='twin'><sprites><sprite filename='comics/demo/dawn.xml'/></sprites>
+        <slide_list><slide_set show_mode='smart'><slide sprite='0' param='1'/></slide_set></slide_list></comics>
+      </comics_list></comics_data></level>)");
+    ASSERT_EQ(Comics().GetComicsList().size(), 2u);
+    Comics().PlayComics(u"twin");
+    EXPECT_EQ(Comics().GetCurrentComics(), 0);
+    Comics().UpdateComics(0);
+    const auto alphaOf = [&](std::size_t comics) {
+        return Comics().GetAniObject(Comics().GetComicsList()[comics].sprites[0].handle)->GetAlpha();
+    };
+    EXPECT_EQ(alphaOf(0), 255);
+    EXPECT_EQ(alphaOf(1), 0);
+}
+
 // The sparkle moves at random along its path round the next button, drawing from the engine's
 // generator in the written order; it emits only while the player waits for next.
 TEST_F(ComicsClassicPlayTest, SparkleFollowsItsPath) {

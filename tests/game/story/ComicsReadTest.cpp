@@ -102,12 +102,44 @@ TEST_F(ComicsReadTest, TextsAreLookedUpAndCutIntoLines) {
     EXPECT_EQ(text.textOnes[2].authorIndex, -1);
 }
 
+// Lines are cut at line feeds with a carriage return before one dropped; lines left empty
+// either way are dropped, wherever they stand.
+TEST_F(ComicsReadTest, EmptyLinesOfATextAreDropped) {
+    OpenComicsPack();
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::u16string> lines;
+    } rows[] = {
+        {"line feeds alone", "A&#10;&#10;B", {u"A", u"B"}},
+        {"carriage returns and line feeds", "A&#13;&#10;&#13;&#10;B", {u"A", u"B"}},
+        {"an empty first and last line", "&#13;&#10;A&#13;&#10;&#13;&#10;", {u"A"}},
+        {"a lone carriage return", "&#13;", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Read(OneSet("",
+                    std::string("<text_set text='") + row.text + "'><text_one text='" + row.text + "'/></text_set>"));
+        const ComicsTextSet& text = OnlySet().text;
+        EXPECT_EQ(text.lines, row.lines);
+        ASSERT_EQ(text.textOnes.size(), 1u);
+        EXPECT_EQ(text.textOnes[0].lines, row.lines);
+    }
+}
+
 TEST_F(ComicsReadTest, CommonParamsSetLineHeightPersonsAndCaptions) {
     OpenComicsPack();
     Read("<level><comics_data><comics_list/></comics_data></level>");
     EXPECT_EQ(Comics().GetComicsLineHeight(), 40);
     EXPECT_TRUE(Comics().GetComicsSkipCaption().empty());
     EXPECT_TRUE(Comics().GetComicsNextCaption().empty());
+    // The element alone sets the height, with or without persons and captions.
+    for (const char* params : {"<common_params/>", "<common_params button_skip='id_comics_skip'/>",
+                               "<common_params><persons/></common_params>"}) {
+        Read(std::string("<level><comics_data>") + params + "</comics_data></level>");
+        EXPECT_EQ(Comics().GetComicsLineHeight(), 26) << params;
+        EXPECT_TRUE(Comics().GetComicsPersons().empty()) << params;
+    }
 
     const std::string longWord(5000, 'w');
     Read("<level><comics_data><common_params button_skip='  id_comics_skip 3 4' button_next='" + longWord +

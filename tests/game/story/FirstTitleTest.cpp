@@ -2,12 +2,17 @@
 // and during the fade-in, the short first line that takes the second one's text, and its one
 // end event.
 #include "game/story/FirstTitle.h"
+#include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "tests/game/story/TitlesTestEnv.h"
+#include "tests/support/Packs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace titlestest {
 namespace {
@@ -157,6 +162,48 @@ TEST_F(FirstTitleTest, AShortFirstLineTakesTheSecondOnesTextAndLaterLinesMoveUp)
     EXPECT_EQ(title.GetLines()[1].position.x, 550.0f);
     EXPECT_EQ(title.GetLines()[1].position.y, 350.0f);
     EXPECT_EQ(title.GetLines()[1].wait, 5500);
+}
+
+// Only a first line narrower than 405 pixels takes the second one's text. The title's font here
+// has two letters, 'a' one pixel wide and 'b' a hundred, so that a line can be any width.
+TEST_F(FirstTitleTest, OnlyAFirstLineNarrowerThan405PixelsTakesTheSecond) {
+    const std::vector<std::uint8_t> page = testsupport::SolidPng(64, 64, 0xFFFFFFFFu);
+    const std::string font =
+        R"(<font><common lineHeight="40" base="30" scaleW="64" scaleH="64" pages="1"/>
+  <pages><page id="0" file="two_letters.png"/></pages>
+  <chars count="2">
+    <char id="97" x="1" y="1" width="1" height="30" xoffset="0" yoffset="0" xadvance="1" page="0"/>
+    <char id="98" x="1" y="1" width="15" height="30" xoffset="0" yoffset="0" xadvance="100" page="0"/>
+  </chars></font>)";
+    const struct {
+        const char* first;
+        float width;
+        bool joins;
+    } rows[] = {
+        {"bbbbaaaa", 404.0f, true},
+        {"bbbbaaaaa", 405.0f, false},
+        {"bbbbaaaaaa", 406.0f, false},
+        {"a", 1.0f, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first);
+        OpenDemoPackWith({{u"data\\fonts\\coronet40.xml", font},
+                          {u"data\\tex\\fonts\\two_letters.png", std::string(page.begin(), page.end())},
+                          {u"data\\scr_eng\\level00_mm_texts.xml",
+                           std::string("<texts language=\"rus\"><text id=\"id_first_title_1\"><value>") + row.first +
+                               "</value></text><text id=\"id_first_title_2\"><value>ab</value></text>"
+                               "<text id=\"id_first_title_3\"><value>b</value></text></texts>"}});
+        ETextTable::Instance().Load(u"rus", u"level00_mm_texts.xml");
+        CFirstTitle title;
+        AddOpeningLines(title, 0);
+        const auto& lines = title.GetLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].font->GetTextWidth(WideFromUtf8(row.first)), row.width);
+        ASSERT_EQ(lines.size(), row.joins ? 2u : 3u);
+        EXPECT_EQ(lines[0].text, WideFromUtf8(row.first) + (row.joins ? u"ab" : u""));
+        // The third line moves up 50 pixels when the first two joined.
+        EXPECT_EQ(lines.back().position.y, row.joins ? 350.0f : 400.0f);
+    }
 }
 
 TEST_F(FirstTitleTest, AnIdWithoutATextShowsTheId) {

@@ -33,6 +33,24 @@ TEST_F(AniItemTest, FirstUpdateMeasuresAndCentresOnlyACentredItem) {
     }
 }
 
+// An odd size is halved to whole pixels, rounded toward zero, left of the screen as well.
+TEST_F(AniItemTest, ACentredItemOfOddSizeMovesByWholeHalves) {
+    const struct {
+        ItemPoint point;
+        PointF expected;
+    } cases[] = {{{100, 50}, {120.0f, 60.0f}}, {{-101, -51}, {-81.0f, -41.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        AniItem item(&m_scene, 500, true);
+        ASSERT_TRUE(item.Load(u"odd.xml", c.point));
+        item.Update(0);
+        EXPECT_EQ(item.GetWidth(), 41);
+        EXPECT_EQ(item.GetHeight(), 21);
+        EXPECT_EQ(PositionOf(item).x, c.expected.x);
+        EXPECT_EQ(PositionOf(item).y, c.expected.y);
+    }
+}
+
 TEST_F(AniItemTest, CentredItemWithCentreAnchorKeepsItsTopLeftOnThePoint) {
     AniItem item(&m_scene, 500, true);
     ASSERT_TRUE(item.Load(u"item.xml", {100, 50}));
@@ -56,7 +74,10 @@ TEST_F(AniItemTest, ScaleTweenRunsOverTheDurationAndEndsExactlyOnItsTarget) {
     EXPECT_FLOAT_EQ(item.GetAniObject()->GetScale().x, 1.25f);
     EXPECT_EQ(item.GetScaleX(), 1.0f);
     EXPECT_EQ(item.GetType(), AniItem::kTypeScaleTween);
-    item.Update(1120);
+    item.Update(1099);
+    EXPECT_EQ(item.GetType(), AniItem::kTypeScaleTween);
+    // It ends as its time is up, not a frame later.
+    item.Update(1100);
     EXPECT_EQ(item.GetAniObject()->GetScale().x, 1.5f);
     EXPECT_EQ(item.GetAniObject()->GetScale().y, 1.5f);
     EXPECT_EQ(item.GetScaleX(), 1.5f);

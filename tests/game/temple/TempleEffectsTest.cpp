@@ -78,6 +78,37 @@ TEST_F(TempleEffectsTest, ThePortalGrowsInAtAQuarterOfItsLightThenFlickers) {
     EXPECT_FALSE(portal.GetAniObject(portal.GetBall())->IsVisible());
 }
 
+// Stopped without the kill, the portal goes on running out of sight: the ball is hidden but still
+// flickers, and what the systems had emitted lives out. The kill stops all of it.
+TEST_F(TempleEffectsTest, AStopWithoutTheKillLeavesThePortalRunningUnseen) {
+    for (const bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "kill" : "no kill");
+        CTemplePortalDistortionParticles portal;
+        ASSERT_TRUE(portal.Init());
+        portal.Start(512, 400, -1);
+        std::uint32_t t = 1000;
+        for (; t <= 2500; t += 20)
+            portal.Update(t);
+        auto* glow = dynamic_cast<ParticleSystem2d*>(portal.GetObject(portal.GetGlow()));
+        ASSERT_NE(glow, nullptr);
+        ASSERT_GT(glow->GetLiveCount(), 0);
+        portal.Stop(kill);
+        EXPECT_EQ(portal.IsRunning(), !kill);
+        EXPECT_FALSE(portal.GetAniObject(portal.GetBall())->IsVisible());
+        EXPECT_FALSE(glow->IsRunning());
+        EXPECT_EQ(glow->GetLiveCount() > 0, !kill);
+        int changes = 0;
+        int last = AlphaOf(portal, portal.GetBall());
+        for (; t <= 6000; t += 20) {
+            portal.Update(t);
+            changes += AlphaOf(portal, portal.GetBall()) != last ? 1 : 0;
+            last = AlphaOf(portal, portal.GetBall());
+        }
+        EXPECT_EQ(changes > 0, !kill);
+        EXPECT_FALSE(portal.GetAniObject(portal.GetBall())->IsVisible());
+    }
+}
+
 TEST(BallFlickerTest, ChangesOnTheFirstUpdatePastItsInterval) {
     SeedRandom(3);
     BallFlicker flicker;
@@ -133,11 +164,43 @@ TEST_F(TempleEffectsTest, TheFireFlickersInsideItsPatchTheFieryGlowTwentyHigher)
     EXPECT_FALSE(dynamic_cast<ParticleSystem2d*>(unlit.GetObject(unlit.GetFlames()))->IsRunning());
 }
 
+// Half its size, in whole hundredths rounded down.
+// Colour mode 1 turns the fire yellow; every other mode leaves it green. Told by the particles in
+// the middle of their lives, where the colours ramp through the middle colour.
+TEST_F(TempleEffectsTest, OnlyColourModeOneMakesTheFireYellow) {
+    for (const int mode : {0, 1, 2, -1}) {
+        SCOPED_TRACE(mode);
+        CTempleGreenFire fire;
+        ASSERT_TRUE(fire.Init());
+        fire.SetColorMode(mode);
+        fire.Start(71, 275, 10, 5);
+        std::uint32_t last = 0;
+        for (std::uint32_t t = 0; t <= 3000; t += 20)
+            fire.Update(last = t);
+        for (const int handle : {fire.GetFlames(), fire.GetFiery(), fire.GetFiery2()}) {
+            const auto* system = dynamic_cast<const ParticleSystem2d*>(fire.GetObject(handle));
+            ASSERT_NE(system, nullptr);
+            int middleAged = 0;
+            for (int i = 0; i < system->GetLiveCount(); ++i) {
+                const Particle& p = system->GetLiveParticle(i);
+                const float t = static_cast<float>(last - p.birthTime) / static_cast<float>(p.life);
+                if (t < 0.3f || t > 0.7f)
+                    continue;
+                ++middleAged;
+                const auto red = (p.color >> 16) & 0xFFu;
+                const auto green = (p.color >> 8) & 0xFFu;
+                EXPECT_EQ(red > green, mode == 1) << std::hex << p.color;
+            }
+            EXPECT_GT(middleAged, 0) << handle;
+        }
+    }
+}
+
 TEST_F(TempleEffectsTest, TheStarBurstsParticlesAreHalfItsSize) {
     const struct {
         float size;
         float scale;
-    } cases[] = {{1.0f, 0.5f}, {1.3f, 0.65f}};
+    } cases[] = {{1.0f, 0.5f}, {1.3f, 0.65f}, {1.019f, 0.5f}, {0.999f, 0.49f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         [&] {

@@ -318,6 +318,38 @@ TEST_F(TempleHooksTest, AGroupsEndStartsWhatItsStateWaitsFor) {
     }
 }
 
+// The collect-all sweep's end lights the gadget only where the story waits for it: state 0 (the
+// blue room's spheres, ring 0) and state 10 (the green cells, ring 1). The rectangle's collect step
+// moves from 1 to 2 first, then from 0 to 1 on state 10 alone.
+TEST_F(TempleHooksTest, TheCollectAllEndLightsTheGadgetOnlyWhereTheStoryWaitsForIt) {
+    const struct {
+        int state;
+        int rect;
+        int stateAfter;
+        int rectAfter;
+        int gadgetRing; // -1: not lit
+    } rows[] = {
+        {0, 0, 1, 0, 0},   {9, 0, 9, 0, -1},   {10, 0, 11, 1, 1},  {10, 1, 11, 2, 1},
+        {10, 2, 11, 2, 1}, {11, 0, 11, 0, -1}, {12, 0, 12, 0, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "level_state " << row.state << ", start_collect_for_rect " << row.rect);
+        [&] {
+            ASSERT_TRUE(Build(0, true));
+            ASSERT_FALSE(Temple().GetGudget().IsVisible());
+            SetEvent(u"level_state", row.state);
+            SetEvent(u"start_collect_for_rect", row.rect);
+            Temple().OnCollectAllEnd();
+            EXPECT_EQ(Event(u"level_state"), row.stateAfter);
+            EXPECT_EQ(Event(u"start_collect_for_rect"), row.rectAfter);
+            EXPECT_EQ(Temple().GetGudget().IsVisible(), row.gadgetRing >= 0);
+            if (row.gadgetRing >= 0) {
+                EXPECT_EQ(Temple().GetGudget().GetColor(), row.gadgetRing);
+            }
+        }();
+    }
+}
+
 TEST_F(TempleHooksTest, TheRedRoomsLockOpensWhenThePortalRoomIsCleared) {
     for (const char16_t* screen : {u"id_room2", u"id_room3"}) {
         SCOPED_TRACE(Utf8FromWide(screen));

@@ -21,7 +21,8 @@ public:
     void Update(std::uint32_t) override {}
 };
 
-// A headless window and a pack of its own: "item.xml" is a 40 x 20 picture, "dot.xml" a dim grey
+// A headless window and a pack of its own: "item.xml" is a 40 x 20 picture, "odd.xml" a 41 x 21 one,
+// "dot.xml" a dim grey
 // 10 x 10 square (0xFF202020), "particles/ps_star.xml" a star emitter.
 class TempleItemsTest : public ::testing::Test {
 protected:

@@ -14,6 +14,9 @@ protected:
     void BuildInMode(int mode, bool dialog) {
         ASSERT_TRUE(Build(0, true));
         Temple().SetMode(mode);
+        // A minigame's lines show in its strip, as entering it sets them.
+        if (mode >= CLevel10_Temple::kModeBlue && mode <= CLevel10_Temple::kModeLast)
+            Temple().SetDialogMode(1, true);
         if (dialog) {
             ASSERT_TRUE(Temple().StartDialog(u"id_dlg_blue_first", false, -1));
         }

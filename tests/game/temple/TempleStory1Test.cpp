@@ -7,8 +7,11 @@
 #include "game/temple/level/TempleEffects.h"
 #include "tests/game/temple/TempleStoryEnv.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace templetest {
 namespace {
@@ -57,6 +60,60 @@ TEST_F(TempleStory1Test, TheBoxAppearsAfterOneSecondAndTheStatueTalksAfterTwoAnd
     EXPECT_TRUE(Temple().IsInteractive());
     // The box fades in from nothing over a second.
     EXPECT_EQ(Temple().GetAniObject(box->object)->IsFading(), true);
+}
+
+// The energy cells are never drawn: each swirl's glow, electric core and ball stand on its cell,
+// at the cell's place plus the swirl's offset, once the sweep at level_state 0 starts them and
+// again after a restore in the room with the gadget on.
+TEST_F(TempleStory1Test, TheSwirlsStandOnTheEnergyCellsAfterTheSweepAndAfterARestore) {
+    const auto expectOnTheCells = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const char16_t* cells[] = {u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+        for (int i = 0; i < 3; ++i) {
+            const CScreenItem* cell = Temple().FindItemById(cells[i], CScreenItem::kKindObject, false);
+            ASSERT_NE(cell, nullptr);
+            CSphereSwirl& swirl = Temple().GetSphereSwirl(i);
+            const EAniObject* ball = swirl.GetAniObject(swirl.GetBall());
+            const ParticleSystem2d* glow = swirl.GetParticleSystem(swirl.GetGlow());
+            const ParticleSystem2d* electric = swirl.GetParticleSystem(swirl.GetElectric());
+            ASSERT_TRUE(ball && glow && electric);
+            const PointF expected{static_cast<float>(cell->x + CSphereSwirl::kFollowOffsetX),
+                                  static_cast<float>(cell->y + CSphereSwirl::kFollowOffsetY)};
+            for (const PointF at : {ball->GetPosition(), glow->GetPosition(), electric->GetPosition()}) {
+                EXPECT_FLOAT_EQ(at.x, expected.x) << i;
+                EXPECT_FLOAT_EQ(at.y, expected.y) << i;
+            }
+            EXPECT_TRUE(ball->IsVisible()) << i;
+        }
+    };
+    BuildQuiet();
+    SetEvent(u"level_state", 0);
+    Temple().OnCollectAllEnd();
+    EXPECT_EQ(Event(u"level_state"), 1);
+    Pass();
+    expectOnTheCells("after the sweep");
+    // The gadget flies in: a restore brings the swirls back only where it is on.
+    ASSERT_TRUE(PassUntil([&] { return Temple().GetGudget().IsEnabled(); }, 3000));
+
+    // Pointed elsewhere, the swirls find their cells again as the level's own block is read back.
+    CScreenItem* ring = Temple().FindItemById(u"kit_00", CScreenItem::kKindItem, false);
+    ASSERT_NE(ring, nullptr);
+    for (int i = 0; i < 3; ++i)
+        Temple().GetSphereSwirl(i).SetTarget(*ring);
+    TiXmlElement user("user_data");
+    Temple().ClearSaveQueues();
+    ASSERT_TRUE(Temple().SaveLevelState(&user));
+    Temple().WriteSaveInts(&user, nullptr);
+    Temple().WriteSaveFloats(&user, Temple().GetSaveFloats());
+    Temple().ClearSaveQueues();
+    Temple().ReadSaveInts(&user, nullptr);
+    std::vector<float> floats;
+    Temple().ReadSaveFloats(&user, floats);
+    for (const float value : floats)
+        Temple().PushSaveFloat(value);
+    ASSERT_TRUE(Temple().LoadLevelState(&user));
+    Pass();
+    expectOnTheCells("after a restore");
 }
 
 TEST_F(TempleStory1Test, TheSpheresSpiralIntoTheMiddleAndFlashIntoTheEnergyCell) {

@@ -154,10 +154,16 @@ TEST_F(TempleToolsTest, TheFlashAndTheLatchFollowTheirTables) {
     t.StartTweenEffect(2);
     // The flash is dropped where it stood.
     const int flashLeft = sheet0->GetAlpha();
-    t.UpdateTweenEffect(8000);
-    EXPECT_EQ(latch->GetAlpha(), 55);
-    t.UpdateTweenEffect(9000);
-    EXPECT_EQ(latch->GetAlpha(), 255);
+    // The latch's light comes up evenly over a second, from where it was.
+    const struct {
+        int at;
+        int alpha;
+        int tolerance;
+    } latchLight[] = {{0, 55, 0}, {250, 105, 2}, {500, 155, 2}, {750, 205, 2}, {1000, 255, 0}};
+    for (const auto& row : latchLight) {
+        t.UpdateTweenEffect(static_cast<std::uint32_t>(8000 + row.at));
+        EXPECT_NEAR(latch->GetAlpha(), row.alpha, row.tolerance) << row.at;
+    }
     EXPECT_EQ(left->GetPosition().x, leftFrom.x);
     t.UpdateTweenEffect(10000);
     EXPECT_NEAR(left->GetPosition().x, leftFrom.x + 19.0f, 0.01f);

@@ -86,9 +86,13 @@ bool CampReturnTent(Walker& walker) {
 }
 
 bool CampReturnDigSite(Walker& walker) {
-    return EnterAt(walker, 980, 350, u"id_raskopki") && TakeCrystals(walker, {u"mod_it_02"}) &&
-           walker.CheckValue(u"collect_all", 2) && LineSaid(walker, "the dig site's take-all line") &&
+    return CampReturnDigSiteCrystal(walker) && LineSaid(walker, "the dig site's take-all line") &&
            walker.CheckValue(u"collect_all", 3);
+}
+
+bool CampReturnDigSiteCrystal(Walker& walker) {
+    return EnterAt(walker, 980, 350, u"id_raskopki") && TakeCrystals(walker, {u"mod_it_02"}) &&
+           walker.CheckValue(u"collect_all", 2);
 }
 
 bool CampReturnCave(Walker& walker) {

@@ -16,6 +16,8 @@ bool CampReturnStart(Walker& walker, const std::string& capture, const std::stri
 bool CampReturnTent(Walker& walker);
 // Over to the dig site, its crystal and its take-all line.
 bool CampReturnDigSite(Walker& walker);
+// Over to the dig site and its crystal; the take-all line is still to come.
+bool CampReturnDigSiteCrystal(Walker& walker);
 // Into the cave, whose second crystal holds group mode back, and out again by the back button,
 // which lets the final item come; it then sends the player back to the temple, which is not
 // waited for.

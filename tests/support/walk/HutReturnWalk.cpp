@@ -5,6 +5,8 @@
 #include "game/scene/ScreenItem.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace walk {
 
@@ -94,8 +96,7 @@ bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture) {
            walker.Run("wait 1000\n") &&
            walker.Check(!walker.Collected(level13::kItemCacheKey), "the cache's key taken under the shut lid") &&
            walker.CheckValue(u"level_state", 0) &&
-           (capture.empty() || walker.Run("wait 20\ncapture " + capture + "\n")) &&
-           HutReturnBack(walker, u"id_room");
+           (capture.empty() || walker.Run("wait 20\ncapture " + capture + "\n")) && HutReturnBack(walker, u"id_room");
 }
 
 bool HutReturnIntoTheDarkCellar(Walker& walker) {
@@ -117,8 +118,18 @@ bool HutReturnSecondCellar(Walker& walker) {
 }
 
 bool HutReturnStatuettesAndGlue(Walker& walker) {
-    if (!Work(walker, 760, 420, u"table_state", 1) || !TakeHutReturnItem(walker, u"kit_01__3") ||
-        !Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
+    return HutReturnTableStatuette(walker) && HutReturnOtherStatuettesAndGlue(walker);
+}
+
+bool HutReturnTableStatuette(Walker& walker) {
+    return Work(walker, 760, 420, u"table_state", 1) && TakeHutReturnItem(walker, u"kit_01__3");
+}
+
+namespace {
+
+// The wall's and the stone's statuettes, then the glue collection up to its last piece.
+bool OtherStatuettesAndGlueUntilItsLastPiece(Walker& walker) {
+    if (!Work(walker, 250, 180, u"wall_state", 1) || !TakeHutReturnItem(walker, u"kit_03__3") ||
         !Work(walker, 500, 545, u"stone_state", 1) || !TakeHutReturnItem(walker, u"kit_02__3"))
         return false;
     // The chest's remark ends in the glue collection.
@@ -126,10 +137,24 @@ bool HutReturnStatuettesAndGlue(Walker& walker) {
         !walker.PassUntil([&] { return walker.Value(u"level_state") == 1; }, "the glue collection started") ||
         !UntilHutReturnQuiet(walker, "the glue collection shown"))
         return false;
-    for (const std::u16string& piece : level13::GluePieceIds()) {
-        if (!TakeHutReturnItem(walker, piece))
+    const std::vector<std::u16string> pieces = level13::GluePieceIds();
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        if (!TakeHutReturnItem(walker, pieces[i]))
             return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool HutReturnGlueUntilItsLastPiece(Walker& walker) {
+    return HutReturnTableStatuette(walker) && OtherStatuettesAndGlueUntilItsLastPiece(walker);
+}
+
+bool HutReturnOtherStatuettesAndGlue(Walker& walker) {
+    if (!OtherStatuettesAndGlueUntilItsLastPiece(walker) ||
+        !TakeHutReturnItem(walker, level13::GluePieceIds().back()))
+        return false;
     return walker.PassUntil([&] { return walker.Value(u"level_state") == 2; }, "the glue collection ended") &&
            UntilHutReturnQuiet(walker, "the glue landed") && walker.Collected(level13::kItemGlue) &&
            HutReturnBack(walker, u"id_room") && Work(walker, 480, 505, u"chair_state", 1) &&

@@ -20,10 +20,16 @@ bool HutReturnPressTheShutCache(Walker& walker, const std::string& capture = {})
 bool HutReturnIntoTheDarkCellar(Walker& walker);
 // The cellar's key taken: the second cellar opens.
 bool HutReturnSecondCellar(Walker& walker);
+// The table, the wall and the stone worked for their statuettes; the chest's glue collection,
+// every piece taken but the last.
+bool HutReturnGlueUntilItsLastPiece(Walker& walker);
 // The table, the wall and the stone worked for their statuettes, the chest's glue pieces
 // collected as a group into the glue; back in the room, the chair gives the last statuette;
 // into the cupboard.
 bool HutReturnStatuettesAndGlue(Walker& walker);
+// The same in two halves: the table's statuette, then the rest.
+bool HutReturnTableStatuette(Walker& walker);
+bool HutReturnOtherStatuettesAndGlue(Walker& walker);
 // Postament i (0 to 4) glued and given its statuette, which sinks; the first one is tried with
 // a wrong statuette before.
 bool HutReturnPlaceStatuette(Walker& walker, int postament);

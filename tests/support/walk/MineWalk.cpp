@@ -74,12 +74,12 @@ void MineHanoi(int count, int from, int to, int via, std::vector<std::pair<int, 
     MineHanoi(count - 1, via, to, from, moves);
 }
 
-// Presses away the puzzle's dialogue (on the wall, away from the gears).
+// Presses away the puzzle's dialogue (on its box in the strip, away from the gears).
 bool MineDialogueOver(Walker& walker, const std::string& what) {
     CLevel09_Shaxta* mine = Mine(walker);
     const auto over = [&] { return !mine->IsDialogRunning(); };
     for (int i = 0; i < 10 && !over(); ++i) {
-        if (!walker.Run("wait 400\nclick 512 120\nwait 200\n"))
+        if (!walker.Run("wait 400\n" + ReadOnClick(*mine, 512, 120) + "wait 200\n"))
             return false;
     }
     return walker.Check(over(), what);

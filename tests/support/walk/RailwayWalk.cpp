@@ -31,7 +31,7 @@ bool ClickRailwayLinesAway(Walker& walker, const std::string& what) {
             return false;
         if (!level->IsDialogRunning())
             return true;
-        if (!walker.Run("click 250 450\nwait 400\n"))
+        if (!walker.Run(ReadOnClick(*level, 250, 450) + "wait 400\n"))
             return false;
     }
     return walker.Fail(what + ": the lines did not end");

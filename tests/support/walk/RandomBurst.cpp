@@ -300,4 +300,24 @@ std::vector<std::string> WriteBurst(RandomSource& random, const std::vector<Plac
     return blocks;
 }
 
+std::string WriteLoadingPress(RandomSource& random, const std::vector<Place>& places, Pointer& pointer) {
+    BurstText text(random, pointer);
+    const int roll = random.Below(10);
+    if (roll < 6) {
+        const Place* place = PickPlace(random, places);
+        if (place)
+            text.PressAt(place->x, place->y, "click");
+        else
+            text.PressAt(random.Below(kScreenWidth), random.Below(kScreenHeight), "click");
+    } else if (roll < 7) {
+        text.PressAt(random.Below(kScreenWidth), random.Below(kScreenHeight), "click");
+    } else if (roll < 9 && pointer.x >= 0) {
+        text.Click(pointer.x, pointer.y, "click");
+    } else {
+        text.Line("key Escape");
+    }
+    text.Wait(random.Between(1, 16) * 20);
+    return text.Take();
+}
+
 } // namespace randomplay

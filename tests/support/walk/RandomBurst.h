@@ -62,6 +62,10 @@ struct Pointer {
 std::vector<std::string> WriteBurst(RandomSource& random, const std::vector<Place>& places, int actions,
                                     Pointer& pointer);
 
+// One press while a level loads: at one of the places (weighted as a burst's), anywhere, where
+// the pointer is, or Escape; then a wait of one pass to a third of a second.
+std::string WriteLoadingPress(RandomSource& random, const std::vector<Place>& places, Pointer& pointer);
+
 // "x y".
 std::string PointText(int x, int y);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/frontend/MMBaseScene.h"
+#include "game/levels/level00/Level00Scene.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/support/ComicsPages.h"
 #include "tests/support/walk/RandomBurst.h"
@@ -14,67 +15,6 @@
 
 namespace randomplay {
 namespace {
-
-// What a level's ending story step leaves behind, noted while the level is current.
-struct Reached {
-    GameScene& level;
-    const std::set<std::u16string>& comicsSeen;
-    int startValue;
-
-    bool Seen(std::initializer_list<const char16_t*> ids) const {
-        for (const char16_t* id : ids)
-            if (comicsSeen.count(id) != 0)
-                return true;
-        return false;
-    }
-    int Event(const char16_t* name) const { return level.GetEventStore().GetEventValue(name); }
-    bool PickedUp(const char16_t* id) const { return level.IsItemPickedUp(id); }
-};
-
-struct LevelEnding {
-    int scene;
-    int next;
-    const char* step;
-    bool (*reached)(const Reached& state);
-};
-
-// Each level's way on, with the story step that ends it there.
-const std::array<LevelEnding, 15> kEndings{{
-    {kSceneLevel00Excavation, kSceneLevel002, "the teleport comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_teleport"}); }},
-    {kSceneLevel001, kSceneLevel003, "the farewell comics",
-     [](const Reached& s) {
-         return s.Seen({u"id_comics_finish", u"id_comics_finish_only_bye", u"id_comics_finish_without_bye"});
-     }},
-    {kSceneLevel002, kSceneLevel001, "every find taken and the door's lock open",
-     [](const Reached& s) {
-         return s.Event(u"key_steam_to_door_zamok") == 2 && s.Event(u"take_all_items_and_objects") == 1;
-     }},
-    {kSceneLevel003, kSceneLevel004Smithy, "the end comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_bank_end"}); }},
-    {kSceneLevel004Smithy, kSceneLevel005Sheriff, "the finish comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
-    {kSceneLevel005Sheriff, kSceneLevel006Railroad, "the finish comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
-    {kSceneLevel006Railroad, kSceneLevel07Hut, "the finish comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
-    {kSceneLevel07Hut, kSceneLevel08Indians, "the chest open and the diary read",
-     [](const Reached& s) { return s.Event(u"sunduk_state") == 2 && s.Event(u"see_dnevnik") != 0; }},
-    {kSceneLevel08Indians, kSceneLevel13HutReturn, "the detonator given",
-     [](const Reached& s) { return s.Event(u"give_detonator") == 4; }},
-    {kSceneLevel09Mine, kSceneLevel10Temple, "the finish comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}); }},
-    {kSceneLevel10Temple, kSceneLevel11IndiansReturn, "the key item's comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_treu"}); }},
-    {kSceneLevel10Temple, kSceneMainMenu, "the finish comics and the closing title",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.startValue == 7; }},
-    {kSceneLevel11IndiansReturn, kSceneLevel10Temple, "the crystals' group item taken",
-     [](const Reached& s) { return s.PickedUp(u"kit_group"); }},
-    {kSceneLevel12BarReturn, kSceneLevel09Mine, "the key taken or the finish comics",
-     [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.PickedUp(u"kit_00__1"); }},
-    {kSceneLevel13HutReturn, kSceneLevel12BarReturn, "every statuette down and the cache open",
-     [](const Reached& s) { return s.Event(u"kryshka_state") == 2; }},
-}};
 
 bool Settled(const EGame& game, int id) {
     return game.GetCurrentSceneId() == id && game.GetTargetSceneId() == kSceneNone &&
@@ -118,6 +58,16 @@ bool SidePanelReady(GameScene& level) {
     return side.IsFullyShown() && ButtonPlace(level, side.GetMainMenuButton(), x, y);
 }
 
+// The tutorial's steps over the hint's choice take presses only where they point (the paper): the
+// hint button is no way out of the choice there.
+bool TutorialKeepsTheHintButtonOut(GameScene& level) {
+    auto* digSite = dynamic_cast<CLevel00_Raskopki21*>(&level);
+    if (!digSite)
+        return false;
+    const CTutorialScene& tutorial = digSite->GetTutorial();
+    return tutorial.IsActive() && !tutorial.IsClickAllowed(kWordHint.x, kWordHint.y);
+}
+
 Fault Failed(EGame& game, std::string check) {
     return {std::move(check), DescribeState(game)};
 }
@@ -131,9 +81,10 @@ void EndingWatch::AfterPass(EGame& game) {
         if (const std::u16string comics = PlayingComics(*level); !comics.empty())
             m_comicsSeen.insert(comics);
         const Reached state{*level, m_comicsSeen, m_start.value};
-        for (const LevelEnding& ending : kEndings)
-            if (ending.scene == m_start.scene && ending.reached(state))
-                m_reached.insert(ending.next);
+        if (const RandomLevel* table = FindRandomLevel(m_start.scene))
+            for (const LevelEnding& ending : table->endings)
+                if (ending.reached(state))
+                    m_reached.insert(ending.next);
         m_menuWasOpen = level->IsInGameMenuOpen();
         m_levelUp = true;
         return;
@@ -156,9 +107,10 @@ void EndingWatch::Judge(int asked) {
         return;
     }
     std::string step;
-    for (const LevelEnding& ending : kEndings)
-        if (ending.scene == m_start.scene && ending.next == asked)
-            step = ending.step;
+    if (const RandomLevel* table = FindRandomLevel(m_start.scene))
+        for (const LevelEnding& ending : table->endings)
+            if (ending.next == asked)
+                step = ending.step;
     std::string seen;
     for (const std::u16string& comics : m_comicsSeen)
         seen += " " + walk::Narrow(comics);
@@ -187,14 +139,17 @@ Answer FindAnswer(EGame& game, int levelScene) {
     }
     // The collect-all sweep locks the panel, the hint button with it, until it ends; a take under
     // way may yet start one, between the check and its press.
-    if (level->IsWordHintChoosing())
+    if (level->IsWordHintChoosing() && !TutorialKeepsTheHintButtonOut(*level))
         return level->IsCollectAllRunning() || level->GetTakenQueueSize() != 0 ? Answer::kNone : Answer::kHintChoice;
     if (level->IsComicsPlaying())
         return level->IsActionFormat() && testsupport::ComicsPageShown(*level) ? Answer::kComicsPage : Answer::kNone;
     // A screen changing through black takes no press; the level answers once it shows.
-    if (level->IsScreenFadeRunning() || !level->IsSaveAllowedNow())
+    if (level->IsScreenFadeRunning())
         return Answer::kNone;
-    return SidePanelReady(*level) ? Answer::kSidePanel : Answer::kMenuAllowed;
+    // The strip's buttons answer over a line running in its box, where the menu waits.
+    if (SidePanelReady(*level))
+        return Answer::kSidePanel;
+    return level->IsSaveAllowedNow() ? Answer::kMenuAllowed : Answer::kNone;
 }
 
 std::string PageSignature(EGame& game) {
@@ -225,11 +180,12 @@ std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_v
     } else if (what == "diary open" || what == "diary closed") {
         if (!level || level->DnevnikScene::IsDiaryOpen() != (what == "diary open"))
             return Failed(game, check);
-    } else if (what == "menu allowed" || what == "side panel up") {
+    } else if (what == "menu allowed") {
         const Answer answer = FindAnswer(game, levelScene);
-        if (answer != Answer::kMenuAllowed && answer != Answer::kSidePanel)
+        if ((answer != Answer::kMenuAllowed && answer != Answer::kSidePanel) || !level->IsSaveAllowedNow())
             return Failed(game, check);
-        if (what == "side panel up" && answer != Answer::kSidePanel)
+    } else if (what == "side panel up") {
+        if (FindAnswer(game, levelScene) != Answer::kSidePanel)
             return Failed(game, check);
     } else if (what == "page shown") {
         if (FindAnswer(game, levelScene) != Answer::kComicsPage)
@@ -242,6 +198,9 @@ std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_v
             return Failed(game, check);
     } else if (what == "page turned") {
         if (level && level->IsComicsPlaying() && PageSignature(game) == markedPage)
+            return Failed(game, check);
+    } else if (what == "continued") {
+        if (!level || !level->IsIntroSuppressed())
             return Failed(game, check);
     } else if (what == "answers") {
         if (FindAnswer(game, levelScene) == Answer::kNone)

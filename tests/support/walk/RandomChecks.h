@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/walk/RandomBurst.h"
 #include "tests/support/walk/RandomPlayer.h"
 
 #include <optional>
@@ -43,6 +44,9 @@ private:
     bool m_left = false;
 };
 
+// The panel's word-hint button.
+constexpr Pointer kWordHint{227, 719};
+
 // What the game answers to now, after a burst has settled.
 enum class Answer {
     kNone,        // nothing yet: a line, a fade, a take, a collect-all sweep, a loading screen
@@ -62,8 +66,8 @@ std::string PageSignature(EGame& game);
 // An expectation a script's "# expect <what>" comment names. What a check finds before its
 // presses: "menu allowed", "side panel up", "page shown", "hint choosing", "menu on its main
 // screen", "menu on another screen", "diary open", "scene <id>"; what it expects after them: "menu open", "menu
-// closed", "diary open", "diary closed", "hint choice over", "page turned" (against the page marked before); and
-// "answers" after a burst.
+// closed", "diary open", "diary closed", "hint choice over", "page turned" (against the page marked before); "answers"
+// after a burst; "continued" (the level came back from its save) after the main menu's start.
 // nullopt when it holds, else the fault.
 std::optional<Fault> CheckExpectation(EGame& game, int levelScene, std::string_view what,
                                       const std::string& markedPage);

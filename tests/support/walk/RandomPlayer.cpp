@@ -2,11 +2,16 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/data/Log.h"
 #include "game/GameLayer.h"
+#include "game/frontend/IGMenuScreens.h"
+#include "game/frontend/MMMainScene.h"
+#include "game/frontend/MainMenuScene.h"
 #include "game/scene/GameScene.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/walk/RandomBurst.h"
 #include "tests/support/walk/RandomChecks.h"
+#include "tests/support/walk/StderrRecord.h"
 #include "tools/input_script/InputScript.h"
 #include "tools/input_script/ScriptRunner.h"
 
@@ -32,11 +37,16 @@ constexpr int kChargeWithinMs = 90'000;
 const char* const kSettleAfterKey = "wait 800\n";
 // Where a line or a title card is pressed on: above the panels, below the screen arrows.
 const char* const kLinePress = "click 512 200\n";
-// The main menu's start continues the saved level.
-const char* const kContinueFromTheMainMenu = "wait 1000\nclick 747 430\n";
-
-// The panel's word-hint button.
-constexpr Pointer kWordHint{227, 719};
+// A burst leaves through the in-game menu and continues from the main menu this often (percent).
+constexpr int kLeaveChance = 25;
+// A level's load is pressed through this often (percent), at the start and after each continue.
+constexpr int kLoadPressChance = 60;
+// How long presses go on once the loaded level shows, at most.
+constexpr int kLoadPressesIntoTheLevelMs = 3'000;
+// Warnings within this long of a continued level's coming count as the continue's.
+constexpr int kContinueWarningsMs = 3'000;
+// The main menu and its start button come within this.
+constexpr int kMainMenuWithinMs = 10'000;
 
 const char* const kExpect = "# expect ";
 const char* const kMarkPage = "# mark page";
@@ -56,12 +66,13 @@ public:
             return Stop({"boot", "the game did not start"});
         inputscript::ScriptRunner::Settings settings;
         settings.start = inputscript::StartRequest{m_start.scene, m_start.value};
-        m_runner = std::make_unique<inputscript::ScriptRunner>(
-            m_host.Game(), [this] { m_host.Pass(); }, settings);
+        m_runner = m_host.NewScriptRunner(settings);
         m_runner->afterPass = [this](std::int64_t) {
             m_watch.AfterPass(m_host.Game());
             if (m_watchedAnswer && FindAnswer(m_host.Game(), m_start.scene) != *m_watchedAnswer)
                 m_answerMoved = true;
+            NoteTheLevelsComing();
+            NoteAWarning();
         };
         return true;
     }
@@ -187,6 +198,17 @@ public:
         return Game().GetCurrentSceneId() == m_start.scene ? dynamic_cast<GameScene*>(Game().GetCurrentScene())
                                                            : nullptr;
     }
+    // The level is current and no other scene is on its way.
+    bool LevelSettled() {
+        EGame& game = Game();
+        return CurrentLevel() && game.GetTargetSceneId() == kSceneNone && game.GetRequestedSceneId() == m_start.scene &&
+               game.GetDrawnSceneId() == m_start.scene;
+    }
+    // Since the level last came (the start or a continue); -1 while it is not up.
+    std::int64_t LevelUpMs() const { return m_levelUpAt < 0 ? -1 : m_runner->ElapsedMs() - m_levelUpAt; }
+
+    // The places the level showed last: where presses aim while it loads again.
+    std::vector<Place>& LastPlaces() { return m_lastPlaces; }
 
     RunReport Finish(const std::string& header) {
         RunReport report = std::move(m_report);
@@ -208,6 +230,8 @@ private:
     bool AfterSteps(inputscript::ScriptRunner::Outcome outcome) {
         if (m_watch.Early())
             return Stop(*m_watch.Early());
+        if (m_warning)
+            return Stop(*m_warning);
         switch (outcome) {
         case inputscript::ScriptRunner::Outcome::ScriptEnded:
             break;
@@ -219,6 +243,35 @@ private:
             return Stop({"script step failed", DescribeState(Game())});
         }
         return !Over();
+    }
+
+    // A continue lasts from the level's going (after it was up) until it has been back a while.
+    void NoteTheLevelsComing() {
+        const bool up = LevelSettled();
+        if (up && m_levelUpAt < 0)
+            m_levelUpAt = m_runner->ElapsedMs();
+        if (!up && m_levelUpAt >= 0 && !CurrentLevel()) {
+            m_levelUpAt = -1;
+            m_continuing = true;
+        }
+        if (m_continuing && LevelUpMs() >= kContinueWarningsMs)
+            m_continuing = false;
+    }
+
+    // A save the game wrote itself is continued without a word, and the demo game warns of
+    // nothing: the first warning is the run's fault, named by when it came.
+    void NoteAWarning() {
+        const int warnings = engine::WarningCount();
+        if (warnings == m_warnings || m_warning)
+            return;
+        m_warnings = warnings;
+        const std::string text = m_stderr.TakeNew();
+        const RandomLevel* level = FindRandomLevel(m_start.scene);
+        if (level && level->startWarning && text.find(level->startWarning) != std::string::npos &&
+            text.find("warning: ", text.find("warning: ") + 1) == std::string::npos)
+            return;
+        m_warning = Fault{m_continuing ? "warning on continue" : "warning",
+                          text.substr(0, text.find('\n')) + "; " + DescribeState(Game())};
     }
 
     bool LineOrTitleUp() {
@@ -235,10 +288,16 @@ private:
     Pointer m_pointer;
     std::optional<Answer> m_watchedAnswer;
     bool m_answerMoved = false;
+    StderrRecord m_stderr;
+    int m_warnings = engine::WarningCount();
+    std::int64_t m_levelUpAt = -1;
+    bool m_continuing = false;
+    std::optional<Fault> m_warning;
+    std::vector<Place> m_lastPlaces;
 };
 
-std::string StartUp(const LevelStart& start) {
-    return testsupport::ScriptThroughTheStartUp() + "when scene " + std::to_string(start.scene) + "\n";
+std::string WhenTheLevel(const LevelStart& start) {
+    return "when scene " + std::to_string(start.scene) + "\n";
 }
 
 std::string Header(const LevelStart& start, const std::string& how) {
@@ -250,6 +309,139 @@ std::string Header(const LevelStart& start, const std::string& how) {
 // Moves the pointer onto the point, lets it rest, presses.
 std::string PressOn(int x, int y) {
     return "move " + PointText(x, y) + "\nwait 100\nclick " + PointText(x, y) + "\n";
+}
+
+std::string WaitText(int ms) {
+    return "wait " + std::to_string(ms) + "\n";
+}
+
+// From one pass to most of a second: the moments of a fade included.
+std::string ShortWait(RandomSource& random) {
+    return WaitText(random.Between(1, 40) * 20);
+}
+
+// A press as a player makes it: the pointer comes first and rests a moment, or the press moves it.
+std::string PlayerPress(Session& session, RandomSource& random, int x, int y) {
+    std::string steps;
+    if (random.Chance(50))
+        steps = "move " + PointText(x, y) + "\n" + WaitText(random.Between(1, 10) * 20);
+    session.PointerAt() = {x, y};
+    return steps + "click " + PointText(x, y) + "\n";
+}
+
+// A button of a screen of the level's in-game menu, where it shows.
+bool InGameMenuButton(Session& session, int screen, int button, int& x, int& y) {
+    GameScene* level = session.CurrentLevel();
+    CMMBaseScene* page = level ? level->GetInGameMenu().GetScreen(screen) : nullptr;
+    return page && level->IsInGameMenuOpen() && level->GetInGameMenu().GetCurrentScreenIndex() == screen &&
+           ButtonPlace(*page, page->GetButton(button), x, y);
+}
+
+// The main menu's start button, where it shows.
+bool MainMenuStart(Session& session, int& x, int& y) {
+    auto* menu = dynamic_cast<CMainMenuScene*>(session.Game().GetCurrentScene());
+    CMMBaseScene* page = menu && menu->GetCurrentScreenNumber() == CMainMenuScene::kMainScreen
+                             ? menu->GetScreen(CMainMenuScene::kMainScreen)
+                             : nullptr;
+    return page && session.Game().GetCurrentSceneId() == kSceneMainMenu &&
+           ButtonPlace(*page, page->GetButton(CMMMainScene::kStartGame), x, y);
+}
+
+// Passes until the condition holds or the time is up, written down as one wait.
+bool PassUntil(Session& session, const std::function<bool()>& condition, int withinMs) {
+    const std::int64_t start = session.Now();
+    bool held = condition();
+    while (!held && session.Now() - start < withinMs && session.Pass())
+        held = condition();
+    session.Waited(start);
+    return held;
+}
+
+// Sometimes presses while the level loads, on the loading screen and into the loaded level's
+// first frames, aimed where the level showed its places last (or shows them now); then on until
+// the level shows. True when those presses left the level again through its menu.
+bool PressWhileLoading(Session& session, RandomSource& random) {
+    if (random.Chance(kLoadPressChance)) {
+        session.Note("presses while the level loads");
+        const int intoTheLevelMs = random.Between(0, kLoadPressesIntoTheLevelMs / 20) * 20;
+        const std::int64_t start = session.Now();
+        bool cameUp = false;
+        while (!session.Over() && session.Now() - start < inputscript::kWhenTimeoutMs &&
+               !(session.LevelSettled() && session.LevelUpMs() >= intoTheLevelMs)) {
+            if (session.LevelSettled()) {
+                cameUp = true;
+                session.LastPlaces() = CollectPlaces(session.Game());
+            }
+            if (cameUp && session.Game().GetCurrentSceneId() == kSceneMainMenu) {
+                session.Note("left again from the loaded level");
+                return true;
+            }
+            if (!session.Run(WriteLoadingPress(random, session.LastPlaces(), session.PointerAt())))
+                return false;
+        }
+    }
+    session.Run(WhenTheLevel(session.Start()));
+    return false;
+}
+
+// From the main menu the level's save is continued by the start button, as a player does, and
+// it must come back from that save.
+void ContinueFromTheMainMenu(Session& session, RandomSource& random) {
+    // Presses in the first frames may leave again: a few rounds at most.
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds && !session.Over(); ++round) {
+        session.Note("check: the main menu's start continues the level");
+        session.Run("when scene " + std::to_string(kSceneMainMenu) + "\n");
+        session.Expect("scene " + std::to_string(kSceneMainMenu));
+        session.Run(ShortWait(random));
+        int x = 0;
+        int y = 0;
+        const auto startShows = [&] { return MainMenuStart(session, x, y); };
+        PassUntil(session, startShows, kMainMenuWithinMs);
+        session.Run(PlayerPress(session, random, x, y));
+        // The press is served when the button's press look ends; the presses go on once the main
+        // menu has gone (before it, Escape would ask whether to quit).
+        const auto menuGone = [&session] { return session.Game().GetCurrentSceneId() != kSceneMainMenu; };
+        PassUntil(session, menuGone, kMainMenuWithinMs);
+        session.Continued();
+        if (!PressWhileLoading(session, random))
+            break;
+    }
+    session.Expect("scene " + std::to_string(session.Start().scene));
+    session.Expect("continued");
+}
+
+// Leaves through the in-game menu (Escape where it is not open, its exit button, yes), each
+// press at a random moment of the screens' fades, then continues from the main menu; false when
+// the menu did not open or come to its question now (the presses were the burst's then).
+bool LeaveAndContinue(Session& session, RandomSource& random) {
+    GameScene* level = session.CurrentLevel();
+    if (!level)
+        return false;
+    session.Note("leave through the in-game menu");
+    if (!level->IsInGameMenuOpen()) {
+        session.LastPlaces() = CollectPlaces(session.Game());
+        session.Run("key Escape\n" + ShortWait(random));
+    }
+    int x = 0;
+    int y = 0;
+    if (InGameMenuButton(session, CInGameMenuScene::kMainScreen, CIGMainScene::kExit, x, y))
+        session.Run(PlayerPress(session, random, x, y) + ShortWait(random));
+    if (!InGameMenuButton(session, CInGameMenuScene::kExitScreen, CIGExitScene::kYes, x, y)) {
+        session.Note("no question to leave by yet");
+        session.EndBlock();
+        return false;
+    }
+    session.Run(PlayerPress(session, random, x, y));
+    const auto levelGone = [&session] { return session.CurrentLevel() == nullptr; };
+    if (!PassUntil(session, levelGone, kMainMenuWithinMs)) {
+        session.Note("yes did not leave");
+        session.EndBlock();
+        return false;
+    }
+    ContinueFromTheMainMenu(session, random);
+    session.EndBlock();
+    return true;
 }
 
 // What a check does: where the game stands before (an expectation), the press, what the press
@@ -341,7 +533,7 @@ void CheckSidePanelButton(Session& session, bool diary) {
 }
 
 // The check the answer asks for; false once the run is over.
-bool CheckAnswer(Session& session, Answer answer, RandomSource& random) {
+bool CheckAnswer(Session& session, Answer answer, RandomSource& random, PlayerKind player) {
     switch (answer) {
     case Answer::kNone:
         break;
@@ -384,7 +576,9 @@ bool CheckAnswer(Session& session, Answer answer, RandomSource& random) {
         break;
     case Answer::kSidePanel: {
         const int pick = random.Below(3);
-        if (pick < 2)
+        // Over a line running in the strip's box the menu waits: only the strip's buttons answer.
+        GameScene* level = session.CurrentLevel();
+        if (pick < 2 || !level || !level->IsSaveAllowedNow())
             CheckSidePanelButton(session, pick == 1);
         else
             CheckEscape(session, answer);
@@ -394,15 +588,19 @@ bool CheckAnswer(Session& session, Answer answer, RandomSource& random) {
         CheckEscape(session, answer);
         break;
     case Answer::kMainMenu:
-        if (session.Left()) {
-            session.Note("check: the main menu's start continues the level");
-            session.Expect("scene " + std::to_string(kSceneMainMenu));
-            session.Run(kContinueFromTheMainMenu + std::string("when scene ") + std::to_string(session.Start().scene) +
-                        "\n");
-            session.PointerAt() = {747, 430};
-            session.Continued();
-            session.Expect("scene " + std::to_string(session.Start().scene));
+        if (!session.Left())
+            break;
+        if (player == PlayerKind::kWithLeaves) {
+            ContinueFromTheMainMenu(session, random);
+            break;
         }
+        // As the player with presses only wrote it, so that its seeds keep their roads.
+        session.Note("check: the main menu's start continues the level");
+        session.Expect("scene " + std::to_string(kSceneMainMenu));
+        session.Run("wait 1000\nclick 747 430\n" + WhenTheLevel(session.Start()));
+        session.PointerAt() = {747, 430};
+        session.Continued();
+        session.Expect("scene " + std::to_string(session.Start().scene));
         break;
     }
     session.EndBlock();
@@ -460,92 +658,41 @@ std::string JoinBlocks(const std::vector<std::string>& blocks) {
 
 } // namespace
 
-const std::vector<LevelStart>& LevelStarts() {
-    static const std::vector<LevelStart> starts{
-        {"the dig site's room and tutorial", kSceneLevel00Excavation, 0},
-        {"the dig site's start comics", kSceneLevel00Excavation, 1},
-        {"the bar's start comics", kSceneLevel001, -1},
-        {"the lock room's opening", kSceneLevel002, 0},
-        {"the lock room", kSceneLevel002, 1},
-        {"the lock room's door lock", kSceneLevel002, 2},
-        {"the lock room's start comics", kSceneLevel002, 3},
-        {"the bank's dynamite", kSceneLevel003, 0},
-        {"the bank", kSceneLevel003, 1},
-        {"the bank's safe", kSceneLevel003, 2},
-        {"the bank's start comics", kSceneLevel003, 3},
-        {"the bank's entry comics", kSceneLevel003, 4},
-        {"the bank's farewell comics", kSceneLevel003, 5},
-        {"the smithy's forge", kSceneLevel004Smithy, 0},
-        {"the smithy's lever board", kSceneLevel004Smithy, 1},
-        {"the smithy's start comics", kSceneLevel004Smithy, 2},
-        {"the smithy's finish comics", kSceneLevel004Smithy, 3},
-        {"the smithy's second room", kSceneLevel004Smithy, 4},
-        {"the sheriff's office", kSceneLevel005Sheriff, 0},
-        {"the sheriff's candle box", kSceneLevel005Sheriff, 1},
-        {"the sheriff's start comics", kSceneLevel005Sheriff, 2},
-        {"the sheriff's ring lock", kSceneLevel005Sheriff, 3},
-        {"the sheriff's finish comics", kSceneLevel005Sheriff, 4},
-        {"the railway's yard", kSceneLevel006Railroad, 0},
-        {"the rail puzzle", kSceneLevel006Railroad, 1},
-        {"the railway's start comics", kSceneLevel006Railroad, 2},
-        {"the railway's finish comics", kSceneLevel006Railroad, 3},
-        {"the hut", kSceneLevel07Hut, 1},
-        {"the hut's ring lock", kSceneLevel07Hut, 2},
-        {"the hut's diary", kSceneLevel07Hut, 3},
-        {"the camp", kSceneLevel08Indians, 0},
-        {"the camp's start comics", kSceneLevel08Indians, 1},
-        {"the camp's letter", kSceneLevel08Indians, 2},
-        {"the mine", kSceneLevel09Mine, 0},
-        {"the mine's start comics", kSceneLevel09Mine, 1},
-        {"the gear puzzle", kSceneLevel09Mine, 2},
-        {"the temple's first room", kSceneLevel10Temple, 0},
-        {"the temple's start comics", kSceneLevel10Temple, 1},
-        {"the temple's blue minigame", kSceneLevel10Temple, 2},
-        {"the temple's green minigame", kSceneLevel10Temple, 3},
-        {"the temple's red minigame", kSceneLevel10Temple, 4},
-        {"the temple's spiders' room", kSceneLevel10Temple, 5},
-        {"the temple's last minigame", kSceneLevel10Temple, 6},
-        {"the temple's closing title", kSceneLevel10Temple, 7},
-        {"the temple's fifth room", kSceneLevel10Temple, 666},
-        {"the camp again", kSceneLevel11IndiansReturn, 0},
-        {"the camp again's start comics", kSceneLevel11IndiansReturn, 1},
-        {"the bar again", kSceneLevel12BarReturn, 0},
-        {"the bar again's finish comics", kSceneLevel12BarReturn, 1},
-        {"the hut again", kSceneLevel13HutReturn, 0},
-    };
-    return starts;
-}
-
-std::optional<LevelStart> FindLevelStart(int scene, int value) {
-    for (const LevelStart& start : LevelStarts())
-        if (start.scene == scene && start.value == value)
-            return start;
-    return std::nullopt;
-}
-
-std::string StartText(const LevelStart& start) {
-    return std::to_string(start.scene) + ":" + std::to_string(start.value);
-}
-
 RunReport PlayRandomly(testsupport::GameHost& host, const LevelStart& start, std::uint64_t seed,
                        const PlaySettings& settings) {
     Session session(host, start);
     RandomSource random(seed);
-    if (session.Boot() && session.Run(StartUp(start))) {
+    const bool leaves = settings.player == PlayerKind::kWithLeaves;
+    if (session.Boot() &&
+        session.Run(testsupport::ScriptThroughTheStartUp() + (leaves ? std::string() : WhenTheLevel(start)))) {
         session.EndBlock();
+        if (leaves) {
+            if (PressWhileLoading(session, random))
+                ContinueFromTheMainMenu(session, random);
+            session.EndBlock();
+        }
         for (int burst = 0; burst < settings.bursts && !session.Over(); ++burst) {
             session.CountBurst();
             MaybeSkip(session, random);
             session.Note("burst " + std::to_string(burst + 1));
             const std::vector<Place> places = CollectPlaces(session.Game());
-            for (const std::string& block :
-                 WriteBurst(random, places, random.Between(1, settings.actionsPerBurst), session.PointerAt())) {
-                if (!session.Run(block))
+            const std::vector<std::string> blocks =
+                WriteBurst(random, places, random.Between(1, settings.actionsPerBurst), session.PointerAt());
+            const std::size_t leaveAt =
+                leaves && random.Chance(kLeaveChance)
+                    ? static_cast<std::size_t>(random.Below(static_cast<int>(blocks.size()) + 1))
+                    : blocks.size() + 1;
+            // A leave the level did not let happen yet is tried again before each later block.
+            bool leavePending = false;
+            for (std::size_t block = 0; block <= blocks.size() && !session.Over(); ++block) {
+                if (block == leaveAt || leavePending)
+                    leavePending = !LeaveAndContinue(session, random);
+                if (block == blocks.size() || !session.Run(blocks[block]))
                     break;
                 session.EndBlock();
             }
             const Answer answer = session.Settle();
-            CheckAnswer(session, answer, random);
+            CheckAnswer(session, answer, random, settings.player);
         }
     }
     return session.Finish(Header(start, "with seed " + std::to_string(seed)));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tests/support/GameHost.h"
+#include "tests/support/walk/RandomLevels.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +16,6 @@
 // VORREL_START); the checks ride along in its comments ("# expect ..."), which the game program
 // skips and Replay evaluates.
 namespace randomplay {
-
-// Where a run starts: a level and the start value it is asked for with (game/levels/README.md).
-struct LevelStart {
-    const char* what;
-    int scene;
-    int value;
-};
-// Every level, by each start value that opens a place a player can press in, the temple's rooms
-// and minigames among them.
-const std::vector<LevelStart>& LevelStarts();
-// nullopt for a pair the table does not hold.
-std::optional<LevelStart> FindLevelStart(int scene, int value);
-// "<scene>:<value>", as VORREL_START takes it.
-std::string StartText(const LevelStart& start);
 
 struct Fault {
     // What failed, the same for every run that meets this fault ("menu open", "early hand-over").
@@ -56,6 +42,7 @@ struct PlaySettings {
     int bursts = 16;
     // Most actions a burst holds.
     int actionsPerBurst = 10;
+    PlayerKind player = PlayerKind::kWithLeaves;
 };
 
 // Boots the built demo game on the host (a fresh one, not started) through the real start-up to

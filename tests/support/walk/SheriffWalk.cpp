@@ -33,7 +33,7 @@ bool BoxClick(Walker& walker, int x, int y) {
 bool LinesOver(Walker& walker) {
     Level005Scene_Sherif* office = Office(walker);
     for (int guard = 0; guard < 10 && office && office->IsDialogRunning(); ++guard) {
-        if (!walker.Run("click 512 700\nwait 400\n"))
+        if (!walker.Run(ReadOnClick(*office, 512, 700) + "wait 400\n"))
             return false;
     }
     return walker.PassUntil([&] { return office && !office->IsDialogRunning(); }, "the office's line over");

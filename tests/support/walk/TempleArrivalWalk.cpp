@@ -2,12 +2,15 @@
 
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
+#include "engine/scene/AniObject.h"
 #include "game/scene/Gudget.h"
 #include "game/scene/ScreenItem.h"
 #include "game/temple/level/Level10Temple.h"
+#include "game/temple/level/TempleEffects.h"
 #include "tests/support/walk/TempleMinigameWalk.h"
 #include "tests/support/walk/TempleWalk.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace walk {
@@ -26,7 +29,7 @@ constexpr int kRightEdgeY = 400;
 // The green room's scarab slot, the tablet's place below it and the lift once it has risen.
 constexpr int kScarabX = 830;
 constexpr int kScarabY = 465;
-constexpr int kTabletX = 95;
+constexpr int kTabletX = 213;
 constexpr int kTabletY = 625;
 constexpr int kLiftX = 803;
 constexpr int kLiftY = 40;
@@ -46,7 +49,7 @@ bool TempleStateReached(Walker& walker, int value, const std::string& what, int 
         [&] {
             CLevel10_Temple* temple = Temple(walker);
             if (temple && temple->IsDialogRunning())
-                walker.Run("click 512 300\nwait 60\n");
+                walker.Run(ReadOnClick(*temple) + "wait 60\n");
             return temple && walker.Value(u"level_state") == value && walker.Idle();
         },
         what, maxPasses);
@@ -71,9 +74,61 @@ bool ThroughTheComics(Walker& walker, const std::string& what) {
     return walker.Fail(what + ": the comics still playing");
 }
 
+// The energy cells are never drawn: a cell the gadget shows is seen by the swirl that marks it.
+// For each, the pointer rests beside the place the gadget points at until one swirl shows there
+// (the room captured then, the first time, when a capture is named), and that swirl is pressed.
+bool TakeTheCellsWhereTheSwirlsAre(Walker& walker, const std::string& capture) {
+    constexpr std::u16string_view kCells[] = {u"mod_it_00", u"mod_it_01", u"mod_it_02"};
+    constexpr int kBesideTheSwirl = 55;
+    const auto taken = [&] {
+        int count = 0;
+        for (const std::u16string_view id : kCells)
+            count += walker.Collected(id) ? 1 : 0;
+        return count;
+    };
+    // The swirl of the one cell the gadget shows in full; -1 while none or several show.
+    const auto shownSwirl = [&] {
+        CLevel10_Temple* temple = Temple(walker);
+        int shown = -1;
+        for (int i = 0; i < 3 && temple; ++i) {
+            const CScreenItem* cell = temple->FindItem(kCells[i], CScreenItem::kKindObject, false);
+            const EAniObject* picture = cell ? temple->GetAniObject(cell->object) : nullptr;
+            if (!cell || cell->state != CScreenItem::kStateActive || !cell->IsShownOnScreen() || !picture ||
+                picture->GetAlpha() != 255)
+                continue;
+            if (shown != -1)
+                return -1;
+            shown = i;
+        }
+        return shown;
+    };
+    for (int count = taken(); count < 3; ++count) {
+        if (!TempleGadgetPointing(walker))
+            return false;
+        // Near enough for the gadget to show its cell, far enough for its lens to leave the swirl in
+        // sight.
+        const PointF target = Temple(walker)->GetGudget().GetTarget();
+        if (!walker.Run("move " +
+                        At(static_cast<int>(target.x) - kBesideTheSwirl, static_cast<int>(target.y) - kBesideTheSwirl) +
+                        "\n") ||
+            !walker.PassUntil([&] { return shownSwirl() != -1; }, "a swirl shown where the gadget points", 100) ||
+            (count == 0 && !capture.empty() && !walker.Run("wait 20\ncapture " + capture + "\n")))
+            return false;
+        CSphereSwirl& swirl = Temple(walker)->GetSphereSwirl(shownSwirl());
+        const EAniObject* ball = swirl.GetAniObject(swirl.GetBall());
+        if (!walker.Check(ball != nullptr && ball->IsVisible(), "the shown cell's swirl has no ball"))
+            return false;
+        const std::string at = At(static_cast<int>(ball->GetPosition().x), static_cast<int>(ball->GetPosition().y));
+        if (!walker.Run("move " + at + "\nwait 100\nclick " + at + "\nwait 100\n") ||
+            !walker.PassUntil([&] { return taken() > count; }, "an energy cell taken at its swirl " + at))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
+bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture, const std::string& cellsCapture) {
     if (!TempleFirstArrival(walker))
         return false;
     CLevel10_Temple* temple = Temple(walker);
@@ -81,7 +136,7 @@ bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture) {
         !walker.PassUntil([&] { return walker.Collected(u"kit_00"); }, "the ring taken") ||
         !walker.PassUntil([&] { return temple->GetGroupState() == GameScene::kGroupCollecting && walker.Idle(); },
                           "the energy cells' group") ||
-        !TempleTakeWithTheGadget(walker, {u"mod_it_00", u"mod_it_01", u"mod_it_02"}) ||
+        !TakeTheCellsWhereTheSwirlsAre(walker, cellsCapture) ||
         !walker.PassUntil([&] { return walker.Value(u"level_blue_state") == 1; }, "the spheres' merge"))
         return false;
     if (!mergeCapture.empty() && !walker.Run("wait 4000\ncapture " + mergeCapture + "\n"))

@@ -10,9 +10,9 @@
 namespace walk {
 
 // The first arrival's line clicked away, the ring under its sparkle pressed, the three energy
-// cells taken where the gadget points; the spheres merge (captured as `mergeCapture` 4 s into
-// the spiral, when one is named) and the energy cell is handed over.
-bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture = "");
+// cells taken where their swirls show them as the gadget points at each; the spheres merge (captured as `mergeCapture`
+// 4 s into the spiral, when one is named) and the energy cell is handed over.
+bool TempleBlueRoomSpheres(Walker& walker, const std::string& mergeCapture = "", const std::string& cellsCapture = "");
 // The energy cell put into the sceptre's ring by a press on it: the statue wakes and talks, the
 // beetle opens the blue minigame, which is solved; the box's part arrives, the statue talks of
 // it, and the earthquake opens the stair ("level_state" 8).

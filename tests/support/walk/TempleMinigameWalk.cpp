@@ -170,7 +170,7 @@ bool TempleSolveLast(Walker& walker) {
         if (last->GetBoardIndex() >= CTemple_Minigame05Scene::kBoardCount)
             return true;
         if (temple->IsDialogRunning()) {
-            if (!walker.Run("click 512 300\nwait 60\n"))
+            if (!walker.Run(ReadOnClick(*temple) + "wait 60\n"))
                 return false;
             continue;
         }

@@ -18,7 +18,7 @@ bool TempleReady(Walker& walker, const std::string& what) {
             if (!temple || temple->IsScreenFadeRunning())
                 return false;
             if (temple->IsDialogRunning()) {
-                walker.Run("click 512 300\nwait 60\n");
+                walker.Run(ReadOnClick(*temple) + "wait 60\n");
                 return false;
             }
             return temple->IsReadyForPlay();
@@ -64,6 +64,21 @@ bool TempleOnScreen(Walker& walker, std::u16string_view id) {
     return current && *current == id;
 }
 
+bool TempleGadgetPointing(Walker& walker) {
+    CLevel10_Temple* temple = Temple(walker);
+    if (!walker.Check(temple != nullptr, "not in the temple"))
+        return false;
+    const CGudget& gadget = temple->GetGudget();
+    return walker.PassUntil(
+        [&] {
+            if (temple->IsDialogRunning())
+                walker.Run(ReadOnClick(*temple) + "wait 60\n");
+            return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
+                   gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
+        },
+        "the gadget pointing at a group item");
+}
+
 bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_view>& ids) {
     const auto taken = [&] {
         int count = 0;
@@ -72,20 +87,9 @@ bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_vi
         return count;
     };
     for (int count = taken(); count < static_cast<int>(ids.size()); ++count) {
-        CLevel10_Temple* temple = Temple(walker);
-        if (!walker.Check(temple != nullptr, "not in the temple"))
+        if (!TempleGadgetPointing(walker))
             return false;
-        const CGudget& gadget = temple->GetGudget();
-        if (!walker.PassUntil(
-                [&] {
-                    if (temple->IsDialogRunning())
-                        walker.Run("click 512 300\nwait 60\n");
-                    return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() && gadget.IsVisible() &&
-                           gadget.GetFadeState() == CGudget::kShown && temple->CanInteractNow(nullptr);
-                },
-                "the gadget pointing at a group item"))
-            return false;
-        const PointF target = gadget.GetTarget();
+        const PointF target = Temple(walker)->GetGudget().GetTarget();
         const std::string at = At(static_cast<int>(target.x), static_cast<int>(target.y));
         if (!walker.Run("move " + at + "\nwait 600\nclick " + at + "\nwait 100\n") ||
             !walker.PassUntil([&] { return taken() > count; }, "a group item taken at " + at))

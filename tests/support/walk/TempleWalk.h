@@ -26,6 +26,9 @@ bool TempleFirstArrival(Walker& walker);
 bool TempleMinigameOpen(Walker& walker, int mode);
 // The temple current and showing the screen.
 bool TempleOnScreen(Walker& walker, std::u16string_view id);
+// On until the gadget points at a group item the player may take, a line that runs meanwhile
+// clicked away.
+bool TempleGadgetPointing(Walker& walker);
 // A gadget group's items, hidden until the gadget finds them: for each, the pointer rests where
 // the gadget points until the item shows, then presses it; on until every one is taken.
 bool TempleTakeWithTheGadget(Walker& walker, const std::vector<std::u16string_view>& ids);

@@ -22,6 +22,10 @@ std::filesystem::path ScriptFolder();
 std::string At(int x, int y);
 // An id in plain ASCII, for messages.
 std::string Narrow(std::u16string_view text);
+// A click where a press reads on the level's running line: anywhere over a room (at the room
+// point given), on the line's box in a minigame's strip, where the board around it is the
+// player's.
+std::string ReadOnClick(GameScene& level, int roomX = 512, int roomY = 300);
 
 // A player's hand on the game a GameHost runs: passes, presses and input scripts, each press
 // waiting until the scene takes input. A step that cannot be done records why and returns
@@ -93,6 +97,11 @@ private:
     testsupport::GameHost& m_host;
     std::string m_failure;
 };
+
+// The in-game menu opened by Escape, the level left through it (its save written) and continued
+// from the main menu's start, on until the level is back; the same from the menu already open.
+std::string LeaveAndContinueSteps(int sceneId);
+std::string LeaveFromTheOpenMenuAndContinueSteps(int sceneId);
 
 // A point inside the item's take region, false when none is found near its corner.
 bool PointIn(const CScreenItem& item, int& x, int& y);

@@ -162,4 +162,9 @@ bool PlayTheCampReturn(Walker& walker, const std::function<void(int level)>& con
                "the temple asked for by the camp", 1500);
 }
 
+bool PlayTheWholeGame(Walker& walker, const std::function<void(int level)>& continued) {
+    return PlayToTheTemple(walker, continued) && TempleToTheCamp(walker) && PlayTheCampReturn(walker, continued) &&
+           TempleFromTheCampToTheEnd(walker);
+}
+
 } // namespace walk

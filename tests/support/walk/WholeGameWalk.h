@@ -21,4 +21,8 @@ bool PlayToTheTemple(Walker& walker, const std::function<void(int level)>& conti
 // player back to the temple.
 bool PlayTheCampReturn(Walker& walker, const std::function<void(int level)>& continued = {});
 
+// The whole game from its first start: to the temple, the temple's first half, the camp again and
+// the temple's second half, on until its closing title has ended the game.
+bool PlayTheWholeGame(Walker& walker, const std::function<void(int level)>& continued = {});
+
 } // namespace walk

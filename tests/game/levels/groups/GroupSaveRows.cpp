@@ -8,12 +8,14 @@
 #include "game/interface/PanelRecords.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameScreen.h"
+#include "game/scene/Gudget.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/levels/LevelHostTest.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/GameHost.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/walk/RandomPlayer.h"
 #include "tests/support/walk/Walker.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,18 @@ const Damage kDamages[] = {
          group.FirstChildElement("items")->InsertEndChild(item);
      }},
     {"a final item the level lacks", [](TiXmlElement& group) { group.SetAttribute("group_final_item", kNoSuchItem); }},
+    // Steps the events and the items do not fit: a leave while the events say the collection runs,
+    // the final item's step with every item still to take, an item counted twice.
+    {"leaving where the events say it runs",
+     [](TiXmlElement& group) { group.SetAttribute("group_mode_state", GameScene::kGroupLeaving); }},
+    {"at its final item with its items left",
+     [](TiXmlElement& group) { group.SetAttribute("group_mode_state", GameScene::kGroupFinalItem); }},
+    {"an item listed twice",
+     [](TiXmlElement& group) {
+         TiXmlElement* items = group.FirstChildElement("items");
+         const TiXmlElement copy(*items->FirstChildElement("item"));
+         items->InsertEndChild(copy);
+     }},
 };
 
 TiXmlElement* GroupBlock(TiXmlDocument& document) {
@@ -228,17 +242,71 @@ bool StartLevel(testsupport::GameHost& host, const GroupLevel& level) {
     return host.Start();
 }
 
-// The level played to where arrive leaves it, on until ready holds, then left through the in-game
-// menu: the profile's save; empty, with the failure, when none was made.
-std::string SaveMade(const GroupLevel& level, const std::function<bool(walk::Walker&)>& ready, std::string& failure) {
+// The group items the collection has taken.
+int TakenGroupItems(walk::Walker& walker) {
+    GameScene* level = walker.Scene();
+    int taken = 0;
+    for (const std::u16string& id : level ? level->GetGroupItemIds() : std::vector<std::u16string>{})
+        taken += walker.Collected(id) ? 1 : 0;
+    return taken;
+}
+
+// One more group item taken as a player takes it: where the gadget points, or, without a gadget,
+// the first the screen shows; on until the collection has counted it.
+bool TakeOneGroupItem(walk::Walker& walker) {
+    GameScene* level = walker.Scene();
+    if (!walker.Check(level != nullptr, "no level") ||
+        !walker.PassUntil([&] { return Collecting(walker); }, "the collection taking presses"))
+        return false;
+    const int before = TakenGroupItems(walker);
+    int x = 0;
+    int y = 0;
+    if (level->GetGudget().IsDrawn()) {
+        const CGudget& gadget = level->GetGudget();
+        if (!walker.PassUntil(
+                [&] {
+                    return walker.Idle() && gadget.IsEnabled() && gadget.HasTarget() &&
+                           gadget.GetFadeState() == CGudget::kShown;
+                },
+                "the gadget pointing at a group item"))
+            return false;
+        x = static_cast<int>(gadget.GetTarget().x);
+        y = static_cast<int>(gadget.GetTarget().y);
+    } else {
+        CGameScreen* screen = level->GetCurrentScreen();
+        const CScreenItem* shown = nullptr;
+        for (const std::u16string& id : level->GetGroupItemIds()) {
+            const CScreenItem* item = screen ? screen->FindItem(id, 0, nullptr) : nullptr;
+            if (item && item->enabled && walk::PointIn(*item, x, y)) {
+                shown = item;
+                break;
+            }
+        }
+        if (!walker.Check(shown != nullptr, "no group item to press on the screen"))
+            return false;
+    }
+    return walker.Run("move " + walk::At(x, y) + "\nwait 600\nclick " + walk::At(x, y) + "\nwait 100\n") &&
+           walker.PassUntil(
+               [&] {
+                   const int taken = TakenGroupItems(walker);
+                   return taken == before + 1 && level->GetGroupCollectedCount() == taken && walker.Idle();
+               },
+               "one more group item taken and counted");
+}
+
+// The level played to where arrive leaves it, then through before when given, on until ready
+// holds, then left through the in-game menu: the profile's save; empty, with the failure, when
+// none was made.
+std::string SaveMade(const GroupLevel& level, const std::function<bool(walk::Walker&)>& ready, std::string& failure,
+                     const std::function<bool(walk::Walker&)>& before = {}) {
     testsupport::GameHost host;
     if (!StartLevel(host, level)) {
         failure = "the game does not start";
         return "";
     }
     walk::Walker walker(host);
-    if (!level.arrive(walker) || !walker.PassUntil([&] { return ready(walker); }, "the level ready to save") ||
-        !walker.Run(kLeaveScript)) {
+    if (!level.arrive(walker) || (before && !before(walker)) ||
+        !walker.PassUntil([&] { return ready(walker); }, "the level ready to save") || !walker.Run(kLeaveScript)) {
         failure = walker.Failure();
         return "";
     }
@@ -334,6 +402,28 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
         damage.apply(*GroupBlock(document));
         ContinueRow(level, document, level.name + ", " + damage.what + ": ", damage.warnings, failures, level.finish);
     }
+    // A refused block with an item taken: the collection the events start again counts the item
+    // from its start, and the player finishes it.
+    {
+        const std::string name = level.name + ", an item taken, the block refused: ";
+        const std::string oneTaken = SaveMade(level, Collecting, failure, TakeOneGroupItem);
+        TiXmlDocument document;
+        document.Parse(oneTaken.c_str());
+        if (oneTaken.empty()) {
+            failures.push_back(name + "no save made: " + failure);
+        } else {
+            GroupBlock(document)->SetAttribute("group_mode_state", 7);
+            ContinueRow(level, document, name, 1, failures, [&](walk::Walker& walker) {
+                GameScene* scene = walker.Scene();
+                return walker.PassUntil([&] { return Collecting(walker); }, "the collection started again") &&
+                       walker.Check(TakenGroupItems(walker) > 0 &&
+                                        scene->GetGroupCollectedCount() == TakenGroupItems(walker),
+                                    "the counter at " + std::to_string(scene->GetGroupCollectedCount()) + " with " +
+                                        std::to_string(TakenGroupItems(walker)) + " items taken") &&
+                       level.finish(walker);
+            });
+        }
+    }
     if (!level.leaves)
         return failures;
 
@@ -352,6 +442,27 @@ std::vector<std::string> RunGroupRows(const GroupLevel& level) {
             level, document, name, 0, failures,
             [&](walk::Walker& walker) { return PlaysOnAfterTheLeave(walker) && level.finish(walker); }, "group");
     return failures;
+}
+
+std::optional<int> GroupTaskAtTheStart(int sceneId, std::string& failure) {
+    const auto& starts = randomplay::LevelStarts();
+    const auto start = std::find_if(starts.begin(), starts.end(),
+                                    [sceneId](const randomplay::LevelStart& s) { return s.scene == sceneId; });
+    if (start == starts.end()) {
+        failure = "no start of scene " + std::to_string(sceneId);
+        return std::nullopt;
+    }
+    testsupport::GameHost host;
+    walk::Walker walker(host);
+    if (!testsupport::PrepareDemoLevelStart(host, start->scene, start->value) || !host.Start() ||
+        !walker.Run("when scene " + std::to_string(sceneId) + "\n") ||
+        !walker.Check(walker.Scene() != nullptr, "no level")) {
+        failure = start->what + std::string(": ") + walker.Failure();
+        return std::nullopt;
+    }
+    const int task = static_cast<int>(walker.Scene()->GetGroupTaskByEvents());
+    host.Shutdown();
+    return task;
 }
 
 std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<const ForeignBlock> blocks) {

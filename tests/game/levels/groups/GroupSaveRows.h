@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct ForeignBlock {
 // block put in: each continue says once that it is not restored, and finish plays the level on to
 // its end. The failures, one line each.
 std::vector<std::string> RunForeignBlockRows(const GroupLevel& level, std::span<const ForeignBlock> blocks);
+
+// What the level says of its collection in the first frame of its start (the random player's
+// first start of the scene); the failure when the level does not start.
+std::optional<int> GroupTaskAtTheStart(int sceneId, std::string& failure);
 
 // Every group item still to be found on the current screen pressed where it lies, then on until
 // done holds; a collection already over is only waited on.

@@ -1,7 +1,10 @@
 // The group collection of every level whose demo runs one (the temple runs three), saved while
 // it runs and continued as saved and with its group block damaged (removed, naming an object, an
 // item or a final item the level does not have, or in a state no collection has): the level says
-// nothing of the block as saved, once of a damaged one, and the collection can be finished. The
+// nothing of the block as saved, once of a damaged one, and the collection can be finished. A
+// block whose step fits neither the events nor the items (leaving while the events say it runs,
+// at the final item with items left, an item listed twice) is a damaged one; a collection started
+// again after a refused block counts the items taken before. The
 // hut's papers and the mine's planks have no collection in the demo (no frames for the papers;
 // nothing starts the planks, which lie on three screens). Each collection that leaves is saved
 // in its leave as well and continued: the leave ends and the level plays on (the planks never end
@@ -20,6 +23,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +58,20 @@ bool GadgetInUnlessOver(walk::Walker& walker) {
     return level && level->GetGroupState() == GameScene::kGroupDone
                ? walker.Check(!level->GetGudget().IsEnabled(), "the gadget still on")
                : GadgetIn(walker);
+}
+
+// A level that leaves its collection to the game scene keeps whatever a save's group block holds:
+// each level says what its events make of it. At its start, before any collection, none leaves it
+// to the block.
+TEST(GroupSaveRows, EveryLevelSaysWhatItsEventsMakeOfACollection) {
+    for (int sceneId = kFirstSceneId; sceneId <= kLastSceneId; ++sceneId) {
+        if (!IsLevelSceneId(sceneId))
+            continue;
+        std::string failure;
+        const std::optional<int> task = grouprows::GroupTaskAtTheStart(sceneId, failure);
+        ASSERT_TRUE(task.has_value()) << failure;
+        EXPECT_NE(*task, static_cast<int>(GameScene::GroupTask::kAsSaved)) << "scene " << sceneId;
+    }
 }
 
 void ExpectRowsHold(const GroupLevel& level) {

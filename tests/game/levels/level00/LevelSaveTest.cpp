@@ -54,7 +54,7 @@ TEST_F(LevelTest, HandWrittenSavedStates) {
         {"last step", "1", "00002 00014 00001 ", true, 1, 14, true, 0, false},
         {"hidden display", "0", "00002 00003 00000 ", false, 0, 3, false, 0, true},
         {"never started", "0", "00002 -0001 00001 ", false, 0, -1, true, 0, true},
-        {"finished", "0", "00002 00015 00001 ", false, 0, -1, true, 0, true},
+        {"finished", "0", "00002 00015 00001 ", false, 0, 15, true, 0, true},
         {"past the end", "0", "00002 00016 00001 ", false, 0, -1, true, 1, true},
         {"below the start", "0", "00002 -0005 00001 ", false, 0, -1, true, 1, true},
         {"a display flag of 7", "0", "00002 00003 00007 ", false, 0, -1, true, 1, true},

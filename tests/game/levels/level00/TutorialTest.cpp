@@ -246,7 +246,7 @@ TEST_F(TutorialTest, RestoreTakesOnlyAStepWithItsDisplayFlag) {
         bool shown;
     } cases[] = {
         {"empty", {}, -1, true},         {"never started", {-1, 1}, -1, true}, {"below", {-5, 1}, -1, true},
-        {"finished", {15, 1}, -1, true}, {"one value", {5}, -1, true},         {"first", {0, 1}, 0, true},
+        {"finished", {15, 1}, 15, true}, {"one value", {5}, -1, true},         {"first", {0, 1}, 0, true},
         {"last", {14, 1}, 14, true},     {"hidden", {7, 0}, 7, false},
     };
     for (const auto& c : cases) {
@@ -258,6 +258,12 @@ TEST_F(TutorialTest, RestoreTakesOnlyAStepWithItsDisplayFlag) {
         EXPECT_TRUE(m_events.codes.empty());
         if (c.step < 0) {
             EXPECT_EQ(m_tutorial->GetState(), CTutorialScene::kStateBuilt);
+            continue;
+        }
+        // An ended tutorial stays ended.
+        if (c.step == CTutorialScene::kStepCount) {
+            EXPECT_EQ(m_tutorial->GetState(), CTutorialScene::kStateFinished);
+            EXPECT_FALSE(m_tutorial->IsActive());
             continue;
         }
         EXPECT_EQ(m_tutorial->GetState(), CTutorialScene::kStateStep);

@@ -37,6 +37,15 @@ protected:
     }
     int Step() { return Level().GetTutorial().GetCurrentStep(); }
     bool Shown() { return Level().GetTutorial().IsStepVisible(); }
+    // The named save read into a level built anew for it, as a continue does.
+    bool ContinueFrom(std::u16string name) {
+        TiXmlDocument document;
+        int levelNumber = -1;
+        if (!Level().ReadSaveHeader(&name, &document, &levelNumber, 0))
+            return false;
+        m_level.reset();
+        return Build(true, 0) && Level().LoadGame(&document);
+    }
     // The pointer comes and presses; a panel button answers in the frames after. The panel's
     // hover follows the pointer's global position, as the window keeps it.
     int Press(int x, int y) {
@@ -299,6 +308,38 @@ TEST_F(WalkthroughTest, AllFifteenStepsOnTheSite) {
     ASSERT_TRUE(FramesUntil([&] { return InInventory(0) == Item(u"kit_01"); }));
 }
 
+// Left while the tutorial asks whether to play it, the dig site continues with the question up and
+// the site held for it; either answer is taken then. Left with the tutorial over, it stays over.
+TEST_F(WalkthroughTest, LeftWhileTheTutorialAsksItAsksAgain) {
+    const struct {
+        const char* answer;
+        int x;
+        int y;
+        int stepAfter;
+    } answers[] = {{"yes", 430, 350, 0}, {"no", 590, 350, CTutorialScene::kStepCount}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        ASSERT_TRUE(Build(false));
+        ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }));
+        std::u16string asking = u"asking.sav";
+        ASSERT_TRUE(Level().SaveGame(&asking, 0));
+        ASSERT_TRUE(ContinueFrom(asking));
+        ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 50));
+        EXPECT_FALSE(Level().IsInteractive());
+        Press(a.x, a.y);
+        ASSERT_TRUE(FramesUntil([&] { return !Level().GetTutorial().IsQuestionPending(); }, 50));
+        ASSERT_TRUE(FramesUntil([&] { return Step() == a.stepAfter; }, 50));
+        EXPECT_EQ(Event(u"tutorial_skip"), a.stepAfter == CTutorialScene::kStepCount ? 1 : 0);
+
+        // Saved again and continued: as it was left, the question not asked again.
+        std::u16string answered = u"answered.sav";
+        ASSERT_TRUE(Level().SaveGame(&answered, 0));
+        ASSERT_TRUE(ContinueFrom(answered));
+        EXPECT_FALSE(FramesUntil([&] { return Level().GetTutorial().IsQuestionPending(); }, 20));
+        EXPECT_EQ(Step(), a.stepAfter);
+    }
+}
+
 // A game left at any step and continued must still be finishable by presses. Each row continues
 // the save made where its step began (in a game that was itself continued), plays on to the end,
 // and on the way saves where the next step begins. The steps that wait in the hint's choice go on
@@ -316,13 +357,7 @@ TEST_F(WalkthroughTest, ContinuedAtAnyStepTheTutorialIsFinishedByPresses) {
 
     for (int saved = 0; saved < CTutorialScene::kStepCount; ++saved) {
         SCOPED_TRACE("continued at step " + std::to_string(saved));
-        std::u16string name = saveName(saved);
-        TiXmlDocument document;
-        int levelNumber = -1;
-        ASSERT_TRUE(Level().ReadSaveHeader(&name, &document, &levelNumber, 0));
-        m_level.reset();
-        ASSERT_TRUE(Build(true, 0));
-        ASSERT_TRUE(Level().LoadGame(&document));
+        ASSERT_TRUE(ContinueFrom(saveName(saved)));
         const bool choosing = saved == CLevel00_Raskopki21::kTutorialStepChooseFind ||
                               saved == CLevel00_Raskopki21::kTutorialStepChooseItem;
         EXPECT_EQ(Step(), choosing ? saved - 1 : saved);

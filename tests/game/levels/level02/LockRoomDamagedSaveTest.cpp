@@ -51,8 +51,9 @@ TEST(LockRoomDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Flag("lamp lit")
         .Int("opening step", 0, 4)
         .Int("paper stage", 0, 3);
-    table.savedStages = {Level002Scene::kStageOpening, Level002Scene::kStageRoom, Level002Scene::kStageLock,
-                         Level002Scene::kStageComics};
+    table.savedStages = {Level002Scene::kStageOpening, Level002Scene::kStageRoom, Level002Scene::kStageComics};
+    // The door's lock is drawn alone over the room: its finds are out of sight and reach.
+    table.closeUpStages = {Level002Scene::kStageLock};
     table.find = "id_mus_shkatulka";
     savetable::ExpectEveryRowHolds(table);
 }

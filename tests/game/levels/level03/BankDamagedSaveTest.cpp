@@ -1,6 +1,7 @@
 // The bank continued from its own save with each of its values damaged and with its block
 // removed, cut short or written twice.
 #include "engine/core/GameCodes.h"
+#include "game/levels/level03/Level03Math.h"
 #include "game/levels/level03/Level03Scene.h"
 #include "tests/game/levels/support/DamagedSaveTable.h"
 
@@ -29,7 +30,7 @@ TEST(BankDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("cabinet follow-up", -1, 667)
         .Flag("first hint pending")
         .Repeat(kSafeRows, [](savetable::BlockLayout& row) { row.Flags("button highlight", kSafeColumns); })
-        .Int("unlock step", -1, 6)
+        .Int("unlock step", -1, level03::kLatchStepLast)
         .Int("page being read", -1, kLastNotePage)
         .Int("page shown", 0, kLastNotePage)
         .List("row fill", kSafeRows, 0, kSafeColumns)

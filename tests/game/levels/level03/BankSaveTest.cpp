@@ -107,6 +107,23 @@ TEST_F(BankSaveTest, RoundTripGivesTheSameValues) {
     EXPECT_EQ(after.vectors, before.vectors);
 }
 
+// The latches' count ends a step past the last one, where it stays with the opened safe: a save
+// made after them continues without a word.
+TEST_F(BankSaveTest, TheSafeSavedAfterItsLatchesContinuesWithoutAWarning) {
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeOpening);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeBoard; }));
+    Level().SkipMinigame(1.0f);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeLatches; }, 15000));
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() != Level003Scene::kSafeLatches; }, 5000));
+    const int mode = Level().GetMode();
+    const BankSavedValues before = Saved();
+    ASSERT_EQ(before.ints[kUnlock], 7);
+    Restore(before, mode);
+    EXPECT_EQ(NonEmptyWarnings(), std::vector<std::string>{});
+    EXPECT_EQ(Level().GetUnlockStep(), 7);
+}
+
 TEST_F(BankSaveTest, AHandWrittenSaveInTheRunningTimerRestartsIt) {
     // Distinct values where they may be: wires 2 of a running timer, handle stage 1, unlock 3,
     // flight 3, letter 2, lid 2, wait-paper 2.
@@ -249,7 +266,7 @@ TEST_F(BankSaveTest, DamagedValuesResetTheirPartWithOneWarning) {
         {kHandleStage, 0, 0, "handle stage", [](Level003Scene& l) { return l.GetHandleStage() == 2; }},
         {kHandleStage, 0, 4, "handle stage", [](Level003Scene& l) { return l.GetHandleStage() == 2; }},
         {kFollowUp, 0, 2, "cabinet follow-up", [](Level003Scene& l) { return l.GetCabinetFollowUp() == -1; }},
-        {kUnlock, 0, 7, "unlock step", [](Level003Scene& l) { return l.GetUnlockStep() == -1; }},
+        {kUnlock, 0, 8, "unlock step", [](Level003Scene& l) { return l.GetUnlockStep() == -1; }},
         {kPageRead, 0, 2, "note page", [](Level003Scene& l) { return l.GetPageBeingRead() == -1; }},
         {kPageShown, 0, 2, "note page", [](Level003Scene& l) { return l.GetPageShown() == 0; }},
         {kPageShown, 0, -1, "note page", [](Level003Scene& l) { return l.GetPageShown() == 0; }},

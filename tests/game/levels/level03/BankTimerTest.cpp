@@ -120,19 +120,21 @@ TEST_F(BankTimerTest, AWrongCutFreezesTheHandUntilItsDialogueEnds) {
 }
 
 TEST_F(BankTimerTest, AWrongWindowOnTheNextWireIsWrongTooAndTheErrorIsChosenByRand) {
-    // rand() % 3 picks error 1, 2 or 3: a seed for each remainder.
+    // rand() % 3 picks error 1, 2 or 3. A press seeds the generator with the product of its
+    // coordinates: a point of the wire's box for each remainder.
     const char16_t* errors[3] = {u"id_tnt_error1", u"id_tnt_error2", u"id_tnt_error3"};
+    const Box& box = WireCutBox(0);
     for (int remainder = 0; remainder < 3; ++remainder) {
-        unsigned seed = 1;
-        for (;; ++seed) {
-            SeedRandom(seed);
+        int x = box.left;
+        for (; x < box.right; ++x) {
+            SeedRandom(static_cast<std::uint32_t>(x * (box.top + 5)));
             if (RandomInt() % 3 == remainder)
                 break;
         }
+        ASSERT_LT(x, box.right);
         EnterRunningTimer();
         SetDialFrame(9);
-        SeedRandom(seed);
-        PressWire(Level(), 0);
+        Level().OnLButtonDown(x, box.top + 5, 1);
         EXPECT_EQ(Level().GetTimerState(), Level003Scene::kTimerFailed);
         ASSERT_FALSE(Services().Remarks().empty());
         EXPECT_EQ(Services().Remarks().back(), errors[remainder]) << remainder;

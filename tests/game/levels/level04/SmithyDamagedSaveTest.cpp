@@ -61,7 +61,9 @@ TEST(SmithyDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("plank reminder", -1, 0)
         .Spare("reserved")
         .Int("horseshoe hand-over", -1, 1);
-    table.savedStages = {Scene::kModeRoom, Scene::kModeBoard, Scene::kModeStartComics, Scene::kModeFinishComics};
+    table.savedStages = {Scene::kModeRoom, Scene::kModeStartComics, Scene::kModeFinishComics};
+    // The lever board is drawn alone over the forge: its finds are out of sight and reach.
+    table.closeUpStages = {Scene::kModeBoard};
     table.unsavedStages = {Scene::kModeStartInRoom2, Scene::kModeSurvey};
     table.find = "obj_plank1";
     savetable::ExpectEveryRowHolds(table);

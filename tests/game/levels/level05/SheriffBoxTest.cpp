@@ -159,6 +159,26 @@ TEST_F(SheriffBoxTest, TheLitBoxWaitsThenFiresTheGlassAndAsksForThePaper) {
     }
 }
 
+// The glass takes presses inside (335, 100) to (765, 675), left and top edges included, right and
+// bottom ones not.
+TEST_F(SheriffBoxTest, TheGlassTakesPressesInsideItsRectangleOnly) {
+    const struct {
+        int x, y;
+        bool taken;
+    } presses[] = {
+        {335, 300, true}, {334, 300, false}, {764, 300, true}, {765, 300, false},
+        {550, 100, true}, {550, 99, false},  {550, 674, true}, {550, 675, false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(testing::Message() << press.x << "," << press.y);
+        ASSERT_TRUE(Build(false, Level005Scene_Sherif::kStartInBox));
+        ASSERT_EQ(Level().GetBoxState(), Level005Scene_Sherif::kBoxGlassOn);
+        Level().OnLButtonDown(press.x, press.y, 1);
+        EXPECT_EQ(Level().GetBoxState(),
+                  press.taken ? Level005Scene_Sherif::kBoxCandles : Level005Scene_Sherif::kBoxGlassOn);
+    }
+}
+
 TEST_F(SheriffBoxTest, GlassWithAnItemGivesTheWrongUseRemarkAndStays) {
     Hold(level05::kItemMatches);
     const int wrongUses = Level().GetWrongUseCounter();

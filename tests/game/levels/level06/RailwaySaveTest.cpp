@@ -152,9 +152,10 @@ TEST_F(RailwaySaveTest, AHandWrittenSaveMidPuzzle) {
     // Every cell stands on its own grid point.
     EXPECT_EQ(Level().GetCell(1).position.x, 548.0f);
     EXPECT_EQ(Level().GetCell(1).position.y, 33.0f);
-    // The board plays on from there: cell 9 is free and takes a straight piece.
-    Level().CancelDialog();
+    // The board plays on from there, once the line is read: cell 9 is free and takes a straight
+    // piece.
     Pass();
+    Level().CancelDialog();
     Swap(9, 13);
     EXPECT_EQ(Level().GetCell(9).type, 0);
 }

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using level07::kPlaceCount;
 using level07::kTwoPi;
+
+// A ring's angle goes on by whole turns: any finite one is the ring's.
+constexpr float kAnyAngleLow = std::numeric_limits<float>::lowest();
+constexpr float kAnyAngleHigh = std::numeric_limits<float>::max();
 
 TEST(HutDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
     savetable::LevelTable table;
@@ -23,12 +29,12 @@ TEST(HutDamagedSave, EveryDamagedValueAndBlockContinuesWithTheMenu) {
         .Int("sparkle radius", 100, 306)
         .Repeat(3,
                 [](savetable::BlockLayout& ring) {
-                    ring.Float("ring angle", -kTwoPi, kTwoPi)
+                    ring.Float("ring angle", kAnyAngleLow, kAnyAngleHigh)
                         .Flag("ring spare flag")
                         .Flags("ring spare marks", 8)
                         .Int("ring state", HutRing::kFree, HutRing::kLocked)
                         .Int("ring locked icon", -1, kPlaceCount - 1)
-                        .Float("ring angle at grab", -kTwoPi, kTwoPi)
+                        .Float("ring angle at grab", kAnyAngleLow, kAnyAngleHigh)
                         .Float("pointer angle at grab", -kTwoPi, kTwoPi)
                         .Float("ring home angle", -kTwoPi, kTwoPi)
                         .Int("ring home index", 0, kPlaceCount - 1);

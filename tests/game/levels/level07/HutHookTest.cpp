@@ -232,8 +232,9 @@ TEST_F(HutHookTest, TheWardrobeIsLeftOnlyOnceTheFindsAreDone) {
     EXPECT_EQ(Screen(), kScrRoom);
 }
 
-// The stairs are heard on the arrow's change between the cellar and the room, not on a walk-in
-// and not on the other screens' changes (whose entries have their own cue).
+// The stairs are heard on the arrow's change between the cellar and the room (its fade of exactly
+// 500 ms), not on a walk-in or a change with another fade, and not on the other screens' changes
+// (whose entries have their own cue).
 TEST_F(HutHookTest, TheStairsSoundOnTheArrowsChangeBetweenCellarAndRoom) {
     const struct {
         const char16_t* from;
@@ -241,9 +242,10 @@ TEST_F(HutHookTest, TheStairsSoundOnTheArrowsChangeBetweenCellarAndRoom) {
         int fade;
         bool stairs;
     } cases[] = {
-        {kScrRoom, kScrPodval, 500, true},  {kScrPodval, kScrRoom, 500, true}, {kScrRoom, kScrPodval, -1, false},
-        {kScrPodval, kScrRoom, -1, false},  {kScrRoom, kScrShkaf, 500, false}, {kScrPodval, kScrSafe, 500, false},
-        {kScrSafe, kScrPodval, 500, false}, {kScrShkaf, kScrRoom, 500, false},
+        {kScrRoom, kScrPodval, 500, true},  {kScrPodval, kScrRoom, 500, true},   {kScrRoom, kScrPodval, -1, false},
+        {kScrPodval, kScrRoom, -1, false},  {kScrRoom, kScrShkaf, 500, false},   {kScrPodval, kScrSafe, 500, false},
+        {kScrSafe, kScrPodval, 500, false}, {kScrShkaf, kScrRoom, 500, false},   {kScrRoom, kScrPodval, 499, false},
+        {kScrPodval, kScrRoom, 501, false}, {kScrRoom, kScrPodval, 1000, false}, {kScrPodval, kScrRoom, 0, false},
     };
     for (const auto& c : cases) {
         const std::string what = Utf8FromWide(c.from) + " to " + Utf8FromWide(c.to) + " " + std::to_string(c.fade);

@@ -115,8 +115,14 @@ TEST_F(HutRingLockTest, TheArrowTurnTakesEveryValueFromTwoToFiveEighths) {
     for (std::uint32_t seed = 1; seed <= 40 && seen.size() < 4; ++seed) {
         m_level.reset();
         EnterReadyLock();
+        // Every press of a level seeds the generator with its point: the seed that picks the
+        // arrow's turn comes between the grab and the drop.
+        const float turn = WrapAngle(RightAngle() - Lock().rings[1].angle);
+        const float top = -kPi / 2.0f;
+        Grab(1, top - turn / 2.0f);
         SeedRandom(seed);
-        TurnRing(1);
+        MoveTo(1, top);
+        Release(1, top + turn / 2.0f);
         seen.insert(static_cast<int>(std::lround((Lock().arrowTo - Lock().arrowFrom) / (kPi / 4.0f))));
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));

@@ -90,6 +90,27 @@ TEST_F(HutSaveTest, RoundTripInTheLockGivesTheSameValues) {
     EXPECT_EQ(after.marks, before.marks);
 }
 
+// A short drag across the left side, where the pointer's angle jumps a whole turn, counts as a
+// whole turn and frees the ring a turn further on; twice, and grabbed again, the ring's angle and
+// its angle at the grab lie past a turn: the save takes them back without a word.
+TEST_F(HutSaveTest, ARingTurnedOnAcrossTheLeftSideContinuesWithItsAngles) {
+    EnterReadyLock();
+    for (int turn = 0; turn < 2; ++turn) {
+        Grab(1, kPi - 0.03f);
+        ASSERT_EQ(Release(1, -kPi + 0.03f), 0);
+    }
+    ASSERT_EQ(Lock().rings[1].state, HutRing::kFree);
+    Grab(1, 0.5f);
+    MoveTo(1, 0.6f);
+    Lock().ApplyDrag();
+    ASSERT_LT(Lock().rings[1].fromAngle, -kTwoPi);
+    const HutSavedValues before = Saved();
+    Restore(before, CLevel07_Hizhina::kModeRingLock, [&] { m_level->SetEvent(u"safe_minigame_started", 1); });
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_EQ(Lock().draggedRing, 1);
+    EXPECT_EQ(Saved().floats, before.floats);
+}
+
 // The ring lock is open while its event says so, and the diary's viewer while its step does: a
 // mode without them does not come back, and the lock the event keeps open does whatever the block
 // says.

@@ -113,8 +113,10 @@ TEST_F(HutViewerTest, APressOnAButtonIsLeftToTheButton) {
     ASSERT_NE(next, nullptr);
     const PointF p = next->GetPosition();
     Level().OnLButtonDown(static_cast<int>(p.x) + 5, static_cast<int>(p.y) + 5, 1);
-    // Not pressed by the viewer: without the pointer's hover the button itself takes nothing.
-    EXPECT_FALSE(TurnsTo(1));
+    // The button under the pointer takes the press and turns once; the viewer does not turn too.
+    EXPECT_TRUE(TurnsTo(1));
+    WaitFade();
+    EXPECT_EQ(Viewer().currentSpread, 1);
 }
 
 // The panel's diary button opens the game's diary over the viewer too; its close button closes

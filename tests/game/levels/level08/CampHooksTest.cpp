@@ -304,5 +304,31 @@ TEST_F(CampHooksTest, TheSpadeDigsThroughItsFourStops) {
     EXPECT_TRUE(Camp().Act(m_now, u"cobj_07"));
 }
 
+// The stand used with the fire burning takes the control and says the firewood line, the one
+// without the herb while the herb is not taken, two and a half seconds later; without the fire
+// it says nothing.
+TEST_F(CampHooksTest, TheStandWithTheFireBurningSaysTheFirewoodLineAfterItsDelay) {
+    const struct {
+        int flame;
+        int herb;
+        const char16_t* line; // "" for none
+    } rows[] = {{1, 0, u"id_dlg_drop_drova"}, {1, 1, u"id_dlg_drop_drova_alt"}, {0, 0, u""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "flame_state " << row.flame << ", take_trava " << row.herb);
+        BuildInTent();
+        SetEvents({{u"flame_state", row.flame}, {u"take_trava", row.herb}, {u"podstavka_state", 0}});
+        Unlock();
+        Camp().Used(u"cobj_06");
+        EXPECT_FALSE(Camp().IsInteractive());
+        EXPECT_EQ(Dialog(), row.line);
+        if (*row.line == u'\0')
+            continue;
+        EXPECT_FALSE(Camp().IsDialogRunning());
+        const std::uint32_t usedAt = m_now;
+        ASSERT_TRUE(PassUntil([&] { return Camp().IsDialogRunning(); }, 4000));
+        EXPECT_EQ(m_now - usedAt, 2520u);
+    }
+}
+
 } // namespace
 } // namespace level08test

@@ -336,6 +336,18 @@ TEST_F(CampStoryHooksTest, DialogueEndsTimeTheKeepersLineBrewOnceAndCollectTheNi
                                            u"mod_it_06", u"mod_it_07", u"mod_it_08", u"mod_it_09"}));
 }
 
+// The keeper's line may end with the player at the dig by the well: the herbs' collection starts
+// there all the same, with its group object of the tent.
+TEST_F(CampStoryHooksTest, TheHerbsCollectionStartsOnWhateverScreenTheLineEnds) {
+    BuildInTent();
+    Camp().Enter(u"id_raskopki");
+    SetEvent(u"say_after_duh", 2);
+    Camp().OnDialogEnd(0);
+    EXPECT_EQ(Event(u"collect_herbal_state"), 1);
+    EXPECT_TRUE(Camp().IsGroupModeActive());
+    EXPECT_EQ(Camp().groupIds.size(), 9u);
+}
+
 // After the herbs, the sweep's end marks the talk over once; a screen cleared of its finds is
 // noted; the scheme opens the diary's third tab up to its fourteenth page; everything collected
 // before the dog is noted for the level's lines, and only then.
