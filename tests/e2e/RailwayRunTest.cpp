@@ -240,4 +240,21 @@ TEST(RailwayProgramRun, ThePuzzleIsSolvedByPressesOnWhatIsDrawn) {
     EXPECT_STREQ(common->Attribute("level_number"), "10");
 }
 
+// The finish comics after the rail puzzle's skip, on the game program: the pointer goes to NEXT's
+// place (the side panel's diary button's too) during the train's run and stays there, and every
+// press turns a page until the hut comes. NEXT was not hovered when it came under the resting
+// pointer, and a press without a hover pressed nothing.
+TEST(RailwayProgramRun, TheFinishComicsAfterTheSkipTurnsByNextUnderTheRestingPointer) {
+    testsupport::TempDir home;
+    // The skip is full a little over a minute into the puzzle.
+    std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 8\nwait 70000\nclick 857 738\n";
+    for (int i = 0; i < 16; ++i)
+        script += "wait 3000\nclick 947 730\n";
+    script += "when scene 10\n";
+    const testsupport::ProgramRun run = testsupport::RunGameScript(
+        VORREL_GAME_EXE, home.Path(), home.WriteFile("next.txt", script), home.Path() / "captures", "VORREL_START=8:1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
 } // namespace

@@ -120,6 +120,29 @@ TEST(TempleFinaleProgramRun, TheFinishComicsAfterAnEarlySkipGoesOnByItsNextButto
     EXPECT_EQ(run.err, "");
 }
 
+// A press where NEXT will be, in the frames in which the last minigame's fade ends and the finish
+// comics comes, on the game program: the comics still turns by NEXT under the resting pointer and
+// goes on to the closing title and the main menu. Before, a press there in those frames (it reached
+// the side panel's diary button, or NEXT while it was not drawn) left the comics deaf to NEXT.
+TEST(TempleFinaleProgramRun, APressAtTheFinishComicsHandOverLeavesItToItsNextButton) {
+    const std::string skip = "move 858 739\nwait 40\nclick 858 739\n";
+    for (const int afterSkipMs : {3760, 3900, 4040}) {
+        SCOPED_TRACE(afterSkipMs);
+        testsupport::TempDir home;
+        std::string script = testsupport::ScriptThroughTheStartUp() + "when scene 16\nwait 85000\n" + skip + "wait " +
+                             std::to_string(afterSkipMs) + "\nmove 947 730\nclick 947 730\nwait " +
+                             std::to_string(6000 - afterSkipMs) + "\n";
+        for (int i = 0; i < 10; ++i)
+            script += "wait 2500\nclick 947 730\n";
+        script += "when scene 14\n";
+        const testsupport::ProgramRun run =
+            testsupport::RunGameScript(VORREL_GAME_EXE, home.Path(), home.WriteFile("handover.txt", script),
+                                       home.Path() / "captures", "VORREL_START=16:6");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 // The fifth room entered as after the return (start 666): the minigame panel's skip, pressed on
 // screen once its charge is full, sets the statuettes right and opens the sarcophagus.
 TEST_F(TempleFinaleRun, TheSkipButtonOnScreenSolvesTheStatuettes) {
