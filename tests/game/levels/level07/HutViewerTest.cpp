@@ -5,6 +5,7 @@
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
+#include "tests/support/ButtonCentre.h"
 
 namespace level07test {
 namespace {
@@ -129,10 +130,10 @@ TEST_F(HutViewerTest, TheDiaryOpenedOverTheViewerClosesByItsButton) {
     // The viewer's presses wait behind the diary.
     ClickPage();
     EXPECT_FALSE(TurnsTo(2));
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointOnButton(Level().GetDiaryCloseButton(), x, y));
-    ClickAt(x, y);
+    const std::optional<testsupport::ScreenPoint> close =
+        testsupport::ButtonCentre(Level(), Level().GetDiaryCloseButton());
+    ASSERT_TRUE(close);
+    ClickAt(close->x, close->y);
     EXPECT_TRUE(PassUntil([&] { return !Level().DnevnikScene::IsDiaryOpen(); }, 1000));
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeViewer);
     ClickPage();
