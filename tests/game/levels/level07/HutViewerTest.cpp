@@ -12,9 +12,6 @@ namespace {
 
 using namespace level07;
 
-// A point on the game panel's diary button.
-constexpr struct { int x, y; } kPanelDiaryButton{942, 730};
-
 class HutViewerTest : public HutTest {
 protected:
     void SetUp() override {
@@ -124,7 +121,10 @@ TEST_F(HutViewerTest, APressOnAButtonIsLeftToTheButton) {
 // it, and the viewer's pages turn again.
 TEST_F(HutViewerTest, TheDiaryOpenedOverTheViewerClosesByItsButton) {
     // Like any press outside the viewer's buttons, this one turns the page too.
-    ClickAt(kPanelDiaryButton.x, kPanelDiaryButton.y);
+    const std::optional<testsupport::ScreenPoint> diary =
+        testsupport::ButtonCentre(Level(), Level().InterfacePanelScene::GetPanelDiaryButton());
+    ASSERT_TRUE(diary);
+    ClickAt(diary->x, diary->y);
     ASSERT_TRUE(PassUntil([&] { return Level().DnevnikScene::IsDiaryOpen(); }, 1000));
     ASSERT_TRUE(TurnsTo(1));
     // The viewer's presses wait behind the diary.
