@@ -65,7 +65,7 @@ public:
     bool SkipWhenCharged() {
         const int chargePasses = temple->GetPeriod() / 20 + 200;
         return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
-               walker.Run("move 858 739\nwait 40\nclick 858 739\n");
+               walker.PressButton(*temple, temple->EMinigameHelpScene::GetSkipButton());
     }
 
     std::shared_ptr<testsupport::LevelStandInRecord> next = std::make_shared<testsupport::LevelStandInRecord>();
@@ -244,10 +244,11 @@ TEST(TempleMinigameRun, TheDiaryOverTheSpidersResultClosesByItsButtonAsTheRoomCh
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
     walk::Walker& walker = run.walker;
+    const std::string close = walker.ButtonAt(*temple, temple->GetDiaryCloseButton());
     ASSERT_TRUE(walk::TempleSkipSpiders(walker) && walker.Run("wait 800\nmove 979 728\nwait 100\nclick 979 728\n") &&
                 walker.PassUntil([&] { return temple->IsDiaryOpen() && temple->IsScreenFadeRunning(); },
                                  "the room's result changing the screen under the diary", 200) &&
-                walker.Run("wait 400\nmove 828 685\nwait 40\nclick 828 685\n"))
+                walker.Run("wait 400\nmove " + close + "\nwait 40\nclick " + close + "\n"))
         << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return !temple->IsDiaryOpen(); }, "the diary closed", 100)) << walker.Failure();
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");

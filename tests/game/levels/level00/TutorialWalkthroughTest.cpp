@@ -4,12 +4,13 @@
 // things in the order the steps ask for them.
 #include "engine/core/InputState.h"
 #include "engine/data/Log.h"
-#include "engine/scene/Button.h"
 #include "game/levels/level00/Level00Scene.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <tinyxml.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -58,20 +59,14 @@ protected:
             Frame();
         return result;
     }
-    // The diary's close button, found by its own hit test.
+    // The diary's close button, pressed on its centre.
     bool CloseDiary() {
-        auto* close = dynamic_cast<EButton*>(Level().GetAniObject(Level().GetDiaryCloseButton()));
+        const std::optional<testsupport::ScreenPoint> close =
+            testsupport::ButtonCentre(Level(), Level().GetDiaryCloseButton());
         if (!close)
             return false;
-        for (int y = 0; y < 768; y += 4) {
-            for (int x = 0; x < 1024; x += 4) {
-                if (close->HitTest(x, y)) {
-                    Press(x, y);
-                    return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
-                }
-            }
-        }
-        return false;
+        Press(close->x, close->y);
+        return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
     }
     // The middle of a find's place on the paper, or (-1, -1) when it has none.
     std::pair<int, int> PaperPlace(const CScreenItem* item) {
