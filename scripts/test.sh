@@ -129,8 +129,10 @@ build_sanitize() {
 stage build-sanitize build_sanitize
 # Labels the normal pass covers alone. The layering check reads the sources, not the build. The
 # random player's seeded runs press their way through every level start (a minute of CPU here,
-# four under the sanitizers); its replay, expectation and endings checks still run below.
-sanitize_skipped_labels=(layering random_seeds)
+# four under the sanitizers); its replay, expectation and endings checks still run below. The
+# hand-over sweep copies the game process for each of its thousand presses, each copy writing
+# its own pages of the sanitizers' shadow memory.
+sanitize_skipped_labels=(layering random_seeds hand_over_sweep)
 skipped_pattern="^($(IFS='|'; echo "${sanitize_skipped_labels[*]}"))\$"
 stage test-sanitize ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 \
     --label-exclude "$skipped_pattern"

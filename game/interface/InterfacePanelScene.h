@@ -172,11 +172,10 @@ public:
     bool SetShown(bool shown, const std::shared_ptr<PointF>& firstPoint, const std::shared_ptr<PointF>& secondPoint);
     void SetPanelVisible(bool visible, bool hideBackButton);
     bool IsPanelVisible() const { return m_visible; }
-    // The panel's own buttons (main menu, inventory, diary, hint) and the back button apart.
+    // The panel's own buttons (main menu, inventory, diary, hint); the back button stands apart.
     std::array<int, 4> GetPanelButtons() const {
         return {m_mainMenuButton, m_inventoryButton, m_diaryButton, m_wordHintButton};
     }
-    int GetBackButton() const { return m_backButton; }
     bool IsPanelEnabled() const { return m_enabled; }
     void SetButtonsEnabled(bool enabled, bool includingHintButton);
     void EnableBackButton(bool enabled);
@@ -201,6 +200,11 @@ public:
     void SetPaperPositionSink(PointF* sink) { m_paperPositionSink = sink; }
 
     // ---- Buttons and the diary highlight ----
+    int GetPanelMenuButton() const { return m_mainMenuButton; }
+    int GetPanelDiaryButton() const { return m_diaryButton; }
+    int GetInventoryButton() const { return m_inventoryButton; }
+    int GetWordHintButton() const { return m_wordHintButton; }
+    int GetBackButton() const { return m_backButton; }
     bool BlinkInventoryButton(bool cancel);
     bool StartDiaryHighlight();
     void StopDiaryHighlight();

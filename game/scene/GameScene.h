@@ -1063,6 +1063,9 @@ protected:
     bool IsAnyButtonDrawn(std::initializer_list<int> handles) const;
     // The screen logic of a press that nothing before it took.
     int OnScreenPress(int x, int y, int keys);
+    // The room's part of a pointer move: its items' lights, links, contact objects and hover title,
+    // and the gadget's pointer; the buttons of the layers over it are left as the pointer left them.
+    void HoverRoomAt(int x, int y);
     // The press's use of the empty hand or of the held item (combining first); true when it
     // acted.
     bool PressWithEmptyHand(int x, int y, bool onPanel);

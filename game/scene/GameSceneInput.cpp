@@ -203,7 +203,10 @@ void GameScene::OnMouseMove(int x, int y, int keys) {
     EQelDialogScene::OnMouseMove(x, y, keys);
     InterfacePanelScene::OnMouseMove(x, y, keys);
     EMinigameHelpScene::OnMouseMove(x, y, keys);
+    HoverRoomAt(x, y);
+}
 
+void GameScene::HoverRoomAt(int x, int y) {
     if (EQelDialogScene::IsDialogRunning() || (!m_cursorVisible && !m_gudget.IsEnabled()) || !m_takenItems.empty()) {
         ClearHoverTitle();
         return;

@@ -151,10 +151,11 @@ void Level004Scene_Kuznica::OnScreenEntered(const std::u16string* screenId) {
         m_stage = kModeRoom;
         return;
     }
-    // Clears the room's hover states. The open diary takes every move and leaves the room's
-    // hovers as they were: its own buttons keep the pointer's, and a press on its way.
-    if (!DnevnikScene::IsDiaryOpen())
-        OnMouseMove(-4, -4, 0);
+    // Clears the room's and the board's hover states; the buttons keep the pointer's, and a press
+    // on its way.
+    HoverRoomAt(-4, -4);
+    if (m_stage == kModeBoard)
+        OnLeverPuzzleMouseMove(-4, -4, 0);
     if (m_stage == kModeBoard) {
         const int ingame = Event(u"ingame_now");
         if (ingame == 1)

@@ -20,7 +20,8 @@ constexpr const char* kHerbsAfterALineElsewhere =
     "the camp: the keeper's line ending at the dig never started the herbs' collection";
 constexpr const char* kRingTurnedAcrossTheLeftSide =
     "the hut's ring lock: a ring freed a turn on across the left side, its save refused on Continue";
-// Met by the player that leaves and continues, waiting for the mend of where a press goes.
+// Met by the player that leaves and continues, and mended with the rule of where a press goes and
+// the Back button hidden where it cannot leave.
 constexpr const char* kBackOverTheMinigame =
     "the temple's minigames: Back over the open minigame changes the room under it; the save is refused";
 constexpr const char* kSafeBackAfterItsLine =
@@ -43,6 +44,10 @@ constexpr const char* kRingAgainAtTheBlueStart =
 
 FaultRun Earlier(const char* fault, std::uint64_t seed, const char* script = nullptr) {
     return {.fault = fault, .seed = seed, .script = script, .player = PlayerKind::kPressesOnly};
+}
+
+FaultRun Mended(const char* fault, std::uint64_t seed, const char* script = nullptr) {
+    return {.fault = fault, .seed = seed, .script = script};
 }
 
 FaultRun Waiting(const char* fault, std::uint64_t seed, const char* script = nullptr) {
@@ -74,17 +79,17 @@ std::vector<RandomLevel> BuildTable() {
           {.value = 3,
            .what = "the lock room's start comics",
            .faults = {Earlier(kHintCheckedInTheSweep, 1),
-                      Waiting(kDiaryOverTheFirstLine, 7, "diary_over_the_first_line.txt")}}}},
+                      Mended(kDiaryOverTheFirstLine, 7, "diary_over_the_first_line.txt")}}}},
         {kSceneLevel003,
          {{kSceneLevel004Smithy, "the end comics", [](const Reached& s) { return s.Seen({u"id_comics_bank_end"}); }}},
          {{.value = 0,
            .what = "the bank's dynamite",
-           .faults = {Waiting(kSidePanelAfterADroppedLine, 40, "side_panel_after_the_timers_line.txt")}},
+           .faults = {Mended(kSidePanelAfterADroppedLine, 40, "side_panel_after_the_timers_line.txt")}},
           {.value = 1, .what = "the bank"},
           {.value = 2,
            .what = "the bank's safe",
            .faults = {{.fault = kSafeSavedAfterItsLatches, .seed = 3, .script = "safe_saved_after_its_latches.txt"},
-                      Waiting(kSafeBackAfterItsLine, 6, "safe_back_after_its_line.txt")}},
+                      Mended(kSafeBackAfterItsLine, 6, "safe_back_after_its_line.txt")}},
           {.value = 3, .what = "the bank's start comics", .faults = {Earlier(kMenuOverOpeningDiary, 3)}},
           {.value = 4, .what = "the bank's entry comics"},
           {.value = 5, .what = "the bank's farewell comics"}}},
@@ -114,7 +119,7 @@ std::vector<RandomLevel> BuildTable() {
            [](const Reached& s) { return s.Event(u"sunduk_state") == 2 && s.Event(u"see_dnevnik") != 0; }}},
          {{.value = 1,
            .what = "the hut",
-           .faults = {Waiting(kDiaryOverTheContinuedRingLock, 17, "diary_over_the_continued_ring_lock.txt")}},
+           .faults = {Mended(kDiaryOverTheContinuedRingLock, 17, "diary_over_the_continued_ring_lock.txt")}},
           {.value = 2,
            .what = "the hut's ring lock",
            .faults =
@@ -142,8 +147,10 @@ std::vector<RandomLevel> BuildTable() {
            [](const Reached& s) { return s.Seen({u"id_comics_finish"}) || s.startValue == 7; }}},
          {{.value = 0,
            .what = "the temple's first room",
-           .faults = {Waiting(kMenuAsAComicsEnds, 29, "menu_as_a_comics_ends.txt")}},
-          {.value = 1, .what = "the temple's start comics", .faults = {Waiting(kMenuAsAComicsEnds, 29)}},
+           // Its script went through the menu the mend no longer opens in that hand-over; the
+           // temple's early-press program run holds the case.
+           .faults = {Mended(kMenuAsAComicsEnds, 29)}},
+          {.value = 1, .what = "the temple's start comics", .faults = {Mended(kMenuAsAComicsEnds, 29)}},
           {.value = 2,
            .what = "the temple's blue minigame",
            .seeds = {3},
@@ -154,23 +161,23 @@ std::vector<RandomLevel> BuildTable() {
            .what = "the temple's green minigame",
            .seeds = {2},
            .faults = {Earlier(kBackPressedTwice, 2, "back_pressed_twice_after_the_green_skip.txt"),
-                      Waiting(kBackOverTheMinigame, 1, "back_over_the_green_minigame.txt"),
-                      Waiting(kBackOverTheMinigame, 3), Waiting(kSidePanelAfterADroppedLine, 40)}},
+                      Mended(kBackOverTheMinigame, 1, "back_over_the_green_minigame.txt"),
+                      Mended(kBackOverTheMinigame, 3), Mended(kSidePanelAfterADroppedLine, 40)}},
           {.value = 4,
            .what = "the temple's red minigame",
            .seeds = {2},
-           .faults = {Waiting(kBackOverTheMinigame, 1, "back_over_the_green_minigame.txt"),
-                      Waiting(kBackOverTheMinigame, 3)}},
+           .faults = {Mended(kBackOverTheMinigame, 1, "back_over_the_green_minigame.txt"),
+                      Mended(kBackOverTheMinigame, 3)}},
           {.value = 5,
            .what = "the temple's spiders' room",
            .seeds = {2},
-           .faults = {Waiting(kBackOverTheMinigame, 1), Waiting(kBackOverTheMinigame, 3)}},
+           .faults = {Mended(kBackOverTheMinigame, 1), Mended(kBackOverTheMinigame, 3)}},
           {.value = 6,
            .what = "the temple's last minigame",
            .seeds = {2},
            .faults = {Earlier(kMenuOverOpeningDiary, 3),
                       Earlier(kDiaryOverFinishComics, 1, "diary_over_the_finish_comics.txt"),
-                      Waiting(kBackOverTheMinigame, 1, "back_over_the_last_minigame.txt")}},
+                      Mended(kBackOverTheMinigame, 1, "back_over_the_last_minigame.txt")}},
           {.value = 7, .what = "the temple's closing title"},
           {.value = 666,
            .what = "the temple's fifth room",

@@ -245,13 +245,21 @@ bool Walker::UseItemAt(std::u16string_view id, int x, int y) {
            Check(scene->GetHeldItem() == nullptr, Narrow(id) + " still held after the press at " + At(x, y));
 }
 
-bool Walker::LeaveAndContinue(int sceneId) {
+std::string LeaveFromTheOpenMenuAndContinueSteps(int sceneId) {
     // Leave stands at (512, 400) and yes where it stood; the question shows with no button
     // lit, so the pointer moves onto yes first. Start stands at (747, 430) in the main menu.
+    return "click 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\nwait 1000\nclick 747 430\n"
+           "when scene " +
+           std::to_string(sceneId) + "\n";
+}
+
+std::string LeaveAndContinueSteps(int sceneId) {
+    return "key Escape\nwait 1000\n" + LeaveFromTheOpenMenuAndContinueSteps(sceneId);
+}
+
+bool Walker::LeaveAndContinue(int sceneId) {
     return PassUntil([this] { return Idle(); }, "the level idle before leaving") &&
-           Run("key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\nwhen scene 14\n"
-               "wait 1000\nclick 747 430\nwhen scene " +
-               std::to_string(sceneId) + "\n") &&
+           Run(LeaveAndContinueSteps(sceneId)) &&
            Check(Scene() != nullptr && Scene()->IsIntroSuppressed(), "the level continued without its save");
 }
 

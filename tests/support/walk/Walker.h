@@ -98,6 +98,11 @@ private:
     std::string m_failure;
 };
 
+// The in-game menu opened by Escape, the level left through it (its save written) and continued
+// from the main menu's start, on until the level is back; the same from the menu already open.
+std::string LeaveAndContinueSteps(int sceneId);
+std::string LeaveFromTheOpenMenuAndContinueSteps(int sceneId);
+
 // A point inside the item's take region, false when none is found near its corner.
 bool PointIn(const CScreenItem& item, int& x, int& y);
 
