@@ -292,9 +292,10 @@ void CLevel10_Temple::PlayFirstRoomStory() {
     SetParticleParam(m_gadgetSparkle, kPartStop, 0, 0);
     m_gongLightning.Stop();
     m_novaStar.Start(612, 155, -1, 1.3f);
-    AddFadeCycle(u"cobj_30", {128, 255});
-    AddFadeCycle(u"cobj_31", {255, 128});
-    AddFadeCycle(u"cobj_32", {178, 128, 255});
+    // The statue's glow as it first shows; it does not pulse, so a continue finds it as it was left.
+    SetAlpha(RootObject(u"cobj_30"), 128);
+    SetAlpha(RootObject(u"cobj_31"), 255);
+    SetAlpha(RootObject(u"cobj_32"), 178);
     SetAlpha(RootObject(u"cobj_33"), 255);
     for (const int glow : m_glowEmitters)
         SetParticleParam(glow, kPartStart, 0, 0);
