@@ -160,13 +160,14 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
 }
 
 // Back from the green minigame, the room's cut-scene takes the control until the lift has come
-// up. A line that ends within it (here the first room's, which this start has not said yet) leaves
+// up. A line that ends within it (here the first room's, marked unsaid so that it comes there) leaves
 // the control taken: Back, pressed twice as the line ends, does nothing, and the lift gives the
 // control back.
 TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken) {
     TempleMinigameStart run(CLevel10_Temple::kModeGreen);
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
+    temple->GetEventStore().SetEventValue(u"find_father", 0);
     ASSERT_TRUE(run.SkipWhenCharged()) << run.walker.Failure();
     const auto cutScene = [&] { return temple->Event(u"level_state") >= 16 && temple->IsDialogRunning(); };
     ASSERT_TRUE(run.walker.PassUntil(cutScene, "a line over the cut-scene", 500)) << run.walker.Failure();
@@ -185,14 +186,15 @@ TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken)
 }
 
 // Back from the green minigame the room fades in before its cut-scene takes the control. A player
-// who walks on into the red room as it fades in (here the first room's line, not said yet at this
-// start, comes over the fade; the first press ends it and gives the input back, the second walks
+// who walks on into the red room as it fades in (here the first room's line, which the test marks
+// unsaid, comes over the fade; the first press ends it and gives the input back, the second walks
 // through the right edge) keeps the input there: the cut-scene waits for the green room, plays
 // when it shows again, and the lift hands the control back there.
 TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitingThere) {
     TempleMinigameStart run(CLevel10_Temple::kModeGreen);
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
+    temple->GetEventStore().SetEventValue(u"find_father", 0);
     walk::Walker& walker = run.walker;
     ASSERT_TRUE(run.SkipWhenCharged() &&
                 walker.PassUntil([&] { return temple->Event(u"level_state") == 15 && temple->IsDialogRunning(); },
