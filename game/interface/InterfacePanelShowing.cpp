@@ -3,6 +3,7 @@
 #include "game/interface/InterfacePanelScene.h"
 
 #include "engine/scene/ParticleSystem2d.h"
+#include "game/interface/PanelSlide.h"
 
 #include <cmath>
 #include <limits>
@@ -61,7 +62,7 @@ void InterfacePanelScene::ApplyShown(bool shown) {
     if (charging)
         PauseWordHintTimer(!shown);
     SetButtonsEnabled(shown, true);
-    StartSlideGroup(0, shown);
+    SlidePanelGroup(*this, 0, shown, false);
 }
 
 void InterfacePanelScene::SetPanelVisible(bool visible, bool hideBackButton) {

@@ -7,6 +7,7 @@
 #include "engine/data/TextTable.h"
 #include "engine/scene/ParticleSystem2d.h"
 #include "engine/scene/SceneMath.h"
+#include "game/interface/PanelSlide.h"
 #include "game/story/FieldReader.h"
 
 #include <algorithm>
@@ -182,10 +183,7 @@ bool EMinigameHelpScene::LoadHelpResources() {
 
 bool EMinigameHelpScene::SetShown(bool shown, bool atOnce) {
     SetButtonsEnabled(shown);
-    if (atOnce)
-        SetSlideGroupAtOnce(kSlideGroup, shown);
-    else
-        StartSlideGroup(kSlideGroup, shown);
+    SlidePanelGroup(*this, kSlideGroup, shown, atOnce);
     return true;
 }
 

@@ -278,6 +278,9 @@ public:
     virtual bool AllowInteraction(bool cursorVisible);
     virtual bool CanShowPauseMenu();
     virtual bool CanOpenInGameMenu(bool interactionAllowed);
+    // True while a sequence of the level's own holds the pointer hidden and the level's save
+    // carries it: a continue takes the sequence up again, and it gives the pointer back as it ends.
+    virtual bool HoldsPointerInSavedSequence();
     // Null: the current profile's save file.
     virtual bool SaveGame(const std::u16string* fileName, int mode);
     virtual bool ReadSaveHeader(const std::u16string* fileName, TiXmlDocument* document, int* levelNumber, int mode);

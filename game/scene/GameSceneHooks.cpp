@@ -78,6 +78,10 @@ bool GameScene::CanOpenInGameMenu(bool interactionAllowed) {
     return HookPassBool(interactionAllowed);
 }
 
+bool GameScene::HoldsPointerInSavedSequence() {
+    return false;
+}
+
 bool GameScene::LoadLevelState(const TiXmlElement* element) {
     return HookFalse(element);
 }

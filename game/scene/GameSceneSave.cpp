@@ -651,11 +651,12 @@ bool GameScene::LoadLevelBlock(const TiXmlElement* root, LevelBlock& fresh) {
 }
 
 // The levels hide the pointer only while a sequence of their own runs, which a restore does not
-// take up again. The game saves only where the in-game menu could open, which with the pointer
-// hidden is a puzzle that lets the menu open anyway or the gadget pointing in its place (or on
-// its way in). Anywhere else the pointer would stay hidden and the scene take no input for good.
+// take up again unless the level's save carries it. The game saves only where the in-game menu
+// could open, which with the pointer hidden is a puzzle that lets the menu open anyway or the
+// gadget pointing in its place (or on its way in). Anywhere else the pointer would stay hidden and
+// the scene take no input for good.
 void GameScene::ShowPointerSavedHiddenOutOfPlay(const TiXmlElement* root, bool levelBlockTaken) {
-    if (m_cursorVisible || m_gudget.IsDrawn() || IsSaveAllowedNow())
+    if (m_cursorVisible || m_gudget.IsDrawn() || IsSaveAllowedNow() || HoldsPointerInSavedSequence())
         return;
     if (levelBlockTaken)
         engine::LogWarning("%s: the pointer is saved hidden where the level never saves so; it shows again",

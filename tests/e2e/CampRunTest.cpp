@@ -156,25 +156,29 @@ TEST_F(CampRun, PressesWhereTheHintLiesUnderTheComicsOrTheDiaryOpenNoChoice) {
     ::testing::internal::CaptureStderr();
     walk::Walker walker(m_host);
     ASSERT_TRUE(walker.Run("when scene 11\n") &&
-                walker.PassUntil([&] { return Camp() && Camp()->IsComicsPlaying(); }, "the intro comics") &&
-                walker.Run("wait 300\nmove 227 719\nwait 100\nclick 227 719\nwait 300\n"))
+                walker.PassUntil([&] { return Camp() && Camp()->IsComicsPlaying(); }, "the intro comics"))
         << walker.Failure();
     CLevel08_Indeez* camp = Camp();
+    const std::string hint = walker.ButtonAt(*camp, camp->GetWordHintButton());
+    ASSERT_TRUE(walker.Run("wait 300\nmove " + hint + "\nwait 100\nclick " + hint + "\nwait 300\n"))
+        << walker.Failure();
     ASSERT_TRUE(camp->IsComicsPlaying());
     ASSERT_EQ(camp->GetWordHintState(), CLevel08_Indeez::kHintReady);
     ASSERT_TRUE(walk::CampIntro(walker)) << walker.Failure();
     EXPECT_FALSE(camp->IsWordHintChoosing());
 
-    ASSERT_TRUE(walker.Run("move 930 740\nwait 100\nclick 930 740\nwait 1000\n")) << walker.Failure();
+    const std::string diary = walker.ButtonAt(*camp, camp->GetPanelDiaryButton());
+    ASSERT_TRUE(walker.Run("move " + diary + "\nwait 100\nclick " + diary + "\nwait 1000\n")) << walker.Failure();
     ASSERT_TRUE(camp->IsDiaryOpen());
-    ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 500\nmove 828 685\nwait 100\nclick 828 685\n"
-                           "wait 1000\n"))
+    const std::string close = walker.ButtonAt(*camp, camp->GetDiaryCloseButton());
+    ASSERT_TRUE(walker.Run("move " + hint + "\nwait 100\nclick " + hint + "\nwait 500\nmove " + close +
+                           "\nwait 100\nclick " + close + "\nwait 1000\n"))
         << walker.Failure();
     ASSERT_FALSE(camp->IsDiaryOpen());
     EXPECT_FALSE(camp->IsWordHintChoosing());
     EXPECT_EQ(camp->GetWordHintState(), CLevel08_Indeez::kHintReady);
 
-    ASSERT_TRUE(walker.Run("move 227 719\nwait 100\nclick 227 719\nwait 500\n")) << walker.Failure();
+    ASSERT_TRUE(walker.Run("move " + hint + "\nwait 100\nclick " + hint + "\nwait 500\n")) << walker.Failure();
     EXPECT_TRUE(camp->IsWordHintChoosing());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(m_host.Shutdown(), 0);

@@ -166,15 +166,8 @@ protected:
         std::vector<int> handles;
         m_level->GetBackButtonObjects(&handles);
         for (const int handle : handles) {
-            auto* button = dynamic_cast<EButton*>(m_level->GetAniObject(handle));
-            if (!button)
-                continue;
-            for (int y = 0; y < 768; y += 2) {
-                for (int x = 0; x < 1024; x += 2) {
-                    if (button->HitTest(x, y))
-                        return {x + 2, y + 2};
-                }
-            }
+            if (const std::optional<Point> centre = testsupport::ButtonCentre(*m_level, handle))
+                return *centre;
         }
         ADD_FAILURE() << "no back button";
         return {};

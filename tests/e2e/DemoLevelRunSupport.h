@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/DemoLevelScene.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/GameHost.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 namespace demorun {
 
 // A point of the window, in pixels.
-struct Point {
-    int x = 0;
-    int y = 0;
-};
+using Point = testsupport::ScreenPoint;
 
 // The middle of a region of the level file.
 Point Centre(const LevelRect& region);

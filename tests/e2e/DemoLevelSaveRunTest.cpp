@@ -60,13 +60,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
-Point ButtonCentre(const EButton& button) {
-    const EButton::FocusRect focus = button.GetFocusRect();
-    const PointF position = button.GetPosition();
-    return {static_cast<int>(position.x) + focus.offsetX + focus.width / 2,
-            static_cast<int>(position.y) + focus.offsetY + focus.height / 2};
-}
-
 // The demo level without the yard's collection, for the runs that only pass through the yard.
 class QuietYardLevel : public DemoLevelScene {
 public:
@@ -157,8 +150,8 @@ protected:
         std::vector<int> handles;
         m_level->GetBackButtonObjects(&handles);
         for (const int handle : handles) {
-            if (const auto* button = dynamic_cast<const EButton*>(m_level->GetAniObject(handle)))
-                return ButtonCentre(*button);
+            if (const std::optional<Point> centre = testsupport::ButtonCentre(*m_level, handle))
+                return *centre;
         }
         ADD_FAILURE() << "no back button";
         return {};
@@ -177,11 +170,15 @@ protected:
         if (!PassUntil([&] { return menu.IsOpen(); }))
             return false;
         m_host.Pass(20);
-        Click(ButtonCentre(*menu.GetScreen(CInGameMenuScene::kMainScreen)->GetButtonObject(CIGMainScene::kExit)));
+        Click(testsupport::ButtonCentre(
+                  *menu.GetScreen(CInGameMenuScene::kMainScreen)->GetButtonObject(CIGMainScene::kExit))
+                  .value());
         if (!PassUntil([&] { return menu.GetCurrentScreenIndex() == CInGameMenuScene::kExitScreen; }))
             return false;
         m_host.Pass(20);
-        Click(ButtonCentre(*menu.GetScreen(CInGameMenuScene::kExitScreen)->GetButtonObject(CIGExitScene::kYes)));
+        Click(testsupport::ButtonCentre(
+                  *menu.GetScreen(CInGameMenuScene::kExitScreen)->GetButtonObject(CIGExitScene::kYes))
+                  .value());
         m_level = nullptr;
         return m_host.PassUntilScene(kSceneMainMenu, 300);
     }
@@ -193,7 +190,9 @@ protected:
         if (!PassUntil([&] { return menu->GetCurrentScreenNumber() == CMainMenuScene::kMainScreen; }))
             return nullptr;
         m_host.Pass(40);
-        Click(ButtonCentre(*menu->GetScreen(CMainMenuScene::kMainScreen)->GetButtonObject(CMMMainScene::kStartGame)));
+        Click(testsupport::ButtonCentre(
+                  *menu->GetScreen(CMainMenuScene::kMainScreen)->GetButtonObject(CMMMainScene::kStartGame))
+                  .value());
         return RunToLevel();
     }
 

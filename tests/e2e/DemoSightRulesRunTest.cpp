@@ -8,7 +8,10 @@
 //   picture's drawn pixels show, neither under a picture the scene draws after it (a contact
 //   object, an item or a screen animation of a front layer) nor under the panel (the heroine's
 //   portrait with it) or the screen's frame. A find still fading in (the gadget's, which shows
-//   as the pointer comes to rest on it) is looked at once it has.
+//   as the pointer comes to rest on it) is looked at once it has; the gadget's ring, which
+//   points in the pointer's place, is left out as the cursor is. A find the level shows by
+//   another picture (the temple's energy cells, by the swirls standing on them) shows where
+//   hiding it takes that picture away.
 // - A caption (the words of one "text:" step of a demo picture) lies inside the play area: none
 //   of its letters lies off the screen or under the interface (the frame, the panel with the
 //   heroine's portrait, a sub-screen's back button), unless its picture is drawn over the
@@ -200,6 +203,29 @@ std::string RectText(const platform::gfx::Rect& r) {
            std::to_string(r.bottom) + ")";
 }
 
+// The gadget's ring points in the pointer's place (the cursor is hidden while it points), and a
+// pointer covers what it rests on as it presses: the frames drawn meanwhile leave the ring out.
+class GadgetSetAside {
+public:
+    explicit GadgetSetAside(CGudget& gadget) {
+        for (const GudgetRingPart& part : gadget.GetRing(gadget.GetColor()).parts) {
+            if (EAniObject* object = gadget.GetAniObject(part.object); object && object->IsVisible()) {
+                object->SetVisible(false);
+                m_hidden.push_back(object);
+            }
+        }
+    }
+    ~GadgetSetAside() {
+        for (EAniObject* object : m_hidden)
+            object->SetVisible(true);
+    }
+    GadgetSetAside(const GadgetSetAside&) = delete;
+    GadgetSetAside& operator=(const GadgetSetAside&) = delete;
+
+private:
+    std::vector<EAniObject*> m_hidden;
+};
+
 // ---- The watch ----
 
 // What the play showed.
@@ -371,6 +397,7 @@ private:
                                  Utf8FromWide(level.GetCurrentScreen()->id) + ", " + Utf8FromWide(find.id);
         m_findings.findsSeen.insert(what);
 
+        const GadgetSetAside pointer(level.GetGudget());
         // Its drawn pixels: those it changes drawn alone over black.
         game.GetRenderWindow()->GetRenderer()->Clear();
         object.Draw(game.GetSprite());

@@ -106,7 +106,10 @@ TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
         ASSERT_TRUE(walk::MineStart(walker)) << walker.Failure();
         // The diary button; both books read to their ends (a book with unread pages would be
         // the one the diary opens on); the tab, turned back; the close button.
-        std::string turning = "move 933 740\nwait 40\nclick 933 740\nwait 600\n";
+        GameScene* mine = walker.Scene();
+        ASSERT_NE(mine, nullptr);
+        const std::string diary = walker.ButtonAt(*mine, mine->GetPanelDiaryButton());
+        std::string turning = "move " + diary + "\nwait 40\nclick " + diary + "\nwait 600\n";
         for (const char* tab : {"click 816 62\n", "click 234 67\n"}) {
             turning += std::string(tab) + "wait 300\n";
             for (int i = 0; i < 12; ++i)
@@ -122,7 +125,9 @@ TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
                                                ? static_cast<const CPictureAndTextScene&>(books->GetHistory())
                                                : static_cast<const CPictureAndTextScene&>(books->GetBookmarks());
         ASSERT_EQ(book.GetCurrentPage(), c.page);
-        ASSERT_TRUE(walker.Run("move 828 685\nwait 40\nclick 828 685\nwait 600\n"
+        const std::string close = walker.ButtonAt(*mine, mine->GetDiaryCloseButton());
+        ASSERT_TRUE(walker.Run("move " + close + "\nwait 40\nclick " + close +
+                               "\nwait 600\n"
                                "key Escape\nwait 1000\nclick 512 400\nwait 800\nmove 512 396\nclick 512 400\n"
                                "when scene 14\n"))
             << walker.Failure();
@@ -131,7 +136,7 @@ TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
         ASSERT_TRUE(walker.Run("wait 1000\nclick 747 430\nwhen scene 13\nwait 2000\n"
                                "move 933 740\nwait 40\nclick 933 740\nwait 600\n"))
             << walker.Failure();
-        GameScene* mine = walker.Scene();
+        mine = walker.Scene();
         ASSERT_NE(mine, nullptr);
         EXPECT_TRUE(mine->IsDiaryOpen());
         EXPECT_EQ(mine->GetCurrentTab(), c.tab);
@@ -144,7 +149,7 @@ TEST(DiaryRun, AContinuedGameReopensTheDiaryWhereItWasLeft) {
 // in the lock room at that start: the level answers with the menu or with the diary, never both,
 // since under the menu the open diary would keep Escape from closing it. A click the menu cut
 // short leaves the button working: a later press, with Escape later still, opens the diary.
-void ExpectMenuOrDiaryAfterEachEscape(int startValue, const std::string& diaryButton) {
+void ExpectMenuOrDiaryAfterEachEscape(int startValue, int (*diaryButtonOf)(GameScene&)) {
     GameHost host;
     ASSERT_TRUE(testsupport::PrepareDemoLevelStart(host, kSceneLevel002, startValue));
     ASSERT_TRUE(host.Start());
@@ -153,6 +158,8 @@ void ExpectMenuOrDiaryAfterEachEscape(int startValue, const std::string& diaryBu
     GameScene* level = walker.Scene();
     ASSERT_NE(level, nullptr);
     const CInGameMenuScene& menu = level->GetInGameMenu();
+    const std::string diaryButton = walker.ButtonAt(*level, diaryButtonOf(*level));
+    const std::string close = walker.ButtonAt(*level, level->GetDiaryCloseButton());
     bool menuSeen = false;
     bool diarySeen = false;
     // The press animation, its end and the diary opening, one 20 ms pass at a time.
@@ -169,7 +176,8 @@ void ExpectMenuOrDiaryAfterEachEscape(int startValue, const std::string& diaryBu
             ASSERT_FALSE(menu.IsOpen());
         } else {
             diarySeen = true;
-            ASSERT_TRUE(walker.Run("move 828 685\nwait 100\nclick 828 685\nwait 800\n")) << walker.Failure();
+            ASSERT_TRUE(walker.Run("move " + close + "\nwait 100\nclick " + close + "\nwait 800\n"))
+                << walker.Failure();
             ASSERT_FALSE(level->IsDiaryActive());
         }
     }
@@ -182,10 +190,10 @@ TEST(DiaryRun, EscapeRightAfterADiaryButtonOpensTheMenuOrTheDiaryNeverBoth) {
     const struct {
         const char* what;
         int startValue;
-        const char* diaryButton;
+        int (*diaryButton)(GameScene&);
     } cases[] = {
-        {"the room's panel", 1, "933 740"},
-        {"the door lock's side panel", 2, "980 730"},
+        {"the room's panel", 1, [](GameScene& level) { return level.GetPanelDiaryButton(); }},
+        {"the door lock's side panel", 2, [](GameScene& level) { return level.EMinigameHelpScene::GetDiaryButton(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -319,6 +319,13 @@ const char* kTempleInventory = "/game_scene_data/interface_panel_data@inventory_
 const char* kLastMinigameOpening =
     "/game_scene_data/interface_panel_data@inventory_locked /game_scene_data/game_scene@visible_cursor";
 
+// The mine's long water column sends an extra piece down on a random half of its restarts,
+// "cobj_20" and "cobj_22" by turns, and leaves it shown where it lands. The random numbers are
+// drawn every frame and not saved, so whether each piece has fallen yet by the leave differs
+// between the two runs; the continue itself shows each as it was saved.
+const char* kMineWaterPieces = "/game_scene_data/contact_objects/contact_object[cobj_20]@visible "
+                               "/game_scene_data/contact_objects/contact_object[cobj_22]@visible";
+
 // The hut again's room with both its finds taken: its paper turns to the key items.
 const char* kHutAgainRoomDone = "wait 4000\nclick 138 615\nwait 3000\nclick 578 595\nwait 6000\n";
 
@@ -370,7 +377,7 @@ TEST(EveryLevelContinueRun, TheSecondHalf) {
     const LevelStart levels[] = {
         {"the hut", 10, 1, "", "mod_it_lamp", {{604, 624}}, true, "mod_it_cup", {{254, 604}}, "1", kSnake},
         {"the camp", 11, 1, "", "obj_feather", {{44, 524}}, true, "obj_pipe", {{304, 524}}, "0"},
-        {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0"},
+        {"the mine", 13, 1, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0", kMineWaterPieces},
         {"the camp again", 17, 0, "", "mod_it_01", {{836, 576}}, true, nullptr, std::nullopt, "0"},
         {"the bar again", 18, 0, "", "obj_mug", {{204, 564}}, true, "obj_key_ring", {{304, 604}}, "0"},
         {"the hut again", 19, 0, "", "obj_spoon", {{124, 604}}, true, "obj_bell", {{564, 584}}, "0"},
@@ -467,8 +474,9 @@ TEST(EveryLevelContinueRun, TheOtherStartsOfTheSecondHalf) {
         {"the hut's ring lock by its start", 10, 666, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
         {"the camp", 11, 0, "", "obj_feather", {{44, 524}}, true, "obj_pipe", {{304, 524}}, "0"},
         {"the camp's letter", 11, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "0"},
-        {"the mine", 13, 0, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0"},
-        {"the mine's gear puzzle", 13, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2"},
+        {"the mine", 13, 0, "", "obj_lamp", {{44, 124}}, true, "obj_helmet", {{576, 136}}, "0", kMineWaterPieces},
+        {"the mine's gear puzzle", 13, 2, "", nullptr, std::nullopt, false, nullptr, std::nullopt, "2",
+         kMineWaterPieces},
         {"the camp again from its comics", 17, 1, "", "mod_it_01", {{836, 576}}, true, nullptr, std::nullopt, "0"},
     };
     for (const LevelStart& level : levels)

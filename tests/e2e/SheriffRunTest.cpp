@@ -87,7 +87,7 @@ TEST_F(SheriffRun, TheMenuPressedAsTheSkippedRingLockOpensOpensIt) {
     const EAniObject* ring = office->GetAniObject(office->GetRings()[0].ringObject);
     ASSERT_TRUE(walker.PassUntil([&] { return office->GetProgress() == 1.0f && walker.Idle(); }, "the skip charged",
                                  office->GetPeriod() / 20 + 200) &&
-                walker.Run("move 858 739\nwait 100\nclick 858 739\n") &&
+                walker.PressButton(*office, office->EMinigameHelpScene::GetSkipButton(), 100) &&
                 walker.PassUntil([&] { return office->GetSolveState() == 1; }, "the rings fading in") &&
                 walker.Run("move 88 693\n") &&
                 walker.PassUntil([&] { return ring->GetAlpha() >= 230; }, "the rings nearly in") &&

@@ -9,13 +9,14 @@
 #include "game/interface/MinigameHelpScene.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/support/LevelStart.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/GameHost.h"
-#include "tests/support/walk/RandomBurst.h"
 #include "tests/support/walk/Walker.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,11 +31,10 @@ bool ButtonInTheFrame(GameScene& level, int handle) {
 
 // A press on the button's middle, the pointer moved there first as a player's is.
 bool PressButton(walk::Walker& walker, GameScene& level, int handle) {
-    int x = 0;
-    int y = 0;
-    if (!randomplay::ButtonPlace(level, handle, x, y))
+    const std::optional<testsupport::ScreenPoint> centre = testsupport::LiveButtonCentre(level, handle);
+    if (!centre)
         return walker.Fail("no place to press the button " + std::to_string(handle));
-    const std::string at = walk::At(x, y);
+    const std::string at = walk::At(centre->x, centre->y);
     return walker.Run("move " + at + "\nwait 60\nclick " + at + "\nwait 100\n");
 }
 

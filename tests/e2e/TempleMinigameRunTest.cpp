@@ -65,7 +65,7 @@ public:
     bool SkipWhenCharged() {
         const int chargePasses = temple->GetPeriod() / 20 + 200;
         return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", chargePasses) &&
-               walker.Run("move 858 739\nwait 40\nclick 858 739\n");
+               walker.PressButton(*temple, temple->EMinigameHelpScene::GetSkipButton());
     }
 
     std::shared_ptr<testsupport::LevelStandInRecord> next = std::make_shared<testsupport::LevelStandInRecord>();
@@ -160,13 +160,14 @@ TEST(TempleMinigameRun, EachRealRoomMinigameOpensFromTheTempleAndItsResultComesB
 }
 
 // Back from the green minigame, the room's cut-scene takes the control until the lift has come
-// up. A line that ends within it (here the first room's, which this start has not said yet) leaves
+// up. A line that ends within it (here the first room's, marked unsaid so that it comes there) leaves
 // the control taken: Back, pressed twice as the line ends, does nothing, and the lift gives the
 // control back.
 TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken) {
     TempleMinigameStart run(CLevel10_Temple::kModeGreen);
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
+    temple->GetEventStore().SetEventValue(u"find_father", 0);
     ASSERT_TRUE(run.SkipWhenCharged()) << run.walker.Failure();
     const auto cutScene = [&] { return temple->Event(u"level_state") >= 16 && temple->IsDialogRunning(); };
     ASSERT_TRUE(run.walker.PassUntil(cutScene, "a line over the cut-scene", 500)) << run.walker.Failure();
@@ -185,14 +186,15 @@ TEST(TempleMinigameRun, ALineEndingInTheGreenRoomsCutSceneLeavesTheControlTaken)
 }
 
 // Back from the green minigame the room fades in before its cut-scene takes the control. A player
-// who walks on into the red room as it fades in (here the first room's line, not said yet at this
-// start, comes over the fade; the first press ends it and gives the input back, the second walks
+// who walks on into the red room as it fades in (here the first room's line, which the test marks
+// unsaid, comes over the fade; the first press ends it and gives the input back, the second walks
 // through the right edge) keeps the input there: the cut-scene waits for the green room, plays
 // when it shows again, and the lift hands the control back there.
 TEST(TempleMinigameRun, AWalkOutOfTheGreenRoomAsItFadesInLeavesItsCutSceneWaitingThere) {
     TempleMinigameStart run(CLevel10_Temple::kModeGreen);
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
+    temple->GetEventStore().SetEventValue(u"find_father", 0);
     walk::Walker& walker = run.walker;
     ASSERT_TRUE(run.SkipWhenCharged() &&
                 walker.PassUntil([&] { return temple->Event(u"level_state") == 15 && temple->IsDialogRunning(); },
@@ -244,10 +246,11 @@ TEST(TempleMinigameRun, TheDiaryOverTheSpidersResultClosesByItsButtonAsTheRoomCh
     ASSERT_TRUE(run.Open());
     CLevel10_Temple* temple = run.temple;
     walk::Walker& walker = run.walker;
+    const std::string close = walker.ButtonAt(*temple, temple->GetDiaryCloseButton());
     ASSERT_TRUE(walk::TempleSkipSpiders(walker) && walker.Run("wait 800\nmove 979 728\nwait 100\nclick 979 728\n") &&
                 walker.PassUntil([&] { return temple->IsDiaryOpen() && temple->IsScreenFadeRunning(); },
                                  "the room's result changing the screen under the diary", 200) &&
-                walker.Run("wait 400\nmove 828 685\nwait 40\nclick 828 685\n"))
+                walker.Run("wait 400\nmove " + close + "\nwait 40\nclick " + close + "\n"))
         << walker.Failure();
     EXPECT_TRUE(walker.PassUntil([&] { return !temple->IsDiaryOpen(); }, "the diary closed", 100)) << walker.Failure();
     EXPECT_EQ(*temple->GetCurrentScreenId(), u"id_room3");

@@ -722,7 +722,9 @@ void CLevel00_Raskopki21::OnInGameMenuToggle(bool opened) {
 }
 
 bool CLevel00_Raskopki21::CanOpenInGameMenu(bool interactionAllowed) {
-    return m_tutorial.IsActive() ? true : interactionAllowed;
+    // A tutorial continued with its question pending is asking from the load on, as when it was
+    // saved, though it shows the question only from its first frame.
+    return m_tutorial.IsActive() || m_askTutorialAgain ? true : interactionAllowed;
 }
 
 void CLevel00_Raskopki21::PlayTakeSound(CScreenItem* item) {

@@ -84,6 +84,8 @@ public:
     bool AllowInteraction(bool cursorVisible) override;
     bool CanShowPauseMenu() override;
     bool CanOpenInGameMenu(bool interactionAllowed) override;
+    // The sarcophagus's opening, which the menu may open over, holds the pointer.
+    bool HoldsPointerInSavedSequence() override;
     // The menu covers the fifth room: a statuette carried goes home, as a press outside the
     // postaments puts it, so that the save the menu may make holds it at home.
     void OnInGameMenuToggle(bool opened) override;
@@ -191,6 +193,7 @@ private:
     bool SetUpEffects();
     void SetUpParticles();
     void StartByMode();
+    void PlayFirstRoomStory();
     void RestoreReturnState();
     // The find objects still standing on the screen and below it are put among the collected.
     void TakeFindsAway(CGameScreen* screen);
@@ -467,6 +470,11 @@ public:
     void OnRightStatuetteCombination();
     void OnBadStatuetteCombination();
     void SarcophagusStep(std::uint32_t now);
+    // The sarcophagus plays its opening and the step goes on to wait for it.
+    void StartSarcophagusOpening();
+    // From the right arrangement until the reopened room is handed back.
+    bool IsSarcophagusOpening() const;
+    void ResumeSarcophagusAfterLoad();
     void ReturnStatuettesStep(std::uint32_t now);
     void SolveStatuettePuzzle();
     // A save keeps only "room5_taked_obj": the carried statuette's event name comes back from it.

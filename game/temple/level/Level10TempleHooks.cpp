@@ -48,6 +48,10 @@ bool CLevel10_Temple::CanOpenInGameMenu(bool interactionAllowed) {
     return interactionAllowed;
 }
 
+bool CLevel10_Temple::HoldsPointerInSavedSequence() {
+    return IsSarcophagusOpening();
+}
+
 void CLevel10_Temple::OnInGameMenuToggle(bool opened) {
     if (opened && m_draggedStatuette != -1) {
         const EInputState& input = GlobalInputState();
@@ -263,6 +267,9 @@ void CLevel10_Temple::OnScreenEntered(const std::u16string* screenId) {
     if (screen == u"id_room5" && m_screenEntryCommand != kEntryClosingTitle) {
         StopCue(kCueSpheresHum);
         EnterFifthRoom();
+        // A restore shows the room at once: no fade-in ends to hand the opened sarcophagus over.
+        if (IsRestoringSave())
+            FinishSarcophagusFadeIn();
         return;
     }
     CheckFifthRoomExit();

@@ -182,6 +182,7 @@ bool CLevel10_Temple::LoadLevelState(const TiXmlElement* element) {
     ReturnMinigameModeWithoutMinigame(read);
     RestoreStatuetteInHand();
     ResetRunningActionsAfterLoad();
+    ResumeSarcophagusAfterLoad();
     // The last minigame hears its start only from its launcher, so a load in its mode starts it.
     if (m_stage == kModeLast && GetMinigameForMode(kModeLast))
         StartLastMinigameBoards();

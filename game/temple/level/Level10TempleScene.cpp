@@ -15,6 +15,7 @@ constexpr const char16_t* kTempleParamFile = u"levels/level10_init_params.xml";
 constexpr const char16_t* kHintCollectAll = u"particles/hint_collect_all.xml";
 constexpr const char16_t* kShaxtaSmoke = u"particles/ps_shaxta_smoke.xml";
 constexpr float kHalfPiUp = -1.570796f;
+constexpr int kTempleDiaryHistoryTab = 2;
 
 // The temple's group items: only its group collections list them.
 const std::vector<std::u16string> kTempleGroupItems{
@@ -225,6 +226,10 @@ void CLevel10_Temple::BuildMinigames() {
 }
 
 void CLevel10_Temple::StartByMode() {
+    // Every start past the first room finds it as the story leaves it: the ring taken, or it could
+    // be taken again and start a collection the story has ended.
+    if ((m_stage >= kModeBlue && m_stage <= kModeLast) || m_stage == kModeFifthRoomStart)
+        PlayFirstRoomStory();
     switch (m_stage) {
     case kModeComics:
         ComicsScene::PlayComicsByValue(u"id_comics_start", false);
@@ -266,6 +271,40 @@ void CLevel10_Temple::StartByMode() {
     default:
         break;
     }
+}
+
+// What the first room's story has done by the time the blue minigame opens: the power and the
+// ring taken, the spheres gathered into the power that lit the sceptre, the statue awake and the
+// beetle's play over.
+void CLevel10_Temple::PlayFirstRoomStory() {
+    for (const char16_t* event : {u"first_take", u"take_power", u"gudget_take", u"statuya_state", u"find_father"})
+        SetEvent(event, 1);
+    SetEvent(u"find_spheres", 2);
+    SetEvent(u"scipetr_state", 2);
+    SetEvent(u"blue_room_bug_state", 2);
+    SetEvent(u"level_blue_state", 4);
+    SetEvent(u"level_state", 3);
+    SetGameEvent(u"temple_gudget", 1);
+    for (const char16_t* id : {u"kit_power", u"kit_00", u"mod_it_00", u"mod_it_01", u"mod_it_02"})
+        if (CScreenItem* item = FindItemById(id, 1, false))
+            item->state = CScreenItem::kStateCollected;
+    m_gudgetStep = 1;
+    SetParticleParam(m_gadgetSparkle, kPartStop, 0, 0);
+    m_gongLightning.Stop();
+    m_novaStar.Start(612, 155, -1, 1.3f);
+    // The statue's glow as it first shows; it does not pulse, so a continue finds it as it was left.
+    SetAlpha(RootObject(u"cobj_30"), 128);
+    SetAlpha(RootObject(u"cobj_31"), 255);
+    SetAlpha(RootObject(u"cobj_32"), 178);
+    SetAlpha(RootObject(u"cobj_33"), 255);
+    for (const int glow : m_glowEmitters)
+        SetParticleParam(glow, kPartStart, 0, 0);
+    const int beetle = RootObject(u"spr_ani_00");
+    SetObjectParam(beetle, kObjPlay, 0, 1);
+    SetObjectParam(beetle, kObjHoldLastFrame, 1, 0);
+    if (EGame* game = GetGame())
+        DnevnikScene::OpenTabPages(kTempleDiaryHistoryTab, 18, &game->GetDialogSystem(), false);
+    RebuildFindList(true);
 }
 
 void CLevel10_Temple::RestoreReturnState() {

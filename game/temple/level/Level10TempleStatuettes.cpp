@@ -210,12 +210,8 @@ void CLevel10_Temple::SarcophagusStep(std::uint32_t now) {
         }
         break;
     case 21:
-        if (elapsed > 1000u) {
-            SetObjectParam(sarcophagus, kObjPlay, 0, 1);
-            SetObjectParam(sarcophagus, kObjHoldLastFrame, 1, 0);
-            Cue(kCueSarcophagusOpening);
-            m_sarcophagusState = 2;
-        }
+        if (elapsed > 1000u)
+            StartSarcophagusOpening();
         break;
     case 2:
         if (!IsObjectPlaying(sarcophagus)) {
@@ -229,6 +225,37 @@ void CLevel10_Temple::SarcophagusStep(std::uint32_t now) {
     default:
         break;
     }
+}
+
+void CLevel10_Temple::StartSarcophagusOpening() {
+    const int sarcophagus = TreeObject(u"spr_ani_00__4");
+    SetObjectParam(sarcophagus, kObjPlay, 0, 1);
+    SetObjectParam(sarcophagus, kObjHoldLastFrame, 1, 0);
+    Cue(kCueSarcophagusOpening);
+    m_sarcophagusState = 2;
+}
+
+bool CLevel10_Temple::IsSarcophagusOpening() const {
+    return m_sarcophagusState >= 0 && m_sarcophagusState != 5;
+}
+
+// The opening goes on from the step its save names. What the save cannot hold comes back: the
+// hand the sequence took, the lid's fade and the opening's one play (the restore plays a saved
+// animation endlessly); its waits start afresh.
+void CLevel10_Temple::ResumeSarcophagusAfterLoad() {
+    if (!IsSarcophagusOpening())
+        return;
+    m_sarcophagusTimer = -1;
+    if (m_sarcophagusState == 1)
+        SetObjectParam(TreeObject(u"cobj_11__4"), kObjFadeTo, 0, 500);
+    if (m_sarcophagusState == 2 && IsObjectPlaying(TreeObject(u"spr_ani_00__4")))
+        StartSarcophagusOpening();
+    // From 4 on the hand comes back as the room shows again.
+    if (m_sarcophagusState == 4)
+        return;
+    SetInteractive(false);
+    SetCursorVisible(false, true);
+    EMinigameHelpScene::SetButtonsEnabled(false);
 }
 
 void CLevel10_Temple::EnterFifthRoom() {

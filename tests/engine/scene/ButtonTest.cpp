@@ -1,10 +1,12 @@
 // Buttons driven by scripted mouse input and updates on a hand-fed clock.
 #include "engine/scene/Button.h"
 #include "tests/engine/scene/SceneTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace scenetest {
@@ -82,6 +84,53 @@ TEST_F(ButtonTest, FocusRectangleAndHitTest) {
         EXPECT_EQ(bare.GetState(), EButton::kStateNormal);
     }
     EXPECT_FALSE(button->LoadParams(nullptr));
+}
+
+// Where the tests press a button: the middle of its focus rectangle, a centred button's frame
+// around its position, always a point its own hit test takes.
+TEST_F(ButtonTest, TheTestsPressPlaceIsTheMiddleOfTheFocusRectangle) {
+    const struct {
+        int orientation;
+        float x;
+        float y;
+        EButton::FocusRect focus;
+        int centreX;
+        int centreY;
+    } cases[] = {
+        {EAniObject::kOrientTopLeft, 100.0f, 100.0f, {0, 0, 200, 80}, 200, 140},
+        {EAniObject::kOrientTopLeft, 100.7f, 100.2f, {10, 5, 51, 21}, 135, 115},
+        {EAniObject::kOrientCentre, 512.0f, 400.0f, {0, 0, 200, 80}, 512, 400},
+        {EAniObject::kOrientCentre, 512.0f, 400.0f, {10, 5, 50, 20}, 447, 375},
+        {EAniObject::kOrientCentre, 512.0f, 400.0f, {0, 0, 1, 1}, 412, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << " " << c.focus.width << "x" << c.focus.height);
+        auto button = MakeButton();
+        button->SetOrientation(c.orientation);
+        button->SetPosition(c.x, c.y);
+        button->SetFocusRect(c.focus.offsetX, c.focus.offsetY, c.focus.width, c.focus.height);
+        button->Update(0);
+        const std::optional<testsupport::ScreenPoint> centre = testsupport::ButtonCentre(*button);
+        ASSERT_TRUE(centre);
+        EXPECT_EQ(centre->x, c.centreX);
+        EXPECT_EQ(centre->y, c.centreY);
+        EXPECT_TRUE(testsupport::LiveButtonCentre(*button));
+    }
+
+    // None where no press reaches it.
+    auto button = MakeButton();
+    button->SetFocusRect(0, 0, 0, 10);
+    EXPECT_FALSE(testsupport::ButtonCentre(*button));
+    button = MakeButton();
+    button->SetPosition(-300.0f, 100.0f);
+    EXPECT_TRUE(testsupport::ButtonCentre(*button));
+    EXPECT_FALSE(testsupport::LiveButtonCentre(*button));
+    button = MakeButton();
+    button->SetEnabled(false);
+    EXPECT_FALSE(testsupport::LiveButtonCentre(*button));
+    button->SetEnabled(true);
+    button->SetVisible(false);
+    EXPECT_FALSE(testsupport::LiveButtonCentre(*button));
 }
 
 // Positions and rectangles far outside the screen (content can hold any number) hit nothing and

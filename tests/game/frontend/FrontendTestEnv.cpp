@@ -17,6 +17,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/DemoGame.h"
 
 #include <sstream>
@@ -135,13 +136,6 @@ platform::gfx::PixelBuffer FrontendTest::RenderScene(EAbstractScene& scene) {
     return frame;
 }
 
-std::pair<int, int> ButtonCentre(EButton& button) {
-    const EButton::FocusRect focus = button.GetFocusRect();
-    const PointF position = button.GetPosition();
-    return {static_cast<int>(position.x) + focus.offsetX + focus.width / 2,
-            static_cast<int>(position.y) + focus.offsetY + focus.height / 2};
-}
-
 void Updates(EAbstractScene& scene, std::uint32_t& now, int ms, int stepMs) {
     for (int passed = 0; passed < ms; passed += stepMs) {
         now += static_cast<std::uint32_t>(stepMs);
@@ -160,8 +154,9 @@ void Click(EAbstractScene& scene, int x, int y, std::uint32_t& now) {
 void ClickButton(EAbstractScene& host, CMMBaseScene& screen, int button, std::uint32_t& now) {
     EButton* object = screen.GetButtonObject(button);
     ASSERT_NE(object, nullptr) << "no button " << button;
-    const auto [x, y] = ButtonCentre(*object);
-    Click(host, x, y, now);
+    const std::optional<testsupport::ScreenPoint> centre = testsupport::ButtonCentre(*object);
+    ASSERT_TRUE(centre) << "no centre on button " << button;
+    Click(host, centre->x, centre->y, now);
 }
 
 bool EventRecorder::OnEvent(void*, event_system::CEvent* event) {

@@ -19,7 +19,6 @@
 #include <vector>
 
 class CMMBaseScene;
-class EButton;
 
 namespace fetest {
 
@@ -80,9 +79,6 @@ protected:
     std::filesystem::path m_pack;
     std::unique_ptr<RecordingGame> m_game;
 };
-
-// The centre of a button's focus rectangle.
-std::pair<int, int> ButtonCentre(EButton& button);
 
 // Clicks the way the player does (move onto it, press, release) and then updates the scene
 // every 20 ms for 400 ms, long enough for the press to be reported. now moves on.

@@ -9,6 +9,7 @@
 #include "game/frontend/MMOptionsScene.h"
 #include "platform/Files.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <algorithm>
 
@@ -370,7 +371,7 @@ TEST_F(InGameMenuTest, AButtonThatComesUnderTheStillPointerTakesThePress) {
         Build();
         owner->Escape(false);
         Menu().ShowScreen(c.screen, false);
-        const auto [x, y] = fetest::ButtonCentre(*Screen(c.screen).GetButtonObject(c.button));
+        const auto [x, y] = testsupport::ButtonCentre(*Screen(c.screen).GetButtonObject(c.button)).value();
         ASSERT_TRUE(Screen(c.nextScreen).GetButtonObject(c.nextButton)->HitTest(x, y));
         GlobalInputState().OnMouseMove(x, y);
         Click(c.screen, c.button);
@@ -390,7 +391,7 @@ TEST_F(InGameMenuTest, AButtonThatComesUnderTheStillPointerTakesThePress) {
 TEST_F(InGameMenuTest, TheHoverFlagFollowsEnabledButtons) {
     Build();
     owner->Escape(false);
-    const auto [x, y] = fetest::ButtonCentre(*Screen(0).GetButtonObject(0));
+    const auto [x, y] = testsupport::ButtonCentre(*Screen(0).GetButtonObject(0)).value();
     owner->OnMouseMove(x, y, 0);
     EXPECT_TRUE(Menu().IsHovered());
     owner->OnMouseMove(5, 5, 0);

@@ -21,6 +21,7 @@
 #include "game/story/Level00ComicsScene.h"
 #include "platform/Audio.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -616,8 +617,8 @@ TEST_F(MainMenuHostTest, TheFirstUpdateStartsTheMenuMusicAndEveryUpdateShowsTheP
 TEST_F(MainMenuHostTest, TheHoverSoundPlaysOnceWhenThePointerGoesStraightFromButtonToButton) {
     Build({"Ann"}, "Ann");
     CMMBaseScene& main = *menu->GetScreen(CMainMenuScene::kMainScreen);
-    const auto [x0, y0] = fetest::ButtonCentre(*main.GetButtonObject(0));
-    const auto [x1, y1] = fetest::ButtonCentre(*main.GetButtonObject(1));
+    const auto [x0, y0] = testsupport::ButtonCentre(*main.GetButtonObject(0)).value();
+    const auto [x1, y1] = testsupport::ButtonCentre(*main.GetButtonObject(1)).value();
     menu->OnMouseMove(x0, y0, 0);
     EXPECT_TRUE(menu->IsHovered());
     EXPECT_TRUE(CueSounding(CMainMenuScene::kHoverCue));
@@ -635,12 +636,12 @@ TEST_F(MainMenuHostTest, TheHoverSoundPlaysOnceWhenThePointerGoesStraightFromBut
     MixAway();
     menu->OnMouseMove(5, 5, 0);
     main.GetButtonObject(2)->SetEnabled(false);
-    const auto [x2, y2] = fetest::ButtonCentre(*main.GetButtonObject(2));
+    const auto [x2, y2] = testsupport::ButtonCentre(*main.GetButtonObject(2)).value();
     menu->OnMouseMove(x2, y2, 0);
     EXPECT_FALSE(CueSounding(CMainMenuScene::kHoverCue));
     menu->ShowScreen(CMainMenuScene::kDeleteProfileScreen);
     const auto [xd, yd] =
-        fetest::ButtonCentre(*menu->GetScreen(CMainMenuScene::kDeleteProfileScreen)->GetButtonObject(0));
+        testsupport::ButtonCentre(*menu->GetScreen(CMainMenuScene::kDeleteProfileScreen)->GetButtonObject(0)).value();
     menu->OnMouseMove(xd, yd, 0);
     EXPECT_FALSE(CueSounding(CMainMenuScene::kHoverCue));
 }
@@ -664,7 +665,7 @@ TEST_F(MainMenuHostTest, AScreenShownUnderTheStillPointerTakesThePressWithoutAHo
         MixAway();
         CMMBaseScene& screen = *menu->GetScreen(c.screen);
         EButton& button = *screen.GetButtonObject(c.button);
-        const auto [x, y] = fetest::ButtonCentre(button);
+        const auto [x, y] = testsupport::ButtonCentre(button).value();
         GlobalInputState().OnMouseMove(x, y);
         menu->ShowScreen(c.screen);
         EXPECT_EQ(button.GetState(), EButton::kStateHover);

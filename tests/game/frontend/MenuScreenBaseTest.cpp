@@ -5,6 +5,7 @@
 #include "game/frontend/MMMainScene.h"
 #include "game/frontend/MMNewProfileScene.h"
 #include "tests/game/frontend/FrontendTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +14,8 @@
 
 namespace {
 
-using fetest::ButtonCentre;
 using fetest::EventRecorder;
+using testsupport::ButtonCentre;
 
 // A screen built from the demo's main-screen files, with captions added by the tests.
 class PlainScreen : public CMMBaseScene {
@@ -113,7 +114,7 @@ TEST_F(MenuScreenBaseTest, ClicksArePublishedInButtonOrderAndDisabledButtonsStay
 
     events.ids.clear();
     screen.GetButtonObject(2)->SetEnabled(false);
-    const auto [x, y] = ButtonCentre(*screen.GetButtonObject(2));
+    const auto [x, y] = ButtonCentre(*screen.GetButtonObject(2)).value();
     fetest::Click(screen, x, y, now);
     EXPECT_TRUE(events.ids.empty());
     screen.GetButtonObject(2)->SetEnabled(true);
@@ -122,7 +123,7 @@ TEST_F(MenuScreenBaseTest, ClicksArePublishedInButtonOrderAndDisabledButtonsStay
 }
 
 TEST_F(MenuScreenBaseTest, TheHoverQueryAnswersOnlyForEnabledButtonsUnderThePoint) {
-    const auto [x, y] = ButtonCentre(*screen.GetButtonObject(0));
+    const auto [x, y] = ButtonCentre(*screen.GetButtonObject(0)).value();
     EXPECT_EQ(screen.QueryHover(x, y), 1);
     EXPECT_EQ(screen.OnMessage(CMMBaseScene::kMsgHoverQuery, 0), -1);
     EXPECT_EQ(screen.QueryHover(5, 5), -1);
@@ -138,7 +139,7 @@ TEST_F(MenuScreenBaseTest, TheNewProfileAndDeleteScreensNeverAnswerTheHoverQuery
     CMMDeleteProfileScene deleteProfile;
     deleteProfile.Init();
     for (CMMBaseScene* other : std::initializer_list<CMMBaseScene*>{&newProfile, &deleteProfile}) {
-        const auto [x, y] = ButtonCentre(*other->GetButtonObject(0));
+        const auto [x, y] = ButtonCentre(*other->GetButtonObject(0)).value();
         ASSERT_TRUE(other->GetButtonObject(0)->IsEnabled());
         EXPECT_EQ(other->QueryHover(x, y), -1);
     }

@@ -6,6 +6,7 @@
 #include "engine/data/TextTable.h"
 #include "game/interface/HintParticles.h"
 #include "tests/game/support/AspectHostScene.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/DemoGameTest.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -71,6 +73,12 @@ protected:
     std::unique_ptr<AspectHostScene> m_host;
     std::uint32_t m_now = 0;
 
+    // The middle of one of the panel's buttons, by its handle.
+    testsupport::ScreenPoint PanelButton(int handle) {
+        const std::optional<testsupport::ScreenPoint> centre = testsupport::ButtonCentre(Host(), handle);
+        EXPECT_TRUE(centre) << "no centre on the panel's button " << handle;
+        return centre.value_or(testsupport::ScreenPoint{-1, -1});
+    }
     // The pointer as the window procedure reports it.
     void MoveTo(int x, int y) {
         GlobalInputState().OnMouseMove(x, y);
@@ -172,8 +180,9 @@ TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
     EXPECT_TRUE(Host().IsDialogRunning());
 
     // On the panel's inventory button the dialogue ends at once and the panel acts.
-    MoveTo(918, 697);
-    EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 1);
+    const auto [x, y] = PanelButton(Host().GetInventoryButton());
+    MoveTo(x, y);
+    EXPECT_EQ(Host().OnLButtonDown(x, y, 0), 1);
     EXPECT_FALSE(Host().IsDialogRunning());
     EXPECT_THAT(Take(), ElementsAre("dialog end 0", "tasks changed"));
     Run(400);
@@ -182,7 +191,7 @@ TEST_F(HostPanelTest, PressGoesToTheDialogueFirstAndThenToThePanel) {
     EXPECT_TRUE(Host().IsInventoryOpen());
 
     // Without a dialogue the press goes past it to the panel, which closes the inventory.
-    EXPECT_EQ(Host().OnLButtonDown(918, 697, 0), 0);
+    EXPECT_EQ(Host().OnLButtonDown(x, y, 0), 0);
     Run(800);
     EXPECT_THAT(Take(), ElementsAre("panel button", "inventory button", "slide end 0"));
     EXPECT_FALSE(Host().IsInventoryOpen());
@@ -202,7 +211,8 @@ TEST_F(HostPanelTest, MovesReachThePanel) {
     };
     Run(100);
     const std::uint32_t dark = diaryLightEdge();
-    Host().OnMouseMove(933, 740, 0);
+    const auto [x, y] = PanelButton(Host().GetPanelDiaryButton());
+    Host().OnMouseMove(x, y, 0);
     Run(300);
     EXPECT_NE(diaryLightEdge(), dark);
     Host().OnMouseMove(600, 300, 0);
@@ -227,7 +237,8 @@ TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheLevelsHints) {
 
     // The hint click asks the host, which lets the player choose; the lamp's entry is chosen.
     Host().findHintAnswer = 2;
-    ClickAt(227, 719);
+    const auto [hintX, hintY] = PanelButton(Host().GetWordHintButton());
+    ClickAt(hintX, hintY);
     Run(200);
     ASSERT_TRUE(Host().IsWordHintChoosing());
     MoveTo(350, 722);
@@ -246,7 +257,7 @@ TEST_F(HostPanelTest, HintHooksAnswerAsSetAndPointWithTheLevelsHints) {
     // An inventory item chosen: a hint flies from the find-list place of its index.
     Host().SetHintState(0, true);
     Host().SetInventoryOpenNow(true);
-    ClickAt(227, 719);
+    ClickAt(hintX, hintY);
     Run(4200);
     ClickAt(400, 700);
     EXPECT_THAT(Take(), ElementsAre("panel button", "find hint 4020", "inventory item chosen demo_knife"));

@@ -410,7 +410,8 @@ TEST_F(FindListTest, CrossOutFindsTheEntryByName) {
 TEST_F(FindListTest, HoverLightsTheEntryUnderThePointerWhileChoosing) {
     m_panel->FillFindList(3);
     m_panel->findHintAnswer = 2;
-    m_panel->Click(227, 719);
+    const auto [hintX, hintY] = m_panel->Centre("word hint");
+    m_panel->Click(hintX, hintY);
     RunUntil(m_now + 300, kFindListStep);
     ASSERT_TRUE(m_panel->IsWordHintChoosing());
     m_panel->Take();
@@ -447,7 +448,7 @@ TEST_F(FindListTest, HoverLightsTheEntryUnderThePointerWhileChoosing) {
     EXPECT_EQ(Entry(0).state, PanelFindListEntry::kNormal);
 
     // Outside the choice nothing lights.
-    m_panel->Click(227, 719);
+    m_panel->Click(hintX, hintY);
     RunUntil(m_now + 300, kFindListStep);
     ASSERT_FALSE(m_panel->IsWordHintChoosing());
     m_panel->Move(425, 722);

@@ -51,7 +51,8 @@ TEST_F(PanelGoldenTest, InventoryOpenWithTheDiaryLit) {
     RunUntil(1500);
     m_panel->SetInventoryOpen(true, false, true, 0, -1);
     m_panel->StartDiaryHighlight();
-    m_panel->Move(933, 740);
+    const auto [x, y] = m_panel->Centre("diary");
+    m_panel->Move(x, y);
     RunUntil(2500);
     ASSERT_FALSE(m_panel->IsInventorySliding());
     ASSERT_EQ(m_panel->Position("paper").y, 760.0f);
@@ -86,7 +87,8 @@ TEST_F(PanelGoldenTest, HintChoice) {
     m_panel->FillFindList(5, pictures);
     RunUntil(1500);
     m_panel->findHintAnswer = 2;
-    m_panel->Click(227, 719);
+    const auto [x, y] = m_panel->Centre("word hint");
+    m_panel->Click(x, y);
     const std::uint32_t clicked = m_now;
     m_panel->Move(425, 722);
     // The entry's light fades in from the update after the click and pulses from 100 ms after

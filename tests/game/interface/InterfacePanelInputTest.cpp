@@ -28,16 +28,15 @@ protected:
 TEST_F(PanelInputTest, ButtonClicksCallTheirHooksAndCuesInOrder) {
     const struct {
         const char* name;
-        int x;
-        int y;
         std::vector<std::string> log;
     } cases[] = {
-        {"main menu", 40, 720, {"cue button", "panel button", "main menu 1 0"}},
-        {"diary", 933, 740, {"panel button", "diary 1"}},
-        {"inventory", 918, 697, {"panel button", "inventory button", "cue slide", "slide end 1"}},
+        {"main menu", {"cue button", "panel button", "main menu 1 0"}},
+        {"diary", {"panel button", "diary 1"}},
+        {"inventory", {"panel button", "inventory button", "cue slide", "slide end 1"}},
     };
     for (const auto& c : cases) {
-        m_panel->Click(c.x, c.y);
+        const auto [x, y] = m_panel->Centre(c.name);
+        m_panel->Click(x, y);
         // A plain button reports its click once its pressed look has played.
         RunUntil(m_now + 300, kInputStep);
         EXPECT_THAT(m_panel->Take(), ElementsAreArray(c.log)) << c.name;
@@ -45,7 +44,8 @@ TEST_F(PanelInputTest, ButtonClicksCallTheirHooksAndCuesInOrder) {
     }
     EXPECT_TRUE(m_panel->IsInventoryOpen());
 
-    m_panel->Click(505, 28);
+    const auto [backX, backY] = m_panel->Centre("back");
+    m_panel->Click(backX, backY);
     std::uint32_t clicked = 0;
     while (clicked == 0 && m_now < 5000) {
         m_panel->Update(m_now);
@@ -60,7 +60,8 @@ TEST_F(PanelInputTest, ClickWhileThePaperSlidesIsHandledWhenItRests) {
     const std::uint32_t start = m_now;
     m_panel->SetInventoryOpen(true, false, true, 0, 1000);
     RunUntil(start + 50, kInputStep);
-    m_panel->Click(40, 720);
+    const auto [x, y] = m_panel->Centre("main menu");
+    m_panel->Click(x, y);
     RunUntil(start + 990, kInputStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("cue slide"));
     RunUntil(start + 1000, kInputStep);
@@ -69,8 +70,10 @@ TEST_F(PanelInputTest, ClickWhileThePaperSlidesIsHandledWhenItRests) {
 
 TEST_F(PanelInputTest, DisabledOrHiddenButtonsReportNothing) {
     m_panel->SetButtonsEnabled(false, true);
-    for (const auto& [x, y] : {std::pair{40, 720}, std::pair{933, 740}, std::pair{918, 697}})
+    for (const char* button : {"main menu", "diary", "inventory"}) {
+        const auto [x, y] = m_panel->Centre(button);
         m_panel->Click(x, y);
+    }
     RunUntil(m_now + 400, kInputStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
 }
@@ -101,17 +104,20 @@ TEST_F(PanelInputTest, PressesReachTheTaskListWhileThePanelIsVisible) {
 }
 
 TEST_F(PanelInputTest, MouseMoveTellsWhetherThePointerRestsOnTheHintOrMenuButton) {
-    EXPECT_EQ(m_panel->Move(227, 719), 1);
-    EXPECT_EQ(m_panel->Move(40, 720), 1);
+    const auto [hintX, hintY] = m_panel->Centre("word hint");
+    const auto [menuX, menuY] = m_panel->Centre("main menu");
+    EXPECT_EQ(m_panel->Move(hintX, hintY), 1);
+    EXPECT_EQ(m_panel->Move(menuX, menuY), 1);
     EXPECT_EQ(m_panel->Move(600, 300), 0);
     m_panel->EnableMainMenuButton(false);
-    EXPECT_EQ(m_panel->Move(40, 720), 0);
-    EXPECT_EQ(m_panel->Move(227, 719), 1);
+    EXPECT_EQ(m_panel->Move(menuX, menuY), 0);
+    EXPECT_EQ(m_panel->Move(hintX, hintY), 1);
 }
 
 TEST_F(PanelInputTest, DiaryLightFollowsThePointerWithinFiftyMs) {
     EAniObject* light = m_panel->Object("diary light");
-    m_panel->Move(933, 740);
+    const auto [x, y] = m_panel->Centre("diary");
+    m_panel->Move(x, y);
     // The fade starts at the light's third update (its delay phase takes two).
     const std::uint32_t start = m_now + 2 * kInputStep;
     RunUntil(start + 40, kInputStep);
@@ -125,7 +131,7 @@ TEST_F(PanelInputTest, DiaryLightFollowsThePointerWithinFiftyMs) {
     EXPECT_EQ(light->GetAlpha(), 0);
 
     // A click on the button puts the light out as if the pointer had left.
-    m_panel->Click(933, 740);
+    m_panel->Click(x, y);
     RunUntil(m_now + 300, kInputStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("panel button", "diary 1"));
     EXPECT_EQ(light->GetAlpha(), 0);

@@ -114,7 +114,8 @@ TEST_F(PanelSlideTest, ASlideOfNoLengthLandsAtOnce) {
         m_panel->Take();
     }
     // And the buttons are read again.
-    m_panel->Click(918, 697);
+    const auto [x, y] = m_panel->Centre("inventory");
+    m_panel->Click(x, y);
     RunUntil(m_now + 40, kStep);
     EXPECT_THAT(m_panel->Take(), ElementsAre("panel button", "inventory button", "cue slide"));
 }

@@ -20,8 +20,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr std::uint32_t kWordHintStep = 10;
-constexpr int kHintX = 227;
-constexpr int kHintY = 719;
 
 class WordHintTest : public PanelTest {
 protected:
@@ -34,7 +32,8 @@ protected:
 
     // Clicks the word-hint button; the click is served by the next update. Returns its time.
     std::uint32_t ClickHint() {
-        m_panel->Click(kHintX, kHintY);
+        const auto [x, y] = m_panel->Centre("word hint");
+        m_panel->Click(x, y);
         const std::uint32_t at = m_now;
         RunUntil(at, kWordHintStep);
         return at;
@@ -194,7 +193,7 @@ TEST_F(WordHintTest, ChoiceModeDimsThePlayAreaAndPulsesTheLights) {
     }
 
     // The other buttons do not react; the hint button cancels.
-    for (const auto& [x, y] : {std::pair{40, 720}, std::pair{933, 740}, std::pair{918, 697}})
+    for (const auto& [x, y] : {m_panel->Centre("main menu"), m_panel->Centre("diary"), m_panel->Centre("inventory")})
         m_panel->Click(x, y);
     RunUntil(m_now + 300, kWordHintStep);
     EXPECT_THAT(m_panel->Take(), IsEmpty());
@@ -242,8 +241,8 @@ TEST_F(WordHintTest, TheReadyButtonAsksOnlyWhileEnabledAndInView) {
         c.beforePress();
         m_panel->Take();
         // Where the button is now: a returning panel is still a little low.
-        const int y = kHintY + static_cast<int>(m_panel->SlideOffset().y);
-        m_panel->Click(kHintX, y);
+        const auto [x, y] = m_panel->Centre("word hint");
+        m_panel->Click(x, y);
         ASSERT_TRUE(HintButton()->IsChecked()) << "the press missed the button";
         c.beforeUpdate();
         RunUntil(m_now, kWordHintStep);

@@ -359,6 +359,24 @@ TEST_F(MinigameHelpSceneTest, TheRingsFollowThePanelButTheDiarySparklesStay) {
     EXPECT_EQ(panel.GetAniObject(panel.GetDiarySparkles())->GetPosition().y, 676.0f);
 }
 
+// Asked to go while it slides in, or to come while it slides away, the panel ends where it was
+// last asked to be: the running slide does not swallow the request.
+TEST_F(MinigameHelpSceneTest, ASlideAskedAgainstTheRunningOneEndsWhereItWasLastAsked) {
+    for (const bool lastShown : {false, true}) {
+        SCOPED_TRACE(lastShown);
+        TestHelpPanel panel;
+        LoadPanel(panel);
+        panel.SetShown(lastShown, true);
+        panel.SetShown(!lastShown, false);
+        panel.RunFor(0, 400);
+        panel.SetShown(lastShown, false);
+        EXPECT_EQ(panel.GetSlideGroupState(EMinigameHelpScene::kSlideGroup), lastShown ? 3 : 1);
+        panel.RunFor(420, 1400);
+        EXPECT_EQ(panel.GetSlideGroupState(EMinigameHelpScene::kSlideGroup), lastShown ? 0 : 2);
+        EXPECT_EQ(panel.IsFullyShown(), lastShown);
+    }
+}
+
 TEST_F(MinigameHelpSceneTest, PausesOfTheGameReachTheChargeOnlyInViewOrComingIntoIt) {
     struct PauseCase {
         bool started;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 namespace paneltest {
 
@@ -154,6 +155,12 @@ int PanelOwner::Handle(const char* name) const {
 PointF PanelOwner::Position(const char* name) const {
     const EAniObject* object = Object(name);
     return object ? object->GetPosition() : PointF{-1.0f, -1.0f};
+}
+
+testsupport::ScreenPoint PanelOwner::Centre(const char* name) const {
+    const std::optional<testsupport::ScreenPoint> centre = testsupport::ButtonCentre(*this, Handle(name));
+    EXPECT_TRUE(centre) << "no centre on the panel's " << name;
+    return centre.value_or(testsupport::ScreenPoint{-1, -1});
 }
 
 void PanelOwner::OnMainMenuButton(bool animate, int force) {

@@ -4,6 +4,7 @@
 #include "engine/scene/SpriteHolder.h"
 #include "game/interface/InterfacePanelScene.h"
 #include "platform/Graphics.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "tests/support/Packs.h"
@@ -80,6 +81,8 @@ public:
     EAniObject* Object(const char* name) const { return GetAniObject(Handle(name)); }
     EButton* ButtonOf(const char* name) const { return dynamic_cast<EButton*>(Object(name)); }
     PointF Position(const char* name) const;
+    // The middle of the named button, where a player presses it.
+    testsupport::ScreenPoint Centre(const char* name) const;
 
     void OnMainMenuButton(bool animate, int force) override;
     void OnDiaryButton(bool open) override;

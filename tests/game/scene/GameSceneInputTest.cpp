@@ -12,6 +12,7 @@
 #include "game/frontend/MMOptionsScene.h"
 #include "platform/Input.h"
 #include "tests/game/scene/InputRecordingLevel.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <tinyxml.h>
 
@@ -108,9 +109,7 @@ TEST_F(GameSceneInputTest, APressOnTheMinigamePanelDuringADialogueCancelsItAndRe
     Level().EMinigameHelpScene::SetShown(true, true);
     EButton* menu = HelpButton(Level().GetMainMenuButton());
     ASSERT_NE(menu, nullptr);
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointOn(menu, x, y));
+    const auto [x, y] = testsupport::ButtonCentre(*menu).value();
     // The pointer rests on the button, as the window keeps it.
     GlobalInputState().OnMouseMove(x, y);
     Level().OnMouseMove(x, y, 0);
@@ -134,9 +133,7 @@ TEST_F(GameSceneInputTest, ALevelMadeCurrentLightsTheButtonUnderTheRestingPointe
     Level().EMinigameHelpScene::SetShown(true, true);
     EButton* menu = HelpButton(Level().GetMainMenuButton());
     ASSERT_NE(menu, nullptr);
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointOn(menu, x, y));
+    const auto [x, y] = testsupport::ButtonCentre(*menu).value();
     GlobalInputState().OnMouseMove(x, y);
     ASSERT_EQ(menu->GetState(), EButton::kStateNormal);
     Level().TakeCalls();

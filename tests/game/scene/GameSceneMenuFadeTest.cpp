@@ -5,6 +5,7 @@
 #include "game/frontend/MMBaseScene.h"
 #include "platform/Input.h"
 #include "tests/game/scene/InputRecordingLevel.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <string>
 #include <vector>
@@ -36,9 +37,7 @@ protected:
     void ClickButton(CInGameMenuScene::Screen screen, int button) {
         EButton* object = Menu().GetScreen(screen)->GetButtonObject(button);
         ASSERT_NE(object, nullptr);
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(PointOn(object, x, y));
+        const auto [x, y] = testsupport::ButtonCentre(*object).value();
         Level().OnMouseMove(x, y, 0);
         Level().OnLButtonDown(x, y, 1);
         Level().OnLButtonDown2(x, y, 1);

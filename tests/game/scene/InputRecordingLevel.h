@@ -110,16 +110,6 @@ protected:
         Level().GetSlotPositionInt(InterfacePanelScene::kListInventory, true, index, x, y);
     }
     EButton* HelpButton(int handle) { return dynamic_cast<EButton*>(Level().GetAniObject(handle)); }
-    // A point inside the button's hit rectangle.
-    static bool PointOn(EButton* button, int& x, int& y) {
-        for (y = 0; y < 768; y += 2) {
-            for (x = 0; x < 1024; x += 2) {
-                if (button->HitTest(x, y))
-                    return true;
-            }
-        }
-        return false;
-    }
     InputRecordingLevel* m_rec = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "engine/core/Game.h"
 #include "game/frontend/MMBaseScene.h"
 #include "game/scene/GameScene.h"
-#include "tests/support/walk/RandomBurst.h"
+#include "tests/support/ButtonCentre.h"
 
 namespace sweep {
 namespace {
@@ -78,11 +78,10 @@ std::vector<ButtonPlace> LivePlaces(EGame& game, ButtonRole role) {
     auto* level = dynamic_cast<GameScene*>(game.GetCurrentScene());
     if (!level)
         return places;
-    int x = 0;
-    int y = 0;
     if (role != ButtonRole::kMenuButtons) {
-        if (randomplay::ButtonPlace(*level, RoleHandle(*level, role), x, y))
-            places.push_back({RoleName(role), x, y});
+        if (const std::optional<testsupport::ScreenPoint> centre =
+                testsupport::LiveButtonCentre(*level, RoleHandle(*level, role)))
+            places.push_back({RoleName(role), centre->x, centre->y});
         return places;
     }
     if (!level->IsInGameMenuOpen())
@@ -90,8 +89,9 @@ std::vector<ButtonPlace> LivePlaces(EGame& game, ButtonRole role) {
     CInGameMenuScene& menu = level->GetInGameMenu();
     CMMBaseScene* screen = menu.GetScreen(menu.GetCurrentScreenIndex());
     for (int handle = 0; screen && handle < screen->GetObjectCount(); ++handle)
-        if (randomplay::ButtonPlace(*screen, handle, x, y))
-            places.push_back({std::string(RoleName(role)) + " " + std::to_string(places.size() + 1), x, y});
+        if (const std::optional<testsupport::ScreenPoint> centre = testsupport::LiveButtonCentre(*screen, handle))
+            places.push_back(
+                {std::string(RoleName(role)) + " " + std::to_string(places.size() + 1), centre->x, centre->y});
     return places;
 }
 

@@ -1,14 +1,13 @@
 #include "tests/support/walk/RandomBurst.h"
 
 #include "engine/core/Game.h"
-#include "engine/scene/Button.h"
 #include "game/frontend/MMBaseScene.h"
 #include "game/interface/PanelLayout.h"
 #include "game/scene/GameScene.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/walk/Walker.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 namespace randomplay {
@@ -21,30 +20,9 @@ bool OnScreen(int x, int y) {
     return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
 }
 
-// The middle of the button's focus rectangle, where a press reaches it; false for a button that
-// is hidden, disabled or off the screen.
-bool ButtonPoint(EButton& button, int& x, int& y) {
-    if (!button.IsVisible() || !button.IsEnabled())
-        return false;
-    const EButton::FocusRect focus = button.GetFocusRect();
-    const PointF position = button.GetPosition();
-    int originX = static_cast<int>(std::trunc(position.x));
-    int originY = static_cast<int>(std::trunc(position.y));
-    if (button.GetOrientation() == EAniObject::kOrientCentre) {
-        const platform::gfx::Rect rect = button.GetScreenRect();
-        originX -= (rect.right - rect.left) / 2;
-        originY -= (rect.bottom - rect.top) / 2;
-    }
-    x = originX + focus.offsetX + focus.width / 2;
-    y = originY + focus.offsetY + focus.height / 2;
-    return OnScreen(x, y) && button.HitTest(x, y);
-}
-
 void AddButton(EAbstractScene& scene, int handle, PlaceKind kind, std::vector<Place>& places) {
-    int x = 0;
-    int y = 0;
-    if (ButtonPlace(scene, handle, x, y))
-        places.push_back({x, y, kind});
+    if (const std::optional<testsupport::ScreenPoint> centre = testsupport::LiveButtonCentre(scene, handle))
+        places.push_back({centre->x, centre->y, kind});
 }
 
 void AddEveryButton(EAbstractScene& scene, PlaceKind kind, std::vector<Place>& places) {
@@ -207,11 +185,6 @@ std::uint64_t RandomSource::Next() {
 
 int RandomSource::Below(int count) {
     return count < 1 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(count));
-}
-
-bool ButtonPlace(EAbstractScene& scene, int handle, int& x, int& y) {
-    auto* button = dynamic_cast<EButton*>(scene.GetObject(handle));
-    return button && ButtonPoint(*button, x, y);
 }
 
 std::string PointText(int x, int y) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class EAbstractScene;
 class EGame;
 
 namespace randomplay {
@@ -44,10 +43,6 @@ struct Place {
 // The places of the current scene, read from the level model and the scene's buttons; empty
 // outside a level.
 std::vector<Place> CollectPlaces(EGame& game);
-
-// The middle of the button's focus rectangle, where a press reaches it; false for a handle that
-// is no button, or a button hidden, disabled or off the screen.
-bool ButtonPlace(EAbstractScene& scene, int handle, int& x, int& y);
 
 // Where the script left the pointer; x is -1 before its first move.
 struct Pointer {

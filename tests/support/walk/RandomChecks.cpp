@@ -6,6 +6,7 @@
 #include "game/levels/level00/Level00Scene.h"
 #include "game/scene/GameScene.h"
 #include "tests/game/support/ComicsPages.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/walk/RandomBurst.h"
 #include "tests/support/walk/Walker.h"
 
@@ -53,9 +54,7 @@ bool SidePanelReady(GameScene& level) {
     if (!level.IsCursorVisible())
         return false;
     const EMinigameHelpScene& side = level;
-    int x = 0;
-    int y = 0;
-    return side.IsFullyShown() && ButtonPlace(level, side.GetMainMenuButton(), x, y);
+    return side.IsFullyShown() && testsupport::LiveButtonCentre(level, side.GetMainMenuButton());
 }
 
 // The tutorial's steps over the hint's choice take presses only where they point (the paper): the
@@ -132,11 +131,8 @@ Answer FindAnswer(EGame& game, int levelScene) {
     if (level->IsInGameMenuOpen())
         return MenuSteady(*level) ? Answer::kMenuOpen : Answer::kNone;
     // The diary covers the panel: its close button first, then the hint's choice it left.
-    if (level->DnevnikScene::IsDiaryOpen()) {
-        int x = 0;
-        int y = 0;
-        return ButtonPlace(*level, level->GetDiaryCloseButton(), x, y) ? Answer::kDiaryOpen : Answer::kNone;
-    }
+    if (level->DnevnikScene::IsDiaryOpen())
+        return testsupport::LiveButtonCentre(*level, level->GetDiaryCloseButton()) ? Answer::kDiaryOpen : Answer::kNone;
     // The collect-all sweep locks the panel, the hint button with it, until it ends; a take under
     // way may yet start one, between the check and its press.
     if (level->IsWordHintChoosing() && !TutorialKeepsTheHintButtonOut(*level))

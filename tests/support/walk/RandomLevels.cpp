@@ -34,9 +34,10 @@ constexpr const char* kMenuAsAComicsEnds =
     "the temple: Escape as a comics ends opens the menu in its hand-over; the save is refused";
 constexpr const char* kDiaryOverTheFirstLine =
     "the lock room after its start comics: the diary opened over the first line does not close";
-// Waiting for their mends too: the temple lets its menu open over a cut-scene that hides the
-// pointer and then mends that save on Continue; its blue minigame's developer start leaves the
-// ring the story has taken by then.
+// Met by the player that leaves and continues, and mended: the fifth room's opening, which the
+// menu may open over, goes on from its save; the minigame panel asked to hide while it slid in
+// stayed and let the menu open over the blue room's beam; the starts past the first room leave
+// the ring there no more.
 constexpr const char* kMenuOverTheHiddenPointer =
     "the temple: the menu opened over a cut-scene with the pointer hidden; the save is mended on Continue";
 constexpr const char* kRingAgainAtTheBlueStart =
@@ -48,10 +49,6 @@ FaultRun Earlier(const char* fault, std::uint64_t seed, const char* script = nul
 
 FaultRun Mended(const char* fault, std::uint64_t seed, const char* script = nullptr) {
     return {.fault = fault, .seed = seed, .script = script};
-}
-
-FaultRun Waiting(const char* fault, std::uint64_t seed, const char* script = nullptr) {
-    return {.fault = fault, .seed = seed, .script = script, .awaitsMend = true};
 }
 
 std::vector<RandomLevel> BuildTable() {
@@ -154,9 +151,10 @@ std::vector<RandomLevel> BuildTable() {
           {.value = 2,
            .what = "the temple's blue minigame",
            .seeds = {3},
-           .faults = {Waiting(kRingAgainAtTheBlueStart, 1, "ring_again_after_the_blue_start.txt"),
-                      Waiting(kRingAgainAtTheBlueStart, 10),
-                      Waiting(kMenuOverTheHiddenPointer, 2, "menu_over_the_blue_rooms_beam.txt")}},
+           // Their scripts went through the ring and the menu that the mends no longer offer there;
+           // the seeds hold the cases.
+           .faults = {Mended(kRingAgainAtTheBlueStart, 1), Mended(kRingAgainAtTheBlueStart, 10),
+                      Mended(kMenuOverTheHiddenPointer, 2)}},
           {.value = 3,
            .what = "the temple's green minigame",
            .seeds = {2},
@@ -182,7 +180,7 @@ std::vector<RandomLevel> BuildTable() {
           {.value = 666,
            .what = "the temple's fifth room",
            .faults = {Earlier(kMenuOverOpeningDiary, 3),
-                      Waiting(kMenuOverTheHiddenPointer, 7, "menu_over_the_fifth_rooms_skip.txt")}}}},
+                      Mended(kMenuOverTheHiddenPointer, 7, "menu_over_the_fifth_rooms_skip.txt")}}}},
         // Started here, the camp has no side save of the temple to go back to.
         {kSceneLevel11IndiansReturn,
          {{kSceneLevel10Temple, "the crystals' group item taken",

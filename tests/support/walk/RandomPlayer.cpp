@@ -8,6 +8,7 @@
 #include "game/frontend/MMMainScene.h"
 #include "game/frontend/MainMenuScene.h"
 #include "game/scene/GameScene.h"
+#include "tests/support/ButtonCentre.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/walk/RandomBurst.h"
 #include "tests/support/walk/RandomChecks.h"
@@ -329,12 +330,22 @@ std::string PlayerPress(Session& session, RandomSource& random, int x, int y) {
     return steps + "click " + PointText(x, y) + "\n";
 }
 
+// Where a press reaches the scene's button now; false where it does not show.
+bool RandomButtonPlace(EAbstractScene& scene, int handle, int& x, int& y) {
+    const std::optional<testsupport::ScreenPoint> centre = testsupport::LiveButtonCentre(scene, handle);
+    if (centre) {
+        x = centre->x;
+        y = centre->y;
+    }
+    return centre.has_value();
+}
+
 // A button of a screen of the level's in-game menu, where it shows.
 bool InGameMenuButton(Session& session, int screen, int button, int& x, int& y) {
     GameScene* level = session.CurrentLevel();
     CMMBaseScene* page = level ? level->GetInGameMenu().GetScreen(screen) : nullptr;
     return page && level->IsInGameMenuOpen() && level->GetInGameMenu().GetCurrentScreenIndex() == screen &&
-           ButtonPlace(*page, page->GetButton(button), x, y);
+           RandomButtonPlace(*page, page->GetButton(button), x, y);
 }
 
 // The main menu's start button, where it shows.
@@ -344,7 +355,7 @@ bool MainMenuStart(Session& session, int& x, int& y) {
                              ? menu->GetScreen(CMainMenuScene::kMainScreen)
                              : nullptr;
     return page && session.Game().GetCurrentSceneId() == kSceneMainMenu &&
-           ButtonPlace(*page, page->GetButton(CMMMainScene::kStartGame), x, y);
+           RandomButtonPlace(*page, page->GetButton(CMMMainScene::kStartGame), x, y);
 }
 
 // Passes until the condition holds or the time is up, written down as one wait.
@@ -487,7 +498,7 @@ std::function<std::string()> PressLevelButton(Session& session, std::function<in
         GameScene* level = session.CurrentLevel();
         int x = 0;
         int y = 0;
-        if (!level || !ButtonPlace(*level, handle(*level), x, y)) {
+        if (!level || !RandomButtonPlace(*level, handle(*level), x, y)) {
             if (fallback.x < 0)
                 return std::string();
             x = fallback.x;
@@ -613,12 +624,12 @@ void MaybeSkip(Session& session, RandomSource& random) {
     const EMinigameHelpScene* side = level;
     int x = 0;
     int y = 0;
-    if (!side || !side->IsFullyShown() || !random.Chance(30) || !ButtonPlace(*level, side->GetSkipButton(), x, y))
+    if (!side || !side->IsFullyShown() || !random.Chance(30) || !RandomButtonPlace(*level, side->GetSkipButton(), x, y))
         return;
     session.Note("the skip charged, then pressed");
     session.WaitForTheCharge();
     level = session.CurrentLevel();
-    if (level && ButtonPlace(*level, side->GetSkipButton(), x, y)) {
+    if (level && RandomButtonPlace(*level, side->GetSkipButton(), x, y)) {
         session.Run(PressOn(x, y));
         session.PointerAt() = {x, y};
     }

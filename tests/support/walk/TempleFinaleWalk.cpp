@@ -127,7 +127,7 @@ bool TempleSkipFifthRoom(Walker& walker) {
         return false;
     const int passes = temple->GetPeriod() / 20 + 200;
     return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", passes) &&
-           walker.Run("move 858 739\nwait 40\nclick 858 739\n") &&
+           walker.PressButton(*temple, temple->EMinigameHelpScene::GetSkipButton()) &&
            walker.PassUntil([&] { return temple->GetSarcophagusState() >= 0; }, "the sarcophagus begun", 100);
 }
 
@@ -146,22 +146,28 @@ bool TempleSkipLast(Walker& walker) {
     auto* last = temple ? dynamic_cast<CTemple_Minigame05Scene*>(temple->GetMinigame(5)) : nullptr;
     if (!walker.Check(last != nullptr, "the last minigame is not open"))
         return false;
-    const std::string pressSkip = "move 858 739\nwait 40\nclick 858 739\n";
+    // Read where the side panel stands once it has come in.
+    const auto pressSkip = [&] {
+        const std::string at = walker.ButtonAt(*temple, temple->EMinigameHelpScene::GetSkipButton());
+        return "move " + at + "\nwait 40\nclick " + at + "\n";
+    };
     const auto inPlay = [&] {
         return temple->GetLevelMode() == CLevel10_Temple::kModeLast &&
                last->GetState() == CTemple_Minigame05Scene::kPlay;
     };
     const int passes = temple->GetPeriod() / 20 + 200;
     if (!walker.PassUntil([&] { return temple->GetProgress() >= 0.5f; }, "the skip half charged", passes) ||
-        !walker.Run(pressSkip + "wait 500\n") ||
+        !walker.Run(pressSkip() + "wait 500\n") ||
         !walker.Check(inPlay() && temple->IsCharging(), "the skip taken before its charge was full") ||
         !walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", passes) ||
         !walker.Run("wait 1000\n") || !walker.Check(inPlay(), "the early press kept for the full charge") ||
-        !walker.Run(pressSkip) ||
+        !walker.Run(pressSkip()) ||
         !walker.PassUntil([&] { return last->GetState() > CTemple_Minigame05Scene::kPlay; }, "the minigame closing",
                           50))
         return false;
-    return walker.Run("wait 1000\nmove 947 730\nwait 40\nclick 947 730\nwait 500\n") &&
+    // Where the finish comics' next button will show.
+    const std::string next = walker.ButtonAt(*temple, temple->GetComicsNextButton());
+    return walker.Run("wait 1000\nmove " + next + "\nwait 40\nclick " + next + "\nwait 500\n") &&
            walker.Check(temple->GetLevelMode() == CLevel10_Temple::kModeLast,
                         "the finish comics came before the press while the minigame closed");
 }
@@ -173,12 +179,13 @@ bool TempleFinishToTheMenu(Walker& walker) {
     };
     if (!walker.PassUntil(playing, "the finish comics", 3000))
         return false;
+    const std::string next = walker.ButtonAt(*Temple(walker), Temple(walker)->GetComicsNextButton());
     // Each page read, then turned by the next button.
     for (int page = 0; playing(); ++page) {
         if (!walker.Check(page < 4, "the finish comics turned by its next button") ||
             !walker.PassUntil([&] { return !playing() || testsupport::ComicsPageShown(*Temple(walker)); },
                               "a page of the finish comics shown", 1000) ||
-            (playing() && !walker.Run("wait 1500\nmove 947 730\nwait 40\nclick 947 730\nwait 500\n")))
+            (playing() && !walker.Run("wait 1500\nmove " + next + "\nwait 40\nclick " + next + "\nwait 500\n")))
             return false;
     }
     if (!walker.PassUntil(

@@ -144,7 +144,7 @@ bool TempleSkipSpiders(Walker& walker) {
         return false;
     const int passes = temple->GetPeriod() / 20 + 200;
     return walker.PassUntil([&] { return temple->GetProgress() == 1.0f; }, "the skip charged", passes) &&
-           walker.Run("move 858 739\nwait 40\nclick 858 739\n");
+           walker.PressButton(*temple, temple->EMinigameHelpScene::GetSkipButton());
 }
 
 bool TempleSolveLast(Walker& walker) {

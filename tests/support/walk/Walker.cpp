@@ -6,6 +6,9 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/ScreenItem.h"
 #include "tests/game/support/ComicsPages.h"
+#include "tests/support/ButtonCentre.h"
+
+#include <optional>
 
 namespace walk {
 
@@ -116,6 +119,20 @@ bool Walker::Idle() {
     return scene && scene->IsInteractive() && !scene->GetLevelTitle().IsRunning() && !scene->IsDialogRunning() &&
            scene->GetTakenQueueSize() == 0 && scene->CountBusyContactObjects() == 0 && !scene->IsInventorySliding() &&
            !scene->IsComicsPlaying() && !scene->IsScreenFadeRunning();
+}
+
+std::string Walker::ButtonAt(const EAbstractScene& scene, int handle) {
+    const std::optional<testsupport::ScreenPoint> centre = testsupport::ButtonCentre(scene, handle);
+    if (!centre) {
+        Fail("no button of handle " + std::to_string(handle) + " to press");
+        return {};
+    }
+    return At(centre->x, centre->y);
+}
+
+bool Walker::PressButton(const EAbstractScene& scene, int handle, int settleMs) {
+    const std::string at = ButtonAt(scene, handle);
+    return Ok() && Run("move " + at + "\nwait " + std::to_string(settleMs) + "\nclick " + at + "\n");
 }
 
 bool Walker::Press(int x, int y) {

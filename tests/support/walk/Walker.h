@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class EAbstractScene;
 class GameScene;
 class CScreenItem;
 
@@ -72,6 +73,12 @@ public:
 
     // A press at the point once the level is idle.
     bool Press(int x, int y);
+    // "x y" of the middle of the scene's button as it stands now, for a script's press; empty,
+    // with the failure, for a handle that is no button.
+    std::string ButtonAt(const EAbstractScene& scene, int handle);
+    // A player's press on the scene's button where it stands now: the pointer moved onto its
+    // middle, settleMs later the click; no wait for the level to be idle.
+    bool PressButton(const EAbstractScene& scene, int handle, int settleMs = 40);
     // Once the level's comics plays, each of its pages is read and pressed on when its words
     // show, until the comics ends.
     bool ReadComics(const std::string& what);

@@ -3,12 +3,14 @@
 // the site's finds and the inventory's places must agree, and the level file must give its
 // things in the order the steps ask for them.
 #include "engine/core/InputState.h"
-#include "engine/scene/Button.h"
+#include "engine/data/Log.h"
 #include "game/levels/level00/Level00Scene.h"
 #include "tests/game/levels/level00/LevelTestEnv.h"
+#include "tests/support/ButtonCentre.h"
 
 #include <tinyxml.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -57,20 +59,14 @@ protected:
             Frame();
         return result;
     }
-    // The diary's close button, found by its own hit test.
+    // The diary's close button, pressed on its centre.
     bool CloseDiary() {
-        auto* close = dynamic_cast<EButton*>(Level().GetAniObject(Level().GetDiaryCloseButton()));
+        const std::optional<testsupport::ScreenPoint> close =
+            testsupport::ButtonCentre(Level(), Level().GetDiaryCloseButton());
         if (!close)
             return false;
-        for (int y = 0; y < 768; y += 4) {
-            for (int x = 0; x < 1024; x += 4) {
-                if (close->HitTest(x, y)) {
-                    Press(x, y);
-                    return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
-                }
-            }
-        }
-        return false;
+        Press(close->x, close->y);
+        return FramesUntil([&] { return !Level().IsDiaryOpen(); }, 100);
     }
     // The middle of a find's place on the paper, or (-1, -1) when it has none.
     std::pair<int, int> PaperPlace(const CScreenItem* item) {
@@ -338,6 +334,32 @@ TEST_F(WalkthroughTest, LeftWhileTheTutorialAsksItAsksAgain) {
         EXPECT_FALSE(FramesUntil([&] { return Level().GetTutorial().IsQuestionPending(); }, 20));
         EXPECT_EQ(Step(), a.stepAfter);
     }
+}
+
+// The first find's flight holds the site with the pointer hidden until it lands, and the question
+// may come up meanwhile: saved then (the menu opens while the tutorial asks), the game continues
+// without a word, asks again, and the landing brings the pointer back.
+TEST_F(WalkthroughTest, LeftWhileTheFirstFindFliesAndTheTutorialAsks) {
+    ASSERT_TRUE(Build(false));
+    const CScreenItem* cork = Item(u"obj_cork");
+    ASSERT_NE(cork, nullptr);
+    GlobalInputState().OnMouseMove(500, 496);
+    Level().OnMouseMove(500, 496, 0);
+    Level().OnLButtonDown(500, 496, 1);
+    ASSERT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsQuestionPending(); }));
+    ASSERT_EQ(cork->state, CScreenItem::kStateFlying);
+    ASSERT_FALSE(Level().IsCursorVisible());
+    ASSERT_TRUE(Level().IsSaveAllowedNow());
+    std::u16string flying = u"flying.sav";
+    ASSERT_TRUE(Level().SaveGame(&flying, 0));
+
+    const int warnings = engine::WarningCount();
+    ASSERT_TRUE(ContinueFrom(u"flying.sav"));
+    EXPECT_EQ(engine::WarningCount(), warnings);
+    EXPECT_FALSE(Level().IsCursorVisible());
+    ASSERT_TRUE(FramesUntil([&] { return Event(u"take_first_item") == 1; }, 200));
+    EXPECT_TRUE(Level().IsCursorVisible());
+    EXPECT_TRUE(FramesUntil([&] { return Level().GetTutorial().IsAskingQuestion(); }, 50));
 }
 
 // A game left at any step and continued must still be finishable by presses. Each row continues

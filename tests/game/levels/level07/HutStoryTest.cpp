@@ -5,6 +5,7 @@
 #include "engine/data/EventList.h"
 #include "engine/data/Strings.h"
 #include "game/scene/ScreenItem.h"
+#include "tests/support/ButtonCentre.h"
 
 namespace level07test {
 namespace {
@@ -169,22 +170,23 @@ TEST_F(HutStoryTest, ALineDroppedByTheSidePanelsButtonsGivesTheBookshelfBack) {
         Pass();
         Level().CancelDialog();
         ASSERT_NO_FATAL_FAILURE(OpenBookshelf());
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(PointOnButton(Level().EMinigameHelpScene::GetHelpButton(), x, y));
-        ClickAt(x, y);
+        std::optional<testsupport::ScreenPoint> at =
+            testsupport::ButtonCentre(Level(), Level().EMinigameHelpScene::GetHelpButton());
+        ASSERT_TRUE(at);
+        ClickAt(at->x, at->y);
         ASSERT_TRUE(PassUntil([&] { return Level().IsDialogRunning(); }, 1000));
         ASSERT_FALSE(Level().IsInteractive());
         Services().Clear();
 
         if (c.onSkip) {
-            ASSERT_TRUE(PointOnButton(Level().EMinigameHelpScene::GetSkipButton(), x, y));
+            at = testsupport::ButtonCentre(Level(), Level().EMinigameHelpScene::GetSkipButton());
+            ASSERT_TRUE(at);
         }
-        PointerTo(x, y);
-        Level().OnLButtonDown(x, y, 1);
+        PointerTo(at->x, at->y);
+        Level().OnLButtonDown(at->x, at->y, 1);
         if (c.pointerLeaves)
             PointerTo(500, 300);
-        Level().OnLButtonUp(x, y, 0);
+        Level().OnLButtonUp(at->x, at->y, 0);
         EXPECT_FALSE(Level().IsDialogRunning());
         PassFor(600);
         EXPECT_EQ(Said(u"id_dlg_books_rules"), c.rulesAgain);

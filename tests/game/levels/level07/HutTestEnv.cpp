@@ -1,7 +1,6 @@
 #include "tests/game/levels/level07/HutTestEnv.h"
 
 #include "engine/core/InputState.h"
-#include "engine/scene/Button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,19 +63,6 @@ int HutTest::TurnRing(int ring, float offset) {
     Grab(ring, top - turn / 2.0f);
     MoveTo(ring, top);
     return Release(ring, top + turn / 2.0f);
-}
-
-bool HutTest::PointOnButton(int handle, int& x, int& y) {
-    auto* button = dynamic_cast<EButton*>(m_level->GetAniObject(handle));
-    if (!button)
-        return false;
-    for (y = 0; y < 768; y += 2) {
-        for (x = 0; x < 1024; x += 2) {
-            if (button->HitTest(x, y))
-                return true;
-        }
-    }
-    return false;
 }
 
 void HutTest::PointerTo(int x, int y) {

@@ -36,8 +36,6 @@ protected:
     float RightAngle() const;
 
     CLevel07_Hizhina& Level() { return *m_level; }
-    // A point on the button (a scene object of the hut's); false when it has none on the screen.
-    bool PointOnButton(int handle, int& x, int& y);
     // The pointer moves there, as the window tells the level and then keeps it.
     void PointerTo(int x, int y);
     // A player's click: the pointer there, the button down and up.

@@ -5,14 +5,12 @@
 #include "engine/data/Strings.h"
 #include "engine/data/TextTable.h"
 #include "engine/scene/Button.h"
+#include "tests/support/ButtonCentre.h"
 
 namespace level07test {
 namespace {
 
 using namespace level07;
-
-// A point on the game panel's diary button.
-constexpr struct { int x, y; } kPanelDiaryButton{942, 730};
 
 class HutViewerTest : public HutTest {
 protected:
@@ -123,16 +121,19 @@ TEST_F(HutViewerTest, APressOnAButtonIsLeftToTheButton) {
 // it, and the viewer's pages turn again.
 TEST_F(HutViewerTest, TheDiaryOpenedOverTheViewerClosesByItsButton) {
     // Like any press outside the viewer's buttons, this one turns the page too.
-    ClickAt(kPanelDiaryButton.x, kPanelDiaryButton.y);
+    const std::optional<testsupport::ScreenPoint> diary =
+        testsupport::ButtonCentre(Level(), Level().InterfacePanelScene::GetPanelDiaryButton());
+    ASSERT_TRUE(diary);
+    ClickAt(diary->x, diary->y);
     ASSERT_TRUE(PassUntil([&] { return Level().DnevnikScene::IsDiaryOpen(); }, 1000));
     ASSERT_TRUE(TurnsTo(1));
     // The viewer's presses wait behind the diary.
     ClickPage();
     EXPECT_FALSE(TurnsTo(2));
-    int x = 0;
-    int y = 0;
-    ASSERT_TRUE(PointOnButton(Level().GetDiaryCloseButton(), x, y));
-    ClickAt(x, y);
+    const std::optional<testsupport::ScreenPoint> close =
+        testsupport::ButtonCentre(Level(), Level().GetDiaryCloseButton());
+    ASSERT_TRUE(close);
+    ClickAt(close->x, close->y);
     EXPECT_TRUE(PassUntil([&] { return !Level().DnevnikScene::IsDiaryOpen(); }, 1000));
     EXPECT_EQ(Level().GetMode(), CLevel07_Hizhina::kModeViewer);
     ClickPage();
