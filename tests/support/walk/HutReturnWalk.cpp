@@ -152,8 +152,7 @@ bool HutReturnGlueUntilItsLastPiece(Walker& walker) {
 }
 
 bool HutReturnOtherStatuettesAndGlue(Walker& walker) {
-    if (!OtherStatuettesAndGlueUntilItsLastPiece(walker) ||
-        !TakeHutReturnItem(walker, level13::GluePieceIds().back()))
+    if (!OtherStatuettesAndGlueUntilItsLastPiece(walker) || !TakeHutReturnItem(walker, level13::GluePieceIds().back()))
         return false;
     return walker.PassUntil([&] { return walker.Value(u"level_state") == 2; }, "the glue collection ended") &&
            UntilHutReturnQuiet(walker, "the glue landed") && walker.Collected(level13::kItemGlue) &&
