@@ -6,11 +6,12 @@
 // order, the notes, the opened safe entered again through the cabinet (shut to the player until
 // then), the half key and the farewell, up to the request for the smithy with its start value 2.
 // Nothing is written to stderr on the way. On the game program, Back pressed while the safe opens
-// waits for its board.
+// waits for its board, and the strip's MENU shows no light it cannot answer while the board opens.
 #include "engine/core/Game.h"
 #include "engine/core/GameCodes.h"
 #include "game/levels/level03/Level03Math.h"
 #include "game/levels/level03/Level03Scene.h"
+#include "platform/Graphics.h"
 #include "tests/game/support/LevelStart.h"
 #include "tests/support/DemoGame.h"
 #include "tests/support/GameHost.h"
@@ -215,6 +216,39 @@ TEST(BankProgramRun, BackWaitsForTheSafesBoard) {
     EXPECT_STREQ(common->Attribute("current_scene"), "id_safe");
     EXPECT_STREQ(common->Attribute("minigame_now"), "1");
     EXPECT_STREQ(user->Attribute("state"), "2");
+}
+
+// The safe's start on the game program, pressed 60 ms before the safe shows where the strip's
+// DIARY, the panel's diary and the panel's hint stand: the press lands on the opening line as it
+// starts and reads it away. The board opens for almost three seconds and takes no menu: the
+// strip's MENU must not light under the pointer there as if it would open one. Once the board
+// plays, MENU opens the menu.
+TEST(BankProgramRun, TheStripsMenuLightsOnlyWhereItOpensTheMenu) {
+    // The strip's MENU at rest, unlit and lit, and the in-game menu's panel.
+    constexpr std::uint32_t kMenuUnlit = 0xC89B5Au;
+    constexpr std::uint32_t kMenuLit = 0xE8C080u;
+    constexpr std::uint32_t kInGameMenu = 0x1C2A3Au;
+    const auto pixel = [](const platform::gfx::PixelBuffer& shot, int x, int y) { return shot.At(x, y) & 0xFFFFFFu; };
+    for (const char* place : {"979 728", "933 761", "227 764"}) {
+        SCOPED_TRACE(place);
+        testsupport::TempDir home;
+        const std::string script = testsupport::ScriptThroughTheStartUp() + "at 15180\nclick " + place +
+                                   "\nwhen scene 4\nat 16620\nmove 88 693\nat 16700\ncapture opening\n"
+                                   "click 88 693\nwait 800\ncapture opening_pressed\n"
+                                   "at 20000\nclick 88 693\nwait 1000\ncapture board_pressed\n";
+        const std::filesystem::path captures = home.Path() / "captures";
+        const testsupport::ProgramRun run = testsupport::RunGameScript(
+            VORREL_GAME_EXE, home.Path(), home.WriteFile("safe_early_press.txt", script), captures, "VORREL_START=4:2");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const auto shots = testsupport::ReadCaptures(captures, {"opening", "opening_pressed", "board_pressed"});
+        ASSERT_EQ(shots.size(), 3u);
+        const std::uint32_t menuButton = pixel(shots.at("opening"), 30, 690);
+        ASSERT_TRUE(menuButton == kMenuUnlit || menuButton == kMenuLit) << std::hex << menuButton;
+        const bool menuOpened = pixel(shots.at("opening_pressed"), 380, 260) == kInGameMenu;
+        EXPECT_FALSE(menuButton == kMenuLit && !menuOpened) << "MENU lit under the pointer, pressed, and no menu";
+        EXPECT_EQ(pixel(shots.at("board_pressed"), 380, 260), kInGameMenu) << "the board's MENU opened no menu";
+    }
 }
 
 } // namespace

@@ -299,6 +299,11 @@ void Level003Scene::OpenStartMode() {
         m_safeStepStart = -1;
         ChangeTo(kScrSafe, -1);
         EQelDialogScene::SetDialogMode(1, true);
+        // As the paper's use does: the strip comes with its buttons off while the board opens,
+        // which takes no menu; the open board turns them on. The pointer stays: only the first
+        // hint brings a hidden one back, and a leave or Back in its second loses that.
+        EnterMinigame(true);
+        EMinigameHelpScene::SetButtonsEnabled(false);
         break;
     default:
         break;
