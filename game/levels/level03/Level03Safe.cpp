@@ -298,6 +298,10 @@ void Level003Scene::UpdateSafePuzzle(std::uint32_t now) {
     case kSafeBoard:
         if (GetInGameMenu().IsOpen())
             return;
+        // A board continued (or come back to) before its first hint fired: the hint's timer is not
+        // saved, and it is the hint that gives the pointer and the board back.
+        if (m_firstHintPending && !IsTimerRunning(m_safeHintTimer))
+            StartSafeFirstHint();
         UpdateSafeBoard();
         break;
     case kSafePressed:

@@ -205,6 +205,8 @@ void Level003Scene::OnScreenEntered(const std::u16string* screenId) {
                 m_stage = kModeRoom;
                 EQelDialogScene::SetDialogMode(0, true);
                 SetInteractive(true);
+                // Left before the board's first hint gave the pointer back.
+                SetCursorVisible(true, true);
                 SetMinigameMode(false, true);
                 EMinigameHelpScene::SetHintPaused(true);
             } else if (Event(u"safe_game_started") == 2) {

@@ -37,6 +37,31 @@ TEST_F(BankSafeTest, TheBoardOpensWithAOneSecondHintThenItsHelp) {
     EXPECT_TRUE(Said(u"id_dlg_safe_help"));
 }
 
+// The paper's use hides the pointer until the board's first hint gives it back. Left for the room
+// before that second is over, the room has the pointer; come back, the board still gives its
+// first hint and its help.
+TEST_F(BankSafeTest, BackBeforeTheFirstHintLeavesThePointerAndTheBoardStillGivesIt) {
+    ASSERT_TRUE(Build(false, Level003Scene::kModeRoom));
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeOpening);
+    Level().SetCursorVisible(false, true);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeBoard; }));
+    ASSERT_TRUE(Level().IsFirstHintPending());
+    const std::u16string room(kScrRoom);
+    Level().OnScreenEntered(&room);
+    EXPECT_EQ(Level().GetMode(), Level003Scene::kModeRoom);
+    EXPECT_TRUE(Level().IsCursorVisible());
+    PassFor(1100);
+    EXPECT_TRUE(Level().IsFirstHintPending());
+
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetCursorVisible(false, true);
+    PassFor(1100);
+    EXPECT_FALSE(Level().IsFirstHintPending());
+    EXPECT_TRUE(Level().IsCursorVisible());
+    EXPECT_TRUE(Said(u"id_dlg_safe_help"));
+}
+
 TEST_F(BankSafeTest, ChipOrderFillsTheRowAndItStaysSolved) {
     EnterSafeBoard();
     SolveRow(0);

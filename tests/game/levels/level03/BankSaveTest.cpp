@@ -124,6 +124,26 @@ TEST_F(BankSaveTest, TheSafeSavedAfterItsLatchesContinuesWithoutAWarning) {
     EXPECT_EQ(Level().GetUnlockStep(), 7);
 }
 
+// A board saved in the second before its first hint (the pointer hidden since the paper's use)
+// takes the hint up again when continued, and with it the pointer and the board's help.
+TEST_F(BankSaveTest, ABoardSavedBeforeItsFirstHintGivesThePointerBackWhenContinued) {
+    Level().SetModeForTest(Level003Scene::kModeSafe);
+    Level().SetSafeStateForTest(Level003Scene::kSafeOpening);
+    ASSERT_TRUE(PassUntil([&] { return Level().GetSafeState() == Level003Scene::kSafeBoard; }));
+    ASSERT_TRUE(Level().IsFirstHintPending());
+    const int mode = Level().GetMode();
+    const BankSavedValues before = Saved();
+    Restore(before, mode);
+    EXPECT_EQ(NonEmptyWarnings(), std::vector<std::string>{});
+    ASSERT_EQ(Level().GetSafeState(), Level003Scene::kSafeBoard);
+    // The game scene brings the pointer back as saved: hidden.
+    Level().SetCursorVisible(false, true);
+    PassFor(1100);
+    EXPECT_FALSE(Level().IsFirstHintPending());
+    EXPECT_TRUE(Level().IsCursorVisible());
+    EXPECT_TRUE(Said(u"id_dlg_safe_help"));
+}
+
 TEST_F(BankSaveTest, AHandWrittenSaveInTheRunningTimerRestartsIt) {
     // Distinct values where they may be: wires 2 of a running timer, handle stage 1, unlock 3,
     // flight 3, letter 2, lid 2, wait-paper 2.
