@@ -53,6 +53,14 @@ TEST_F(GameSceneInputTest, APressReachesTheScreenOnlyWhenNothingBeforeTakesIt) {
          },
          -1, false},
         {"a dialogue running", [](GameSceneInputTest& t) { ASSERT_TRUE(t.StartDialog(u"demo01_painting")); }, 1, false},
+        // In a minigame's strip the line keeps to its box: the board around it is the player's, and
+        // the screen logic waits for the line.
+        {"a line in the strip's layout, pressed off its box",
+         [](GameSceneInputTest& t) {
+             ASSERT_TRUE(t.StartDialog(u"demo01_painting"));
+             t.Level().SetDialogMode(1, true);
+         },
+         0, false},
         {"not interactive", [](GameSceneInputTest& t) { t.Level().SetInteractive(false); }, 0, false},
         {"the cursor hidden", [](GameSceneInputTest& t) { t.Level().SetCursorVisible(false); }, 0, false},
         {"a hint choice", [](GameSceneInputTest& t) { t.Level().SetWordHintState(InterfacePanelScene::kHintChoosing); },
